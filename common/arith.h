@@ -1,0 +1,48 @@
+// Single-precision bookkeeping shared by every computation of the suite.
+//
+// Kept quantities are float; each formula is evaluated in double from those floats and its result
+// is either kept (rounded to float) or turned straight into an integer by one of the two roundings
+// below. Both roundings are total: NaN gives 0 and values beyond the target range saturate, so no
+// undefined conversion can happen whatever the data.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace tav {
+
+// Round a double result to the float that the program keeps.
+inline float keep(double x) { return static_cast<float>(x); }
+
+// INT(x + 0.5): the floor of the double sum, halves going up.
+inline int intUp(double x) {
+    double r = std::floor(x + 0.5);
+    if (std::isnan(r)) return 0;
+    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+// Conversion to a 16-bit integer: nearest, halves to the even neighbour (of the double value).
+inline int16_t toInt16(double x) {
+    if (std::isnan(x)) return 0;
+    double r = std::nearbyint(x);  // default rounding mode: nearest, ties to even
+    if (r >= 32767.0) return 32767;
+    if (r <= -32768.0) return -32768;
+    return static_cast<int16_t>(r);
+}
+
+// True when x rounds to a 16-bit integer without saturating.
+inline bool fitsInt16(double x) {
+    if (std::isnan(x)) return false;
+    double r = std::nearbyint(x);
+    return r >= -32768.0 && r <= 32767.0;
+}
+
+// The float nearest to a decimal constant written in a formula.
+constexpr float kf(double x) { return static_cast<float>(x); }
+
+}  // namespace tav

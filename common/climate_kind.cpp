@@ -1,0 +1,39 @@
+#include "common/climate_kind.h"
+
+namespace tav {
+
+namespace {
+
+const ClimateKindInfo kKinds[6] = {
+    {1, "MONTHS", "ACTUAL", 30, 12, "", ".CML", "MLCLIMES.NAM"},
+    {2, "MONTHS", "AVERAGE", 30, 12, "", ".CMV", "MVCLIMES.NAM"},
+    {3, "TENDAYS", "ACTUAL", 10, 36, "Tenday period", ".CTL", "TLCLIMES.NAM"},
+    {4, "TENDAYS", "AVERAGE", 10, 36, "Tenday period", ".CTV", "TVCLIMES.NAM"},
+    {5, "WEEKS", "ACTUAL", 7, 52, "Week no.", ".CWL", "WLCLIMES.NAM"},
+    {6, "WEEKS", "AVERAGE", 7, 52, "Week no.", ".CWV", "WVCLIMES.NAM"},
+};
+
+}  // namespace
+
+const ClimateKindInfo* climateKindInfo(int kind) {
+    if (kind < 1 || kind > 6) return nullptr;
+    return &kKinds[kind - 1];
+}
+
+std::string climateDirectory(const ClimateKindInfo& k) {
+    return std::string("CLIMATES/") + k.periodDirectory + "/" + k.dataKind + "/";
+}
+
+std::string climateCataloguePath(const ClimateKindInfo& k) {
+    return climateDirectory(k) + k.catalogueFile;
+}
+
+void setClimateSlots(ChainContext& c, const ClimateKindInfo& k, const std::string& monthLabel) {
+    c.climateKind = static_cast<float>(k.kind);
+    c.climateDataKind = k.dataKind;
+    c.periodDirectory = k.periodDirectory;
+    c.daysPerPeriod = static_cast<float>(k.daysPerPeriod);
+    c.periodLabel = k.daysPerPeriod == 30 ? monthLabel : std::string(k.periodLabel);
+}
+
+}  // namespace tav

@@ -1,0 +1,41 @@
+// The six kinds of climate file and everything a kind fixes.
+#pragma once
+
+#include <string>
+
+#include "common/chain_context.h"
+
+namespace tav {
+
+struct ClimateKindInfo {
+    int kind;                     // 1 to 6
+    const char* periodDirectory;  // "MONTHS", "TENDAYS", "WEEKS"
+    const char* dataKind;         // "ACTUAL", "AVERAGE"
+    int daysPerPeriod;            // 30, 10, 7
+    int periodsPerYear;           // 12, 36, 52
+    const char* periodLabel;      // TAV's heading: "", "Tenday period", "Week no."
+    const char* extension;        // ".CML" ...
+    const char* catalogueFile;    // "MLCLIMES.NAM" ...
+};
+
+// The kind's row; nullptr for a number that is not a kind (1 to 6).
+const ClimateKindInfo* climateKindInfo(int kind);
+
+// "CLIMATES/MONTHS/ACTUAL/"
+std::string climateDirectory(const ClimateKindInfo& k);
+// "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"
+std::string climateCataloguePath(const ClimateKindInfo& k);
+
+// Writes climateKind, climateDataKind, periodDirectory, periodLabel and daysPerPeriod together.
+// `monthLabel` is the heading for monthly files: "" (TAV) or " " (MULTITAV, PHASETAV).
+void setClimateSlots(ChainContext& c, const ClimateKindInfo& k, const std::string& monthLabel);
+
+// The catalogues and directories of plant and soil files.
+inline constexpr const char* kGeneralPlantDirectory = "PLANTS/GENERAL/";
+inline constexpr const char* kGeneralPlantCatalogue = "PLANTS/GENERAL/PGENERAL.NAM";
+inline constexpr const char* kPhasicPlantDirectory = "PLANTS/PHASIC/TEMPDAY/";
+inline constexpr const char* kPhasicPlantCatalogue = "PLANTS/PHASIC/TEMPDAY/PTEMPDAY.NAM";
+inline constexpr const char* kSoilDirectory = "SOILS/";
+inline constexpr const char* kSoilCatalogue = "SOILS/SOILS.NAM";
+
+}  // namespace tav

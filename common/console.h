@@ -1,0 +1,119 @@
+// The 25 x 80 text console in its three modes.
+//
+// - Interactive input (standard input is a terminal): answers are read a line at a time and timed
+//   pauses really wait.
+// - Scripted input (standard input is not a terminal): answers are read line by line, timed pauses
+//   are skipped, and the end of the input ends the program (InputEnded).
+// - ANSI output (standard output is a terminal): escape sequences clear the screen and place the
+//   cursor. Plain output (anything else): no escape codes; the console keeps a virtual screen and
+//   writes it out as a snapshot whenever the program waits for input or pauses, before the screen
+//   is cleared, and when the program ends: a marker line "--- screen ---", then the rows from row
+//   1 to the last row that holds text, trailing blanks trimmed.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/text_out.h"
+
+namespace tav {
+
+// Where typed answers come from.
+class LineInput {
+public:
+    virtual ~LineInput() = default;
+    // The next typed line without its line end, or nullopt at the end of the input.
+    virtual std::optional<std::string> readLine() = 0;
+    // True when a person types the answers at a terminal (which echoes them).
+    virtual bool interactive() const = 0;
+};
+
+// Standard input, read one byte at a time so that nothing beyond the current line is taken from a
+// pipe that the next program of a chain will go on reading.
+class StdinInput : public LineInput {
+public:
+    std::optional<std::string> readLine() override;
+    bool interactive() const override;
+};
+
+// Answers from a list (tests).
+class ScriptInput : public LineInput {
+public:
+    explicit ScriptInput(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    std::optional<std::string> readLine() override;
+    bool interactive() const override { return false; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+inline constexpr const char* kScreenMarker = "--- screen ---";
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// The value that `menuNumber` gives for an answer that is not a whole number: below every menu's
+// range, so the menu asks again.
+inline constexpr int kNotWhole = -32768;
+// A menu answer as a whole number, or kNotWhole.
+int menuNumber(double answer);
+
+class Console : public TextOut {
+public:
+    // `ansi` selects escape sequences on `out`; otherwise snapshots of the virtual screen go there.
+    Console(LineInput& input, std::FILE* out, bool ansi, Clock& clock);
+    // The console of a program: standard input and output, modes chosen by what they are.
+    static std::unique_ptr<Console> standard(Clock& clock);
+    ~Console() override;
+
+    void clear();
+    void locate(int row, int col);
+    // Cursor to the row; the column stays.
+    void locateRow(int row);
+    // Position at the row, column 1, and print 78 blanks with a line end.
+    void blankRow(int row);
+
+    // Prints the prompt and reads a number; an entry that is not a number is refused with a short
+    // message and the prompt is shown again on the next row. ENTER alone is 0.
+    double inputNumber(const std::string& prompt);
+    // Prints the prompt and reads one line of text.
+    std::string inputText(const std::string& prompt);
+    // Prompt for a text and ignore what is typed.
+    void enterPause(const std::string& prompt) { inputText(prompt); }
+    // Waits s seconds by the clock (skipped with scripted input or a fixed clock).
+    void pause(double seconds);
+    void beep();
+
+    // Writes a snapshot of the virtual screen if it changed since the last one (plain output),
+    // and flushes the output.
+    void flush();
+    int row() const { return row_; }
+    // Row r (1 to 25) of the virtual screen, trailing blanks trimmed.
+    std::string rowText(int r) const;
+    bool scripted() const { return !input_.interactive(); }
+
+protected:
+    void emit(std::string_view chars) override;
+    void emitLineEnd() override;
+
+private:
+    void scroll();
+    void snapshot();
+    void writeOut(std::string_view s);
+
+    LineInput& input_;
+    std::FILE* out_;
+    bool ansi_;
+    Clock& clock_;
+    std::array<std::string, kScreenRows> screen_;
+    int row_ = 1;
+    bool dirty_ = false;
+    std::unique_ptr<LineInput> ownedInput_;
+};
+
+}  // namespace tav

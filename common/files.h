@@ -1,0 +1,47 @@
+// Reading text files line by line, and the file operations of the working directory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// A text file read sequentially. CR LF and LF line ends are both accepted; a line is given without
+// its line end. Reading past the end is a FatalError that names the file.
+class LineFile {
+public:
+    // Opens the file or throws FatalError naming it.
+    explicit LineFile(const std::string& path);
+    bool atEnd() const { return next_ >= lines_.size(); }
+    // The next line; FatalError when the file has no more lines.
+    const std::string& readLine();
+    // Number of the line last read, counted from 1.
+    std::size_t lineNumber() const { return next_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// All lines of a text file (CR LF or LF), or FatalError.
+std::vector<std::string> readAllLines(const std::string& path);
+
+bool fileExists(const std::string& path);
+// Deletes a file; true when it existed and was removed.
+bool removeFile(const std::string& path);
+// Replaces `to` by `from` in one step (the old `to` stays intact until the rename succeeds).
+void renameFile(const std::string& from, const std::string& to);
+// Creates the directories of a relative path such as "CLIMATES/MONTHS/ACTUAL/".
+void makeDirectories(const std::string& dir);
+// Writes the whole text (already with its line ends) to a work file beside `path` and renames it
+// into place, so that the file is never seen half-written.
+void writeFileAtomically(const std::string& path, const std::string& content);
+
+// A file name typed by the user is a plain name: not empty of meaning, no path separator, not "."
+// or "..", no control characters.
+bool isPlainFileName(const std::string& name);
+
+}  // namespace tav

@@ -1,0 +1,56 @@
+#include "common/printer.h"
+
+#include <cstdlib>
+
+#include "common/errors.h"
+
+namespace tav {
+
+Printer::Printer(int width) : TextOut(width) {}
+
+Printer::~Printer() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+std::string Printer::destination() {
+    const char* env = std::getenv("TAV_PRINTER");
+    if (env && *env) return env;
+    return "LPT1.PRN";
+}
+
+void Printer::open() {
+    if (f_) return;
+    dest_ = destination();
+    if (dest_[0] == '|') {
+        // Running the user's own print command is the purpose of this setting.
+        f_ = ::popen(dest_.c_str() + 1, "w");
+        pipe_ = true;
+    } else {
+        f_ = std::fopen(dest_.c_str(), "ab");
+        pipe_ = false;
+    }
+    if (!f_) throw FatalError("cannot open the printer (" + dest_ + ")");
+}
+
+void Printer::close() {
+    if (!f_) return;
+    std::FILE* f = f_;
+    f_ = nullptr;
+    int rc = pipe_ ? ::pclose(f) : std::fclose(f);
+    if (rc != 0) throw FatalError("the printer (" + dest_ + ") failed");
+}
+
+void Printer::write(std::string_view s) {
+    open();
+    if (std::fwrite(s.data(), 1, s.size(), f_) != s.size())
+        throw FatalError("cannot write to the printer (" + dest_ + ")");
+}
+
+void Printer::emit(std::string_view chars) { write(chars); }
+
+void Printer::emitLineEnd() { write("\r\n"); }
+
+}  // namespace tav

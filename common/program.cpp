@@ -1,0 +1,116 @@
+#include "common/program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/errors.h"
+
+namespace tav {
+
+namespace {
+
+std::string selfDirectory() {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    std::string p(buf.data(), static_cast<std::size_t>(n));
+    auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return s;
+}
+
+}  // namespace
+
+void execProgram(const std::string& program, const ChainContext& c, bool withContext) {
+    std::string name = lower(program);
+    std::string path = selfDirectory() + "/" + name;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (withContext) {
+        saveContextFile(kContextFileName, c);
+        ::execl(path.c_str(), name.c_str(), "--chain", kContextFileName, static_cast<char*>(nullptr));
+    } else {
+        ::execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    }
+    std::fprintf(stderr, "cannot start %s (%s): %s\n", program.c_str(), path.c_str(),
+                 std::strerror(errno));
+}
+
+int runProgram(const ProgramInfo& info, int argc, char** argv,
+               const std::function<void(Console&, ChainContext&)>& body) {
+    ChainContext context;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf(
+            "%s - %s\n\nUsage: %s            start with a fresh context\n"
+            "       %s --chain FILE  start with the context in FILE (written by a chain)\n"
+            "       %s --version\n\nThe program works in the current directory.\n",
+            info.command, info.title, info.command, info.command, info.command);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("%s %s\n", info.command, kSuiteVersion);
+        return 0;
+    }
+    try {
+        if (args.size() == 2 && args[0] == "--chain") {
+            context = loadContextFile(args[1]);
+        } else if (!args.empty()) {
+            std::fprintf(stderr, "%s: unknown arguments; see %s --help\n", info.command,
+                         info.command);
+            return 2;
+        }
+    } catch (const FatalError& e) {
+        std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
+        return 1;
+    }
+
+    std::unique_ptr<Console> console = Console::standard(systemClock());
+    std::string chainTarget;
+    bool chainFresh = false;
+    int status = 0;
+    try {
+        body(*console, context);
+    } catch (const ChainTo& c) {
+        chainTarget = c.program;
+        chainFresh = c.fresh;
+    } catch (const ProgramExit& e) {
+        status = e.status;
+    } catch (const InputEnded& e) {
+        console->flush();
+        std::fprintf(stderr, "%s: %s; stopping\n", info.command, e.what());
+        status = 3;
+    } catch (const FatalError& e) {
+        console->flush();
+        std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
+        status = 1;
+    } catch (const std::exception& e) {
+        console->flush();
+        std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
+        status = 1;
+    }
+    console->flush();
+    console.reset();
+    if (!chainTarget.empty()) {
+        try {
+            execProgram(chainTarget, context, !chainFresh);
+        } catch (const FatalError& e) {
+            std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
+        }
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace tav

@@ -1,0 +1,87 @@
+// Output channels that keep their own print column, for TAB and the 14-column print zones.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+class TextOut {
+public:
+    explicit TextOut(int width = 0) : width_(width) {}
+    virtual ~TextOut() = default;
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    // Characters as they are; '\n' ends the line, a form feed takes no print column.
+    TextOut& print(std::string_view text);
+    // A single in free format, followed by one blank.
+    TextOut& num(float v);
+    // A 16-bit integer (or any whole number) in free format, followed by one blank.
+    TextOut& integer(int v);
+    // Move to column n by writing blanks; past it, end the line first.
+    TextOut& tab(int n);
+    // Move to the start of the next 14-column print zone.
+    TextOut& zone();
+    TextOut& endLine();
+    // A line holding only a form feed.
+    TextOut& formFeedLine() { return print("\f").endLine(); }
+
+    int column() const { return col_; }
+    int width() const { return width_; }
+    void setWidth(int w) { width_ = w; }
+
+protected:
+    // Characters without line ends, already laid out.
+    virtual void emit(std::string_view chars) = 0;
+    virtual void emitLineEnd() = 0;
+    void setColumn(int c) { col_ = c; }
+
+private:
+    void putChar(char c);
+    int col_ = 1;
+    int width_ = 0;  // 0: no line width
+};
+
+// Collects the text in memory (tests, and pages assembled before they are written).
+class StringOut : public TextOut {
+public:
+    explicit StringOut(std::string lineEnd = "\n", int width = 0)
+        : TextOut(width), lineEnd_(std::move(lineEnd)) {}
+    const std::string& text() const { return text_; }
+    void clear() {
+        text_.clear();
+        setColumn(1);
+    }
+
+protected:
+    void emit(std::string_view chars) override { text_.append(chars); }
+    void emitLineEnd() override { text_ += lineEnd_; }
+
+private:
+    std::string lineEnd_;
+    std::string text_;
+};
+
+// A text file written with CR LF line ends.
+class FileOut : public TextOut {
+public:
+    enum class Mode { Write, Append };
+    FileOut(const std::string& path, Mode mode);
+    ~FileOut() override;
+    void close();
+    const std::string& path() const { return path_; }
+
+protected:
+    void emit(std::string_view chars) override;
+    void emitLineEnd() override;
+
+private:
+    void check();
+    std::string path_;
+    std::ofstream out_;
+};
+
+}  // namespace tav

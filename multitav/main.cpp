@@ -1,0 +1,13 @@
+#include "common/errors.h"
+#include "common/program.h"
+
+int main(int argc, char** argv) {
+    return tav::runProgram({"multitav", "MULTITAV (being built)"}, argc, argv,
+                           [](tav::Console& screen, tav::ChainContext&) {
+                               screen.clear();
+                               screen.locate(10, 10);
+                               screen.print("This is MULTITAV. It is not ready yet.");
+                               screen.pause(2);
+                               throw tav::ChainTo{"TORVADEX"};
+                           });
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the suite and starts the main menu on a scratch copy of the bundled sample data.
+# The sample itself stays clean; the scratch copy (./scratch/work) is made afresh each time.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/scripts/setup-deps.sh"
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TESTS=OFF >/dev/null
+cmake --build "$here/build" -j "$(nproc)" >/dev/null
+rm -rf "$here/scratch/work"
+mkdir -p "$here/scratch"
+cp -r "$here/sample" "$here/scratch/work"
+cd "$here/scratch/work"
+echo "Working directory: $PWD (printer output goes to LPT1.PRN here)"
+exec "$here/build/bin/torvadex"

@@ -1,0 +1,28 @@
+// The prediction engine's steps, in the order a TAV run calls them. Each step computes into
+// EngineState and writes its part of the report; the shell owns the files and the dialogue.
+#pragma once
+
+#include <string>
+
+#include "common/chain_context.h"
+#include "common/console.h"
+#include "common/text_out.h"
+#include "tav/engine/engine_state.h"
+
+namespace tav {
+
+// What a run's steps need besides the engine state.
+struct RunContext {
+    ChainContext& context;   // climate slots, phaseCount, reportMode, periodHeadings
+    TextOut& report;         // the report file of the run
+    Console& screen;
+    std::string plantName;   // file names of the run, without trailing blanks
+    std::string soilName;
+    std::string climateName;
+    std::string phaseFile = "PHASE.DAT";  // appended to in a run of a phase sequence
+};
+
+// How the soil step ended.
+enum class SoilOutcome { Continue, NoSoilHorizons, TextureTooHard };
+
+}  // namespace tav

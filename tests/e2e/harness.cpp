@@ -1,0 +1,167 @@
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace tav::e2e {
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+}  // namespace
+
+std::string sourceDir() { return TAV_SOURCE_DIR; }
+
+Scratch::Scratch(const std::vector<std::string>& fixtures) {
+    static std::atomic<int> counter{0};
+    fs::path base = fs::path(TAV_BIN_DIR).parent_path() / "scratch";
+    fs::create_directories(base);
+    std::string name = "run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    dir_ = (base / name).string();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const std::string& f : fixtures) {
+        fs::path src = fs::path(sourceDir()) / f;
+        if (!fs::exists(src)) throw std::runtime_error("no fixture " + src.string());
+        fs::copy(src, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+}
+
+Scratch::~Scratch() {
+    if (!std::getenv("KEEP_SCRATCH")) {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+}
+
+bool Scratch::exists(const std::string& rel) const { return fs::exists(path(rel)); }
+std::string Scratch::read(const std::string& rel) const { return slurp(path(rel)); }
+void Scratch::write(const std::string& rel, const std::string& content) const {
+    spit(path(rel), content);
+}
+void Scratch::remove(const std::string& rel) const {
+    std::error_code ec;
+    fs::remove(path(rel), ec);
+}
+
+Result Scratch::run(const std::string& program, const std::string& input,
+                    const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env) const {
+    static std::atomic<int> counter{0};
+    std::string tag = dir_ + "/.io" + std::to_string(counter++);
+    spit(tag + ".in", input);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+        int in = ::open((tag + ".in").c_str(), O_RDONLY);
+        int out = ::open((tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = ::open((tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::unsetenv("TAV_PRINTER");
+        ::setenv("TAV_CLOCK", "12-22-2026 10:30:00", 1);
+        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        std::string exe = std::string(TAV_BIN_DIR) + "/" + program;
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    Result r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = slurp(tag + ".out");
+    r.err = slurp(tag + ".err");
+    std::error_code ec;
+    fs::remove(tag + ".in", ec);
+    fs::remove(tag + ".out", ec);
+    fs::remove(tag + ".err", ec);
+    return r;
+}
+
+std::string lines(const std::vector<std::string>& answers) {
+    std::string s;
+    for (const std::string& a : answers) s += a + "\n";
+    return s;
+}
+
+std::vector<std::vector<std::string>> screens(const std::string& transcript) {
+    std::vector<std::vector<std::string>> result;
+    std::istringstream in(transcript);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line == "--- screen ---") {
+            result.emplace_back();
+        } else if (!result.empty()) {
+            result.back().push_back(line);
+        }
+    }
+    return result;
+}
+
+std::string readable(const std::string& text) {
+    std::string r;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (c == '\f') {
+            r += "<FF>";
+            continue;
+        }
+        r += c;
+    }
+    return r;
+}
+
+std::string compareGolden(const std::string& text, const std::string& name) {
+    std::string path = sourceDir() + "/tests/golden/" + name;
+    if (std::getenv("UPDATE_GOLDEN")) {
+        spit(path, text);
+        return "";
+    }
+    if (!fs::exists(path)) return "no golden file " + path + " (run with UPDATE_GOLDEN=1)";
+    std::string want = slurp(path);
+    if (want == text) return "";
+    std::istringstream a(want), b(text);
+    std::string la, lb;
+    int n = 0;
+    for (;;) {
+        ++n;
+        bool ga = static_cast<bool>(std::getline(a, la));
+        bool gb = static_cast<bool>(std::getline(b, lb));
+        if (!ga && !gb) break;
+        if (!ga || !gb || la != lb) {
+            return name + ": first difference at line " + std::to_string(n) + "\n  expected: [" +
+                   (ga ? la : "<end>") + "]\n  actual:   [" + (gb ? lb : "<end>") + "]";
+        }
+    }
+    return name + ": differs (line ends or trailing bytes)";
+}
+
+}  // namespace tav::e2e

@@ -1,0 +1,56 @@
+// Runs the real programs of the suite in a scratch working directory with scripted input.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tav::e2e {
+
+struct Result {
+    int status = -1;     // exit status (128 + signal when killed by a signal)
+    std::string out;     // standard output: screen snapshots in plain mode
+    std::string err;     // standard error
+};
+
+// A fresh scratch directory below the build tree, filled from fixture directories (paths relative
+// to the source tree, copied in order, later ones overwriting earlier files). Removed at the end
+// unless the environment variable KEEP_SCRATCH is set.
+class Scratch {
+public:
+    explicit Scratch(const std::vector<std::string>& fixtures = {"sample"});
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
+    bool exists(const std::string& rel) const;
+    std::string read(const std::string& rel) const;
+    void write(const std::string& rel, const std::string& content) const;
+    void remove(const std::string& rel) const;
+
+    // Runs bin/<program> in the directory with `input` on standard input (one answer a line) and
+    // the fixed clock "12-22-2026 10:30:00". Extra environment entries may be given.
+    Result run(const std::string& program, const std::string& input,
+               const std::vector<std::string>& args = {},
+               const std::map<std::string, std::string>& env = {}) const;
+
+private:
+    std::string dir_;
+};
+
+// The answers joined with line ends.
+std::string lines(const std::vector<std::string>& answers);
+// The screen snapshots of a plain-mode transcript, in order, each as its rows.
+std::vector<std::vector<std::string>> screens(const std::string& transcript);
+// Compares text with the golden file tests/golden/<name>; with UPDATE_GOLDEN set in the
+// environment the golden file is written instead. Returns an empty text when they agree, else a
+// description of the first difference.
+std::string compareGolden(const std::string& text, const std::string& name);
+// CR LF line ends turned into LF, form feeds shown as "<FF>", for readable golden files.
+std::string readable(const std::string& text);
+
+std::string sourceDir();
+
+}  // namespace tav::e2e

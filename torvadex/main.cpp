@@ -1,0 +1,7 @@
+#include "common/program.h"
+#include "torvadex/main_menu.h"
+
+int main(int argc, char** argv) {
+    return tav::runProgram({"torvadex", "main menu of the plant performance suite"}, argc, argv,
+                           tav::RunMainMenu);
+}
