@@ -16,11 +16,19 @@ struct RunContext {
     ChainContext& context;   // climate slots, phaseCount, reportMode, periodHeadings
     TextOut& report;         // the report file of the run
     Console& screen;
+    std::string plantPath;   // the plant file as opened ("PLANTS/GENERAL/WHEAT.PLT"), for messages
     std::string plantName;   // file names of the run, without trailing blanks
     std::string soilName;
     std::string climateName;
     std::string phaseFile = "PHASE.DAT";  // appended to in a run of a phase sequence
 };
+
+// The quality factor number QF as the passes serve it: a whole number from 1 to 22, or 0 (no
+// quality relationship) for 0, negative, non-whole, 23, 24 and larger values.
+inline int servedQualityFactor(float qf) {
+    if (!(qf >= 1 && qf <= 22) || qf != static_cast<float>(static_cast<int>(qf))) return 0;
+    return static_cast<int>(qf);
+}
 
 // How the soil step ended.
 enum class SoilOutcome { Continue, NoSoilHorizons, TextureTooHard };
