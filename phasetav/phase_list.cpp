@@ -43,8 +43,8 @@ std::optional<std::string> chooseName(Console& screen, const char* heading,
 // The climate kind menu; the kind, or nullopt for an answer that is no kind.
 const ClimateKindInfo* climateKindMenu(Console& screen) {
     static const char* const kTexts[6] = {
-        "(1) Months  - actual", "(2)   '     - average", "(3) Tendays - actual",
-        "(4)   '     - average", "(5) Weeks   - actual", "(6)   '     - average",
+        "(1) Months  - actual",  "(2)   '     - average", "(3) Tendays - actual",
+        "(4)   '     - average", "(5) Weeks   - actual",  "(6)   '     - average",
     };
     screen.locate(4, 12);
     screen.print("Which type of climate file wanted?");
@@ -154,7 +154,7 @@ void startMenu(Console& screen, ChainContext& ctx) {
         screen.print("The options are:");
         static const char* const kOptions[5] = {
             "(1) Full TAV-style reporting", "(2) Prediction page only", "(3) Final outcome only",
-            "(4) Return to Main Menu", "(5) Return to DOS",
+            "(4) Return to Main Menu",      "(5) Return to DOS",
         };
         for (int i = 0; i < 5; ++i) {
             screen.locate(8 + 2 * i, 24);
@@ -227,7 +227,8 @@ void nominateCriticalPhase(Console& screen, ChainContext& ctx, const PhaseList& 
         screen.print("     File ").integer(k).print("  ").print(list.phases[k].plant).endLine();
     screen.endLine();
     screen.locate(20, 6);
-    ctx.criticalPhase = keep(screen.inputNumber("Please enter file no. of the critical phase:    "));
+    ctx.criticalPhase =
+        keep(screen.inputNumber("Please enter file no. of the critical phase:    "));
 }
 
 void handOverToTav(Console& screen) {

@@ -9,9 +9,13 @@ namespace tav {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* tag) { return s.rfind(tag, 0) == 0; }
+bool startsWith(const std::string& s, const char* tag) {
+    return s.rfind(tag, 0) == 0;
+}
 
-bool blankLine(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool blankLine(const std::string& s) {
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
 
 }  // namespace
 
@@ -27,7 +31,9 @@ float lgsField(const std::string& line, int p) {
     return keep(readNumber(midText(line, static_cast<std::size_t>(4 * p + 2), 4)));
 }
 
-float sumField(const std::string& line) { return keep(readNumber(midText(line, 5))); }
+float sumField(const std::string& line) {
+    return keep(readNumber(midText(line, 5)));
+}
 
 PhaseData readPhaseFile(const std::string& path, int phaseCount) {
     if (phaseCount < 0 || phaseCount > kMaxPhases)
@@ -73,7 +79,8 @@ PhaseData readPhaseFile(const std::string& path, int phaseCount) {
         }
     }
     for (int i = 1; i <= phaseCount; ++i)
-        if (data.records[i].hasSum) data.totalSumdu = keep(double(data.totalSumdu) + data.records[i].sumdu);
+        if (data.records[i].hasSum)
+            data.totalSumdu = keep(double(data.totalSumdu) + data.records[i].sumdu);
     return data;
 }
 

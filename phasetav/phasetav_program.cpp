@@ -32,7 +32,8 @@ bool allPhasesUsable(const PhaseData& data) {
 
 }  // namespace
 
-void reportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& state, TextOut& printer) {
+void reportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& state,
+                         TextOut& printer) {
     state.phases = readPhaseFile(kPhaseFile, phaseCountOf(ctx));
     const std::vector<std::string> runList = readAllLines(kRunListFile);
     printReportHeading(printer, ctx, runList, state.phases.totalSumdu);

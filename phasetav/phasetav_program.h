@@ -13,6 +13,7 @@ void runPhasetav(Console& screen, ChainContext& ctx);
 
 // The resumed start: reads PHASE.DAT and MULTFILE.TMP, prints the report on `printer`, shows the
 // progress on the screen and ends with "Run completed" on it.
-void reportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& state, TextOut& printer);
+void reportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& state,
+                         TextOut& printer);
 
 }  // namespace tav

@@ -8,10 +8,14 @@ namespace {
 
 const char* kRanOutLegend = "LGS 88+ = ran out of time periods";
 
-const std::string& heading(const ChainContext& ctx, int p) { return ctx.periodHeadings[p - 1]; }
+const std::string& heading(const ChainContext& ctx, int p) {
+    return ctx.periodHeadings[p - 1];
+}
 
 // "  Phase  k        " before the twelve values of a phase data row.
-void phaseRowLabel(TextOut& out, int k) { out.print("  Phase ").integer(k).print("       "); }
+void phaseRowLabel(TextOut& out, int k) {
+    out.print("  Phase ").integer(k).print("       ");
+}
 
 void missingLine(TextOut& out, const char* tag) {
     out.print("  (no ").print(tag).print(" line in PHASE.DAT)");
@@ -71,8 +75,7 @@ void printPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data
             out.print(" ").print(formatTemplate("####", r.lgs[p])).print("+");
         out.endLine();
     }
-    if (ctx.climateKind != 2.0f)
-        out.tab(35).print(kRanOutLegend).endLine();
+    if (ctx.climateKind != 2.0f) out.tab(35).print(kRanOutLegend).endLine();
 
     out.endLine().print("DUs per period").endLine().endLine();
     for (int k = 1; k <= n; ++k) {
@@ -130,7 +133,8 @@ void printSequences(TextOut& out, const ChainContext& ctx, const PhaseData& data
             out.tab(114).print(formatTemplate("#####", r.worstLr)).endLine();
             out.endLine();
         }
-        if ((s == 6 || s == 12) && !monthlyAverage) out.endLine().tab(87).print(kRanOutLegend).endLine();
+        if ((s == 6 || s == 12) && !monthlyAverage)
+            out.endLine().tab(87).print(kRanOutLegend).endLine();
         if (s != 6 && s != 12 && r.ranOut) {
             out.endLine().endLine();
         } else if (s == 6) {
