@@ -17,8 +17,12 @@ void phaseRowLabel(TextOut& out, int k) {
     out.print("  Phase ").integer(k).print("       ");
 }
 
-void missingLine(TextOut& out, const char* tag) {
-    out.print("  (no ").print(tag).print(" line in PHASE.DAT)");
+// In place of a row's values when its line was not read.
+void missingLine(TextOut& out, const PhaseRecord& r, const char* tag) {
+    if (!r.hasDu)
+        out.print("  (no phase record in PHASE.DAT)");
+    else
+        out.print("  (no ").print(tag).print(" line in PHASE.DAT)");
 }
 
 // The heading of the LR table; the first time the title line runs on into the column headings.
@@ -70,7 +74,7 @@ void printPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data
     for (int k = 1; k <= n; ++k) {
         const PhaseRecord& r = data.records[k];
         phaseRowLabel(out, k);
-        if (!r.hasLgs) missingLine(out, "LGS");
+        if (!r.hasLgs) missingLine(out, r, "LGS");
         for (int p = 1; r.hasLgs && p <= kPeriods; ++p)
             out.print(" ").print(formatTemplate("####", r.lgs[p])).print("+");
         out.endLine();
@@ -81,7 +85,7 @@ void printPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data
     for (int k = 1; k <= n; ++k) {
         const PhaseRecord& r = data.records[k];
         phaseRowLabel(out, k);
-        if (!r.hasDu) missingLine(out, "DU");
+        if (!r.hasDu) missingLine(out, r, "DU");
         for (int p = 1; r.hasDu && p <= kPeriods; ++p)
             out.print("  ").print(formatTemplate("####", r.du[p]));
         out.endLine();
@@ -91,7 +95,7 @@ void printPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data
     for (int k = 1; k <= n; ++k) {
         const PhaseRecord& r = data.records[k];
         phaseRowLabel(out, k);
-        if (!r.hasGlr) missingLine(out, "GLR");
+        if (!r.hasGlr) missingLine(out, r, "GLR");
         for (int p = 1; r.hasGlr && p <= kPeriods; ++p)
             out.print("  ").print(formatTemplate("####", r.glr[p]));
         out.endLine();
