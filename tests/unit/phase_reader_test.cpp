@@ -16,7 +16,9 @@ namespace {
 // PHASE.DAT content in a temporary file for the life of the test.
 class PhaseFileFixture : public ::testing::Test {
   protected:
-    std::string path = ::testing::TempDir() + "phase_reader_test.dat";
+    // One file per test: the tests may run in parallel processes.
+    std::string path = ::testing::TempDir() + "phase_reader_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
     void write(const std::vector<std::string>& lines, const char* lineEnd = "\r\n") {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (const std::string& l : lines) out << l << lineEnd;
