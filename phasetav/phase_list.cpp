@@ -85,7 +85,7 @@ bool choosePhase(Console& screen, ChainContext& ctx, PhaseList& list) {
             entry.climate = list.lastClimate;
             return true;
         }
-        const ClimateKindInfo* kind = climateKindInfo(static_cast<int>(ctx.climateKind));
+        const ClimateKindInfo* kind = climateKindInfo(menuNumber(ctx.climateKind));
         if (list.climateCounter == 1 || kind == nullptr) {
             kind = climateKindMenu(screen);
             if (kind == nullptr) {

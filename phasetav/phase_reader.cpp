@@ -1,5 +1,9 @@
 #include "phasetav/phase_reader.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "common/arith.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -78,9 +82,11 @@ PhaseData readPhaseFile(const std::string& path, int phaseCount) {
             r.sumdu = sumField(line);
         }
     }
+    // The total is held within the float range, whatever a hand-made file holds.
     for (int i = 1; i <= phaseCount; ++i)
         if (data.records[i].hasSum)
-            data.totalSumdu = keep(double(data.totalSumdu) + data.records[i].sumdu);
+            data.totalSumdu = keep(std::clamp(double(data.totalSumdu) + data.records[i].sumdu,
+                                              -double(FLT_MAX), double(FLT_MAX)));
     return data;
 }
 
@@ -89,6 +95,9 @@ PhaseProblem phaseProblem(const PhaseRecord& r) {
     if (!r.hasGlr) return PhaseProblem::NoGlr;
     if (!r.hasSum) return PhaseProblem::NoSumdu;
     if (!(r.sumdu > 0)) return PhaseProblem::ZeroSumdu;
+    if (!(r.sumdu <= kMaxUnits)) return PhaseProblem::Huge;
+    for (int p = 1; p <= kPeriods; ++p)
+        if (!(std::fabs(r.du[p]) <= kMaxUnits)) return PhaseProblem::Huge;
     return PhaseProblem::None;
 }
 
@@ -104,6 +113,8 @@ std::string problemText(PhaseProblem p) {
             return "no SUMDU (a perennial plant file, or a phase record cut short)";
         case PhaseProblem::ZeroSumdu:
             return "SUMDU is not above 0, so the phase has no length";
+        case PhaseProblem::Huge:
+            return "a DU or SUMDU beyond 1000000, which no plant file gives";
     }
     return std::string();
 }

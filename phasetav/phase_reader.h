@@ -29,7 +29,12 @@ enum class PhaseProblem {
     NoGlr,      // a record cut short after its DU line
     NoSumdu,    // no SUM line: a perennial plant file (TAV writes only DU and GLR), or cut short
     ZeroSumdu,  // SUMDU 0 or below: the phase would have no length
+    Huge,       // a DU or the SUMDU beyond kMaxUnits, which no plant gives
 };
+
+// The largest DU or SUMDU that the analysis takes (TAV writes DUs of at most 300; a field of four
+// characters holds at most 9999). Beyond it the sums could overflow.
+inline constexpr float kMaxUnits = 1e6f;
 
 struct PhaseData {
     int phaseCount = 0;                               // n

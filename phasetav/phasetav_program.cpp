@@ -40,8 +40,7 @@ void reportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& stat
 
     const bool usable = allPhasesUsable(state.phases);
     if (usable) {
-        analyseSequence(state.phases, static_cast<int>(ctx.climateKind), ctx.criticalPhase,
-                        state.analysis);
+        analyseSequence(state.phases, ctx.climateKind == 2.0f, ctx.criticalPhase, state.analysis);
         for (int s = 1; s <= kPeriods; ++s) {
             const int k = state.analysis.results[s].tooLongPhase;
             if (k == 0) continue;

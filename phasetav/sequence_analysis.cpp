@@ -14,7 +14,7 @@ namespace {
 
 // One start s; returns when the sequence is complete, the plant has died or a phase needed more
 // than 20 steps.
-void runStart(const PhaseData& data, int climateKind, float criticalPhase, int s,
+void runStart(const PhaseData& data, bool monthlyAverage, float criticalPhase, int s,
               SequenceAnalysis& a) {
     SequenceResult& res = a.results[s];
     const bool ranOutFlag = res.ranOut;
@@ -68,7 +68,7 @@ void runStart(const PhaseData& data, int climateKind, float criticalPhase, int s
             res.lgs = keep(double(res.lgs) + f);
             lrSum = keep(double(lrSum) + stepLr);
             res.lrSum = keep(double(res.lrSum) + stepLr);
-            if (climateKind != 2 && p == kPeriods && double(running) < double(data.totalSumdu))
+            if (!monthlyAverage && p == kPeriods && double(running) < double(data.totalSumdu))
                 res.ranOut = true;
             if (double(gathered) >= double(ph.sumdu)) break;
         }
@@ -82,11 +82,11 @@ void runStart(const PhaseData& data, int climateKind, float criticalPhase, int s
 
 }  // namespace
 
-void analyseSequence(const PhaseData& data, int climateKind, float criticalPhase,
+void analyseSequence(const PhaseData& data, bool monthlyAverage, float criticalPhase,
                      SequenceAnalysis& a) {
     for (int k = 1; k <= data.phaseCount; ++k)
         if (phaseProblem(data.records[k]) != PhaseProblem::None) return;
-    for (int s = 1; s <= kPeriods; ++s) runStart(data, climateKind, criticalPhase, s, a);
+    for (int s = 1; s <= kPeriods; ++s) runStart(data, monthlyAverage, criticalPhase, s, a);
 }
 
 int overallLr(const SequenceResult& r) {

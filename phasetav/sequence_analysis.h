@@ -35,9 +35,10 @@ struct SequenceAnalysis {
 void resetAnalysis(SequenceAnalysis& a);
 
 // Runs the sequencing for the starts 1 to 12. Every phase of `data` must be usable
-// (phaseProblem() None): their SUMDUs are above 0, so no phase can divide by zero.
-// `climateKind` 2 (monthly averages) wraps from period 12 to 1 without running out.
-void analyseSequence(const PhaseData& data, int climateKind, float criticalPhase,
+// (phaseProblem() None): their SUMDUs are above 0, so no phase can divide by zero; otherwise
+// nothing is done. With `monthlyAverage` (climate kind 2) the data never run out: the sequence
+// wraps from period 12 to period 1 as with the other kinds, but the ran-out flag stays 0.
+void analyseSequence(const PhaseData& data, bool monthlyAverage, float criticalPhase,
                      SequenceAnalysis& a);
 
 // The overall LR of a start: 9 when the plant died, else INT(LR sum / LGS + 0.5) (0 for a start

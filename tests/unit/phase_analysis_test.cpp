@@ -34,7 +34,7 @@ PhaseData sequence(std::initializer_list<PhaseRecord> phases) {
 SequenceAnalysis analyse(const PhaseData& d, int kind, float critical) {
     SequenceAnalysis a;
     resetAnalysis(a);
-    analyseSequence(d, kind, critical, a);
+    analyseSequence(d, kind == 2, critical, a);
     return a;
 }
 
@@ -189,7 +189,9 @@ TEST(PhaseAnalysis, UnusablePhasesAreNotLaidOut) {
     PhaseRecord perennial = phase(10, {2}, 0);
     perennial.hasLgs = perennial.hasSum = false;
     PhaseRecord missing;
-    for (const PhaseRecord& bad : {zero, perennial, missing}) {
+    PhaseRecord huge = phase(10, {2}, 25);
+    huge.du[7] = 3e38f;  // a hand-made field "9E99"
+    for (const PhaseRecord& bad : {zero, perennial, missing, huge}) {
         PhaseData d = sequence({phase(10, {2}, 25), bad});
         EXPECT_NE(phaseProblem(d.records[2]), PhaseProblem::None);
         SequenceAnalysis a = analyse(d, 1, 1);
@@ -201,6 +203,7 @@ TEST(PhaseAnalysis, UnusablePhasesAreNotLaidOut) {
     EXPECT_EQ(phaseProblem(zero), PhaseProblem::ZeroSumdu);
     EXPECT_EQ(phaseProblem(perennial), PhaseProblem::NoSumdu);
     EXPECT_EQ(phaseProblem(missing), PhaseProblem::NoRecord);
+    EXPECT_EQ(phaseProblem(huge), PhaseProblem::Huge);
 }
 
 TEST(PhaseAnalysis, OverallLrOfAStartWithoutLength) {
