@@ -1,5 +1,6 @@
 #include "phasetav/phase_list.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "common/arith.h"
@@ -145,7 +146,10 @@ void showSummary(Console& screen, const PhaseList& list) {
 
 void startMenu(Console& screen, ChainContext& ctx) {
     for (;;) {
-        removeFile(kPhaseFile);
+        // The old phase file must go: TAV appends to it, and records left from an earlier
+        // sequence would be read as the phases of this one.
+        if (!removeFile(kPhaseFile) && std::filesystem::exists(kPhaseFile))
+            throw FatalError(std::string("cannot delete ") + kPhaseFile + " of the last sequence");
         screen.clear();
         screen.print(kRule67).endLine();
         screen.print("      This is PHASETAV for using sequences of phasic files").endLine();

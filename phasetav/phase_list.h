@@ -28,8 +28,9 @@ struct PhaseList {
     std::string lastSoil, lastClimate;  // the names chosen last
 };
 
-// Deletes PHASE.DAT (a missing file is no error) and shows the start menu until it gets an
-// option: 1 to 3 set `reportMode` and return; 4 chains to TORVADEX; 5 ends the program.
+// Deletes PHASE.DAT (a missing file is no error; one that stays is a FatalError) and shows the
+// start menu until it gets an option: 1 to 3 set `reportMode` and return; 4 chains to TORVADEX; 5
+// ends the program.
 void startMenu(Console& screen, ChainContext& ctx);
 
 // Builds the phase list up to the confirmed summary, writing MULTFILE.TMP on the way. Returns

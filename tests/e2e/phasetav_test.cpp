@@ -184,6 +184,14 @@ TEST(PhasetavDialogue, QuittingAChooserLeadsToTheClosingMenu) {
     EXPECT_EQ(c.phaseReturn, 0);
 }
 
+TEST(PhasetavDialogue, AnOldPhaseFileThatCannotBeDeletedStopsTheRun) {
+    Suite suite({kDialogueFixture});
+    suite.s.write("PHASE.DAT/KEEP", "x");  // a directory of that name cannot be deleted
+    Result r = suite.run({"1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot delete PHASE.DAT"), std::string::npos) << r.err;
+}
+
 TEST(PhasetavDialogue, LeavingFromTheStartMenu) {
     Suite suite({kDialogueFixture});
     Result r = suite.run({"5"});
