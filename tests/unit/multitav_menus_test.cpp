@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/chain_context.h"
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "multitav/menus.h"
+#include "tests/support/test_console.h"
 
 namespace tav {
 namespace {
@@ -56,52 +54,42 @@ TEST(MultitavStartValues, PlaceholdersAndBatchFlag) {
 
 // Answers that are not whole numbers or lie out of range are asked again, at every menu.
 TEST(MultitavMenus, OnlyWholeAnswersInRangeAreTaken) {
-    std::FILE* sink = std::tmpfile();
-    ASSERT_NE(sink, nullptr);
-    {
-        ScriptInput in({"0", "6", "2.5", "-1", "2", "3", "1.5", "2", "7", "0.5", "4"});
-        Console screen(in, sink, false, systemClock());
-        ChainContext c;
-        MultitavState st;
-        OptionsMenu(screen, c);
-        EXPECT_EQ(c.reportMode, "PREDICN");
-        PlantTypeMenu(screen, c, st);
-        EXPECT_EQ(st.plantType, 2);
-        EXPECT_EQ(st.plantCatalogue, "PLANTS/PHASIC/TEMPDAY/PTEMPDAY.NAM");
-        EXPECT_EQ(c.plantDirectory, "PLANTS/PHASIC/TEMPDAY/");
-        ClimateKindMenu(screen, c, st);
-        EXPECT_EQ(c.climateKind, 4);
-        EXPECT_EQ(c.climateDataKind, "AVERAGE");
-        EXPECT_EQ(c.periodDirectory, "TENDAYS");
-        EXPECT_EQ(c.periodLabel, "Tenday period");
-        EXPECT_EQ(c.daysPerPeriod, 10);
-        EXPECT_EQ(st.climateCatalogue, "CLIMATES/TENDAYS/AVERAGE/TVCLIMES.NAM");
-    }
-    std::fclose(sink);
+    testing::TestConsole t({"0", "6", "2.5", "-1", "2", "3", "1.5", "2", "7", "0.5", "4"});
+    Console& screen = t.screen;
+    ChainContext c;
+    MultitavState st;
+    OptionsMenu(screen, c);
+    EXPECT_EQ(c.reportMode, "PREDICN");
+    PlantTypeMenu(screen, c, st);
+    EXPECT_EQ(st.plantType, 2);
+    EXPECT_EQ(st.plantCatalogue, "PLANTS/PHASIC/TEMPDAY/PTEMPDAY.NAM");
+    EXPECT_EQ(c.plantDirectory, "PLANTS/PHASIC/TEMPDAY/");
+    ClimateKindMenu(screen, c, st);
+    EXPECT_EQ(c.climateKind, 4);
+    EXPECT_EQ(c.climateDataKind, "AVERAGE");
+    EXPECT_EQ(c.periodDirectory, "TENDAYS");
+    EXPECT_EQ(c.periodLabel, "Tenday period");
+    EXPECT_EQ(c.daysPerPeriod, 10);
+    EXPECT_EQ(st.climateCatalogue, "CLIMATES/TENDAYS/AVERAGE/TVCLIMES.NAM");
 }
 
 TEST(MultitavMenus, OptionsFourAndFiveLeave) {
-    std::FILE* sink = std::tmpfile();
-    ASSERT_NE(sink, nullptr);
-    {
-        ScriptInput in({"4", "5"});
-        Console screen(in, sink, false, systemClock());
-        ChainContext c;
-        try {
-            OptionsMenu(screen, c);
-            ADD_FAILURE() << "option 4 returned";
-        } catch (const ChainTo& to) {
-            EXPECT_EQ(to.program, "TORVADEX");
-            EXPECT_FALSE(to.fresh);
-        }
-        try {
-            OptionsMenu(screen, c);
-            ADD_FAILURE() << "option 5 returned";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.status, 0);
-        }
+    testing::TestConsole t({"4", "5"});
+    Console& screen = t.screen;
+    ChainContext c;
+    try {
+        OptionsMenu(screen, c);
+        ADD_FAILURE() << "option 4 returned";
+    } catch (const ChainTo& to) {
+        EXPECT_EQ(to.program, "TORVADEX");
+        EXPECT_FALSE(to.fresh);
     }
-    std::fclose(sink);
+    try {
+        OptionsMenu(screen, c);
+        ADD_FAILURE() << "option 5 returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 0);
+    }
 }
 
 }  // namespace
