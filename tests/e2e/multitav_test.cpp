@@ -1,7 +1,7 @@
 // MULTITAV from its first screen to the hand-over, on the catalogues of tests/fixtures/multitav.
-// After the hand-over the chain goes on into TAV, which waits for input that the script does not
-// give: those runs end with status 3 (end of input), and only MULTITAV's part of the transcript is
-// compared.
+// After the hand-over the chain goes on into TAV, whose own run is not checked here: the script
+// gives it no answers, so the exit status is TAV's (normally 3, end of input). Only MULTITAV's part
+// of the transcript is compared, and the hand-over is seen in the context file it leaves.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,6 +16,12 @@ namespace {
 
 const std::vector<std::string> kFixture = {"tests/fixtures/multitav"};
 constexpr int kEndOfInput = 3;
+
+// MULTITAV itself reported nothing and started the next program.
+void expectHandedOn(const Result& r) {
+    EXPECT_EQ(r.err.find("multitav:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot start"), std::string::npos) << r.err;
+}
 
 // The transcript up to and including the screen that announces the hand-over to TAV.
 std::string multitavPart(const std::string& out) {
@@ -65,7 +71,7 @@ TEST(Multitav, FileOutputRoadHandsOverToTav) {
                                      "3", "0",  // NAIROBI.CMV
                                      "1",       // correct
                                  }));
-    EXPECT_EQ(r.status, kEndOfInput) << r.err;
+    expectHandedOn(r);
     std::string part = multitavPart(r.out);
     EXPECT_EQ(compareGolden(part, "multitav/file_output_road.txt"), "");
 
@@ -108,7 +114,7 @@ TEST(Multitav, LongRunListWithShortCatalogueLines) {
                                      "2", "1", "1", "2", "1", "3", "0",       // 3 climates
                                      "1",
                                  }));
-    EXPECT_EQ(r.status, kEndOfInput) << r.err;
+    expectHandedOn(r);
 
     std::string text = s.read("MULTFILE.TMP");
     EXPECT_EQ(compareGolden(readable(text), "multitav/long_run_list.txt"), "");
@@ -209,7 +215,7 @@ TEST(Multitav, RefusedAnswersAndARejectedList) {
                                      "1",           "1",   "0",                    // KANO85.CML
                                      "1",
                                  }));
-    EXPECT_EQ(r.status, kEndOfInput) << r.err;
+    expectHandedOn(r);
     EXPECT_EQ(compareGolden(multitavPart(r.out), "multitav/refused_and_rejected.txt"), "");
 
     const std::string list = "MAIZEP2.PLT   SILT.SOL      KANO85.CML  \r\n";
