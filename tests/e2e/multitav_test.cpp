@@ -152,6 +152,26 @@ TEST(Multitav, LongRunListWithShortCatalogueLines) {
     EXPECT_FALSE(s.exists(".OUT"));
 }
 
+// The lists hold more than 30 names: every pick is kept and makes its line.
+TEST(Multitav, ListsAreNotCappedAtThirtyNames) {
+    Scratch s(kFixture);
+    std::vector<std::string> answers = {"1", "1", "1"};
+    for (int i = 1; i <= 31; ++i) {
+        answers.push_back(std::to_string((i - 1) % 5 + 1));  // the five plant files in turn
+        answers.push_back(i < 31 ? "1" : "0");
+    }
+    for (const char* a : {"1", "0", "2", "2", "0", "1"}) answers.push_back(a);
+    Result r = s.run("multitav", lines(answers));
+    expectHandedOn(r);
+    std::vector<std::string> got = fileLines(s.read("MULTFILE.TMP"));
+    ASSERT_EQ(got.size(), 31u);
+    EXPECT_EQ(got[0], "BEANS.PLT     CLAYLOAM.SOL  KANO.CMV    ");
+    EXPECT_EQ(got[30], "BEANS.PLT     CLAYLOAM.SOL  KANO.CMV    ");
+    EXPECT_EQ(got[27], "OATS.PLT      CLAYLOAM.SOL  KANO.CMV    ");
+    // The counts have scrolled off the screen by the question; the total under the list has not.
+    EXPECT_NE(r.out.find("Runs in this batch: 31 (one for each line above)"), std::string::npos);
+}
+
 // A quit in any chooser starts MULTITAV again from its title with the start values; option 4 then
 // hands them to the main menu.
 TEST(Multitav, QuitStartsAgainAndOptionFourGoesToTheMainMenu) {
