@@ -25,11 +25,16 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
     screen.print("Climate files = ").integer(static_cast<int>(lists.climates.size())).endLine();
     screen.print(kRule).endLine();
 
-    const bool toFile = state.output == OutputChoice::File;
+    // Only files that this step opened are removed after a failure.
+    bool runListOpened = false, batchOutputOpened = false;
     try {
         FileOut runList(kRunListFile, FileOut::Mode::Write);
+        runListOpened = true;
         std::optional<FileOut> batchOutput;
-        if (toFile) batchOutput.emplace(context.permanentOutputFile, FileOut::Mode::Write);
+        if (state.output == OutputChoice::File) {
+            batchOutput.emplace(context.permanentOutputFile, FileOut::Mode::Write);
+            batchOutputOpened = true;
+        }
         ForEachRun(lists, [&](const std::string& plant, const std::string& soil,
                               const std::string& climate) {
             screen.print(plant).tab(29).print(soil).tab(57).print(climate).endLine();
@@ -39,8 +44,8 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
         runList.close();
         if (batchOutput) batchOutput->close();
     } catch (const FatalError&) {
-        removeFile(kRunListFile);
-        if (toFile) removeFile(context.permanentOutputFile);
+        if (runListOpened) removeFile(kRunListFile);
+        if (batchOutputOpened) removeFile(context.permanentOutputFile);
         throw;
     }
     // The counts have scrolled away when the list is long: repeat the total under the list.

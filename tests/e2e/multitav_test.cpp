@@ -284,5 +284,19 @@ TEST(Multitav, MissingCatalogueEndsWithAnErrorReport) {
     EXPECT_FALSE(s.exists("MULTFILE.TMP"));
 }
 
+// An output file that cannot be written ends MULTITAV with an error report and leaves no run
+// list behind for TAV to pick up later.
+TEST(Multitav, UnwritableOutputFileLeavesNoRunList) {
+    Scratch s(kFixture);
+    s.write("BAD.OUT/keep", "not ours\n");  // a directory in the way of the output file
+    s.write("MULTFILE.TMP", "OLD.PLT       OLD.SOL       OLD.CMV\r\n");
+    Result r = s.run("multitav", lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("BAD.OUT"), std::string::npos) << r.err;
+    EXPECT_FALSE(s.exists("MULTFILE.TMP"));
+    EXPECT_EQ(s.read("BAD.OUT/keep"), "not ours\n");
+    EXPECT_FALSE(s.exists("CHAIN.CTX"));
+}
+
 }  // namespace
 }  // namespace tav::e2e
