@@ -75,6 +75,8 @@ void runStart(const PhaseData& data, bool monthlyAverage, float criticalPhase, i
         // Phase end: the next phase begins in the rest of this period, if any is left.
         if (remaining > 0) --pointer;
         const float phaseLr = length > 0 ? keep(double(lrSum) / length) : 0.0f;
+        res.phaseLength[k] = length;
+        res.phaseLr[k] = phaseLr;
         if (critical) res.criticalLr = phaseLr;
         if (res.worstLr < phaseLr) res.worstLr = phaseLr;
     }

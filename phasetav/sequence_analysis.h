@@ -23,6 +23,9 @@ struct SequenceResult {
     bool ranOut = false;   // the climate data ended before the sequence was complete
     bool died = false;
     int tooLongPhase = 0;  // the phase that needed more than 20 steps (the start was given up)
+    // Length (periods) and LR of each phase that came to its end, phases 1 to 6.
+    std::array<float, kMaxPhases + 1> phaseLength{};
+    std::array<float, kMaxPhases + 1> phaseLr{};
 };
 
 struct SequenceAnalysis {

@@ -63,6 +63,11 @@ TEST(PhaseAnalysis, WorkedExampleStartOne) {
     EXPECT_EQ(r.worstLr, 4.0f);
     EXPECT_FALSE(r.ranOut);
     EXPECT_FALSE(r.died);
+    // Phase 1: 1 + 1 + 0.5 periods, LR 5 / 2.5; phase 2: 0.5 + 1 + 1 periods, LR 10 / 2.5.
+    EXPECT_EQ(r.phaseLength[1], 2.5f);
+    EXPECT_EQ(r.phaseLr[1], 2.0f);
+    EXPECT_EQ(r.phaseLength[2], 2.5f);
+    EXPECT_EQ(r.phaseLr[2], 4.0f);
     // Phase 1 ends half-way through period 3, where phase 2 begins: both have a cell there.
     EXPECT_EQ(touched(a, 1, 1), (Cells{{1, 2}, {2, 2}, {3, 2}}));
     EXPECT_EQ(touched(a, 1, 2), (Cells{{3, 4}, {4, 4}, {5, 4}}));
