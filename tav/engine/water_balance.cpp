@@ -71,10 +71,8 @@ Drainage drainageOf(float w, const EngineState& e) {
     return out;
 }
 
-void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
+void SetUpWaterBalance(EngineState& e, float days) {
     const float petcf = e.T[19][21];
-
-    // Set-up.
     e.surplusDivider = keep(double(days) / 7);
     e.startFraction = wetStartFraction(petcf, e.rain[1], e.rain[12], e.evap[1], e.evap[12]);
     const float wA = keep(10 * double(e.RA) * e.S[37] / 100);
@@ -88,50 +86,56 @@ void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
     e.capI = keep(double(e.DIv) * e.S[41] / 100);
     e.cap = keep(double(e.capA) + e.capB + e.capI);
     e.k = textureShapeFactor(e.RA, e.RB, textureShape(e.S[34]), textureShape(e.S[35]));
+}
 
-    // Periods: three passes over an average year, so that it starts from its own end state.
-    const int periods = monthsAverage ? 36 : 12;
-    float w = e.startStore;
-    for (int q = 1; q <= periods; ++q) {
-        const int p = (q - 1) % 12 + 1;
-        const int16_t store = toInt16(intUp(w));
-        e.pwaterstore[p] = store;
-        const float h = keep(double(e.irrig[p]) + w + e.rain[p]);
-        const float hPercent = waterOnHandPercent(h, e.maxstore);
-        if (e.evap[p] == 0) e.evap[p] = 1;
-        const float demand = keep(double(e.evap[p]) * petcf);
-        e.aetcf[p] = waterUseFactor(e.k, hPercent);
-        const float wish = keep(double(e.aetcf[p]) * demand);
-        const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
-        e.deficit[p] = std::max<int16_t>(deficit, 0);
+float WaterBalancePeriod(EngineState& e, int p, float w) {
+    const float petcf = e.T[19][21];
+    const int16_t store = toInt16(intUp(w));
+    e.pwaterstore[p] = store;
+    const float h = keep(double(e.irrig[p]) + w + e.rain[p]);
+    const float hPercent = waterOnHandPercent(h, e.maxstore);
+    if (e.evap[p] == 0) e.evap[p] = 1;
+    const float demand = keep(double(e.evap[p]) * petcf);
+    e.aetcf[p] = waterUseFactor(e.k, hPercent);
+    const float wish = keep(double(e.aetcf[p]) * demand);
+    const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
+    e.deficit[p] = std::max<int16_t>(deficit, 0);
 
-        float used, surplus = 0;
-        if (double(wish) >= h) {
-            used = h;
-            w = 0;
+    float used, surplus = 0;
+    if (double(wish) >= h) {
+        used = h;
+        w = 0;
+    } else {
+        used = wish;
+        const float rest = keep(double(h) - used);
+        if (double(rest) <= e.maxstore) {
+            w = rest;
         } else {
-            used = wish;
-            const float rest = keep(double(h) - used);
-            if (double(rest) <= e.maxstore) {
-                w = rest;
-            } else {
-                w = e.maxstore;
-                surplus = keep(double(rest) - e.maxstore);
-            }
+            w = e.maxstore;
+            surplus = keep(double(rest) - e.maxstore);
         }
-        // No demand (PETCF 0) is fully met.
-        e.pwateravail[p] = demand == 0 ? int16_t{100} : toInt16(intUp(100 * double(used) / demand));
-        e.surplus[p] = toInt16(surplus);
-        if (surplus == 0) {
-            e.dd[p] = toInt16(double(e.DAv) + e.DBv + e.DIv);
-            e.runoff[p] = 0;
-            continue;
-        }
+    }
+    // No demand (PETCF 0) is met in full.
+    e.pwateravail[p] = demand == 0 ? int16_t{100} : toInt16(intUp(100 * double(used) / demand));
+    e.surplus[p] = toInt16(surplus);
+    if (surplus == 0) {
+        e.dd[p] = toInt16(double(e.DAv) + e.DBv + e.DIv);
+        e.runoff[p] = 0;
+    } else {
         const float weekly = keep(double(surplus) / 10 / e.surplusDivider);
         const Drainage drained = drainageOf(weekly, e);
         e.dd[p] = drained.dd;
         e.runoff[p] = drained.runoff;
     }
+    return w;
+}
+
+void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
+    SetUpWaterBalance(e, days);
+    // An average year is passed three times, so that it starts from its own end state.
+    const int periods = monthsAverage ? 36 : 12;
+    float w = e.startStore;
+    for (int q = 1; q <= periods; ++q) w = WaterBalancePeriod(e, (q - 1) % 12 + 1, w);
 }
 
 void RunWaterBalance(EngineState& e, const RunContext& run) {

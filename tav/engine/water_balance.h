@@ -29,6 +29,11 @@ struct Drainage {
 };
 Drainage drainageOf(float w, const EngineState& e);
 
+// Set-up: v, F, MAXSTORE, W0, the depths of 0 made 0.01, the drainable capacities and K.
+void SetUpWaterBalance(EngineState& e, float days);
+// One period p with the store w of its first day: fills the period's results and gives the store
+// carried on to the next period.
+float WaterBalancePeriod(EngineState& e, int p, float w);
 // Every result of the water balance from the climate inputs, the soil and PETCF = T(19, 21).
 // `monthsAverage` runs three passes over the 12 periods; `days` is the period length D.
 void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days);
