@@ -151,7 +151,7 @@ void PrintClimateInputs(EngineState& e, RunContext& run) {
 
     screenLine(run.screen, "Using development sub-routine");
     RunDevelopmentUnits(e, run);
-    const float optimum = keep(std::floor(double(ratingLineFor(e.T[18][21]).optdu) * days / 7));
+    const float optimum = optimumPerPeriod(e.T[18][21], days);
     r.tab(4).print("THERMAL UNITS opt=").num(optimum);
     for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).integer(e.tu[p]);
     r.tab(4).print("DEVEL. UNITS  opt=").num(optimum);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/arith.h"
+#include "common/errors.h"
 
 namespace tav {
 namespace {
@@ -39,6 +40,8 @@ TEST(WaterBalance, TextureShape) {
     EXPECT_EQ(textureShapeFactor(10, 30, 1.5f, 7.5f), 6.0f);
     // No rooted depth at all: horizon A's value.
     EXPECT_EQ(textureShapeFactor(0, 0, 7.5f, 1.5f), 7.5f);
+    // A negative rooted depth cannot push K beyond the horizons' values.
+    EXPECT_EQ(textureShapeFactor(1, -0.999f, 1.5f, 7.5f), 1.5f);
 }
 
 TEST(WaterBalance, WaterOnHandAndUseFactor) {
@@ -161,7 +164,7 @@ TEST(WaterBalance, DeficitAndWaterAvailability) {
     ComputeWaterBalance(e, false, 30);
     EXPECT_EQ(e.startFraction, kf(0.2));
     EXPECT_EQ(e.pwaterstore[1], 20);
-    EXPECT_EQ(e.deficit[1], 80);  // E - (IRRIG + RAIN + store) = 100 - 20
+    EXPECT_EQ(e.deficit[1], 80);      // E - (IRRIG + RAIN + store) = 100 - 20
     EXPECT_EQ(e.pwateravail[1], 20);  // the plant wishes more than the 20 mm on hand
     EXPECT_EQ(e.evap[5], 1);
     for (int p = 1; p <= 12; ++p) {
@@ -237,6 +240,17 @@ TEST(WaterBalance, ZeroDivisorsGiveSoundResults) {
     EXPECT_EQ(f.aetcf[1], 0);
     EXPECT_EQ(f.pwateravail[1], 0);
     EXPECT_EQ(f.deficit[1], 30);
+}
+
+// Soil or plant values so large that a store or a demand leaves the single-precision range are
+// refused with a message, never carried on as infinities.
+TEST(WaterBalance, ValuesBeyondSinglePrecisionAreRefused) {
+    EngineState soil = oneHorizon();
+    soil.S[37] = 3e38f;
+    EXPECT_THROW(ComputeWaterBalance(soil, false, 30), FatalError);
+    EngineState plant = oneHorizon();
+    plant.T[19][21] = 3e38f;
+    EXPECT_THROW(ComputeWaterBalance(plant, false, 30), FatalError);
 }
 
 }  // namespace
