@@ -186,6 +186,10 @@ TEST_F(ClimatePage, AFileEndingBeforeItsDataLineIsFatal) {
                   std::string::npos)
             << err.what();
     }
+    // An item line with no values line after it: a read past the end.
+    writeClimate("NOVALUES.CML", {"***", "*** DATA", "", "", "", "CLIM 1."});
+    RunContext noValues = run("NOVALUES.CML");
+    EXPECT_THROW(ReadClimateFile(e, noValues), FatalError);
     RunContext missing = run("NONE.CML");
     EXPECT_THROW(ReadClimateFile(e, missing), FatalError);
 }
