@@ -137,6 +137,20 @@ TEST(WaterBalance, APeriodWithSurplus) {
     EXPECT_EQ(e.runoff[1], 0);
 }
 
+// PWATERSTORE takes INT(W + 0.5); SURPLUS goes to the nearest integer with halves to even.
+TEST(WaterBalance, TheTwoRoundings) {
+    EngineState e = oneHorizon();
+    e.T[19][21] = 0.5f;
+    for (int p = 1; p <= 12; ++p) e.rain[p] = 0, e.evap[p] = 7;
+    e.rain[1] = 5, e.evap[1] = 5;      // a full store: E = 2.5 used, 2.5 mm surplus
+    e.rain[12] = 10, e.evap[12] = 10;  // a wet start
+    ComputeWaterBalance(e, false, 30);
+    EXPECT_EQ(e.startStore, 100);
+    EXPECT_EQ(e.surplus[1], 2);
+    EXPECT_EQ(e.pwaterstore[2], 100);
+    EXPECT_EQ(e.pwaterstore[3], 97);  // 100 - 3.5 = 96.5
+}
+
 TEST(WaterBalance, DryPeriodsAndTheStoreCap) {
     EngineState e = oneHorizon();
     e.S[37] = 40;  // MAXSTORE 200 mm: the start is capped at 100 mm
