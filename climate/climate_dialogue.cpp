@@ -313,6 +313,7 @@ void RunClimate(Console& screen, ChainContext& context) {
                 screen.print("CLIMATE has closed its files and ended.");
                 screen.locate(12, 4);
                 screen.print("The main menu, TORVADEX, is started again.");
+                screen.pause(kNoticePause);
                 context = ChainContext();
                 throw ChainTo{"TORVADEX", true};
             default:
