@@ -191,7 +191,7 @@ TEST(ClimateProgram, WholeSessionWithRefusalsAndCorrections) {
 }
 
 TEST(ClimateProgram, FaoAverageThenActualFileInOneRun) {
-    Scratch s({"sample"});
+    Scratch s(std::vector<std::string>{});
     Answers a = buildAnswers({2, 1, "Fao site", "fao", 10, 1});
     append(a, buildAnswers({1, 1, "Plain site", "plain", 10, 2, 1, 16}));
     a.push_back("4");
