@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kNoticePause = 2;
 
-// The main menu's answer: 1 create a file, 2 or 3 back to the main menu, 4 end.
+// The main menu's answer: 1 create a file, 2 back to the main menu, 3 and 4 end the program.
 int mainMenu(Console& screen) {
     for (;;) {
         screen.clear();
@@ -28,9 +28,9 @@ int mainMenu(Console& screen) {
         screen.locate(12, 24);
         screen.print("2. Exit to Main Menu ");
         screen.locate(14, 24);
-        screen.print("3. Exit to TORVADEX ");
+        screen.print("3. Exit to the command line ");
         screen.locate(16, 24);
-        screen.print("4. Exit to the operating system ");
+        screen.print("4. Exit to DOS ");
         screen.locate(18, 20);
         const int x = menuNumber(screen.inputNumber("Enter a number:    "));
         if (x >= 1 && x <= 4) return x;
@@ -308,14 +308,9 @@ void RunClimate(Console& screen, ChainContext& context) {
                 context = ChainContext();
                 throw ChainTo{"TORVADEX", true};
             case 3:
+                // Nothing stays resident after the program: a plain exit.
                 screen.clear();
-                screen.locate(10, 4);
-                screen.print("CLIMATE has closed its files and ended.");
-                screen.locate(12, 4);
-                screen.print("The main menu, TORVADEX, is started again.");
-                screen.pause(kNoticePause);
-                context = ChainContext();
-                throw ChainTo{"TORVADEX", true};
+                throw ProgramExit{0};
             default:
                 throw ProgramExit{0};
         }

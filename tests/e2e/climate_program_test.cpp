@@ -213,21 +213,23 @@ TEST(ClimateProgram, FaoAverageThenActualFileInOneRun) {
     EXPECT_EQ(s.read("CLIMATES/MONTHS/AVERAGE/MVCLIMES.NAM"), "FAO.CMV         Fao site\r\n");
 }
 
-TEST(ClimateProgram, MenuExitsStartTheMainMenuFresh) {
-    for (const char* option : {"2", "3"}) {
-        SCOPED_TRACE(option);
+TEST(ClimateProgram, MenuExits) {
+    {
+        // Option 2 starts the main menu with a fresh context.
         Scratch s({"sample"});
-        Result r = s.run("climate", lines({"9", option, "5"}));  // "5" leaves the main menu
+        Result r = s.run("climate", lines({"9", "2", "5"}));  // "5" leaves the main menu
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("TORVADEX  -  predicting plant performance"), std::string::npos);
         EXPECT_FALSE(s.exists("CHAIN.CTX"));
-        EXPECT_EQ(r.out.find("CLIMATE has closed its files and ended.") != std::string::npos,
-                  std::string(option) == "3");
     }
-    Scratch s({"sample"});
-    Result r = s.run("climate", lines({"4"}));
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("TORVADEX  -"), std::string::npos);
+    for (const char* option : {"3", "4"}) {
+        // Options 3 and 4 end the program.
+        SCOPED_TRACE(option);
+        Scratch s({"sample"});
+        Result r = s.run("climate", lines({option}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("TORVADEX  -"), std::string::npos);
+    }
 }
 
 }  // namespace
