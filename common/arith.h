@@ -13,7 +13,9 @@
 namespace tav {
 
 // Round a double result to the float that the program keeps.
-inline float keep(double x) { return static_cast<float>(x); }
+inline float keep(double x) {
+    return static_cast<float>(x);
+}
 
 // INT(x + 0.5): the floor of the double sum, halves going up.
 inline int intUp(double x) {
@@ -43,6 +45,8 @@ inline bool fitsInt16(double x) {
 }
 
 // The float nearest to a decimal constant written in a formula.
-constexpr float kf(double x) { return static_cast<float>(x); }
+constexpr float kf(double x) {
+    return static_cast<float>(x);
+}
 
 }  // namespace tav

@@ -34,9 +34,13 @@ std::string chosenLine(const std::string& path, int x) {
 
 }  // namespace
 
-std::string catalogueNameField(const std::string& line) { return line.substr(0, 12); }
+std::string catalogueNameField(const std::string& line) {
+    return line.substr(0, 12);
+}
 
-std::string catalogueFileName(const std::string& line) { return trimRight(catalogueNameField(line)); }
+std::string catalogueFileName(const std::string& line) {
+    return trimRight(catalogueNameField(line));
+}
 
 std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::string& path,
                                                ChooserFlavour flavour) {

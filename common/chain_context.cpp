@@ -99,20 +99,34 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
             i = 0;
             if (unquote(value, i, t)) slot = t;
         };
-        if (name == "climateKind") c.climateKind = parseNumber(value);
-        else if (name == "criticalPhase") c.criticalPhase = parseNumber(value);
-        else if (name == "climateDataKind") text(c.climateDataKind);
-        else if (name == "outputToFile") text(c.outputToFile);
-        else if (name == "phaseReturn") c.phaseReturn = parseNumber(value);
-        else if (name == "permanentOutputFile") text(c.permanentOutputFile);
-        else if (name == "batchFlag") text(c.batchFlag);
-        else if (name == "periodDirectory") text(c.periodDirectory);
-        else if (name == "periodLabel") text(c.periodLabel);
-        else if (name == "phaseCount") c.phaseCount = parseNumber(value);
-        else if (name == "reportMode") text(c.reportMode);
-        else if (name == "reportFile") text(c.reportFile);
-        else if (name == "plantDirectory") text(c.plantDirectory);
-        else if (name == "daysPerPeriod") c.daysPerPeriod = parseNumber(value);
+        if (name == "climateKind")
+            c.climateKind = parseNumber(value);
+        else if (name == "criticalPhase")
+            c.criticalPhase = parseNumber(value);
+        else if (name == "climateDataKind")
+            text(c.climateDataKind);
+        else if (name == "outputToFile")
+            text(c.outputToFile);
+        else if (name == "phaseReturn")
+            c.phaseReturn = parseNumber(value);
+        else if (name == "permanentOutputFile")
+            text(c.permanentOutputFile);
+        else if (name == "batchFlag")
+            text(c.batchFlag);
+        else if (name == "periodDirectory")
+            text(c.periodDirectory);
+        else if (name == "periodLabel")
+            text(c.periodLabel);
+        else if (name == "phaseCount")
+            c.phaseCount = parseNumber(value);
+        else if (name == "reportMode")
+            text(c.reportMode);
+        else if (name == "reportFile")
+            text(c.reportFile);
+        else if (name == "plantDirectory")
+            text(c.plantDirectory);
+        else if (name == "daysPerPeriod")
+            c.daysPerPeriod = parseNumber(value);
         else if (name == "periodHeadings") {
             if (value.find('"') == std::string::npos) {
                 c.hasPeriodHeadings = false;

@@ -10,7 +10,7 @@ namespace tav {
 namespace {
 
 class RealClock : public Clock {
-public:
+  public:
     std::string date() override { return format("%m-%d-%Y"); }
     std::string time() override { return format("%H:%M:%S"); }
     double secondsSinceMidnight() override {
@@ -23,7 +23,7 @@ public:
         return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + frac;
     }
 
-private:
+  private:
     static std::string format(const char* f) {
         std::time_t t = std::time(nullptr);
         std::tm tm{};
@@ -35,7 +35,7 @@ private:
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     FixedClock(std::string d, std::string t) : d_(std::move(d)), t_(std::move(t)) {}
     std::string date() override { return d_; }
     std::string time() override { return t_; }
@@ -46,14 +46,14 @@ public:
     }
     bool fixed() const override { return true; }
 
-private:
+  private:
     std::string d_, t_;
 };
 
 }  // namespace
 
 Clock& systemClock() {
-    static Clock* clock = [] () -> Clock* {
+    static Clock* clock = []() -> Clock* {
         const char* env = std::getenv("TAV_CLOCK");
         if (env) {
             std::string s(env);

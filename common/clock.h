@@ -6,7 +6,7 @@
 namespace tav {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // "MM-DD-YYYY"
     virtual std::string date() = 0;

@@ -31,7 +31,9 @@ std::optional<std::string> StdinInput::readLine() {
     return line;
 }
 
-bool StdinInput::interactive() const { return ::isatty(0) != 0; }
+bool StdinInput::interactive() const {
+    return ::isatty(0) != 0;
+}
 
 std::optional<std::string> ScriptInput::readLine() {
     if (next_ >= lines_.size()) return std::nullopt;
@@ -61,7 +63,9 @@ Console::~Console() {
     std::fflush(out_);
 }
 
-void Console::writeOut(std::string_view s) { std::fwrite(s.data(), 1, s.size(), out_); }
+void Console::writeOut(std::string_view s) {
+    std::fwrite(s.data(), 1, s.size(), out_);
+}
 
 void Console::emit(std::string_view chars) {
     int c = column();
@@ -131,7 +135,9 @@ void Console::locate(int row, int col) {
     }
 }
 
-void Console::locateRow(int row) { locate(row, column() > kScreenColumns ? 1 : column()); }
+void Console::locateRow(int row) {
+    locate(row, column() > kScreenColumns ? 1 : column());
+}
 
 void Console::blankRow(int row) {
     locate(row, 1);
@@ -177,7 +183,8 @@ void Console::pause(double seconds) {
     for (;;) {
         if (secondsElapsed(start, clock_.secondsSinceMidnight()) >= seconds) break;
         // Guard against a clock that is set back: never wait much longer than asked.
-        if (std::chrono::steady_clock::now() - realStart > std::chrono::duration<double>(seconds + 1))
+        if (std::chrono::steady_clock::now() - realStart >
+            std::chrono::duration<double>(seconds + 1))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

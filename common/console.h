@@ -25,7 +25,7 @@ namespace tav {
 
 // Where typed answers come from.
 class LineInput {
-public:
+  public:
     virtual ~LineInput() = default;
     // The next typed line without its line end, or nullopt at the end of the input.
     virtual std::optional<std::string> readLine() = 0;
@@ -36,19 +36,19 @@ public:
 // Standard input, read one byte at a time so that nothing beyond the current line is taken from a
 // pipe that the next program of a chain will go on reading.
 class StdinInput : public LineInput {
-public:
+  public:
     std::optional<std::string> readLine() override;
     bool interactive() const override;
 };
 
 // Answers from a list (tests).
 class ScriptInput : public LineInput {
-public:
+  public:
     explicit ScriptInput(std::vector<std::string> lines) : lines_(std::move(lines)) {}
     std::optional<std::string> readLine() override;
     bool interactive() const override { return false; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
 };
@@ -64,7 +64,7 @@ inline constexpr int kNotWhole = -32768;
 int menuNumber(double answer);
 
 class Console : public TextOut {
-public:
+  public:
     // `ansi` selects escape sequences on `out`; otherwise snapshots of the virtual screen go there.
     Console(LineInput& input, std::FILE* out, bool ansi, Clock& clock);
     // The console of a program: standard input and output, modes chosen by what they are.
@@ -97,11 +97,11 @@ public:
     std::string rowText(int r) const;
     bool scripted() const { return !input_.interactive(); }
 
-protected:
+  protected:
     void emit(std::string_view chars) override;
     void emitLineEnd() override;
 
-private:
+  private:
     void scroll();
     void snapshot();
     void writeOut(std::string_view s);

@@ -10,7 +10,7 @@ namespace tav {
 // A text file read sequentially. CR LF and LF line ends are both accepted; a line is given without
 // its line end. Reading past the end is a FatalError that names the file.
 class LineFile {
-public:
+  public:
     // Opens the file or throws FatalError naming it.
     explicit LineFile(const std::string& path);
     bool atEnd() const { return next_ >= lines_.size(); }
@@ -20,7 +20,7 @@ public:
     std::size_t lineNumber() const { return next_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;

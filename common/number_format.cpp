@@ -64,7 +64,8 @@ std::string intText(int v) {
 std::string formatTemplate(std::string_view tmpl, double v) {
     const int width = static_cast<int>(tmpl.size());
     const auto point = tmpl.find('.');
-    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(tmpl.size() - point - 1);
+    const int decimals =
+        point == std::string_view::npos ? 0 : static_cast<int>(tmpl.size() - point - 1);
     const int intPositions = point == std::string_view::npos ? width : static_cast<int>(point);
     if (std::isnan(v) || std::isinf(v)) return "%" + numberText(static_cast<float>(v)).substr(1);
 

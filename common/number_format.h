@@ -15,8 +15,12 @@ std::string numberText(float v);
 // The free format of a 16-bit integer without the trailing blank.
 std::string intText(int v);
 // As printed as an item: the text followed by one blank.
-inline std::string numberItem(float v) { return numberText(v) + " "; }
-inline std::string intItem(int v) { return intText(v) + " "; }
+inline std::string numberItem(float v) {
+    return numberText(v) + " ";
+}
+inline std::string intItem(int v) {
+    return intText(v) + " ";
+}
 
 // A numeric print template such as "###.#": right-aligned, rounded (exact binary value, halves
 // away from zero); a value that does not fit is a percent sign and the value with the template's

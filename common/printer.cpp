@@ -49,8 +49,12 @@ void Printer::write(std::string_view s) {
         throw FatalError("cannot write to the printer (" + dest_ + ")");
 }
 
-void Printer::emit(std::string_view chars) { write(chars); }
+void Printer::emit(std::string_view chars) {
+    write(chars);
+}
 
-void Printer::emitLineEnd() { write("\r\n"); }
+void Printer::emitLineEnd() {
+    write("\r\n");
+}
 
 }  // namespace tav

@@ -1,6 +1,6 @@
 // The line printer. Lines go to the file LPT1.PRN in the working directory, appended, so that
-// printouts pile up like paper. The environment variable TAV_PRINTER names another file, or, written
-// as "|command", a command that receives the lines on its standard input.
+// printouts pile up like paper. The environment variable TAV_PRINTER names another file, or,
+// written as "|command", a command that receives the lines on its standard input.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace tav {
 
 class Printer : public TextOut {
-public:
+  public:
     // `width` 150 for TAV and CLIMATE (a longer line goes on on the next printer line), 0 for none.
     explicit Printer(int width = 0);
     ~Printer() override;
@@ -20,11 +20,11 @@ public:
     // Where the lines go: the file name, or "|command".
     static std::string destination();
 
-protected:
+  protected:
     void emit(std::string_view chars) override;
     void emitLineEnd() override;
 
-private:
+  private:
     void open();
     void write(std::string_view s);
     std::FILE* f_ = nullptr;

@@ -39,7 +39,8 @@ void execProgram(const std::string& program, const ChainContext& c, bool withCon
     std::fflush(stderr);
     if (withContext) {
         saveContextFile(kContextFileName, c);
-        ::execl(path.c_str(), name.c_str(), "--chain", kContextFileName, static_cast<char*>(nullptr));
+        ::execl(path.c_str(), name.c_str(), "--chain", kContextFileName,
+                static_cast<char*>(nullptr));
     } else {
         ::execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
     }

@@ -41,9 +41,13 @@ TextOut& TextOut::print(std::string_view text) {
     return *this;
 }
 
-TextOut& TextOut::num(float v) { return print(numberItem(v)); }
+TextOut& TextOut::num(float v) {
+    return print(numberItem(v));
+}
 
-TextOut& TextOut::integer(int v) { return print(intItem(v)); }
+TextOut& TextOut::integer(int v) {
+    return print(intItem(v));
+}
 
 TextOut& TextOut::tab(int n) {
     if (n < 1) n = 1;

@@ -9,7 +9,7 @@
 namespace tav {
 
 class TextOut {
-public:
+  public:
     explicit TextOut(int width = 0) : width_(width) {}
     virtual ~TextOut() = default;
     TextOut(const TextOut&) = delete;
@@ -33,13 +33,13 @@ public:
     int width() const { return width_; }
     void setWidth(int w) { width_ = w; }
 
-protected:
+  protected:
     // Characters without line ends, already laid out.
     virtual void emit(std::string_view chars) = 0;
     virtual void emitLineEnd() = 0;
     void setColumn(int c) { col_ = c; }
 
-private:
+  private:
     void putChar(char c);
     int col_ = 1;
     int width_ = 0;  // 0: no line width
@@ -47,7 +47,7 @@ private:
 
 // Collects the text in memory (tests, and pages assembled before they are written).
 class StringOut : public TextOut {
-public:
+  public:
     explicit StringOut(std::string lineEnd = "\n", int width = 0)
         : TextOut(width), lineEnd_(std::move(lineEnd)) {}
     const std::string& text() const { return text_; }
@@ -56,29 +56,29 @@ public:
         setColumn(1);
     }
 
-protected:
+  protected:
     void emit(std::string_view chars) override { text_.append(chars); }
     void emitLineEnd() override { text_ += lineEnd_; }
 
-private:
+  private:
     std::string lineEnd_;
     std::string text_;
 };
 
 // A text file written with CR LF line ends.
 class FileOut : public TextOut {
-public:
+  public:
     enum class Mode { Write, Append };
     FileOut(const std::string& path, Mode mode);
     ~FileOut() override;
     void close();
     const std::string& path() const { return path_; }
 
-protected:
+  protected:
     void emit(std::string_view chars) override;
     void emitLineEnd() override;
 
-private:
+  private:
     void check();
     std::string path_;
     std::ofstream out_;
