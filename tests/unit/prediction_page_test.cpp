@@ -177,9 +177,33 @@ TEST(PredictionPage, SoilQualityPass) {
     h.relationship(23, {1, 2, 999}, {0, 9});
     PrintLrCalendar(h.e, h.run);
     EXPECT_EQ(h.e.soilStopFlag, 1);
+    FindGlrs(h.e, h.run);
+    FindSeasons(h.e, h.run);
+    PrintOutcome(h.e, h.run);
     const std::string text = h.report.text();
     EXPECT_NE(text.find("Texture too hard for root entry.  Ceasing here."), std::string::npos);
-    EXPECT_EQ(text.find("Finding"), std::string::npos);
+    EXPECT_EQ(text.find("GLRs"), std::string::npos);
+    EXPECT_EQ(text.find("LGS"), std::string::npos);
+}
+
+TEST(PredictionPage, DevelopmentQualityPass) {
+    EngineRun t;
+    monthlyRun(t);
+    t.context.daysPerPeriod = 30;
+    t.e.optdu = 50;
+    for (int p = 1; p <= 12; ++p) t.e.dlfPc[p] = 1;
+    // Cardinal temperatures far above every month: no thermal units, LR 8 in every period.
+    t.relationship(23, {40, 41, 42, 43}, {});
+    t.e.qf = 18;
+    const auto row18 = t.e.L[18];
+    const auto row24 = t.e.L[24];
+    const auto du = t.e.du;
+    PrintLrCalendar(t.e, t.run);
+    for (int p = 1; p <= 12; ++p) EXPECT_EQ(t.e.L[23][p], 8) << p;
+    EXPECT_EQ(t.e.L[18], row18);
+    EXPECT_EQ(t.e.L[24], row24);
+    EXPECT_EQ(t.e.du, du);
+    EXPECT_NE(t.report.text().find("   Quality (Reln  18 )      8       8 "), std::string::npos);
 }
 
 TEST(FindGlrs, GreatestOfSoilAndGrowthLimitingFactors) {
