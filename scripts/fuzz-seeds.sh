@@ -10,7 +10,7 @@ case "$name" in
   context_fuzz) copy "$here/tests/fixtures" -name '*.CTX' ;;
   plant_fuzz) copy "$here/sample/PLANTS" "$here/tests/fixtures" -name '*.PLT' ;;
   soil_fuzz) copy "$here/sample/SOILS" "$here/tests/fixtures" -name '*.SOL' ;;
-  climate_fuzz) copy "$here/sample/CLIMATES" "$here/tests/fixtures" -name '*.C[MTW][LV]' ;;
+  climate_file_fuzz) copy "$here/sample/CLIMATES" "$here/tests/fixtures" -name '*.C[MTW][LV]' ;;
   run_list_fuzz) copy "$here/tests/fixtures" -name 'MULTFILE.TMP' ;;
   phase_dat_fuzz) copy "$here/tests/fixtures" -name 'PHASE.DAT' ;;
 esac
