@@ -32,7 +32,9 @@ void spit(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-std::string sourceDir() { return TAV_SOURCE_DIR; }
+std::string sourceDir() {
+    return TAV_SOURCE_DIR;
+}
 
 Scratch::Scratch(const std::vector<std::string>& fixtures) {
     static std::atomic<int> counter{0};
@@ -56,8 +58,12 @@ Scratch::~Scratch() {
     }
 }
 
-bool Scratch::exists(const std::string& rel) const { return fs::exists(path(rel)); }
-std::string Scratch::read(const std::string& rel) const { return slurp(path(rel)); }
+bool Scratch::exists(const std::string& rel) const {
+    return fs::exists(path(rel));
+}
+std::string Scratch::read(const std::string& rel) const {
+    return slurp(path(rel));
+}
 void Scratch::write(const std::string& rel, const std::string& content) const {
     spit(path(rel), content);
 }

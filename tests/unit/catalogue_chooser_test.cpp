@@ -172,12 +172,14 @@ TEST(Chooser, ShortLinesAndLargeNumbers) {
         out << "SHORT.PLT\r\n";  // 9 characters: no description
     }
     std::FILE* f = std::tmpfile();
-    ScriptInput in({"1"});
-    Console screen(in, f, false, systemClock());
-    auto chosen = ChooseFromCatalogue(screen, path, ChooserFlavour::Tav);
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(catalogueNameField(*chosen), "SHORT.PLT");
-    EXPECT_EQ(screen.rowText(2), "       1" + std::string(51, ' ') + "SHORT.PLT");
+    {
+        ScriptInput in({"1"});
+        Console screen(in, f, false, systemClock());
+        auto chosen = ChooseFromCatalogue(screen, path, ChooserFlavour::Tav);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(catalogueNameField(*chosen), "SHORT.PLT");
+        EXPECT_EQ(screen.rowText(2), "       1" + std::string(51, ' ') + "SHORT.PLT");
+    }
     std::fclose(f);
     std::filesystem::remove(path);
 
@@ -195,9 +197,12 @@ TEST(Chooser, ShortLinesAndLargeNumbers) {
 
 TEST(Chooser, MissingCatalogueIsAnError) {
     std::FILE* f = std::tmpfile();
-    ScriptInput in({});
-    Console screen(in, f, false, systemClock());
-    EXPECT_THROW(ChooseFromCatalogue(screen, "NO/SUCH.NAM", ChooserFlavour::Tav), FatalError);
+    {
+        ScriptInput in({});
+        Console screen(in, f, false, systemClock());
+        EXPECT_THROW(ChooseFromCatalogue(screen, "NO/SUCH.NAM", ChooserFlavour::Tav),
+                     FatalError);
+    }
     std::fclose(f);
 }
 

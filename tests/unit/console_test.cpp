@@ -15,8 +15,10 @@ namespace {
 // A plain-mode console fed from a list of answers, its output kept in a temporary file.
 struct TestConsole {
     explicit TestConsole(std::vector<std::string> answers, bool ansi = false)
-        : file(std::tmpfile()), in(std::move(answers)), screen(in, file, ansi, systemClock()) {}
-    ~TestConsole() { std::fclose(file); }
+        : holder{std::tmpfile()},
+          file(holder.f),
+          in(std::move(answers)),
+          screen(in, file, ansi, systemClock()) {}
     std::string output() {
         screen.flush();
         std::string s;
@@ -26,6 +28,10 @@ struct TestConsole {
         while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) s.append(buf, n);
         return s;
     }
+    struct Holder {  // closed after the console is gone
+        std::FILE* f;
+        ~Holder() { std::fclose(f); }
+    } holder;
     std::FILE* file;
     ScriptInput in;
     Console screen;

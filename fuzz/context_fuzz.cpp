@@ -1,0 +1,18 @@
+// The context file handed from one program to the next.
+#include <cstdint>
+#include <string>
+
+#include "common/chain_context.h"
+#include "common/errors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        tav::ChainContext c = tav::parseContext(text, "fuzz");
+        // What is read must write and read back to the same record.
+        std::string again = tav::formatContext(c);
+        if (tav::formatContext(tav::parseContext(again, "again")) != again) __builtin_trap();
+    } catch (const tav::FatalError&) {
+    }
+    return 0;
+}

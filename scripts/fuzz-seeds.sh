@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Fills a seed corpus for one fuzz target from the sample and test files of the same format.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+name="$1"
+dest="$2"
+copy() { { find "$@" -type f 2>/dev/null || true; } | head -200 | while read -r f; do cp "$f" "$dest/$(echo "$f" | md5sum | cut -c1-16)"; done; }
+case "$name" in
+  catalogue_fuzz) copy "$here/sample" "$here/tests/fixtures" -name '*.NAM' ;;
+  context_fuzz) copy "$here/tests/fixtures" -name '*.CTX' ;;
+  plant_fuzz) copy "$here/sample/PLANTS" "$here/tests/fixtures" -name '*.PLT' ;;
+  soil_fuzz) copy "$here/sample/SOILS" "$here/tests/fixtures" -name '*.SOL' ;;
+  climate_fuzz) copy "$here/sample/CLIMATES" "$here/tests/fixtures" -name '*.C[MTW][LV]' ;;
+  run_list_fuzz) copy "$here/tests/fixtures" -name 'MULTFILE.TMP' ;;
+  phase_dat_fuzz) copy "$here/tests/fixtures" -name 'PHASE.DAT' ;;
+esac
+# Never start from an empty corpus.
+[ -n "$(ls -A "$dest")" ] || printf 'x\n' > "$dest/empty"
