@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/text_out.h"
+#include "tav/shell/end_of_run.h"
+
+namespace tav {
+namespace {
+
+std::string writeReport(const std::string& tag, const std::vector<std::string>& lines) {
+    std::string path = ::testing::TempDir() + "report_" + tag + ".OUT";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : lines) out << l << "\r\n";
+    return path;
+}
+
+TEST(WarningBlock, ListsTheDummyRelationshipsOfFactorsOneToTwentyTwo) {
+    EngineState e;
+    for (int f = 1; f <= 24; ++f) e.factorNames[f] = "Factor " + std::to_string(f);
+    e.T[3][29] = 1;
+    e.T[20][29] = -2;
+    e.T[23][29] = 1;  // factors 23 and 24 are not examined
+    e.T[24][29] = 1;
+    StringOut out;
+    WriteWarningBlock(e, out);
+    EXPECT_EQ(out.text(),
+              "\n      Warning !  Dummy relationships were used for the following:\n\n" +
+                  std::string(23, ' ') + "Factor 3\n" + std::string(23, ' ') + "Factor 20\n");
+
+    e.T[3][29] = e.T[20][29] = 0;
+    out.clear();
+    WriteWarningBlock(e, out);
+    EXPECT_EQ(out.text(),
+              "\n      Warning !  Dummy relationships were used for the following:\n\n" +
+                  std::string(23, ' ') + "No dummy relationships used\n");
+}
+
+// A report with a plant section, a soil section, a climate page and a prediction page.
+const std::vector<std::string> kReport{"   continuation",
+                                       "\fTHE SOIL (time-constant factors)",
+                                       "soil line",
+                                       "  THE CLIMATE further right",
+                                       "THE CLIMATE (time-varying factors)",
+                                       "climate line",
+                                       "\f",
+                                       "THE PREDICTION ",
+                                       "prediction line",
+                                       "last line"};
+
+std::string copied(const std::string& mode, bool soilStopped) {
+    EngineState e;
+    StringOut dest;
+    CopyReport(e, writeReport(mode, kReport), dest, CopyFilter{mode, soilStopped, false, false});
+    return dest.text();
+}
+
+std::string joined(std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < kReport.size(); ++i) s += kReport[i] + "\n";
+    return s;
+}
+
+TEST(CopyReport, EachModeLetsThroughItsPartOfTheReport) {
+    struct Case {
+        const char* mode;
+        bool soilStopped;
+        std::string expected;
+    } cases[] = {
+        {"FULL", false, joined(0)},
+        {"SOIL", false, joined(0)},
+        {"CLIMATE", false, joined(4)},  // a "THE CLIMATE" further right does not start it
+        {"PREDICN", false, joined(7)},
+        {"PREDICN", true, joined(0)},  // a soil stop has no prediction page: all of it
+        {"LASTLINES", true, joined(0)},
+        {"START", false, ""},  // a mode of no meaning lets nothing through
+        {"", false, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(copied(c.mode, c.soilStopped), c.expected) << c.mode;
+}
+
+TEST(CopyReport, AReportWithoutItsPageCopiesNothing) {
+    EngineState e;
+    StringOut dest;
+    CopyReport(e, writeReport("noclimate", {"   plant", "soil"}), dest,
+               CopyFilter{"CLIMATE", false, false, false});
+    EXPECT_EQ(dest.text(), "");
+}
+
+}  // namespace
+}  // namespace tav
