@@ -63,7 +63,12 @@ struct EngineState {
     // --- Water balance -----------------------------------------------------------------------
     PeriodInts pwaterstore{}, deficit{}, pwateravail{}, surplus{}, dd{}, runoff{};
     PeriodFloats aetcf{};
-    float maxstore = 0;
+    float maxstore = 0;        // MAXSTORE, mm
+    float surplusDivider = 0;  // v = D / 7
+    float startFraction = 0;   // F of the wet start
+    float startStore = 0;      // W0, mm
+    float capA = 0, capB = 0, capI = 0, cap = 0;  // drainable capacities, cm of water
+    float k = 0;               // texture shape factor K
 
     // --- Development units -------------------------------------------------------------------
     PeriodInts tu{}, du{};
