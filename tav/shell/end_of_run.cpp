@@ -70,7 +70,8 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     const bool keepReport = st.toFile() && !st.batch();
     const bool toBatchFile = st.toFile() && st.batch();
     const bool lastLines = c.reportMode == "LASTLINES";
-    CopyFilter filter{c.reportMode, soilStopped, toBatchFile, st.runIndex == st.runCount()};
+    const bool lastRun = st.runIndex > 0 && st.runIndex == st.runCount();
+    CopyFilter filter{c.reportMode, soilStopped, toBatchFile, lastRun};
     if (!keepReport) {
         if (toBatchFile) {
             // The run's result and its page break reach the batch output file in one step.
