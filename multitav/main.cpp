@@ -1,13 +1,8 @@
-#include "common/errors.h"
 #include "common/program.h"
+#include "multitav/multitav.h"
 
 int main(int argc, char** argv) {
-    return tav::runProgram({"multitav", "MULTITAV (being built)"}, argc, argv,
-                           [](tav::Console& screen, tav::ChainContext&) {
-                               screen.clear();
-                               screen.locate(10, 10);
-                               screen.print("This is MULTITAV. It is not ready yet.");
-                               screen.pause(2);
-                               throw tav::ChainTo{"TORVADEX"};
-                           });
+    return tav::runProgram(
+        {"multitav", "batch front end: predictions for every combination of chosen files"}, argc,
+        argv, tav::RunMultitav);
 }

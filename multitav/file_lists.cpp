@@ -1,0 +1,41 @@
+#include "multitav/file_lists.h"
+
+#include "common/catalogue.h"
+
+namespace tav {
+
+const FileListStep kPlantFilesStep = {" Now listing the plant files available:  ",
+                                      "      Any more plant files wanted (1,0)?  ", 0, 0};
+const FileListStep kSoilFilesStep = {
+    " Now listing the soil files available: ", "      Any more soil files wanted (1,0)?  ", 10, 6};
+const FileListStep kClimateFilesStep = {" Now listing the climate files available:  ",
+                                        "      Any more climate files wanted (1,0)?   ", 10, 10};
+
+bool ChooseFileList(Console& screen, const std::string& cataloguePath, const FileListStep& step,
+                    std::vector<std::string>& names) {
+    names.clear();
+    for (;;) {
+        screen.clear();
+        screen.endLine();
+        screen.print(step.heading).endLine();
+        screen.endLine();
+        std::optional<std::string> line =
+            ChooseFromCatalogue(screen, cataloguePath, ChooserFlavour::Multitav);
+        if (!line) return false;
+        names.push_back(catalogueNameField(*line));
+
+        screen.endLine();
+        int x = menuNumber(screen.inputNumber(step.question));
+        while (x != 0 && x != 1) {
+            if (step.retryRow > 0) {
+                screen.clear();
+                screen.locate(step.retryRow, step.retryCol);
+            }
+            screen.endLine();
+            x = menuNumber(screen.inputNumber(step.question));
+        }
+        if (x == 0) return true;
+    }
+}
+
+}  // namespace tav

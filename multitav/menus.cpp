@@ -1,0 +1,164 @@
+#include "multitav/menus.h"
+
+#include "common/climate_kind.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/number_format.h"
+
+namespace tav {
+
+namespace {
+
+// The report file that TAV writes during every run and deletes afterwards: a batch output file of
+// the same name would be appended to itself and then deleted.
+constexpr const char* kTavReportFile = "TAV.OUT";
+
+struct MenuLine {
+    int row;
+    const char* text;
+};
+
+void showLines(Console& screen, int col, std::initializer_list<MenuLine> lines) {
+    for (const MenuLine& l : lines) {
+        screen.locate(l.row, col);
+        screen.print(l.text);
+    }
+}
+
+}  // namespace
+
+void SetStartValues(ChainContext& c) {
+    c.climateKind = 0;
+    c.criticalPhase = 0;
+    c.climateDataKind = "XXXX";
+    c.phaseReturn = 999;
+    c.batchFlag = "XXXX";
+    c.periodDirectory = "XXXX";
+    c.periodLabel = "XXXX";
+    c.phaseCount = 0;
+    c.reportMode = "XXXX";
+    c.daysPerPeriod = 9999;
+    c.batchFlag = "Y";
+    c.outputToFile = " ";
+}
+
+void ShowTitle(Console& screen) {
+    screen.clear();
+    screen.endLine();
+    screen.locate(2, 4);
+    screen.print("This is MULTITAV for combinations of plant, soil,and climate files").endLine();
+}
+
+void OptionsMenu(Console& screen, ChainContext& context) {
+    static const char* const kModes[] = {"FULL", "PREDICN", "LASTLINES"};
+    for (;;) {
+        screen.locate(6, 20);
+        screen.print("The options are:");
+        showLines(screen, 24,
+                  {{8, "(1) Full TAV-style reporting"},
+                   {10, "(2) Prediction page only"},
+                   {12, "(3) Final outcome only"},
+                   {14, "(4) Return to Main Menu"},
+                   {16, "(5) Return to DOS"}});
+        screen.locate(18, 20);
+        int x = menuNumber(screen.inputNumber("Enter no.:  "));
+        if (x >= 1 && x <= 3) {
+            context.reportMode = kModes[x - 1];
+            return;
+        }
+        if (x == 4) throw ChainTo{"TORVADEX"};
+        if (x == 5) {
+            screen.clear();
+            throw ProgramExit{0};
+        }
+        screen.clear();
+    }
+}
+
+std::optional<std::string> OutputFileName(const std::string& typed) {
+    if (typed.size() > 8 || !isPlainFileName(typed)) return std::nullopt;
+    std::string name = upperCase(typed) + ".OUT";
+    if (name == kTavReportFile) return std::nullopt;
+    return name;
+}
+
+void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
+    int x = 0;
+    do {
+        screen.clear();
+        screen.locate(8, 20);
+        screen.print("Output to:");
+        showLines(screen, 24,
+                  {{10, "(1) Printer"},
+                   {12,
+                    "(2) File (enough disk space ??"
+                    "?)"}});
+        screen.locate(14, 20);
+        x = menuNumber(screen.inputNumber("Enter no.:   "));
+    } while (x < 1 || x > 2);
+    if (x == 1) {
+        state.output = OutputChoice::Printer;
+        return;
+    }
+    state.output = OutputChoice::File;
+    context.outputToFile = "y";
+    bool clash = false;
+    for (;;) {
+        screen.clear();
+        if (clash) {
+            screen.locate(12, 8);
+            screen.print("TAV.OUT is the work file of every run: please choose another name.");
+        }
+        screen.locate(10, 8);
+        std::string typed =
+            screen.inputText("Enter filename wanted (no extension, 8 chars max.):  ");
+        if (std::optional<std::string> name = OutputFileName(typed)) {
+            context.permanentOutputFile = *name;
+            return;
+        }
+        clash = upperCase(typed) == "TAV";
+    }
+}
+
+void PlantTypeMenu(Console& screen, ChainContext& context, MultitavState& state) {
+    int x = 0;
+    do {
+        screen.clear();
+        screen.locate(8, 12);
+        screen.print("Which type of plant file wanted?");
+        showLines(screen, 16,
+                  {{10, "(1) General"}, {12, "(2) Phasic (based on temp. & daylength)"}});
+        screen.locate(14, 12);
+        x = menuNumber(screen.inputNumber(" Enter no.(one only):  "));
+    } while (x < 1 || x > 2);
+    state.plantType = x;
+    if (x == 1) {
+        state.plantCatalogue = kGeneralPlantCatalogue;
+        context.plantDirectory = kGeneralPlantDirectory;
+    } else {
+        state.plantCatalogue = kPhasicPlantCatalogue;
+        context.plantDirectory = kPhasicPlantDirectory;
+    }
+}
+
+void ClimateKindMenu(Console& screen, ChainContext& context, MultitavState& state) {
+    const ClimateKindInfo* kind = nullptr;
+    while (!kind) {
+        screen.clear();
+        screen.locate(6, 12);
+        screen.print("Which type of climate file wanted?");
+        showLines(screen, 16,
+                  {{8, "(1) Months  - actual"},
+                   {10, "(2)   '     - average"},
+                   {12, "(3) Tendays - actual"},
+                   {14, "(4)   '     - average"},
+                   {16, "(5) Weeks   - actual"},
+                   {18, "(6)   '     - average"}});
+        screen.locate(20, 12);
+        kind = climateKindInfo(menuNumber(screen.inputNumber(" Enter no.(one only):  ")));
+    }
+    setClimateSlots(context, *kind, " ");
+    state.climateCatalogue = climateCataloguePath(*kind);
+}
+
+}  // namespace tav

@@ -1,0 +1,33 @@
+#include "multitav/run_list.h"
+
+#include "common/number_format.h"
+
+namespace tav {
+
+namespace {
+
+constexpr std::size_t kNameField = 12;
+
+}  // namespace
+
+void WriteRunListLine(TextOut& out, const std::string& plant, const std::string& soil,
+                      const std::string& climate) {
+    out.print(midText(plant, 1, kNameField)).zone();
+    out.print(midText(soil, 1, kNameField)).zone();
+    out.print(midText(climate, 1, kNameField)).endLine();
+}
+
+std::uint64_t RunCount(const RunLists& lists) {
+    return static_cast<std::uint64_t>(lists.plants.size()) * lists.soils.size() *
+           lists.climates.size();
+}
+
+void ForEachRun(
+    const RunLists& lists,
+    const std::function<void(const std::string&, const std::string&, const std::string&)>& each) {
+    for (const std::string& plant : lists.plants)
+        for (const std::string& soil : lists.soils)
+            for (const std::string& climate : lists.climates) each(plant, soil, climate);
+}
+
+}  // namespace tav

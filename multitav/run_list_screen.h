@@ -1,0 +1,18 @@
+// The run list shown for confirmation: the counts, every combination on the screen and in
+// MULTFILE.TMP (and in the batch output file when the output goes to a file), then the question.
+#pragma once
+
+#include "common/chain_context.h"
+#include "common/console.h"
+#include "multitav/multitav_state.h"
+
+namespace tav {
+
+// Writes MULTFILE.TMP, and with file output the batch output file, while the lines are shown.
+// A failed write removes both files and ends the program (FatalError).
+void ShowRunList(Console& screen, const ChainContext& context, const MultitavState& state);
+
+// "Is this correct": true for 1 (with the hand-over notice shown), false for 0.
+bool ConfirmRunList(Console& screen);
+
+}  // namespace tav
