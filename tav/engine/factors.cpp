@@ -1,23 +1,161 @@
 #include "tav/engine/factors.h"
 
-#include "common/errors.h"
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "common/arith.h"
 
 namespace tav {
 
-void LoadFactorNames(EngineState&) {
-    throw FatalError("factors: not built yet");
+namespace {
+
+constexpr std::array<const char*, 25> kFactorTexts = {"Fact 1. Aeration (class)",
+                                                      "Fact 2. Base sat'n (% CEC)",
+                                                      "Fact 3. CEC (meq/100g)",
+                                                      "Fact 4. Depth (% NLD)",
+                                                      "Fact 5. Nitrogen (%)",
+                                                      "Fact 6. pH",
+                                                      "Fact 7. Phosphorus (avail. P)",
+                                                      "Fact 8. Potassium (meq/100g)",
+                                                      "Fact 9. Salinity (mS/cm)",
+                                                      "Fact10. Slope (deg.)",
+                                                      "Fact11. Texture (class)",
+                                                      "Fact12. Dayl.plnt clock",
+                                                      "Fact13. Dayl.mngmt.view",
+                                                      "Fact14. Solar radiation",
+                                                      "Fact15. Brief cold",
+                                                      "Fact16. Extended cold",
+                                                      "Fact17. Heat damage",
+                                                      "Fact18. Thermal units",
+                                                      "Fact19. Water avail.",
+                                                      "Fact20. Seas. w'logging",
+                                                      "Fact21. Flooding",
+                                                      "Fact22. Wind damage",
+                                                      "Fact23. Quality",
+                                                      "Fact24. Devel. units",
+                                                      "LAST"};
+
+// INT(x): the floor of the double value, saturating, 0 for NaN.
+int intDown(double x) {
+    double r = std::floor(x);
+    if (std::isnan(r)) return 0;
+    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
 }
 
-int RatingAt(const EngineState&, int, float) {
-    throw FatalError("factors: not built yet");
+// LR from a rounded rating: 9 - rating, no clamping beyond the 16-bit range.
+int16_t lrOf(int rating) {
+    return toInt16(9.0 - static_cast<double>(rating));
 }
 
-void EvaluateFactorCalendar(EngineState&, RunContext&, int) {
-    throw FatalError("factors: not built yet");
+// 9 - T(f, 11), the first rating unchanged, to the nearest integer (halves to even).
+int16_t firstRatingLr(const EngineState& e, int f) {
+    return toInt16(9.0 - static_cast<double>(e.T[f][11]));
 }
 
-void PrintLrCell(const EngineState&, TextOut&, int, int) {
-    throw FatalError("factors: not built yet");
+// Seasonal waterlogging: rated from the drained depth against CRDRDEP where there is a surplus.
+void waterlogging(EngineState& e, RunContext& run, int f) {
+    if (e.crdrdep == 0) e.crdrdep = kf(0.01);
+    const double crdrdep = e.crdrdep;
+    for (int p = 1; p <= 12; ++p) {
+        const double dd = e.dd[p];
+        if (dd > crdrdep || e.surplus[p] == 0) {
+            e.L[f][p] = firstRatingLr(e, f);
+        } else {
+            const int r = RatingAt(e, f, 7.0f);
+            const float w = keep((9.0 - r) * dd / crdrdep + r);
+            const int wi = intDown(static_cast<double>(w) + static_cast<double>(kf(0.05)));
+            e.L[f][p] = toInt16(9.0 - wi);
+        }
+        if (!e.climatePassFlag) PrintLrCell(e, run.report, f, p);
+    }
+}
+
+// Flooding: the first rating where the period is not flooded, the relationship otherwise.
+void flooding(EngineState& e, RunContext& run, int f) {
+    for (int p = 1; p <= 12; ++p) {
+        if (e.fl[p] == 0) {
+            e.L[f][p] = firstRatingLr(e, f);
+        } else {
+            if (e.T[f][2] == 0) e.T[f][2] = kf(0.01);
+            e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
+        }
+        if (!e.climatePassFlag) PrintLrCell(e, run.report, f, p);
+    }
+}
+
+}  // namespace
+
+void LoadFactorNames(EngineState& e) {
+    for (std::size_t i = 0; i < kFactorTexts.size(); ++i) e.factorNames[i + 1] = kFactorTexts[i];
+}
+
+int RatingAt(const EngineState& e, int f, float x) {
+    if (f < 1 || f > 25) return 0;
+    const auto& t = e.T[f];
+    const double xv = x;
+    double result = t[18];  // above eight breakpoints without an end mark: the eighth rating
+    for (int k = 1; k <= 8; ++k) {
+        const double xk = t[k];
+        if (xv < xk && k == 1) {
+            result = t[11];
+            break;
+        }
+        if (xk == 999) {
+            result = t[k + 9];
+            break;
+        }
+        if (xv == xk) {
+            result = t[k + 10];
+            break;
+        }
+        if (xv < xk) {
+            const double xp = t[k - 1];
+            const double yp = t[k + 9];
+            const double yk = t[k + 10];
+            result = yp + (yk - yp) * (xv - xp) / (xk - xp);
+            break;
+        }
+    }
+    return intUp(result);
+}
+
+void EvaluateFactorCalendar(EngineState& e, RunContext& run, int f) {
+    if (f < 1 || f > 25) return;
+    const int f0 = f;
+    e.climatePassFlag = false;
+    const int qf = servedQualityFactor(e.qf);
+    for (;;) {
+        if (f0 == 20) {
+            waterlogging(e, run, f);
+        } else if (f0 == 21) {
+            flooding(e, run, f);
+        } else {
+            for (int p = 1; p <= 12; ++p) {
+                e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
+                if (!e.climatePassFlag && f != 12 && f != 13) PrintLrCell(e, run.report, f, p);
+            }
+        }
+        if (!e.climatePassFlag && qf == f && f != 1) {
+            f = 23;
+            e.climatePassFlag = true;
+            continue;
+        }
+        return;
+    }
+}
+
+void PrintLrCell(const EngineState& e, TextOut& report, int f, int p) {
+    report.tab(8 * p + 20);
+    const int lr = e.L[f][p];
+    if (lr == 0)
+        report.print(" .");
+    else
+        report.integer(lr);
 }
 
 }  // namespace tav
