@@ -11,44 +11,71 @@
 #include <vector>
 
 #include "common/climate_kind.h"
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "tav/engine/factors.h"
+#include "tests/support/test_console.h"
 
 namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The report as a golden file shows it: form feeds as "<FF>".
+std::string readableReport(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\f')
+            out += "<FF>";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void expectGolden(const std::string& text, const std::string& name) {
+    const fs::path path = fs::path(TAV_SOURCE_DIR) / "tests/golden/climate_page" / name;
+    if (std::getenv("UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden file " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(text, expected.str()) << "golden file " << name;
+}
+
+// A relationship: breakpoints from row 1, ratings from row 11.
+void relationship(EngineState& e, int f, std::vector<float> x, std::vector<float> y) {
+    for (std::size_t i = 0; i < x.size(); ++i) e.T[f][1 + i] = x[i];
+    for (std::size_t i = 0; i < y.size(); ++i) e.T[f][11 + i] = y[i];
+}
+
 // A scratch working directory holding the fixture climate files, made current for the test.
-class ClimatePage : public testing::Test {
+class ClimatePage : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = fs::current_path();
-        dir_ = fs::path(testing::TempDir()) /
+        dir_ = fs::path(::testing::TempDir()) /
                ("climate_page_" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::copy(fs::path(TAV_SOURCE_DIR) / "tests/fixtures/climate_page", dir_,
                  fs::copy_options::recursive);
         fs::current_path(dir_);
-        screenFile_ = std::tmpfile();
-        screen_ = std::make_unique<Console>(input_, screenFile_, false, systemClock());
         useKind(1);
     }
     void TearDown() override {
-        screen_.reset();
-        std::fclose(screenFile_);
         fs::current_path(home_);
         fs::remove_all(dir_);
     }
 
     void useKind(int kind) { setClimateSlots(context, *climateKindInfo(kind), ""); }
     RunContext run(const std::string& climateName) {
-        return RunContext{context,    report,     *screen_,   "PLANTS/GENERAL/TEST.PLT",
+        return RunContext{context,    report,     console.screen, "PLANTS/GENERAL/TEST.PLT",
                           "TEST.PLT", "TEST.SOL", climateName};
     }
     // Writes a climate file of the current kind from its lines (CR LF ends).
@@ -59,13 +86,11 @@ class ClimatePage : public testing::Test {
 
     ChainContext context;
     StringOut report;
+    testing::TestConsole console;
     EngineState e;
 
   private:
     fs::path home_, dir_;
-    std::FILE* screenFile_ = nullptr;
-    ScriptInput input_{{}};
-    std::unique_ptr<Console> screen_;
 };
 
 TEST_F(ClimatePage, ReadsSiteNamePeriodNamesAndItems) {
@@ -163,6 +188,52 @@ TEST_F(ClimatePage, AFileEndingBeforeItsDataLineIsFatal) {
     }
     RunContext missing = run("NONE.CML");
     EXPECT_THROW(ReadClimateFile(e, missing), FatalError);
+}
+
+// A plant of the temperate zone on a loam over a clay; quality by the management day length.
+void temperatePlant(EngineState& e) {
+    LoadFactorNames(e);
+    relationship(e, 12, {8, 12, 14, 999}, {3, 7, 9});
+    relationship(e, 13, {9, 13, 999}, {4, 9});
+    relationship(e, 18, {4, 15, 25, 32}, {});
+    e.T[18][21] = 60;  // OPTDU
+    e.T[18][23] = 1500;
+    e.T[19][21] = 0.9f;  // PETCF
+    relationship(e, 23, {9, 11, 999}, {2, 9});
+    e.T[23][27] = 13;
+    e.qf = 13;
+    e.RA = 40, e.RB = 30;
+    e.DAv = 40, e.DBv = 40, e.DIv = 20;
+    e.S[34] = 3, e.S[35] = 5;
+    e.S[37] = 15, e.S[38] = 12, e.S[39] = 8, e.S[40] = 5, e.S[41] = 3;
+}
+
+TEST_F(ClimatePage, MonthlyActualPage) {
+    temperatePlant(e);
+    RunContext r = run("TESTSITE.CML");
+    ReadClimateFile(e, r);
+    PrintClimateInputs(e, r);
+    expectGolden(readableReport(report.text()), "monthly_actual.txt");
+    // The quality pass of factor 13 filled row 23 on the way, without printing it.
+    EXPECT_EQ(e.L[23][1], 0);
+    EXPECT_EQ(e.L[23][8], 7);  // 9.2 hours
+}
+
+TEST_F(ClimatePage, WeeklyAveragePage) {
+    useKind(6);
+    LoadFactorNames(e);
+    relationship(e, 12, {9, 999}, {9});
+    relationship(e, 13, {8, 10, 999}, {6, 8});
+    relationship(e, 18, {10, 20, 30, 38}, {});
+    e.T[19][21] = 1.2f;
+    e.RA = 60;
+    e.DAv = 60, e.DBv = 0, e.DIv = 90;
+    e.S[34] = 2, e.S[35] = 2;
+    e.S[37] = 8, e.S[39] = 15, e.S[41] = 20;
+    RunContext r = run("DESERTWK.CWV");
+    ReadClimateFile(e, r);
+    PrintClimateInputs(e, r);
+    expectGolden(readableReport(report.text()), "weekly_average.txt");
 }
 
 }  // namespace

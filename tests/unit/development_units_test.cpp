@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "tests/support/test_console.h"
 
 namespace tav {
 namespace {
@@ -129,18 +128,16 @@ TEST(DevelopmentUnits, QualityPassWritesRow23Only) {
 
 // The DU line goes to the phase file in a run of a phase sequence, and only then.
 TEST(DevelopmentUnits, PhaseFileLine) {
-    const std::string dir = testing::TempDir() + "du_phase";
+    const std::string dir = ::testing::TempDir() + "du_phase";
     std::filesystem::create_directories(dir);
     const std::string phase = dir + "/PHASE.DAT";
     removeFile(phase);
 
-    std::FILE* screenFile = std::tmpfile();
-    ScriptInput in({});
-    Console screen(in, screenFile, false, systemClock());
+    testing::TestConsole console;
     StringOut report;
     ChainContext context;
     context.daysPerPeriod = 30;
-    RunContext run{context, report, screen, "", "", "", "", phase};
+    RunContext run{context, report, console.screen, "", "", "", "", phase};
 
     EngineState e = steadyState(20, 20, 0.4f);
     RunDevelopmentUnits(e, run);
@@ -153,7 +150,6 @@ TEST(DevelopmentUnits, PhaseFileLine) {
     for (int p = 1; p <= 12; ++p) du += " 120";
     EXPECT_EQ(readAllLines(phase), std::vector<std::string>{du});
     EXPECT_TRUE(report.text().empty());
-    std::fclose(screenFile);
 }
 
 }  // namespace
