@@ -5,7 +5,9 @@
 
 namespace tav {
 
-std::string phaseField(float v) { return textField4(numberText(v)); }
+std::string phaseField(float v) {
+    return textField4(numberText(v));
+}
 
 std::string phaseLine(const std::string& prefix, const PeriodInts& values) {
     std::string s = prefix;

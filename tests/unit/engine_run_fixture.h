@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,5 +60,76 @@ struct EngineRun {
         for (float y : ys) e.T[f][k++] = y;
     }
 };
+
+// A scratch working directory for the test's lifetime: the current directory moves there and back.
+class ScratchDir {
+  public:
+    ScratchDir() : old_(std::filesystem::current_path()) {
+        char tmpl[] = "/tmp/engine_test_XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        std::filesystem::current_path(dir_);
+    }
+    ~ScratchDir() {
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    void write(const std::string& rel, const std::string& content) const {
+        const std::filesystem::path p = dir_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    std::string read(const std::string& rel) const {
+        std::ifstream in(dir_ / rel, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool exists(const std::string& rel) const { return std::filesystem::exists(dir_ / rel); }
+
+  private:
+    std::filesystem::path old_;
+    std::filesystem::path dir_;
+};
+
+// A fixture file of tests/fixtures/engine/.
+inline std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(TAV_SOURCE_DIR) + "/tests/fixtures/engine/" + name,
+                     std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Compares text with tests/golden/engine/<name>; UPDATE_GOLDEN=1 in the environment writes it.
+// Form feeds are shown as "<FF>" so that the golden files read well.
+inline std::string compareGolden(std::string text, const std::string& name) {
+    for (std::size_t i; (i = text.find('\f')) != std::string::npos;) text.replace(i, 1, "<FF>");
+    const std::string path = std::string(TAV_SOURCE_DIR) + "/tests/golden/engine/" + name;
+    if (std::getenv("UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return "";
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "golden file missing: " + path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string want = s.str();
+    if (want == text) return "";
+    std::istringstream a(want), b(text);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ga = static_cast<bool>(std::getline(a, la));
+        const bool gb = static_cast<bool>(std::getline(b, lb));
+        if (!ga && !gb) return "differs in line ends";
+        if (!ga || !gb || la != lb)
+            return name + " line " + std::to_string(line) + ":\n  want: " + (ga ? la : "<end>") +
+                   "\n  got:  " + (gb ? lb : "<end>");
+    }
+}
 
 }  // namespace tav::testing
