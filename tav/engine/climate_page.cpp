@@ -75,11 +75,10 @@ void ReadClimateFile(EngineState& e, RunContext& run) {
     while (!file.atEnd()) {
         const std::string& line = file.readLine();
         if (!startsWith(line, "CLIM")) continue;
-        const double number = readNumber(midText(line, 5, 2));
+        const int item = toInt16(readNumber(midText(line, 5, 2)));
         const std::string values = file.readLine();
         // Only items 0 to 20 have a place in the table; any other number is passed over.
-        if (!(number >= -0.5 && number < 20.5)) continue;
-        const int item = toInt16(number);
+        if (item < 0 || item > 20) continue;
         for (int p = 1; p <= 12; ++p)
             e.C[item][p] = keep(readNumber(midText(values, 6 * p - 5, 6)));
     }
@@ -151,7 +150,7 @@ void PrintClimateInputs(EngineState& e, RunContext& run) {
 
     screenLine(run.screen, "Using development sub-routine");
     RunDevelopmentUnits(e, run);
-    const float optimum = keep(std::floor(double(ratingLineFor(e.T[18][21]).optdu) * days / 7));
+    const float optimum = optimumPerPeriod(e.T[18][21], days);
     r.tab(4).print("THERMAL UNITS opt=").num(optimum);
     for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).integer(e.tu[p]);
     r.tab(4).print("DEVEL. UNITS  opt=").num(optimum);

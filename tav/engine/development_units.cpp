@@ -1,8 +1,11 @@
 #include "tav/engine/development_units.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/arith.h"
+#include "common/errors.h"
+#include "common/number_format.h"
 #include "tav/engine/climate_page.h"
 #include "tav/engine/phase_file.h"
 
@@ -77,10 +80,17 @@ int weeklyRating(const RatingLine& line, float z) {
     return std::clamp(intUp(rating), 0, 9);
 }
 
+float optimumPerPeriod(float optdu, float days) {
+    return keep(std::floor(double(ratingLineFor(optdu).optdu) * days / 7));
+}
+
 void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
     const int g = qualityPass ? 23 : 18;
     const Cardinals k = workingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
     const RatingLine line = ratingLineFor(e.T[18][21]);
+    if (!std::isfinite(optimumPerPeriod(e.T[18][21], days)) || !std::isfinite(line.c))
+        throw FatalError("OPTDU (" + numberText(e.T[18][21]) +
+                         ") is too large for the development units");
     for (int p = 1; p <= 12; ++p) {
         const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);
         const float d = keep(double(e.dlfPc[p]) * u);
@@ -98,12 +108,20 @@ void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
 }
 
 void RunDevelopmentUnits(EngineState& e, RunContext& run) {
-    ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), false);
+    try {
+        ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), false);
+    } catch (const FatalError& err) {
+        throw FatalError(run.plantPath + ": " + err.what());
+    }
     if (run.context.phaseCount > 0) appendPhaseLine(run.phaseFile, phaseLine("DU ", e.du));
 }
 
 void RunDevelopmentQuality(EngineState& e, RunContext& run) {
-    ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), true);
+    try {
+        ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), true);
+    } catch (const FatalError& err) {
+        throw FatalError(run.plantPath + ": " + err.what());
+    }
 }
 
 }  // namespace tav

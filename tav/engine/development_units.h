@@ -39,8 +39,12 @@ RatingLine ratingLineFor(float optdu);
 // The rating of a weekly amount z: INT(rating + 0.5), kept within 0 to 9.
 int weeklyRating(const RatingLine& line, float z);
 
+// INT(OPTDU x D / 7), the optimum of a period (OPTDU 0 read as 50).
+float optimumPerPeriod(float optdu, float days);
+
 // Fills TU, DU, L(18, .) and L(24, .) from the cardinals T(18, 1..4), or in the quality pass
-// L(23, .) from T(23, 1..4) alone. `days` is the period length D (30, 10 or 7).
+// L(23, .) from T(23, 1..4) alone. `days` is the period length D (30, 10 or 7). An OPTDU whose
+// optimum lies beyond the single-precision range is a FatalError.
 void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass);
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/arith.h"
+#include "common/errors.h"
 #include "tav/engine/climate_page.h"
 
 namespace tav {
@@ -38,7 +39,9 @@ float textureShapeFactor(float ra, float rb, float tA, float tB) {
     // No rooted depth: MAXSTORE is then 0 as well, and the value only has to be a sound one.
     if (depth == 0) return tA;
     const double k = (double(ra) * tA + double(rb) * tB) / depth;
-    return std::isfinite(k) ? keep(k) : tA;
+    // A weighted mean lies between its values; only a negative rooted depth could move it out.
+    if (!std::isfinite(k)) return tA;
+    return keep(std::clamp(k, double(std::min(tA, tB)), double(std::max(tA, tB))));
 }
 
 float waterOnHandPercent(float h, float maxstore) {
@@ -86,6 +89,11 @@ void SetUpWaterBalance(EngineState& e, float days) {
     e.capI = keep(double(e.DIv) * e.S[41] / 100);
     e.cap = keep(double(e.capA) + e.capB + e.capI);
     e.k = textureShapeFactor(e.RA, e.RB, textureShape(e.S[34]), textureShape(e.S[35]));
+    for (float v : {e.maxstore, e.startStore, e.capA, e.capB, e.capI, e.cap})
+        if (!std::isfinite(v))
+            throw FatalError(
+                "the soil's water capacities (depths, AWC and DRWC) are too large for the water "
+                "balance");
 }
 
 float WaterBalancePeriod(EngineState& e, int p, float w) {
@@ -96,6 +104,9 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
     const float hPercent = waterOnHandPercent(h, e.maxstore);
     if (e.evap[p] == 0) e.evap[p] = 1;
     const float demand = keep(double(e.evap[p]) * petcf);
+    if (!std::isfinite(demand))
+        throw FatalError(
+            "the plant water demand (PETCF x EVAP'N) is too large for the water balance");
     e.aetcf[p] = waterUseFactor(e.k, hPercent);
     const float wish = keep(double(e.aetcf[p]) * demand);
     const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
@@ -139,7 +150,12 @@ void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
 }
 
 void RunWaterBalance(EngineState& e, const RunContext& run) {
-    ComputeWaterBalance(e, run.context.climateKind == 2, runDaysPerPeriod(run.context));
+    try {
+        ComputeWaterBalance(e, run.context.climateKind == 2, runDaysPerPeriod(run.context));
+    } catch (const FatalError& err) {
+        throw FatalError(std::string(err.what()) + " (plant " + run.plantPath + ", soil SOILS/" +
+                         run.soilName + ")");
+    }
 }
 
 }  // namespace tav

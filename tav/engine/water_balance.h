@@ -14,7 +14,8 @@ void RunWaterBalance(EngineState& e, const RunContext& run);
 float wetStartFraction(float petcf, int rain1, int rain12, int evap1, int evap12);
 // Texture shape value of a horizon's texture class: 1.5 below 4, 3.5 at 4, 7.5 above.
 float textureShape(float textureClass);
-// K, the rooted depths' weighted shape value; with no rooted depth, horizon A's value.
+// K, the rooted depths' weighted shape value, kept between the two horizons' values; with no
+// rooted depth, horizon A's value.
 float textureShapeFactor(float ra, float rb, float tA, float tB);
 // H%: water on hand as a percentage of the store, 0 to 100. With no store (MAXSTORE 0) it is 100
 // when there is water on hand and 0 when there is none.
@@ -29,10 +30,12 @@ struct Drainage {
 };
 Drainage drainageOf(float w, const EngineState& e);
 
-// Set-up: v, F, MAXSTORE, W0, the depths of 0 made 0.01, the drainable capacities and K.
+// Set-up: v, F, MAXSTORE, W0, the depths of 0 made 0.01, the drainable capacities and K. Soil
+// values whose stores or capacities lie beyond the single-precision range are a FatalError.
 void SetUpWaterBalance(EngineState& e, float days);
 // One period p with the store w of its first day: fills the period's results and gives the store
-// carried on to the next period.
+// carried on to the next period. A plant water demand beyond the single-precision range (PETCF
+// times EVAP'N) is a FatalError.
 float WaterBalancePeriod(EngineState& e, int p, float w);
 // Every result of the water balance from the climate inputs, the soil and PETCF = T(19, 21).
 // `monthsAverage` runs three passes over the 12 periods; `days` is the period length D.

@@ -186,6 +186,10 @@ TEST_F(ClimatePage, AFileEndingBeforeItsDataLineIsFatal) {
                   std::string::npos)
             << err.what();
     }
+    // An item line with no values line after it: a read past the end.
+    writeClimate("NOVALUES.CML", {"***", "*** DATA", "", "", "", "CLIM 1."});
+    RunContext noValues = run("NOVALUES.CML");
+    EXPECT_THROW(ReadClimateFile(e, noValues), FatalError);
     RunContext missing = run("NONE.CML");
     EXPECT_THROW(ReadClimateFile(e, missing), FatalError);
 }
@@ -216,7 +220,7 @@ TEST_F(ClimatePage, MonthlyActualPage) {
     expectGolden(readableReport(report.text()), "monthly_actual.txt");
     // The quality pass of factor 13 filled row 23 on the way, without printing it.
     EXPECT_EQ(e.L[23][1], 0);
-    EXPECT_EQ(e.L[23][8], 7);  // 9.2 hours
+    EXPECT_EQ(e.L[23][8], 6);  // 9.2 hours: 2 + 7 x 0.2 / 2 = 2.7, rating 3
 }
 
 TEST_F(ClimatePage, WeeklyAveragePage) {
@@ -234,6 +238,24 @@ TEST_F(ClimatePage, WeeklyAveragePage) {
     ReadClimateFile(e, r);
     PrintClimateInputs(e, r);
     expectGolden(readableReport(report.text()), "weekly_average.txt");
+}
+
+// A name whose last letter is neither L nor V: the title line stays open and the next line end
+// closes it, so no blank line follows it. The screen shows each step at column 10.
+TEST_F(ClimatePage, OtherKindLetterAndScreenMessages) {
+    temperatePlant(e);
+    fs::copy_file("CLIMATES/MONTHS/ACTUAL/TESTSITE.CML", "CLIMATES/MONTHS/ACTUAL/ODD.CMX");
+    RunContext r = run("ODD.CMX");
+    ReadClimateFile(e, r);
+    PrintClimateInputs(e, r);
+    const std::string title = std::string(35, ' ') +
+                              "Calendar of CLIMATE inputs for LR calculation \n" +
+                              std::string(27, ' ') + "Nov";
+    EXPECT_NE(report.text().find(title), std::string::npos) << report.text();
+    const std::string shown = console.output();
+    for (const char* step : {"Entering CLIMATE sub-routines", "Writing CLIMATE inputs",
+                             "Using development sub-routine", "Using water balance sub-routine"})
+        EXPECT_NE(shown.find(std::string(9, ' ') + step + "\n"), std::string::npos) << step;
 }
 
 }  // namespace

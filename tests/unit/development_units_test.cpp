@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tests/support/test_console.h"
@@ -124,6 +125,15 @@ TEST(DevelopmentUnits, QualityPassWritesRow23Only) {
         EXPECT_EQ(e.L[18][p], before.L[18][p]);
         EXPECT_EQ(e.L[24][p], before.L[24][p]);
     }
+}
+
+TEST(DevelopmentUnits, OptimumPerPeriod) {
+    EXPECT_EQ(optimumPerPeriod(0, 30), 214);  // 50 x 30 / 7 = 214.28
+    EXPECT_EQ(optimumPerPeriod(60, 10), 85);
+    EXPECT_EQ(optimumPerPeriod(60, 7), 60);
+    EngineState e = steadyState(20, 20, 1);
+    e.T[18][21] = 3e38f;  // its optimum per month lies beyond the single-precision range
+    EXPECT_THROW(ComputeDevelopmentUnits(e, 30, false), FatalError);
 }
 
 // The DU line goes to the phase file in a run of a phase sequence, and only then.

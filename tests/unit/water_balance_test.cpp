@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/arith.h"
+#include "common/errors.h"
 
 namespace tav {
 namespace {
@@ -39,6 +40,8 @@ TEST(WaterBalance, TextureShape) {
     EXPECT_EQ(textureShapeFactor(10, 30, 1.5f, 7.5f), 6.0f);
     // No rooted depth at all: horizon A's value.
     EXPECT_EQ(textureShapeFactor(0, 0, 7.5f, 1.5f), 7.5f);
+    // A negative rooted depth cannot push K beyond the horizons' values.
+    EXPECT_EQ(textureShapeFactor(1, -0.999f, 1.5f, 7.5f), 1.5f);
 }
 
 TEST(WaterBalance, WaterOnHandAndUseFactor) {
@@ -134,6 +137,20 @@ TEST(WaterBalance, APeriodWithSurplus) {
     EXPECT_EQ(e.runoff[1], 0);
 }
 
+// PWATERSTORE takes INT(W + 0.5); SURPLUS goes to the nearest integer with halves to even.
+TEST(WaterBalance, TheTwoRoundings) {
+    EngineState e = oneHorizon();
+    e.T[19][21] = 0.5f;
+    for (int p = 1; p <= 12; ++p) e.rain[p] = 0, e.evap[p] = 7;
+    e.rain[1] = 5, e.evap[1] = 5;      // a full store: E = 2.5 used, 2.5 mm surplus
+    e.rain[12] = 10, e.evap[12] = 10;  // a wet start
+    ComputeWaterBalance(e, false, 30);
+    EXPECT_EQ(e.startStore, 100);
+    EXPECT_EQ(e.surplus[1], 2);
+    EXPECT_EQ(e.pwaterstore[2], 100);
+    EXPECT_EQ(e.pwaterstore[3], 97);  // 100 - 3.5 = 96.5
+}
+
 TEST(WaterBalance, DryPeriodsAndTheStoreCap) {
     EngineState e = oneHorizon();
     e.S[37] = 40;  // MAXSTORE 200 mm: the start is capped at 100 mm
@@ -161,7 +178,7 @@ TEST(WaterBalance, DeficitAndWaterAvailability) {
     ComputeWaterBalance(e, false, 30);
     EXPECT_EQ(e.startFraction, kf(0.2));
     EXPECT_EQ(e.pwaterstore[1], 20);
-    EXPECT_EQ(e.deficit[1], 80);  // E - (IRRIG + RAIN + store) = 100 - 20
+    EXPECT_EQ(e.deficit[1], 80);      // E - (IRRIG + RAIN + store) = 100 - 20
     EXPECT_EQ(e.pwateravail[1], 20);  // the plant wishes more than the 20 mm on hand
     EXPECT_EQ(e.evap[5], 1);
     for (int p = 1; p <= 12; ++p) {
@@ -237,6 +254,17 @@ TEST(WaterBalance, ZeroDivisorsGiveSoundResults) {
     EXPECT_EQ(f.aetcf[1], 0);
     EXPECT_EQ(f.pwateravail[1], 0);
     EXPECT_EQ(f.deficit[1], 30);
+}
+
+// Soil or plant values so large that a store or a demand leaves the single-precision range are
+// refused with a message, never carried on as infinities.
+TEST(WaterBalance, ValuesBeyondSinglePrecisionAreRefused) {
+    EngineState soil = oneHorizon();
+    soil.S[37] = 3e38f;
+    EXPECT_THROW(ComputeWaterBalance(soil, false, 30), FatalError);
+    EngineState plant = oneHorizon();
+    plant.T[19][21] = 3e38f;
+    EXPECT_THROW(ComputeWaterBalance(plant, false, 30), FatalError);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+***CLIMATE FILE*** - NIAMEY.CTL  -  (TENDAYS - ACTUAL)
+
+ 1. CLIMATE site:  Niamey (airport), Niger - sample year
+ 2. Country:  Niger
+ 3. Latitude (deg.N/S):   13 N
+ 4. Longitude (deg.E/W):  2.17 E
+ 5. Station no.:  61052
+ 6. Elevation (m):  223
+ 7. (For averages) no. of years of data:  1
+ 8. File author:  Sample data set
+ 9. Date:  12-22-2026
+10. Provider's name:  Sample data set
+11. Printed source(s) of data:  Rounded long-term monthly means (approximate)
+12. Special reasons for interest:  Semi-arid Sahelian station: one short rainy season, June to September
+13. Remarks:  Sample year made from the means (not observed): late start to the rains, a wet August with river flooding, early end.
+14. Remarks:  Ten-day values: rain and evaporation a third of the month, other items as the month.
+15. Remarks:  TLOWEST = mean min - (mean min - absolute min)/2.
+
+Data-items below begin in the LEFTmost space of each set of 6 chars.   When altering data, always
+  work RIGHTwards.  In each 6-char data-space always leave the first (blank) space for the minus sign.
+The three stars below tell TAV to start looking for data three lines further down.
+  Do not add or remove lines in this zone.
+*** DATA
+                             TENDAYS - ACTUAL
+
+ 16    17    18    19    20    21    22    23    24    25    26    27      (period name or no.)
+
+CLIM 1. Rainfall (mm)
+ 12    12    12    40    40    40    81    81    81    18    18    18
+
+CLIM 2. Evaporation (mm)
+ 71    71    71    55    55    55    47    47    47    50    50    50
+
+CLIM 3. Irrigation (mm)
+ 0     0     0     0     0     0     0     0     0     0     0     0
+
+CLIM 4. Flooding - warning value (1,0)
+ 0     0     0     0     0     0     0     1     0     0     0     0
+
+CLIM 5. Daylength - average daily (hrs)
+ 13.6  13.6  13.6  13.6  13.5  13.5  13.4  13.3  13.1  13.0  12.9  12.8
+
+CLIM 6. Solar radiation - average daily (MJ/m^2/day)
+ 22    22    22    21    21    21    20    20    20    21    21    21
+
+CLIM 7. Temp. - mean of the daily MAX's (deg. C)
+ 39    39    39    35    35    35    33    33    33    35    35    35
+
+CLIM 8. Temp. - mean of the daily MIN's (deg. C)
+ 27    27    27    24    24    24    23    23    23    23    23    23
+
+CLIM 9. Temp. - lowest - e.g. mean min - (mean min - absolute min)/2
+ 22    22    22    20    20    20    20    20    20    20    20    20
+
+CLIM10. Wind - average (km/hr)
+ 13    13    13    12    12    12    10    10    10    8     8     8
+
+CLIM11. Wind - extreme (km/hr)
+ 115   115   115   105   105   105   90    90    90    85    85    85
