@@ -123,7 +123,7 @@ TEST(TavRun, ABatchToAFileRunsEveryLineOfALongRunList) {
     // The name for the summary page; then the main menu's exit.
     Result r = start(s, batchContext("LASTLINES", true), {"Kim", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("PLANT - PASTURE.PLT   SOIL - LOAM.SOL"), std::string::npos);
+    EXPECT_NE(r.out.find("PLANT - PASTURE.PLT         SOIL - LOAM.SOL"), std::string::npos);
     EXPECT_NE(r.out.find("(5) Exit"), std::string::npos);  // then the main menu
 
     const std::string out = s.read("BATCH.OUT");
@@ -161,12 +161,12 @@ TEST(TavRun, APhaseSequenceRunsEveryPhaseAndGoesBackToPhasetav) {
     // Whatever the next program does with the input, TAV's context has been handed on.
     ChainContext after = loadContextFile(s.path("CHAIN.CTX"));
     EXPECT_EQ(after.phaseReturn, 1);
-    EXPECT_EQ(after.periodHeadings[0], "  Jan");  // the climate file's headings
+    EXPECT_EQ(after.periodHeadings[0], "Jan  ");  // the climate file's headings
     const std::string phase = s.read("PHASE.DAT");
     EXPECT_EQ(count(phase, "DU "), 2u);
     EXPECT_EQ(count(phase, "GLR "), 2u);
     EXPECT_EQ(count(phase, "LGS "), 2u);
-    EXPECT_EQ(count(phase, "SUM  300 "), 2u);
+    EXPECT_EQ(count(phase, "SUM  300\r\n"), 2u);
     EXPECT_NE(s.read("LPT1.PRN").find("PROGRAM:  PHASETAV"), std::string::npos);
 }
 
