@@ -75,6 +75,19 @@ TEST(TavRun, ReportFilesInModesFullAndSoil) {
     EXPECT_FALSE(s.exists("TAV.OUT.NEW"));
 }
 
+TEST(TavRun, AFailedRunLeavesNoHalfWrittenReportFile) {
+    Scratch s({kFixture});
+    s.write("PLANTS/GENERAL/PGENERAL.NAM",
+            s.read("PLANTS/GENERAL/PGENERAL.NAM") + "BROKEN.PLT      Truncated plant\r\n");
+    s.write("PLANTS/GENERAL/BROKEN.PLT", "PLANT\r\nid\r\n***\r\nReln\r\n       1\r\n");
+    s.write("RUN1.OUT", "an earlier report\r\n");
+    Result r = s.run("tav", lines({"2", "1", "run1", "1", "3", "1", "1", "1", "Kim"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("PLANTS/GENERAL/BROKEN.PLT"), std::string::npos) << r.err;
+    EXPECT_EQ(s.read("RUN1.OUT"), "an earlier report\r\n");
+    EXPECT_FALSE(s.exists("RUN1.OUT.NEW"));
+}
+
 // A run-list line: the three names in columns 1-12, 15-26 and 29-40.
 std::string runLine(std::string plant, std::string soil, const std::string& climate) {
     plant.resize(14, ' ');

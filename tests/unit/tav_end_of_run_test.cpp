@@ -89,5 +89,27 @@ TEST(CopyReport, AReportWithoutItsPageCopiesNothing) {
     EXPECT_EQ(dest.text(), "");
 }
 
+TEST(CopyReport, LastLinesHandsThePredictionPageToTheExtract) {
+    std::vector<std::string> lines{"   plant", "THE CLIMATE (time-varying factors)",
+                                   "climate",  "THE PREDICTION ",
+                                   "",         " PLANT file: A",
+                                   ""};
+    for (int i = 1; i <= 28; ++i) lines.push_back("dropped " + std::to_string(i));
+    for (int i = 1; i <= 14; ++i) lines.push_back("kept " + std::to_string(i));
+    lines.push_back("after the extract");
+    const std::string path = writeReport("lastlines", lines);
+
+    std::string expected = "\nPLANT file: A\n\n";
+    for (int i = 1; i <= 14; ++i) expected += "kept " + std::to_string(i) + "\n";
+    EngineState e;
+    StringOut printer;
+    CopyReport(e, path, printer, CopyFilter{"LASTLINES", false, false, true});
+    EXPECT_EQ(printer.text(), expected + "\n" + std::string(108, '=') + "\n\f\n");
+
+    StringOut batchFile;
+    CopyReport(e, path, batchFile, CopyFilter{"LASTLINES", false, true, false});
+    EXPECT_EQ(batchFile.text(), expected + " \n" + std::string(113, '=') + "\n");
+}
+
 }  // namespace
 }  // namespace tav
