@@ -1,13 +1,7 @@
-#include "common/errors.h"
+#include "climate/climate_dialogue.h"
 #include "common/program.h"
 
 int main(int argc, char** argv) {
-    return tav::runProgram({"climate", "CLIMATE (being built)"}, argc, argv,
-                           [](tav::Console& screen, tav::ChainContext&) {
-                               screen.clear();
-                               screen.locate(10, 10);
-                               screen.print("This is CLIMATE. It is not ready yet.");
-                               screen.pause(2);
-                               throw tav::ChainTo{"TORVADEX"};
-                           });
+    return tav::runProgram({"climate", "builds climate files and enters them in their catalogues"},
+                           argc, argv, tav::RunClimate);
 }

@@ -23,8 +23,8 @@ TEST(Torvadex, EndOfInputStopsWithItsOwnStatus) {
 
 TEST(Torvadex, StartsAProgramAndComesBackWhenItChainsHere) {
     Scratch s;
-    // The climate program (not built yet) hands control straight back.
-    Result r = s.run("torvadex", lines({"4", "5"}));
+    // The climate program's option 2 hands control back to the main menu.
+    Result r = s.run("torvadex", lines({"4", "2", "5"}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_GE(screens(r.out).size(), 2u);
 }
