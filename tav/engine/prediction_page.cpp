@@ -151,6 +151,7 @@ void PrintLrCalendar(EngineState& e, RunContext& run) {
 }
 
 void FindGlrs(EngineState& e, RunContext& run) {
+    if (e.soilStopFlag) return;  // the quality pass ended the run
     for (int p = 1; p <= 12; ++p) {
         int16_t g = e.L[1][p];
         for (int f : kGlrFactors) g = std::max(g, e.L[f][p]);
@@ -171,6 +172,7 @@ void FindGlrs(EngineState& e, RunContext& run) {
 }
 
 void FindSeasons(EngineState& e, RunContext& run) {
+    if (e.soilStopFlag) return;
     const bool averageMonths = run.context.climateKind == 2;
     const double sumdu = e.sumdu;
     for (int s = 1; s <= 12; ++s) {
@@ -215,6 +217,7 @@ void FindSeasons(EngineState& e, RunContext& run) {
 }
 
 void PrintOutcome(EngineState& e, RunContext& run) {
+    if (e.soilStopFlag) return;
     TextOut& r = run.report;
     run.screen.tab(10).print("Writing final outcome ...................").endLine();
     if (e.sumdu == 9999) {

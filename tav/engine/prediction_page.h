@@ -14,8 +14,9 @@ float heatDamageValue(int tmax, int tmin, float heatSwitch);
 
 // The head of the prediction page and the LR calendar, rating factors 14 to 17 and 19 to 22 and
 // the quality row. A soil quality pass (QF 11) may stop the run: soilStopFlag is then 1 and the
-// page ends there, with the stop's text.
+// page ends there, with the stop's text, and the run ends as a soil stop ("Texture too hard").
 void PrintLrCalendar(EngineState& e, RunContext& run);
+// The three steps below do nothing once soilStopFlag is set.
 void FindGlrs(EngineState& e, RunContext& run);
 // Not called when SUMDU is 9999.
 void FindSeasons(EngineState& e, RunContext& run);
