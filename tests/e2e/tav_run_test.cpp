@@ -183,6 +183,21 @@ TEST(TavRun, APhaseSequenceRunsEveryPhaseAndGoesBackToPhasetav) {
     EXPECT_NE(s.read("LPT1.PRN").find("PROGRAM:  PHASETAV"), std::string::npos);
 }
 
+TEST(TavRun, APhaseSequenceWithFileOutputRunsEveryPhase) {
+    Scratch s({kFixture});
+    writeRunList(s, {runLine("WHEAT1.PHS", "LOAM.SOL", "SITE1.CML"),
+                     runLine("WHEAT1.PHS", "LOAM.SOL", "SITE1.CML")});
+    ChainContext c = monthlyContext();
+    c.phaseCount = 2;
+    c.reportMode = "FULL";
+    c.outputToFile = "y";  // left in the context by an earlier standalone TAV
+    Result r = start(s, c, {"Kim"});
+    EXPECT_EQ(count(s.read("PHASE.DAT"), "SUM "), 2u);
+    // Each phase's report stays as the user's report file; the last one is there.
+    EXPECT_NE(s.read("TAV.OUT").find("THE PREDICTION "), std::string::npos);
+    EXPECT_EQ(loadContextFile(s.path("CHAIN.CTX")).phaseReturn, 1);
+}
+
 TEST(TavRun, ASoilStopInAPhaseSequenceGoesToTheMainMenu) {
     Scratch s({kFixture});
     writeRunList(s, {runLine("WHEAT1.PHS", "NOHOR.SOL", "SITE1.CML"),
