@@ -30,6 +30,24 @@ void WriteReportHeader(TextOut& report, const std::string& date, const std::stri
     report.print(plantName).endLine();
 }
 
+namespace {
+
+// A run stopped early for a soil reason: a phase sequence is given up with a note on the printer
+// and control goes to the main menu; any other run ends without its prediction.
+void EndAfterSoilStop(TavState& st, ReportFile& report, SoilOutcome stop) {
+    if (st.phaseSequence()) {
+        report.discard();
+        st.printer.tab(10).print(stop == SoilOutcome::NoSoilHorizons ? "No soil" : "Soil too hard");
+        st.printer.endLine();
+        st.printer.formFeedLine();
+        st.printer.close();
+        throw ChainTo{"TORVADEX"};
+    }
+    EndRun(st, report, /*soilStopped=*/true);
+}
+
+}  // namespace
+
 void RunPrediction(TavState& st) {
     ChainContext& c = st.context;
     Console& screen = st.screen;
@@ -55,23 +73,18 @@ void RunPrediction(TavState& st) {
     ReadSoilFile(e, run);
     const SoilOutcome soil = RateSoilFactors(e, run);
     if (soil != SoilOutcome::Continue) {
-        if (st.phaseSequence()) {
-            // The phase sequence is given up: a note on the printer and back to the main menu.
-            report.discard();
-            st.printer.tab(10).print(soil == SoilOutcome::NoSoilHorizons ? "No soil"
-                                                                         : "Soil too hard");
-            st.printer.endLine();
-            st.printer.formFeedLine();
-            st.printer.close();
-            throw ChainTo{"TORVADEX"};
-        }
-        EndRun(st, report, /*soilStopped=*/true);
+        EndAfterSoilStop(st, report, soil);
         return;
     }
 
     ReadClimateFile(e, run);
     PrintClimateInputs(e, run);
     PrintLrCalendar(e, run);
+    if (e.soilStopFlag != 0) {
+        // A soil quality pass found the texture too hard for roots.
+        EndAfterSoilStop(st, report, SoilOutcome::TextureTooHard);
+        return;
+    }
     FindGlrs(e, run);
     if (e.sumdu != 9999) FindSeasons(e, run);
     PrintOutcome(e, run);

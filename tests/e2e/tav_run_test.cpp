@@ -214,5 +214,48 @@ TEST(TavRun, ASoilStopInAPhaseSequenceGoesToTheMainMenu) {
     EXPECT_FALSE(s.exists("TAV.OUT"));
 }
 
+// WHEAT.PLT with a quality relationship on texture (QF 11) that rates every class 0: the quality
+// pass stops the run with "Texture too hard".
+void writeHardQualityPlant(const Scratch& s, const std::string& rel) {
+    const std::string from =
+        "Reln 23\r\n       9\r\n     999\r\n       0       0       0       0       0       0       "
+        "0\r\n";
+    const std::string to =
+        "Reln 23\r\n       0       0       0       0       0       0       0       0\r\n"
+        "       1       2       3       4       5       6       7       8\r\n"
+        "       0       0       0       0       0       0      11\r\n";
+    std::string plant = s.read("PLANTS/GENERAL/WHEAT.PLT");
+    ASSERT_NE(plant.find(from), std::string::npos);
+    plant.replace(plant.find(from), from.size(), to);
+    s.write(rel, plant);
+}
+
+TEST(TavRun, AStopInTheSoilQualityPassEndsTheRunLikeASoilStop) {
+    Scratch s({kFixture});
+    writeHardQualityPlant(s, "PLANTS/GENERAL/HARDQ.PLT");
+    writeRunList(s, {runLine("HARDQ.PLT", "LOAM.SOL", "SITE1.CML")});
+    Result r = start(s, batchContext("PREDICN", false), {"", "Kim", "5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string printed = s.read("LPT1.PRN");
+    // The whole report, as after any soil stop, without a prediction or a warning block.
+    EXPECT_NE(printed.find("THE CLIMATE (time-varying factors)"), std::string::npos);
+    EXPECT_NE(printed.find("Texture too hard for root entry.  Ceasing here."), std::string::npos);
+    EXPECT_EQ(printed.find("Length of Growing Season"), std::string::npos);
+    EXPECT_EQ(printed.find("Warning !"), std::string::npos);
+}
+
+TEST(TavRun, AStopInTheSoilQualityPassOfAPhaseGoesToTheMainMenu) {
+    Scratch s({kFixture});
+    writeHardQualityPlant(s, "PLANTS/PHASIC/TEMPDAY/HARDQ.PHS");
+    writeRunList(s, {runLine("HARDQ.PHS", "LOAM.SOL", "SITE1.CML")});
+    ChainContext c = monthlyContext();
+    c.phaseCount = 1;
+    c.reportMode = "FULL";
+    Result r = start(s, c, {"", "Kim", "5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(5) Exit"), std::string::npos);
+    EXPECT_EQ(s.read("LPT1.PRN"), s.read("REQUEST.TMP") + "         Soil too hard\r\n\f\r\n");
+}
+
 }  // namespace
 }  // namespace tav::e2e
