@@ -1,0 +1,63 @@
+// The report file of one run. The report is written to a work file beside its final name
+// ("TAV.OUT.NEW") and only renamed into place once the run has ended, so that a run that stops
+// half-way never leaves a report that looks complete. A work file that is neither kept nor
+// discarded is removed when the object goes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/files.h"
+#include "common/text_out.h"
+
+namespace tav {
+
+class ReportFile {
+  public:
+    // Opens the work file of `path` for writing, as a new file.
+    explicit ReportFile(std::string path);
+    ~ReportFile();
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    TextOut& out() { return *out_; }
+    void close();
+    // The file that holds the report written so far (closed first).
+    const std::string& workPath() const { return work_; }
+    const std::string& path() const { return path_; }
+    // Renames the finished report to its name, replacing an earlier file of that name.
+    void keep();
+    // Removes the work file.
+    void discard();
+
+  private:
+    std::string path_;
+    std::string work_;
+    std::unique_ptr<FileOut> out_;
+    bool settled_ = false;
+};
+
+// Appends to `path` all at once: the file's present content and what `write` adds go to a work
+// file beside it, which then replaces the file. A failure on the way leaves the file as it was.
+template <typename Write>
+void appendAtomically(const std::string& path, Write&& write);
+
+// Copies the file `from` to `to` byte for byte (an empty `to` when `from` does not exist).
+void copyFileBytes(const std::string& from, const std::string& to);
+
+template <typename Write>
+void appendAtomically(const std::string& path, Write&& write) {
+    const std::string work = path + ".NEW";
+    copyFileBytes(path, work);
+    try {
+        FileOut out(work, FileOut::Mode::Append);
+        write(static_cast<TextOut&>(out));
+        out.close();
+    } catch (...) {
+        removeFile(work);
+        throw;
+    }
+    renameFile(work, path);
+}
+
+}  // namespace tav

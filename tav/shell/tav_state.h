@@ -1,0 +1,63 @@
+// TAV's program-wide state: the engine's state, the run-control items of the dialogue and the
+// batch loop, and the context handed over by a chain. One TavState per TAV program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/chain_context.h"
+#include "common/clock.h"
+#include "common/console.h"
+#include "common/printer.h"
+#include "tav/engine/engine_state.h"
+
+namespace tav {
+
+// One line of the run list: the three file names, trailing blanks removed.
+struct RunListEntry {
+    std::string plantName;
+    std::string soilName;
+    std::string climateName;
+};
+
+// The printer line width of TAV's reports (condensed print).
+inline constexpr int kTavPrinterWidth = 150;
+
+struct TavState {
+    TavState(ChainContext& c, Console& s, Clock& k) : context(c), screen(s), clock(k) {}
+
+    ChainContext& context;
+    Console& screen;
+    Clock& clock;
+    EngineState engine;
+    Printer printer{kTavPrinterWidth};
+
+    // The data files of the current run (no trailing blanks).
+    std::string plantName;
+    std::string soilName;
+    std::string climateName;
+
+    // Where the standalone dialogue stands: 1 plant to be chosen, 2 soil, 3 climate, 4 all chosen
+    // and no run made yet, 5 at least one run made (or the options menu reached).
+    int setupStage = 1;
+    int plantChanged = 0;
+    int soilChanged = 0;
+    int climateChanged = 0;
+    std::string userName;
+
+    // The batch loop's run list; runIndex counts from 1 (0 outside the batch loop).
+    std::vector<RunListEntry> runList;
+    int runIndex = 0;
+
+    // The chooser's current listing: 1 plant, 2 soil, 3 climate, and its Catalogue.
+    int listingKind = 0;
+    std::string cataloguePath;
+
+    bool batch() const { return context.batchFlag == "Y"; }
+    bool toFile() const { return context.outputToFile == "y"; }
+    bool phaseSequence() const { return context.phaseCount > 0; }
+    bool standalone() const { return !batch() && !phaseSequence(); }
+    int runCount() const { return static_cast<int>(runList.size()); }
+};
+
+}  // namespace tav

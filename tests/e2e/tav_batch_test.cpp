@@ -1,0 +1,80 @@
+// TAV's batch loop: the summary page, one run per run-list line and the hand-over at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/chain_context.h"
+#include "tests/e2e/harness.h"
+
+namespace tav::e2e {
+namespace {
+
+const char* kFixture = "tests/fixtures/tav";
+
+// A run-list line: the three names in columns 1-12, 15-26 and 29-40.
+std::string runLine(std::string plant, std::string soil, const std::string& climate) {
+    plant.resize(14, ' ');
+    soil.resize(14, ' ');
+    return plant + soil + climate;
+}
+
+void writeRunList(const Scratch& s, const std::vector<std::string>& runs) {
+    std::string text;
+    for (const std::string& r : runs) text += r + "\r\n";
+    s.write("MULTFILE.TMP", text);
+}
+
+// The context MULTITAV hands over for a batch of monthly actual climate files.
+ChainContext batchContext(const std::string& mode, bool toFile) {
+    ChainContext c;
+    c.climateKind = 1;
+    c.climateDataKind = "ACTUAL";
+    c.outputToFile = toFile ? "y" : " ";
+    c.phaseReturn = 999;
+    c.permanentOutputFile = toFile ? "BATCH.OUT" : "";
+    c.batchFlag = "Y";
+    c.periodDirectory = "MONTHS";
+    c.periodLabel = " ";
+    c.reportMode = mode;
+    c.plantDirectory = "PLANTS/GENERAL/";
+    c.daysPerPeriod = 30;
+    return c;
+}
+
+Result runBatch(const Scratch& s, const ChainContext& c, const std::vector<std::string>& answers) {
+    saveContextFile(s.path("START.CTX"), c);
+    return s.run("tav", lines(answers), {"--chain", "START.CTX"});
+}
+
+TEST(TavBatch, ABrokenPlantFileEndsTavAndNothingOfItsRunIsPrinted) {
+    Scratch s({kFixture});
+    s.write("PLANTS/GENERAL/BROKEN.PLT", "PLANT\r\nno end of the identification\r\n");
+    writeRunList(s, {runLine("BROKEN.PLT", "LOAM.SOL", "SITE1.CML")});
+    Result r = runBatch(s, batchContext("FULL", false), {"", "Kim"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("PLANTS/GENERAL/BROKEN.PLT"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    // The printer holds the summary page and nothing else.
+    EXPECT_EQ(s.read("LPT1.PRN"), s.read("REQUEST.TMP"));
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+    EXPECT_FALSE(s.exists("TAV.OUT.NEW"));
+}
+
+TEST(TavBatch, ABrokenPlantFileLeavesTheBatchOutputFileAsItWas) {
+    Scratch s({kFixture});
+    s.write("PLANTS/GENERAL/BROKEN.PLT", "PLANT\r\nid\r\n***\r\nReln\r\n       1\r\n");
+    writeRunList(s, {runLine("BROKEN.PLT", "LOAM.SOL", "SITE1.CML")});
+    s.write("BATCH.OUT", "what MULTITAV wrote\r\n");
+    Result r = runBatch(s, batchContext("PREDICN", true), {"Kim"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("block 1"), std::string::npos) << r.err;
+    // The summary page replaced MULTITAV's content; no part of the broken run follows it.
+    EXPECT_EQ(s.read("BATCH.OUT"), s.read("REQUEST.TMP"));
+    EXPECT_EQ(compareGolden(readable(s.read("REQUEST.TMP")), "tav/batch_summary_file.txt"), "");
+    EXPECT_FALSE(s.exists("LPT1.PRN"));
+    EXPECT_FALSE(s.exists("BATCH.OUT.NEW"));
+}
+
+}  // namespace
+}  // namespace tav::e2e

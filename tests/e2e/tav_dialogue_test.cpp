@@ -1,0 +1,93 @@
+// TAV's standalone dialogue: the screens from a fresh start, the listings, the options menu and
+// the hand-over to the main menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/chain_context.h"
+#include "tests/e2e/harness.h"
+
+namespace tav::e2e {
+namespace {
+
+const char* kFixture = "tests/fixtures/tav";
+
+bool startsWith(const std::vector<std::string>& screen, const std::string& text) {
+    return !screen.empty() && screen[0].rfind(text, 0) == 0;
+}
+
+bool contains(const std::vector<std::string>& screen, const std::string& text) {
+    return std::any_of(screen.begin(), screen.end(),
+                       [&](const std::string& row) { return row.find(text) != std::string::npos; });
+}
+
+TEST(TavDialogue, FreshStartThroughTheListingsToTheOptionsMenu) {
+    Scratch s({kFixture});
+    // Output destination 3 (asked again), printer; plant type 3 (asked again), general, the first
+    // plant; the first soil; climate type 7 (asked again), monthly actual; quit the climate
+    // listing; options 9 and 2.5 (asked again), 6 ends TAV.
+    Result r =
+        s.run("tav", lines({"3", "1", "", "3", "1", "1", "1", "7", "1", "999", "9", "2.5", "6"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(compareGolden(r.out, "tav/fresh_start_to_options.txt"), "");
+    EXPECT_FALSE(s.exists("LPT1.PRN"));
+    EXPECT_FALSE(s.exists("CHAIN.CTX"));
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+}
+
+TEST(TavDialogue, QuittingThePlantListingGoesToOptionsAndOptionOneGoesOnWithTheSoil) {
+    Scratch s({kFixture});
+    Result r = s.run("tav", lines({"1", "", "1", "999", "1", "1", "2", "999", "6"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto sc = screens(r.out);
+    // The options menu after the quit shows no current files.
+    auto firstOptions = std::find_if(sc.begin(), sc.end(), [](const auto& screen) {
+        return contains(screen, "   The options now are :");
+    });
+    ASSERT_NE(firstOptions, sc.end());
+    EXPECT_FALSE(contains(*firstOptions, "Current PLANT file is:"));
+    // Option 1 and a plant: the first pass goes on with the soil listing.
+    EXPECT_TRUE(std::any_of(sc.begin(), sc.end(), [](const auto& screen) {
+        return startsWith(screen, " Now listing the SOIL files accessible:");
+    }));
+    EXPECT_FALSE(std::any_of(sc.begin(), sc.end(), [](const auto& screen) {
+        return contains(screen, "Type of climate file wanted:");
+    }));
+}
+
+TEST(TavDialogue, ExitToTheMainMenuCarriesTheContext) {
+    Scratch s({kFixture});
+    // File output: the file-name dialogue refuses 3, a name of 9 characters and a path, then takes
+    // "run1"; a phasic plant, the first soil, ten-day actual climate (an empty listing, quit);
+    // option 5; the main menu's exit.
+    Result r = s.run("tav", lines({"2", "3", "1", "averylong", "../up", "run1", "2", "1", "1", "3",
+                                   "999", "5", "5"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto sc = screens(r.out);
+    EXPECT_EQ(std::count_if(sc.begin(), sc.end(),
+                            [](const auto& screen) {
+                                return contains(screen, "(no extension, 8 chars max.):");
+                            }),
+              6);  // three names, each shown waiting and answered
+    EXPECT_TRUE(contains(sc.back(), "(5) Exit"));
+
+    ChainContext c = loadContextFile(s.path("CHAIN.CTX"));
+    EXPECT_EQ(c.outputToFile, "y");
+    EXPECT_EQ(c.reportFile, "RUN1.OUT");
+    EXPECT_EQ(c.plantDirectory, "PLANTS/PHASIC/TEMPDAY/");
+    EXPECT_EQ(c.climateKind, 3);
+    EXPECT_EQ(c.climateDataKind, "ACTUAL");
+    EXPECT_EQ(c.periodDirectory, "TENDAYS");
+    EXPECT_EQ(c.periodLabel, "Tenday period");
+    EXPECT_EQ(c.daysPerPeriod, 10);
+    EXPECT_EQ(c.reportMode, "START");
+    EXPECT_EQ(c.phaseReturn, 0);
+    EXPECT_EQ(c.phaseCount, 0);
+    EXPECT_TRUE(c.hasPeriodHeadings);
+    EXPECT_FALSE(s.exists("RUN1.OUT"));
+}
+
+}  // namespace
+}  // namespace tav::e2e
