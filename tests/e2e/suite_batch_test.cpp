@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/chain_context.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/suite_checks.h"
+
+namespace fs = std::filesystem;
 
 namespace tav::e2e {
 namespace {
@@ -207,37 +211,42 @@ TEST(SuiteBatch, SoilStopsInALastLinesBatch) {
     EXPECT_FALSE(s.exists("TAV.OUT"));
 }
 
-// The worked example of a batch without the dialogue: a script writes the run list (plain LF line
-// ends, as a shell here-document gives them) and the context file, then starts TAV on them.
-const char* kScriptRunList =
-    "MAIZE.PLT     DEEPLOAM.SOL  DESMOINE.CML\n"
-    "SORGHUM.PLT   SAND.SOL      NIAMEY.CML\n"
-    "WHEAT.PLT     HEAVYCLY.SOL  OXFORD.CML\n";
-
-const char* kScriptContext =
-    "# A batch of the three runs of MULTFILE.TMP, final outcome only, into NIGHTLY.OUT\n"
-    "climateKind=1\n"
-    "criticalPhase=0\n"
-    "climateDataKind=\"ACTUAL\"\n"
-    "outputToFile=\"y\"\n"
-    "phaseReturn=999\n"
-    "permanentOutputFile=\"NIGHTLY.OUT\"\n"
-    "batchFlag=\"Y\"\n"
-    "periodDirectory=\"MONTHS\"\n"
-    "periodLabel=\" \"\n"
-    "phaseCount=0\n"
-    "reportMode=\"LASTLINES\"\n"
-    "reportFile=\"\"\n"
-    "plantDirectory=\"PLANTS/GENERAL/\"\n"
-    "daysPerPeriod=30\n"
-    "periodHeadings=none\n";
+// The worked example of a batch without the dialogue: a shell script in the working directory
+// writes the run list and the context file (plain LF line ends, as here-documents give them) and
+// starts TAV on them. Any slot left out of the context file keeps its fresh value.
+const char* kScript = R"(#!/bin/sh
+cat > MULTFILE.TMP <<'EOF'
+MAIZE.PLT     DEEPLOAM.SOL  DESMOINE.CML
+SORGHUM.PLT   SAND.SOL      NIAMEY.CML
+WHEAT.PLT     HEAVYCLY.SOL  OXFORD.CML
+EOF
+cat > CHAIN.CTX <<'EOF'
+# the runs of MULTFILE.TMP, final outcome only, into NIGHTLY.OUT
+climateKind=1
+climateDataKind="ACTUAL"
+outputToFile="y"
+permanentOutputFile="NIGHTLY.OUT"
+batchFlag="Y"
+periodDirectory="MONTHS"
+periodLabel=" "
+phaseCount=0
+reportMode="LASTLINES"
+plantDirectory="PLANTS/GENERAL/"
+daysPerPeriod=30
+EOF
+exec tav --chain CHAIN.CTX
+)";
 
 TEST(SuiteBatch, ABatchStartedByAScriptRunsEveryLineAndEndsInTheMainMenu) {
     Scratch s;
-    s.write("MULTFILE.TMP", kScriptRunList);
-    s.write("NIGHTLY.CTX", kScriptContext);
-    // The name for the summary page, then the main menu's exit.
-    Result r = s.run("tav", lines({"Kim", "5"}), {"--chain", "NIGHTLY.CTX"});
+    s.write("nightly.sh", kScript);
+    fs::permissions(s.path("nightly.sh"), fs::perms::owner_exec, fs::perm_options::add);
+    // The programs are found on the PATH, as after an installation. The script's input: the name
+    // for the summary page, then the main menu's exit.
+    const char* path = std::getenv("PATH");
+    Result r =
+        s.run(fs::relative(s.path("nightly.sh"), TAV_BIN_DIR).string(), lines({"Kim", "5"}), {},
+              {{"PATH", std::string(TAV_BIN_DIR) + ":" + (path ? path : "/usr/bin:/bin")}});
     expectCleanEnd(r);
     EXPECT_NE(r.out.find("TORVADEX  -  predicting plant performance"), std::string::npos);
     expectPlantLines(r.out, {runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),

@@ -89,5 +89,39 @@ TEST(SuitePhase, APhaseSequenceFromTheMainMenuToTheClosingMenu) {
     EXPECT_EQ(c.phaseCount, 3);
 }
 
+// The report mode steers only TAV's reports of the phases: PHASE.DAT and PHASETAV's own report are
+// the same whichever mode was chosen.
+TEST(SuitePhase, TheModeChangesOnlyTheReportsOfThePhases) {
+    Scratch base;
+    ASSERT_EQ(base.run("torvadex", lines(kPhaseRoad)).status, 0);
+    const std::string basePrinted = base.read("LPT1.PRN");
+    const std::string sequence = "\r\n\r\n                     OVERALL PREDICTION";
+    ASSERT_NE(basePrinted.find(sequence), std::string::npos);
+    for (const std::string mode : {"1", "3"}) {
+        std::vector<std::string> answers = kPhaseRoad;
+        answers[1] = mode;
+        Scratch s;
+        Result r = s.run("torvadex", lines(answers));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(s.read("PHASE.DAT"), base.read("PHASE.DAT"));
+        const std::string printed = s.read("LPT1.PRN");
+        ASSERT_NE(printed.find(sequence), std::string::npos);
+        EXPECT_EQ(printed.substr(printed.find(sequence)),
+                  basePrinted.substr(basePrinted.find(sequence)));
+        if (mode == "1") {
+            EXPECT_EQ(countOf(printed, "KEY DATA"), 3u);
+            int pages = 0;
+            EXPECT_EQ(suite::checkPredictionPages(printed, &pages), "");
+            EXPECT_EQ(pages, 3);
+        } else {
+            // Three extracts, the page break after the third (the last phase).
+            EXPECT_EQ(countOf(printed, "THE PREDICTION "), 0u);
+            EXPECT_EQ(countOf(printed, "\r\n\r\n" + std::string(108, '=') + "\r\n\f\r\n"), 1u);
+            EXPECT_EQ(countOf(printed, std::string(108, '=') + "\r\n"), 3u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e
