@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ struct ModeCase {
     std::string mode;
     std::string golden;
 };
+
+void PrintTo(const ModeCase& m, std::ostream* os) {
+    *os << m.mode;
+}
 
 class SuiteBatchMode : public ::testing::TestWithParam<ModeCase> {};
 

@@ -123,5 +123,25 @@ TEST(SuitePhase, TheModeChangesOnlyTheReportsOfThePhases) {
     }
 }
 
+// A phase on a soil without horizons abandons the sequence: TAV notes it on the printer and goes
+// to the main menu; PHASETAV does not come back.
+TEST(SuitePhase, ASoilStopAbandonsTheSequenceForTheMainMenu) {
+    Scratch s;
+    Result r = s.run("torvadex", lines({"3", "2",            // PHASETAV, prediction page only
+                                        "1", "5", "1",       // WHEAT1 on NOHORIZ for all phases
+                                        "2", "4", "1",       // monthly average OXFORD for all
+                                        "1", "2", "0", "1",  // WHEAT2; no more; correct
+                                        "0",                 // no critical phase
+                                        "", "Kim", "5"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("         No soil horizons. Ceasing here."), std::string::npos);
+    EXPECT_EQ(r.out.find("Current options are:"), std::string::npos);
+    EXPECT_EQ(screens(r.out).back().back(), "                   Enter no.:  5");
+    EXPECT_EQ(s.read("LPT1.PRN"), s.read("REQUEST.TMP") + "         No soil\r\n\f\r\n");
+    EXPECT_FALSE(s.exists("PHASE.DAT"));
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+}
+
 }  // namespace
 }  // namespace tav::e2e

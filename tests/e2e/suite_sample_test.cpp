@@ -3,6 +3,7 @@
 // whole.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct Kind {
     std::string dataKind, directory, label, extension;
     int days;
 };
+
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << "climate kind " << k.number;
+}
 
 const std::vector<Kind> kKinds = {
     {1, "ACTUAL", "MONTHS", " ", ".CML", 30},

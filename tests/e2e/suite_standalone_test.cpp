@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ReportCase {
     std::string plantFile, soilFile, climateFile;
     std::string golden;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.plantFile << " " << c.soilFile << " " << c.climateFile;
+}
 
 class SuiteReport : public ::testing::TestWithParam<ReportCase> {};
 
