@@ -4,6 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/setup-deps.sh"
+echo "Building the suite (the first build takes a minute) ..."
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TESTS=OFF >/dev/null
 cmake --build "$here/build" -j "$(nproc)" >/dev/null
 rm -rf "$here/scratch/work"

@@ -137,20 +137,26 @@ bool haveTmux() {
     return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
-// `text` stands at row r, column c of the screen.
+// `text` stands at row r, column c of the screen. The screen is read again until it does (within
+// the bounded wait), so a check of a screen that stands only for a timed pause holds as soon as
+// any reading shows it, however the test's own steps are timed.
 testing::AssertionResult at(Terminal& t, int r, int c, const std::string& text) {
-    std::string line = t.row(r);
-    if (line.size() >= static_cast<std::size_t>(c - 1) + text.size() &&
-        line.compare(c - 1, text.size(), text) == 0)
-        return testing::AssertionSuccess();
+    std::string line;
+    const bool seen = waitUntil([&] {
+        line = t.row(r);
+        return line.size() >= static_cast<std::size_t>(c - 1) + text.size() &&
+               line.compare(c - 1, text.size(), text) == 0;
+    });
+    if (seen) return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "row " << r << " is [" << line << "], wanted [" << text << "] at column " << c;
 }
 
-// The screen agrees with the golden file tests/golden/terminal/<name>.
+// The screen agrees with the golden file tests/golden/terminal/<name> (read again as `at` does).
 testing::AssertionResult screenIs(Terminal& t, const std::string& name) {
-    std::string diff = compareGolden(t.screen(), "terminal/" + name);
-    if (diff.empty()) return testing::AssertionSuccess();
+    std::string diff;
+    if (waitUntil([&] { return (diff = compareGolden(t.screen(), "terminal/" + name)).empty(); }))
+        return testing::AssertionSuccess();
     return testing::AssertionFailure() << diff;
 }
 
