@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/harness.h"
 
 namespace tav::e2e {
@@ -27,6 +29,30 @@ TEST(Torvadex, StartsAProgramAndComesBackWhenItChainsHere) {
     Result r = s.run("torvadex", lines({"4", "2", "5"}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_GE(screens(r.out).size(), 2u);
+}
+
+TEST(EveryProgram, AnswersHelpAndVersionWithoutTouchingTheDirectory) {
+    for (const char* program : {"tav", "multitav", "phasetav", "climate", "torvadex"}) {
+        SCOPED_TRACE(program);
+        Scratch s(std::vector<std::string>{});
+        Result help = s.run(program, "", {"--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("Usage:"), std::string::npos);
+        Result version = s.run(program, "", {"--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out.rfind(std::string(program) + " ", 0), 0u);
+        Result bad = s.run(program, "", {"--colour"});
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_NE(bad.err.find("unknown arguments"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(s.dir()));
+    }
+}
+
+TEST(EveryProgram, AMissingContextFileIsAnErrorReport) {
+    Scratch s;
+    Result r = s.run("tav", "", {"--chain", "NOSUCH.CTX"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tav: error: cannot open NOSUCH.CTX"), std::string::npos) << r.err;
 }
 
 }  // namespace
