@@ -90,7 +90,12 @@ void writeFileAtomically(const std::string& path, const std::string& content) {
             throw FatalError("cannot write " + work);
         }
     }
-    renameFile(work, path);
+    try {
+        renameFile(work, path);
+    } catch (const FatalError&) {
+        std::remove(work.c_str());  // the file stays as it was, and no work file is left
+        throw;
+    }
 }
 
 bool isPlainFileName(const std::string& name) {
