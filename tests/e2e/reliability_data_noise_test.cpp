@@ -169,6 +169,37 @@ TEST(ReliabilityDataNoise, EveryFileOfABatchReadsTheSameWithNoiseWhereNoReaderLo
     }
 }
 
+// A standalone run to the printer that picks line 2 of each catalogue; what was printed.
+std::string printedStandalone(const std::function<void(const Scratch&)>& change) {
+    Scratch s({kFixture});
+    for (const char* catalogue : {"PLANTS/GENERAL/PGENERAL.NAM", "SOILS/SOILS.NAM",
+                                  "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"}) {
+        std::string lines = s.read(catalogue);
+        s.write(catalogue,
+                "OTHER.XXX       Another file\r\n" + lines.substr(0, lines.find('\n') + 1));
+    }
+    change(s);
+    Result r = s.run("tav", lines({"1", "", "1", "2", "2", "1", "2", "Kim", "6"}));
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);
+    return s.exists("LPT1.PRN") ? s.read("LPT1.PRN") : std::string();
+}
+
+TEST(ReliabilityDataNoise, CataloguesListTheSameWithLongBinaryLinesAndLfEnds) {
+    const std::string clean = printedStandalone([](const Scratch&) {});
+    ASSERT_NE(clean.find("THE PREDICTION "), std::string::npos);
+    const std::string printed = printedStandalone([](const Scratch& s) {
+        for (const char* catalogue : {"PLANTS/GENERAL/PGENERAL.NAM", "SOILS/SOILS.NAM",
+                                      "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"}) {
+            std::vector<std::string> l = splitCrLf(s.read(catalogue));
+            l[0] = "OTHER.XXX       " + junk();
+            std::string text;
+            for (const std::string& line : l) text += line + "\n";
+            s.write(catalogue, text);
+        }
+    });
+    EXPECT_TRUE(printed == clean);
+}
+
 // The context that TAV hands back after running the two phases of the worked fixture.
 ChainContext handedBack() {
     ChainContext c;
