@@ -252,6 +252,68 @@ TEST(ReliabilityErrors, MissingFilesBeforeAnyRun) {
     }
 }
 
+TEST(ReliabilityErrors, APrinterThatCannotBeReachedEndsTheProgram) {
+    struct Case {
+        const char* printer;
+        const char* reported;
+    } cases[] = {
+        {"NOWHERE/LPT1.PRN", "cannot open the printer (NOWHERE/LPT1.PRN)"},
+        // The command may end before the lines reach it or after: either is reported.
+        {"|exit 3", "printer (|exit 3)"},
+    };
+    for (const Case& c : cases) {
+        // TAV's batch to the printer: the summary page is the first thing printed.
+        Scratch s({kFixture});
+        s.write("MULTFILE.TMP", runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
+        saveContextFile(s.path("START.CTX"), batchContext(false));
+        Result r = s.run("tav", lines({"", "Kim"}), {"--chain", "START.CTX"},
+                         {{"TAV_PRINTER", c.printer}});
+        EXPECT_EQ(r.status, 1) << c.printer;
+        EXPECT_EQ(r.err.rfind("tav: error: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.reported), std::string::npos) << r.err;
+        EXPECT_EQ(count(r.err, "\n"), 1u) << r.err;
+        EXPECT_FALSE(s.exists("TAV.OUT")) << c.printer;
+        EXPECT_EQ(workFiles(s), std::vector<std::string>{}) << c.printer;
+
+        // PHASETAV's sequence report.
+        Scratch p({"tests/fixtures/phasetav/worked"});
+        ChainContext back;
+        back.phaseReturn = 1;
+        back.phaseCount = 2;
+        back.climateKind = 1;
+        back.reportMode = "FULL";
+        back.periodDirectory = "MONTHS";
+        back.climateDataKind = "ACTUAL";
+        back.daysPerPeriod = 30;
+        back.newPeriodHeadings();
+        saveContextFile(p.path("CHAIN.CTX"), back);
+        Result q =
+            p.run("phasetav", lines({"4"}), {"--chain", "CHAIN.CTX"}, {{"TAV_PRINTER", c.printer}});
+        EXPECT_EQ(q.status, 1) << c.printer;
+        EXPECT_EQ(q.err.rfind("phasetav: error: ", 0), 0u) << q.err;
+        EXPECT_NE(q.err.find(c.reported), std::string::npos) << q.err;
+        EXPECT_EQ(count(q.err, "\n"), 1u) << q.err;
+    }
+}
+
+TEST(ReliabilityErrors, APrintCommandThatStopsReadingIsAnErrorReport) {
+    // A report far longer than a pipe holds (an identification line of 100 000 characters) and a
+    // print command that reads none of it: the writes fail once the command has ended.
+    Scratch s({kFixture});
+    const std::string wheat = s.read("PLANTS/GENERAL/WHEAT.PLT");
+    const std::size_t line2 = wheat.find("\r\n") + 2;
+    s.write("PLANTS/GENERAL/LONGID.PLT",
+            wheat.substr(0, line2) + std::string(100000, 'w') + "\r\n" + wheat.substr(line2));
+    s.write("PLANTS/GENERAL/PGENERAL.NAM",
+            s.read("PLANTS/GENERAL/PGENERAL.NAM") + "LONGID.PLT      Long identification\r\n");
+    Result r = s.run("tav", lines({"1", "", "1", "3", "1", "1", "1", "Kim"}), {},
+                     {{"TAV_PRINTER", "|exit 0"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tav: error: cannot write to the printer (|exit 0)\n");
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+    EXPECT_EQ(workFiles(s), std::vector<std::string>{});
+}
+
 TEST(ReliabilityErrors, AContextFileThatCannotBeReadStartsNoProgram) {
     for (const char* program : {"tav", "multitav", "phasetav", "climate", "torvadex"}) {
         Scratch s({kFixture});
