@@ -11,4 +11,8 @@ mkdir -p "$here/scratch"
 cp -r "$here/sample" "$here/scratch/work"
 cd "$here/scratch/work"
 echo "Working directory: $PWD (printer output goes to LPT1.PRN here)"
-exec "$here/build/bin/torvadex"
+# The main menu clears the screen at once, so the note is repeated when the suite ends.
+status=0
+"$here/build/bin/torvadex" || status=$?
+echo "The suite has ended. Its files, reports and printer output (LPT1.PRN) are in $PWD"
+exit "$status"

@@ -12,20 +12,29 @@
 
 namespace tav {
 
-// Round a double result to the float that the program keeps.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
+              "the suite's arithmetic assumes IEC 559 (IEEE 754) floating point");
+
+// Round a double result to the float that the program keeps. Under IEC 559 a value beyond the
+// float range becomes an infinity; the steps that can meet such values check for it.
 inline float keep(double x) {
     return static_cast<float>(x);
 }
 
-// INT(x + 0.5): the floor of the double sum, halves going up.
-inline int intUp(double x) {
-    double r = std::floor(x + 0.5);
+// INT(x): the floor of the double value, saturating at the int range, 0 for NaN.
+inline int intDown(double x) {
+    double r = std::floor(x);
     if (std::isnan(r)) return 0;
     if (r >= static_cast<double>(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     if (r <= static_cast<double>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(r);
+}
+
+// INT(x + 0.5): the floor of the double sum, halves going up.
+inline int intUp(double x) {
+    return intDown(x + 0.5);
 }
 
 // Conversion to a 16-bit integer: nearest, halves to the even neighbour (of the double value).

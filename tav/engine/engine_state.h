@@ -17,10 +17,10 @@ using LrCalendar = std::array<std::array<int16_t, 13>, 31>;       // L(f, p): f 
 using PeriodValues = std::array<float, 13>;                       // V(p)
 using PeriodInts = std::array<int16_t, 13>;                       // integer value per period
 using PeriodFloats = std::array<float, 13>;
-using FactorNames = std::array<std::string, 31>;                  // entries 1 to 30
-using SoilSiteValues = std::array<float, 51>;                     // S(i): i 0-50
-using SoilLr = std::array<int16_t, 26>;                           // by factor number 0-25
-using ClimateItems = std::array<std::array<float, 13>, 21>;       // C(i, p): i 0-20
+using FactorNames = std::array<std::string, 31>;             // entries 1 to 30
+using SoilSiteValues = std::array<float, 51>;                // S(i): i 0-50
+using SoilLr = std::array<int16_t, 26>;                      // by factor number 0-25
+using ClimateItems = std::array<std::array<float, 13>, 21>;  // C(i, p): i 0-20
 
 struct EngineState {
     // --- Factors and relationships -----------------------------------------------------------
@@ -28,10 +28,10 @@ struct EngineState {
     RelationshipTable T{};
     LrCalendar L{};
     PeriodValues V{};
-    float qf = 0;               // quality factor number, T(23, 27); 0 after each run
+    float qf = 0;  // quality factor number, T(23, 27); 0 after each run
     bool climatePassFlag = false;
     bool soilPassFlag = false;
-    float crdrdep = 0;          // T(20, 21); 0 becomes 0.01 in the waterlogging rule
+    float crdrdep = 0;  // T(20, 21); 0 becomes 0.01 in the waterlogging rule
 
     // --- Key values of the plant file -------------------------------------------------------
     float nld = 0;                    // T(4, 21)
@@ -46,9 +46,10 @@ struct EngineState {
     std::string soilSiteName;
     float c = 1;                // cosine of the slope
     float depthOverC = 0;       // S(4) / c, unrounded
+    float soilDepthAsRead = 0;  // S(4) as the last soil file gave it, before it became % NLD
     float Dv = 0, DAv = 0, DBv = 0, DIv = 0;  // vertical depths, cm
-    float RD = 0;               // rooting limit
-    float RA = 0, RB = 0;       // rooted depths in A and B
+    float RD = 0;                             // rooting limit
+    float RA = 0, RB = 0;                     // rooted depths in A and B
     SoilLr soilLr{};
     int16_t soilGlr = 0;
     int soilStopFlag = 0;
@@ -63,12 +64,12 @@ struct EngineState {
     // --- Water balance -----------------------------------------------------------------------
     PeriodInts pwaterstore{}, deficit{}, pwateravail{}, surplus{}, dd{}, runoff{};
     PeriodFloats aetcf{};
-    float maxstore = 0;        // MAXSTORE, mm
-    float surplusDivider = 0;  // v = D / 7
-    float startFraction = 0;   // F of the wet start
-    float startStore = 0;      // W0, mm
+    float maxstore = 0;                           // MAXSTORE, mm
+    float surplusDivider = 0;                     // v = D / 7
+    float startFraction = 0;                      // F of the wet start
+    float startStore = 0;                         // W0, mm
     float capA = 0, capB = 0, capI = 0, cap = 0;  // drainable capacities, cm of water
-    float k = 0;               // texture shape factor K
+    float k = 0;                                  // texture shape factor K
 
     // --- Development units -------------------------------------------------------------------
     PeriodInts tu{}, du{};

@@ -36,17 +36,6 @@ constexpr std::array<const char*, 25> kFactorTexts = {"Fact 1. Aeration (class)"
                                                       "Fact24. Devel. units",
                                                       "LAST"};
 
-// INT(x): the floor of the double value, saturating, 0 for NaN.
-int intDown(double x) {
-    double r = std::floor(x);
-    if (std::isnan(r)) return 0;
-    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
-
 // LR from a rounded rating: 9 - rating, no clamping beyond the 16-bit range.
 int16_t lrOf(int rating) {
     return toInt16(9.0 - static_cast<double>(rating));

@@ -168,6 +168,9 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
     for (int i = 0; i < 20; ++i) {
         if (startsWith(file.readLine(), "***")) break;
     }
+    // S(4) holds the depth as a percentage of NLD after the last run; a file without item 4
+    // keeps the depth in centimetres that the earlier file gave, not that percentage.
+    e.S[4] = e.soilDepthAsRead;
     while (!file.atEnd()) {
         const std::string& line = file.readLine();
         if (line.find(':') == std::string::npos) continue;
@@ -182,6 +185,7 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
                          "relationship 4) is" + numberText(e.nld) +
                          "; it must be above 0 to rate the soil depth");
     }
+    e.soilDepthAsRead = e.S[4];
     e.c = keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
     const double c = e.c;
     e.depthOverC = keep(e.S[4] / c);

@@ -229,7 +229,15 @@ Step options(TavState& st) {
                 screen.clear();
                 continue;
         }
-        // Option 4: run with a report mode that prints only what changed.
+        // Option 4: run with a report mode that prints only what changed. A run needs all three
+        // files: before they are chosen the menu says so instead of failing on a missing file.
+        if (st.plantName.empty() || st.soilName.empty() || st.climateName.empty()) {
+            screen.clear();
+            screen.locate(10, 6);
+            screen.print("Choose a PLANT, a SOIL and a CLIMATE file first!");
+            screen.pause(2);
+            continue;
+        }
         screen.endLine();
         if (st.toFile()) AskReportFileName(st);
         if (st.plantChanged == 1)

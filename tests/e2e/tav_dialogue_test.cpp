@@ -89,5 +89,23 @@ TEST(TavDialogue, ExitToTheMainMenuCarriesTheContext) {
     EXPECT_FALSE(s.exists("RUN1.OUT"));
 }
 
+TEST(TavDialogue, RunBeforeAllFilesAreChosenAsksForThemFirst) {
+    Scratch s({kFixture});
+    // Printer output; quit the plant listing at once; option 4 (no files yet); then option 1 and
+    // the first plant: the dialogue goes on with the soil listing, which is quit too; exit.
+    Result r = s.run("tav", lines({"1", "", "1", "999", "4", "1", "1", "1", "999", "6"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    auto sc = screens(r.out);
+    EXPECT_TRUE(std::any_of(sc.begin(), sc.end(), [](const auto& screen) {
+        return contains(screen, "     Choose a PLANT, a SOIL and a CLIMATE file first!");
+    }));
+    EXPECT_TRUE(std::any_of(sc.begin(), sc.end(), [](const auto& screen) {
+        return contains(screen, " Now listing the SOIL files accessible:");
+    }));
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+    EXPECT_FALSE(s.exists("LPT1.PRN"));
+}
+
 }  // namespace
 }  // namespace tav::e2e

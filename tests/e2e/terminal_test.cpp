@@ -1,13 +1,19 @@
 // The programs in a real terminal: tmux runs them on an 80 x 25 screen, keys are typed with
-// send-keys and the screen is read with capture-pane.
+// send-keys and the screen is read with capture-pane. These tests walk the roads a new user takes
+// from the main menu and check where the screens put their texts and prompts, that notices stay
+// up for their pauses, and what reaches the printer file.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -25,75 +31,685 @@ std::string shell(const std::string& cmd) {
     return out;
 }
 
+// Polls `done` every 20 ms for at most about 20 seconds.
+bool waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// One program (and whatever it chains to) in a tmux pane of 80 x 25, on a tmux server of its
+// own. When the program ends the pane shows "[ended N]" with its exit status.
 class Terminal {
   public:
-    Terminal(const Scratch& s, const std::string& program)
-        : name_("tavtest" + std::to_string(::getpid()) + "_" + std::to_string(counter_++)) {
-        std::string cmd = "tmux -f /dev/null new-session -d -x 80 -y 25 -s " + name_ + " -c '" +
-                          s.dir() + "' 'TAV_CLOCK=\"12-22-2026 10:30:00\" " + TAV_BIN_DIR + "/" +
-                          program + "; sleep 30'";
-        std::system(cmd.c_str());
+    // With `fixedClock` the programs print a fixed date and time and skip their timed pauses;
+    // without it the pauses really wait, so that the notices they hold up can be seen.
+    Terminal(const Scratch& s, const std::string& program, bool fixedClock = true)
+        : socket_("tavterm" + std::to_string(::getpid()) + "_" + std::to_string(counter_++)) {
+        std::string script = "unset TAV_PRINTER\n";
+        if (fixedClock)
+            script += "export TAV_CLOCK='12-22-2026 10:30:00'\n";
+        else
+            script += "unset TAV_CLOCK\n";
+        script += std::string("'") + TAV_BIN_DIR + "/" + program + "'\n";
+        script += "echo \"[ended $?]\"\nsleep 600\n";
+        s.write(".terminal.sh", script);
+        tmux("new-session -d -x 80 -y 25 -s main -c '" + s.dir() + "' 'sh .terminal.sh'");
     }
-    ~Terminal() { std::system(("tmux kill-session -t " + name_ + " 2>/dev/null").c_str()); }
+    ~Terminal() { tmux("kill-server"); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Types a line and ENTER.
     void type(const std::string& keys) {
-        std::system(("tmux send-keys -t " + name_ + " -l '" + keys + "'").c_str());
-        std::system(("tmux send-keys -t " + name_ + " Enter").c_str());
-    }
-    std::vector<std::string> rows() {
-        std::string text = shell("tmux capture-pane -p -t " + name_);
-        std::vector<std::string> r;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t nl = text.find('\n', start);
-            if (nl == std::string::npos) break;
-            r.push_back(text.substr(start, nl - start));
-            start = nl + 1;
-        }
-        return r;
-    }
-    // Waits until some row holds `text` (at most about ten seconds).
-    bool waitFor(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            for (const std::string& row : rows())
-                if (row.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        if (!keys.empty()) tmux("send-keys -t main -l -- '" + keys + "'");
+        tmux("send-keys -t main Enter");
     }
 
+    // The 25 rows of the screen, trailing blanks trimmed.
+    std::vector<std::string> rows() {
+        std::istringstream text(shell(command("capture-pane -p -t main")));
+        std::vector<std::string> r;
+        std::string line;
+        while (std::getline(text, line) && r.size() < 25) {
+            line.erase(line.find_last_not_of(' ') + 1);
+            r.push_back(line);
+        }
+        r.resize(25);
+        return r;
+    }
+    // Row r, counted from 1.
+    std::string row(int r) { return rows()[r - 1]; }
+    // The whole screen, one row a line.
+    std::string screen() {
+        std::string s;
+        for (const std::string& r : rows()) s += r + "\n";
+        return s;
+    }
+    // The cursor as row and column, counted from 1.
+    std::pair<int, int> cursor() {
+        std::istringstream in(shell(command("display -p -t main '#{cursor_y} #{cursor_x}'")));
+        int y = -1, x = -1;
+        in >> y >> x;
+        return {y + 1, x + 1};
+    }
+
+    bool shows(const std::string& text) {
+        for (const std::string& r : rows())
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Waits until some row holds `text`.
+    bool waitFor(const std::string& text) {
+        return waitUntil([&] { return shows(text); });
+    }
     // Waits until no row holds `text`.
     bool waitForNo(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            bool seen = false;
-            for (const std::string& row : rows())
-                if (row.find(text) != std::string::npos) seen = true;
-            if (!seen) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return waitUntil([&] { return !shows(text); });
+    }
+    // Waits until the program has ended and gives its exit status (-1 when it does not end).
+    int exitStatus() {
+        std::smatch m;
+        const std::regex ended(R"(\[ended (\d+)\])");
+        int status = -1;
+        waitUntil([&] {
+            std::string s = screen();
+            if (!std::regex_search(s, m, ended)) return false;
+            status = std::stoi(m[1]);
+            return true;
+        });
+        return status;
     }
 
   private:
+    std::string command(const std::string& args) const {
+        return "env -u TMUX tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
+    }
+    void tmux(const std::string& args) const { std::system(command(args).c_str()); }
+
     static inline int counter_ = 0;
-    std::string name_;
+    std::string socket_;
 };
 
 bool haveTmux() {
     return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
+// `text` stands at row r, column c of the screen.
+testing::AssertionResult at(Terminal& t, int r, int c, const std::string& text) {
+    std::string line = t.row(r);
+    if (line.size() >= static_cast<std::size_t>(c - 1) + text.size() &&
+        line.compare(c - 1, text.size(), text) == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "row " << r << " is [" << line << "], wanted [" << text << "] at column " << c;
+}
+
+// The screen agrees with the golden file tests/golden/terminal/<name>.
+testing::AssertionResult screenIs(Terminal& t, const std::string& name) {
+    std::string diff = compareGolden(t.screen(), "terminal/" + name);
+    if (diff.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << diff;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+// Every line of printer or report output ends with CR LF and no escape code reached it.
+testing::AssertionResult cleanLines(const std::string& text) {
+    if (text.find('\x1b') != std::string::npos)
+        return testing::AssertionFailure() << "an escape code reached the file";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return testing::AssertionFailure() << "a line without CR at byte " << i;
+    if (text.empty() || text.back() != '\n') return testing::AssertionFailure() << "no line end";
+    return testing::AssertionSuccess();
+}
+
+#define NEED_TMUX() \
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed"
+
 TEST(Terminal, MainMenuLinesUpAndStartsAProgram) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
     ASSERT_TRUE(t.waitFor("Enter no.:"));
-    auto rows = t.rows();
-    ASSERT_GE(rows.size(), 18u);
-    EXPECT_EQ(rows[5].substr(19), "The programs are:");  // row 6, column 20
-    EXPECT_EQ(rows[15].substr(23), "(5) Exit");          // row 16, column 24
-    EXPECT_EQ(rows[17].substr(19, 10), "Enter no.:");    // row 18, column 20
+    EXPECT_TRUE(at(t, 6, 20, "The programs are:"));
+    EXPECT_TRUE(at(t, 16, 24, "(5) Exit"));
+    EXPECT_TRUE(at(t, 18, 20, "Enter no.:"));
     t.type("5");
-    EXPECT_TRUE(t.waitForNo("The programs are:"));  // exit clears the screen
+    EXPECT_EQ(t.exitStatus(), 0);
+    EXPECT_FALSE(t.shows("The programs are:"));  // exit clears the screen
+}
+
+// The standalone road with the real clock, so that the title and "Same as last time!" stay up
+// for their pauses: main menu, TAV to the printer, a first run, a rerun refused, a new climate
+// file run in mode CLIMATE, back to the main menu.
+TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "torvadex", /*fixedClock=*/false);
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("1");
+
+    ASSERT_TRUE(t.waitFor("This is TAV for predicting plant performance"));
+    EXPECT_TRUE(screenIs(t, "tav_title.txt"));
+
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    EXPECT_TRUE(screenIs(t, "tav_output_destination.txt"));
+    EXPECT_EQ(t.cursor(), std::make_pair(13, 42));  // after "Enter a number:   " at column 24
+    t.type("3");                                    // not 1 or 2: the same screen again
+    t.type("1");
+
+    ASSERT_TRUE(t.waitFor("Press ENTER when ready"));
+    EXPECT_TRUE(at(t, 10, 1, "     Please set printer at TOP of page with CONDENSED print."));
+    EXPECT_TRUE(at(t, 12, 15, "Press ENTER when ready"));
+    EXPECT_EQ(t.cursor(), std::make_pair(12, 41));
+    t.type("");
+
+    ASSERT_TRUE(t.waitFor("Type of plant file wanted:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    EXPECT_TRUE(at(t, 6, 24, "Type of plant file wanted:"));
+    EXPECT_TRUE(at(t, 8, 28, "(1) General"));
+    EXPECT_TRUE(at(t, 10, 28, "(2) Phasic"));
+    EXPECT_TRUE(at(t, 12, 24, "Enter no.:"));
+    t.type("1");
+
+    ASSERT_TRUE(t.waitFor("Enter no. (no more files ..., 999 = quit):"));
+    EXPECT_EQ(t.row(1), " Now listing the PLANT files accessible:");
+    EXPECT_TRUE(at(t, 4, 1, "       2    Maize, grain"));  // number after six blanks, text at 12
+    EXPECT_TRUE(at(t, 4, 60, "MAIZE.PLT"));
+    t.type("2");
+
+    ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
+    ASSERT_TRUE(t.waitFor("Enter no. (no more files ..., 999 = quit):"));
+    EXPECT_TRUE(at(t, 3, 60, "DEEPLOAM.SOL"));
+    t.type("1");
+
+    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    EXPECT_TRUE(at(t, 6, 15, "Type of climate file wanted:"));
+    EXPECT_TRUE(at(t, 10, 20, "2.     ,    - average"));
+    EXPECT_TRUE(at(t, 18, 20, "6.     '    - average"));
+    EXPECT_TRUE(at(t, 20, 15, "Enter no.:"));
+    t.type("2");
+
+    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.waitFor("Enter no. (no more files ..., 999 = quit):"));
+    EXPECT_TRUE(at(t, 3, 60, "DESMOINE.CMV"));
+    t.type("1");
+
+    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
+    EXPECT_TRUE(at(t, 11, 1, "      Your name will appear on the print-out if you like."));
+    EXPECT_TRUE(at(t, 14, 1, "      Enter your name or just ENTER:"));
+    EXPECT_EQ(t.cursor(), std::make_pair(14, 40));
+    t.type("Newcomer");
+
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(screenIs(t, "tav_options.txt"));
+    EXPECT_EQ(t.cursor(), std::make_pair(18, 70));
+
+    // The first report went to the printer file: the header with today's date and the name, the
+    // plant, soil, climate and prediction pages, the warning block, a form feed line.
+    const std::string first = s.read("LPT1.PRN");
+    EXPECT_TRUE(cleanLines(first));
+    EXPECT_TRUE(std::regex_search(
+        first, std::regex("\r\n\r\nPROGRAM: TAV {57}This was run on \\d\\d-\\d\\d-\\d{4} at "
+                          "\\d\\d:\\d\\d:\\d\\d\r\n-{13} {69}by Newcomer\r\n")));
+    EXPECT_NE(first.find("THE PLANT (identification)                                 Data-file:"
+                         "    MAIZE.PLT\r\n"),
+              std::string::npos);
+    EXPECT_NE(first.find("\fTHE SOIL (time-constant factors)"), std::string::npos);
+    EXPECT_NE(first.find("THE CLIMATE (time-varying factors)"), std::string::npos);
+    EXPECT_NE(first.find("THE PREDICTION \r\n"), std::string::npos);
+    EXPECT_NE(first.find("                       No dummy relationships used\r\n\f\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(s.exists("TAV.OUT"));  // it only fed the printer
+
+    // Nothing changed: the notice stays for its pause, then the menu is written over it.
+    t.type("4");
+    ASSERT_TRUE(t.waitFor("Same as last time!"));
+    EXPECT_TRUE(at(t, 10, 6, "Same as last time!"));
+    ASSERT_TRUE(t.waitFor("The options now are :"));
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(screenIs(t, "tav_same_as_last_time.txt"));
+    EXPECT_EQ(s.read("LPT1.PRN"), first);
+
+    // A new climate file: the next run passes on only its climate and prediction pages.
+    t.type("3");
+    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("4");
+    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: OXFORD.CMV"));
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   MAIZE.PLT"));
+    t.type("4");
+    ASSERT_TRUE(waitUntil([&] { return s.read("LPT1.PRN").size() > first.size(); }));
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    ASSERT_TRUE(waitUntil([&] { return s.read("LPT1.PRN").ends_with("\f\r\n"); }));
+    const std::string second = s.read("LPT1.PRN").substr(first.size());
+    EXPECT_TRUE(second.starts_with("THE CLIMATE (time-varying factors)\r\n"))
+        << second.substr(0, 200);
+    EXPECT_NE(second.find("Data-file:    OXFORD.CMV"), std::string::npos);
+    EXPECT_EQ(count(second, "THE PREDICTION "), 1u);
+    EXPECT_EQ(second.find("THE SOIL"), std::string::npos);
+
+    t.type("5");
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("5");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// File output: the report stays as the user's file, named in capitals, and nothing is printed.
+TEST(Terminal, StandalonePredictionToAFile) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "torvadex");
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Do you want the output to go to:"));
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    t.type("2");
+
+    ASSERT_TRUE(t.waitFor("Do you want to:"));
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    EXPECT_TRUE(at(t, 6, 24, "Do you want to:"));
+    EXPECT_TRUE(at(t, 8, 28, "(1) Make a permanent file ?"));
+    EXPECT_TRUE(at(t, 10, 28, "(2) Accept the temporary file ?"));
+    EXPECT_TRUE(at(t, 13, 24, "Enter a number:"));
+    EXPECT_EQ(t.cursor(), std::make_pair(13, 43));
+    t.type("1");
+
+    ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
+    EXPECT_TRUE(at(t, 10, 4, "Enter filename wanted (no extension, 8 chars max.):"));
+    EXPECT_EQ(t.cursor(), std::make_pair(10, 59));
+    t.type("toolongname");  // nine characters or more: asked again on a cleared screen
+    ASSERT_TRUE(t.waitForNo("toolongname"));
+    ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
+    t.type("myrun");
+
+    ASSERT_TRUE(t.waitFor("Type of plant file wanted:"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor(" Now listing the PLANT files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("7");
+    ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("6");
+    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("4");
+    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
+    t.type("");
+
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   WHEAT.PLT"));
+    EXPECT_TRUE(at(t, 3, 22, "Current SOIL file is:    SAND.SOL"));
+    EXPECT_TRUE(at(t, 4, 22, "Current CLIMATE file is: OXFORD.CMV"));
+    ASSERT_TRUE(s.exists("MYRUN.OUT"));
+    const std::string report = s.read("MYRUN.OUT");
+    EXPECT_TRUE(cleanLines(report));
+    EXPECT_TRUE(report.starts_with("\r\n\r\nPROGRAM: TAV"));
+    EXPECT_NE(report.find("This was run on 22-12-2026 at 10:30:00\r\n"), std::string::npos);
+    EXPECT_NE(report.find("THE PREDICTION "), std::string::npos);
+    EXPECT_FALSE(s.exists("LPT1.PRN"));
+
+    // Every run asks for its file again; the temporary choice writes TAV.OUT.
+    t.type("3");
+    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: DESMOINE.CMV"));
+    t.type("4");
+    ASSERT_TRUE(t.waitFor("(2) Accept the temporary file ?"));
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: DESMOINE.CMV"));
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    ASSERT_TRUE(s.exists("TAV.OUT"));
+    const std::string temporary = s.read("TAV.OUT");
+    EXPECT_EQ(temporary.find("PROGRAM: TAV"), std::string::npos);  // the header came once
+    EXPECT_NE(temporary.find("\r\nTHE CLIMATE (time-varying factors)\r\n"), std::string::npos);
+    EXPECT_NE(temporary.find("Data-file:    DESMOINE.CMV"), std::string::npos);
+    EXPECT_EQ(s.read("MYRUN.OUT"), report);
+    EXPECT_FALSE(s.exists("LPT1.PRN"));
+
+    t.type("5");
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    t.type("5");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// A batch to a file from the main menu: the combinations, the hand-over to TAV, and back to
+// the main menu with the batch output file holding the summary page and every report.
+TEST(Terminal, BatchToAFileAndBackToTheMainMenu) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "torvadex");
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor("This is MULTITAV for combinations of plant, soil,and climate files"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    EXPECT_TRUE(at(t, 2, 4, "This is MULTITAV"));
+    EXPECT_TRUE(at(t, 6, 20, "The options are:"));
+    EXPECT_TRUE(at(t, 18, 20, "Enter no.:"));
+    t.type("1");
+    ASSERT_TRUE(
+        t.waitFor("(2) File (enough disk space ??"
+                  "?)"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
+    EXPECT_TRUE(at(t, 10, 8, "Enter filename wanted"));
+    t.type("batch1");
+    ASSERT_TRUE(t.waitFor("Which type of plant file wanted?"));
+    ASSERT_TRUE(t.waitFor("Enter no.(one only):"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor(" Now listing the plant files available:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    EXPECT_TRUE(at(t, 6, 60, "MAIZE.PLT"));  // an empty line, the heading, an empty line first
+    t.type("2");
+    ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
+    t.type("1");
+    ASSERT_TRUE(t.waitForNo("Any more plant files wanted (1,0)?"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("7");
+    ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
+    t.type("0");
+    ASSERT_TRUE(t.waitFor(" Now listing the soil files available:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Any more soil files wanted (1,0)?"));
+    t.type("0");
+    ASSERT_TRUE(t.waitFor("Which type of climate file wanted?"));
+    ASSERT_TRUE(t.waitFor("Enter no.(one only):"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor(" Now listing the climate files available:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Any more climate files wanted (1,0)?"));
+    t.type("1");
+    ASSERT_TRUE(t.waitForNo("Any more climate files wanted (1,0)?"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("4");
+    ASSERT_TRUE(t.waitFor("Any more climate files wanted (1,0)?"));
+    t.type("0");
+
+    ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
+    EXPECT_EQ(t.row(3),
+              "Plant files =  2            Soil files =  1             Climate files =  2");
+    EXPECT_EQ(t.row(5), "MAIZE.PLT                   DEEPLOAM.SOL                DESMOINE.CMV");
+    EXPECT_EQ(t.row(8), "WHEAT.PLT                   DEEPLOAM.SOL                OXFORD.CMV");
+    t.type("1");
+
+    // File output: no printer reminder, straight to the name for the summary page.
+    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
+    EXPECT_TRUE(at(t, 11, 1, "      Your name will appear on the output if you like."));
+    EXPECT_TRUE(at(t, 14, 1, "      Enter your name or just ENTER:"));
+    t.type("Batch tester");
+
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    const std::string out = s.read("BATCH1.OUT");
+    EXPECT_TRUE(cleanLines(out));
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("^PROGRAM:  MULTITAV {51}This was run on 22-\\d\\d-2026 at 10:30:00\r\n"
+                        "-{13} {69}by Batch tester\r\n")));
+    EXPECT_NE(out.find("\r\n                     MAIZE.PLT                DEEPLOAM.SOL"
+                       "             OXFORD.CMV"),
+              std::string::npos);
+    EXPECT_EQ(count(out, "\r\nTHE PREDICTION \r\n"), 4u);
+    EXPECT_EQ(count(out, "CLIMATE file: OXFORD.CMV"), 2u);
+    EXPECT_FALSE(s.exists("LPT1.PRN"));
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+    t.type("5");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// A phase sequence of the three wheat phases: PHASETAV hands the phases to TAV, which runs them
+// to the printer and hands back; PHASETAV prints the sequence report and shows its closing menu.
+TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "torvadex");
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("3");
+    ASSERT_TRUE(t.waitFor("This is PHASETAV for using sequences of phasic files"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    EXPECT_EQ(t.row(1), std::string(67, '='));
+    EXPECT_TRUE(at(t, 8, 24, "(1) Full TAV-style reporting"));
+    EXPECT_TRUE(at(t, 18, 20, "Enter no.:"));
+    t.type("2");
+
+    for (int phase = 1; phase <= 3; ++phase) {
+        ASSERT_TRUE(t.waitFor(" Now listing the plant files available:"));
+        ASSERT_TRUE(t.waitFor("Enter no. (0 = next screen, 999 = quit):"));
+        EXPECT_TRUE(at(t, 4 + phase, 60, "WHEAT" + std::to_string(phase) + ".PLT"));
+        t.type(std::to_string(phase));
+        if (phase == 1) {
+            ASSERT_TRUE(t.waitFor(" Now listing the soil files available:"));
+            ASSERT_TRUE(t.waitFor("999 = quit):"));
+            t.type("1");
+            ASSERT_TRUE(t.waitFor("Same soil for all remaining phases (1,0)?"));
+            EXPECT_TRUE(at(t, 10, 1, "      Same soil for all remaining phases (1,0)?"));
+            t.type("1");
+            ASSERT_TRUE(t.waitFor("Which type of climate file wanted?"));
+            ASSERT_TRUE(t.waitFor("Enter no. (one only):"));
+            EXPECT_TRUE(at(t, 4, 12, "Which type of climate file wanted?"));
+            EXPECT_TRUE(at(t, 18, 12, "Enter no. (one only):"));
+            t.type("2");
+            ASSERT_TRUE(t.waitFor(" Now listing the climate files available:"));
+            ASSERT_TRUE(t.waitFor("999 = quit):"));
+            t.type("4");
+            ASSERT_TRUE(t.waitFor("Same climate for all remaining phases (1,0)?"));
+            t.type("1");
+        }
+        ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
+        t.type(phase < 3 ? "1" : "0");
+        if (phase < 3) {
+            ASSERT_TRUE(t.waitForNo("Any more plant files wanted (1,0)?"));
+        }
+    }
+
+    ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
+    EXPECT_EQ(t.row(5), "WHEAT1.PLT                  DEEPLOAM.SOL                OXFORD.CMV");
+    EXPECT_EQ(t.row(7), "WHEAT3.PLT                  DEEPLOAM.SOL                OXFORD.CMV");
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Will you nominate a critical phase (1,0) ?"));
+    EXPECT_TRUE(at(t, 10, 6, "Will you nominate a critical phase (1,0) ?"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Please enter file no. of the critical phase:"));
+    EXPECT_TRUE(at(t, 13, 1, "     File  1   WHEAT1.PLT"));
+    EXPECT_TRUE(at(t, 20, 6, "Please enter file no. of the critical phase:"));
+    t.type("2");
+
+    // TAV's batch summary page: the printer reminder, then the name.
+    ASSERT_TRUE(t.waitFor("Press ENTER when ready   -"));
+    EXPECT_TRUE(at(t, 10, 6, "     Please set printer at TOP of page with CONDENSED print."));
+    EXPECT_TRUE(at(t, 12, 1, "             Press ENTER when ready   -"));
+    t.type("");
+    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
+    t.type("Phase tester");
+
+    ASSERT_TRUE(t.waitFor("Current options are:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    EXPECT_TRUE(screenIs(t, "phasetav_closing_menu.txt"));
+    const std::string printed = s.read("LPT1.PRN");
+    EXPECT_TRUE(cleanLines(printed));
+    EXPECT_NE(printed.find("PROGRAM:  PHASETAV"), std::string::npos);
+    EXPECT_NE(printed.find("by Phase tester"), std::string::npos);
+    EXPECT_EQ(count(printed, "\r\nTHE PREDICTION \r\n"), 3u);
+    EXPECT_NE(printed.find("OVERALL PREDICTION FOR A SEQUENCE OF  3  PHASES USING THE FILES BELOW"),
+              std::string::npos);
+    EXPECT_NE(printed.find("\r\n      WHEAT1.PLT      WHEAT2.PLT      WHEAT3.PLT      \r\n"),
+              std::string::npos);
+    EXPECT_NE(printed.find("Limitation rating sequences 0-9 (Critical phase = 2 )"),
+              std::string::npos);
+    EXPECT_EQ(count(s.read("PHASE.DAT"), "SUM "), 3u);
+
+    t.type("2");
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("5");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// A new climate file made with CLIMATE is listed by TAV and used for a prediction.
+TEST(Terminal, NewClimateFileUsedByTav) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "torvadex");
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("4");
+    ASSERT_TRUE(t.waitFor("The current options are:"));
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    EXPECT_TRUE(at(t, 8, 20, "The current options are:"));
+    EXPECT_TRUE(at(t, 10, 24, "1. Create a climate file"));
+    EXPECT_TRUE(at(t, 18, 20, "Enter a number:"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Type of climate file to make:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");  // monthly averages: the data start in January
+    ASSERT_TRUE(t.waitFor("Source of average monthly data:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor("Please enter the climate site-name you want to use:"));
+    t.type("Test Valley");
+    ASSERT_TRUE(t.waitFor("Is that correct (1,0)?"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Enter the filename without extension (max. = 8 chars):"));
+    t.type("testval");
+    ASSERT_TRUE(t.waitFor("Is that correct (1,0)?"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Enter latitude now:"));
+    EXPECT_TRUE(at(t, 4, 6, "What is the latitude of the site (to nearest whole degree)?"));
+    EXPECT_TRUE(at(t, 11, 6, "Enter latitude now:"));
+    t.type("52");
+    ASSERT_TRUE(t.waitFor("You have entered 52 degrees North"));
+    EXPECT_TRUE(at(t, 14, 6, "You have entered 52 degrees North"));
+    t.type("1");
+
+    const std::vector<std::vector<std::string>> items = {
+        {"56", "42", "45", "48", "57", "50", "50", "59", "56", "70", "67", "61"},
+        {"12", "20", "38", "58", "82", "95", "98", "82", "55", "32", "15", "9"},
+        std::vector<std::string>(12, "0"),
+        std::vector<std::string>(12, "0"),
+        {},  // day length: worked out, not typed
+        {"2", "5", "8", "13", "16", "18", "17", "15", "10", "6", "3", "2"},
+        {"8", "9", "11", "14", "18", "21", "23", "23", "19", "15", "11", "8"},
+        {"2", "2", "3", "5", "8", "11", "13", "13", "10", "8", "5", "2"},
+        {"-5", "-5", "-3", "0", "3", "6", "9", "8", "5", "2", "-1", "-4"},
+        std::vector<std::string>(12, "15"),
+        std::vector<std::string>(12, "80"),
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        const std::string label = "CLIM" + std::string(n.size() == 1 ? " " : "") + n + ".";
+        if (i == 5) {  // solar radiation: typed, not taken from the help
+            ASSERT_TRUE(t.waitFor("Choose mode of data-entry:"));
+            ASSERT_TRUE(t.waitFor("Enter no.:"));
+            t.type("1");
+        }
+        ASSERT_TRUE(t.waitFor(label)) << label;
+        EXPECT_TRUE(at(t, 4, 6, label));
+        EXPECT_TRUE(at(t, 9, 17, "Jan  Feb  Mar"));
+        for (std::size_t j = 0; j < items[i].size(); ++j) {
+            ASSERT_TRUE(t.waitFor("Enter value:"));
+            t.type(items[i][j]);
+            // The value appears in its column, right after its sign place.
+            const int col = 5 * static_cast<int>(j + 1) + 12;
+            ASSERT_TRUE(waitUntil([&] {
+                std::string r = t.row(17);
+                return r.size() > static_cast<std::size_t>(col) &&
+                       r.substr(col - 1).starts_with(items[i][j][0] == '-' ? items[i][j]
+                                                                           : " " + items[i][j]);
+            })) << label
+                << " column " << j + 1 << ": " << t.row(17);
+        }
+        ASSERT_TRUE(t.waitFor("All OK (1,0)?"));
+        EXPECT_TRUE(at(t, 19, 1, "Please check your entries"));
+        t.type("1");
+        ASSERT_TRUE(t.waitForNo(label));
+    }
+
+    ASSERT_TRUE(t.waitFor("Please enter identifying information:"));
+    const std::vector<std::pair<std::string, std::string>> identification = {
+        {"Longitude (deg.E/W):", "1 W"},
+        {"Name of country :", "Nowhere"},
+        {"Station no.:", "0001"},
+        {"Elevation (m):", "100"},
+        {"For averages, no. of years of data:", "30"},
+        {"Please enter your name:", "Newcomer"},
+        {"Date:", "22-12-2026"},
+        {"Provider's name:", "Nobody"},
+        {"Printed source(s) of data:", "none"},
+        {"Special reasons for interest:", "a test"},
+        {"Remarks 1 (50 chars, no commas):", "r1"},
+        {"Remarks 2 (50 chars, no commas):", "r2"},
+        {"Remarks 3 (50 chars, no commas):", "r3"},
+    };
+    for (const auto& [prompt, text] : identification) {
+        ASSERT_TRUE(t.waitFor(prompt)) << prompt;
+        t.type(text);
+    }
+    ASSERT_TRUE(t.waitFor("The current options are:"));
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    EXPECT_NE(
+        s.read("CLIMATES/MONTHS/AVERAGE/MVCLIMES.NAM").find("TESTVAL.CMV     Test Valley\r\n"),
+        std::string::npos);
+    t.type("2");
+
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Do you want the output to go to:"));
+    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Press ENTER when ready"));
+    t.type("");
+    ASSERT_TRUE(t.waitFor("Type of plant file wanted:"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor(" Now listing the PLANT files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.waitFor("Enter no.:"));
+    t.type("2");
+    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.waitFor("999 = quit):"));
+    EXPECT_TRUE(at(t, 7, 1, "       5    Test Valley"));
+    EXPECT_TRUE(at(t, 7, 60, "TESTVAL.CMV"));
+    t.type("5");
+    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
+    t.type("");
+    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: TESTVAL.CMV"));
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    const std::string printed = s.read("LPT1.PRN");
+    EXPECT_NE(printed.find("CLIMATE site:      Test Valley"), std::string::npos);
+    EXPECT_NE(printed.find("CLIMATE file: TESTVAL.CMV"), std::string::npos);
+    EXPECT_NE(printed.find("   RAIN (mm)                56      42      45"), std::string::npos);
+    t.type("5");
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    t.type("5");
+    EXPECT_EQ(t.exitStatus(), 0);
 }
 
 }  // namespace

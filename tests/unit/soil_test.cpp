@@ -122,6 +122,20 @@ TEST(ReadSoilFile, VerticalDepths) {
     EXPECT_NEAR(t.e.c, 0.5, 1e-3);
 }
 
+TEST(ReadSoilFile, AFileWithoutADepthKeepsTheEarlierDepthNotItsPercentage) {
+    ScratchDir dir;
+    EngineRun t;
+    soilPlant(t);
+    t.e.nld = t.e.T[4][21] = 50;
+    dir.write("SOILS/TEST.SOL", soilFile({dataLine(4, "40")}));
+    ReadSoilFile(t.e, t.run);
+    EXPECT_EQ(t.e.S[4], 80);  // 40 cm is 80 % of NLD
+    dir.write("SOILS/TEST.SOL", soilFile({dataLine(31, "20")}));
+    ReadSoilFile(t.e, t.run);
+    EXPECT_EQ(t.e.Dv, 40);  // still 40 cm, not 80
+    EXPECT_EQ(t.e.S[4], 80);
+}
+
 TEST(ReadSoilFile, ZeroNldIsADataError) {
     for (float nld : {0.0f, -10.0f}) {
         ScratchDir dir;
