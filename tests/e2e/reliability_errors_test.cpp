@@ -314,6 +314,20 @@ TEST(ReliabilityErrors, APrintCommandThatStopsReadingIsAnErrorReport) {
     EXPECT_EQ(workFiles(s), std::vector<std::string>{});
 }
 
+TEST(ReliabilityErrors, AProgramThatCannotBeStartedByAChainIsAnErrorReport) {
+    // TAV alone in its folder: the main menu it hands over to is not there.
+    Scratch s({kFixture});
+    fs::create_directories(s.path("bin"));
+    fs::copy_file(std::string(TAV_BIN_DIR) + "/tav", s.path("bin/tav"));
+    const std::string self = fs::relative(s.path("bin/tav"), fs::path(TAV_BIN_DIR)).string();
+    // Quit the plant listing at once, then option 5 of the options menu.
+    Result r = s.run(self, lines({"1", "", "1", "999", "5"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tav: error: cannot start TORVADEX", 0), 0u) << r.err;
+    EXPECT_EQ(count(r.err, "\n"), 1u) << r.err;
+    EXPECT_TRUE(s.exists("CHAIN.CTX"));  // the context it would have handed over
+}
+
 TEST(ReliabilityErrors, AContextFileThatCannotBeReadStartsNoProgram) {
     for (const char* program : {"tav", "multitav", "phasetav", "climate", "torvadex"}) {
         Scratch s({kFixture});
