@@ -148,6 +148,11 @@ std::vector<BadFile> badFiles(const Scratch& s) {
          crLf({"SOIL FILE", "no site line here"}),
          "WHEAT.PLT     NOSITE.SOL    SITE1.CML",
          {"SOILS/NOSITE.SOL", "end of the file"}},
+        {"a soil file that ends within the 20 lines searched for its \"***\" line",
+         "SOILS/NOSTARS.SOL",
+         crLf({"SOIL FILE", " 1. SOIL site: Somewhere", "no data marker"}),
+         "WHEAT.PLT     NOSTARS.SOL   SITE1.CML",
+         {"SOILS/NOSTARS.SOL", "after line 3"}},
         {"a texture class between the breakpoints",
          "SOILS/HALF.SOL",
          between,
@@ -326,6 +331,20 @@ TEST(ReliabilityErrors, AProgramThatCannotBeStartedByAChainIsAnErrorReport) {
     EXPECT_EQ(r.err.rfind("tav: error: cannot start TORVADEX", 0), 0u) << r.err;
     EXPECT_EQ(count(r.err, "\n"), 1u) << r.err;
     EXPECT_TRUE(s.exists("CHAIN.CTX"));  // the context it would have handed over
+}
+
+TEST(ReliabilityErrors, AContextWithoutAPeriodLengthEndsTheRun) {
+    Scratch s({kFixture});
+    s.write("MULTFILE.TMP", runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
+    ChainContext c = batchContext(true);
+    c.daysPerPeriod = 0;
+    saveContextFile(s.path("START.CTX"), c);
+    Result r = s.run("tav", lines({"Kim"}), {"--chain", "START.CTX"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "tav: error: the climate file type gives no period length (days per period  0)\n");
+    EXPECT_EQ(s.read("BATCH.OUT"), s.read("REQUEST.TMP"));
+    EXPECT_EQ(workFiles(s), std::vector<std::string>{});
 }
 
 TEST(ReliabilityErrors, AContextFileThatCannotBeReadStartsNoProgram) {
