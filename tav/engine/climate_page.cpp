@@ -92,8 +92,8 @@ void ReadClimateFile(EngineState& e, RunContext& run) {
         for (int p = 1; p <= 12; ++p) {
             if (fitsInt16(e.C[item][p])) continue;
             throw FatalError(path + ", line " + std::to_string(valuesLine[item]) + ": item " +
-                             std::to_string(item) + ", period " + std::to_string(p) +
-                             ", holds" + numberText(e.C[item][p]) +
+                             std::to_string(item) + ", period " + std::to_string(p) + ", holds" +
+                             numberText(e.C[item][p]) +
                              ", which does not fit a whole number from -32768 to 32767");
         }
     }
