@@ -99,6 +99,9 @@ std::vector<BadFile> badFiles(const Scratch& s) {
         for (int i = 0; i < 3; ++i) line3 = zeroNld.find("\r\n", line3) + 2;
         zeroNld.replace(line3, 8, "       0");
     }
+    std::string cliff = soil;
+    cliff.replace(cliff.find("    10. Slope"), 64,
+                  "    10. Slope (deg.)                                     :    90");
     std::string between = soil;
     between.replace(between.find("    34. Texture A"), 64,
                     "    34. Texture A (class 1-8)                            :   4.5");
@@ -153,6 +156,11 @@ std::vector<BadFile> badFiles(const Scratch& s) {
          crLf({"SOIL FILE", " 1. SOIL site: Somewhere", "no data marker"}),
          "WHEAT.PLT     NOSTARS.SOL   SITE1.CML",
          {"SOILS/NOSTARS.SOL", "after line 3"}},
+        {"a slope of 90 degrees",
+         "SOILS/CLIFF.SOL",
+         cliff,
+         "WHEAT.PLT     CLIFF.SOL     SITE1.CML",
+         {"SOILS/CLIFF.SOL", "slope (item 10) of 90 degrees", "no vertical soil depth"}},
         {"a texture class between the breakpoints",
          "SOILS/HALF.SOL",
          between,
