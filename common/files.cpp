@@ -37,6 +37,10 @@ std::vector<std::string> splitLines(const std::string& data) {
 std::vector<std::string> readAllLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FatalError("cannot open " + path + ": " + systemReason());
+    // A directory opens like an empty file here; an empty name in a path leads to one.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw FatalError("cannot open " + path + ": it is a directory, not a file");
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) throw FatalError("cannot read " + path);
@@ -86,7 +90,12 @@ void writeFileAtomically(const std::string& path, const std::string& content) {
             throw FatalError("cannot write " + work);
         }
     }
-    renameFile(work, path);
+    try {
+        renameFile(work, path);
+    } catch (const FatalError&) {
+        std::remove(work.c_str());  // the file stays as it was, and no work file is left
+        throw;
+    }
 }
 
 bool isPlainFileName(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "common/printer.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #include "common/errors.h"
@@ -25,6 +26,9 @@ void Printer::open() {
     if (f_) return;
     dest_ = destination();
     if (dest_[0] == '|') {
+        // A command that ends before it has read every line must make the writes fail (and the
+        // program end with an error report), not kill the program with a broken-pipe signal.
+        std::signal(SIGPIPE, SIG_IGN);
         // Running the user's own print command is the purpose of this setting.
         f_ = ::popen(dest_.c_str() + 1, "w");
         pipe_ = true;

@@ -44,8 +44,7 @@ void execProgram(const std::string& program, const ChainContext& c, bool withCon
     } else {
         ::execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
     }
-    std::fprintf(stderr, "cannot start %s (%s): %s\n", program.c_str(), path.c_str(),
-                 std::strerror(errno));
+    throw FatalError("cannot start " + program + " (" + path + "): " + std::strerror(errno));
 }
 
 int runProgram(const ProgramInfo& info, int argc, char** argv,

@@ -23,7 +23,7 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
 
 // Starts the named program of the suite ("TAV", "PHASETAV", "MULTITAV", "CLIMATE", "TORVADEX")
 // in place of this one. With `withContext` the context is written to the context file and its name
-// passed on; otherwise the program starts fresh. Returns only when the start failed.
+// passed on; otherwise the program starts fresh. A start that fails is a FatalError.
 void execProgram(const std::string& program, const ChainContext& c, bool withContext);
 
 inline constexpr const char* kSuiteVersion = "1.0.0";

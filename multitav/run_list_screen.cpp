@@ -1,6 +1,5 @@
 #include "multitav/run_list_screen.h"
 
-#include <optional>
 #include <string>
 
 #include "common/errors.h"
@@ -25,27 +24,22 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
     screen.print("Climate files = ").integer(static_cast<int>(lists.climates.size())).endLine();
     screen.print(kRule).endLine();
 
-    // Only files that this step opened are removed after a failure.
-    bool runListOpened = false, batchOutputOpened = false;
+    // The lines are gathered while they are shown and each file is then written in one step
+    // (a work file renamed into place), so that neither is ever seen half-written. After a
+    // failure no run list is left for TAV to pick up later; the batch output file keeps what it
+    // held before.
+    StringOut list("\r\n");
+    ForEachRun(lists,
+               [&](const std::string& plant, const std::string& soil, const std::string& climate) {
+                   screen.print(plant).tab(29).print(soil).tab(57).print(climate).endLine();
+                   WriteRunListLine(list, plant, soil, climate);
+               });
     try {
-        FileOut runList(kRunListFile, FileOut::Mode::Write);
-        runListOpened = true;
-        std::optional<FileOut> batchOutput;
-        if (state.output == OutputChoice::File) {
-            batchOutput.emplace(context.permanentOutputFile, FileOut::Mode::Write);
-            batchOutputOpened = true;
-        }
-        ForEachRun(lists, [&](const std::string& plant, const std::string& soil,
-                              const std::string& climate) {
-            screen.print(plant).tab(29).print(soil).tab(57).print(climate).endLine();
-            WriteRunListLine(runList, plant, soil, climate);
-            if (batchOutput) WriteRunListLine(*batchOutput, plant, soil, climate);
-        });
-        runList.close();
-        if (batchOutput) batchOutput->close();
+        writeFileAtomically(kRunListFile, list.text());
+        if (state.output == OutputChoice::File)
+            writeFileAtomically(context.permanentOutputFile, list.text());
     } catch (const FatalError&) {
-        if (runListOpened) removeFile(kRunListFile);
-        if (batchOutputOpened) removeFile(context.permanentOutputFile);
+        removeFile(kRunListFile);
         throw;
     }
     // The counts have scrolled away when the list is long: repeat the total under the list.

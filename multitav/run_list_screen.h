@@ -8,8 +8,9 @@
 
 namespace tav {
 
-// Writes MULTFILE.TMP, and with file output the batch output file, while the lines are shown.
-// A failed write removes both files and ends the program (FatalError).
+// Shows the lines and writes them to MULTFILE.TMP, and with file output to the batch output file,
+// each in one step. A failed write removes the run list, leaves the batch output file as it was
+// and ends the program (FatalError).
 void ShowRunList(Console& screen, const ChainContext& context, const MultitavState& state);
 
 // "Is this correct": true for 1 (with the hand-over notice shown), false for 0.

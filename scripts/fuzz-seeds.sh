@@ -11,7 +11,16 @@ case "$name" in
   plant_fuzz) copy "$here/sample/PLANTS" "$here/tests/fixtures" -name '*.PLT' ;;
   soil_fuzz) copy "$here/sample/SOILS" "$here/tests/fixtures" -name '*.SOL' ;;
   climate_file_fuzz) copy "$here/sample/CLIMATES" "$here/tests/fixtures" -name '*.C[MTW][LV]' ;;
-  run_list_fuzz) copy "$here/tests/fixtures" -name 'MULTFILE.TMP' ;;
+  run_list_fuzz)
+    copy "$here/tests/fixtures" -name 'MULTFILE.TMP'
+    # Lists of the sample files that the target runs: to the end, with a missing name, short
+    # lines, LF line ends, and more lines than are run.
+    printf 'WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n' > "$dest/sample-one"
+    printf 'WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\nMAIZE.PLT     NOHORIZ.SOL   NIAMEY.CML\r\n' > "$dest/sample-two"
+    printf 'WHEAT.PLT     HARDPAN.SOL   DESMOINE.CML\nPOTATO.PLT    SAND.SOL      MISSING.CML\n' > "$dest/sample-lf"
+    printf 'WHEAT.PLT\r\n\r\nMAIZE.PLT     DEEPLOAM.SOL\r\n' > "$dest/sample-short"
+    for i in 1 2 3 4 5 6 7 8; do printf 'SOYBEAN.PLT   FERRAL.SOL    KUALALUM.CML\r\n'; done > "$dest/sample-long"
+    ;;
   phase_dat_fuzz) copy "$here/tests/fixtures" -name 'PHASE.DAT' ;;
 esac
 # Never start from an empty corpus.

@@ -1,5 +1,6 @@
 #include "tav/engine/climate_page.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/arith.h"
@@ -72,6 +73,7 @@ void ReadClimateFile(EngineState& e, RunContext& run) {
     if (!run.context.hasPeriodHeadings) run.context.newPeriodHeadings();
     for (int p = 1; p <= 12; ++p) run.context.periodHeadings[p - 1] = midText(names, 6 * p - 5, 5);
 
+    std::array<std::size_t, 21> valuesLine{};  // where each item's values were read
     while (!file.atEnd()) {
         const std::string& line = file.readLine();
         if (!startsWith(line, "CLIM")) continue;
@@ -79,8 +81,21 @@ void ReadClimateFile(EngineState& e, RunContext& run) {
         const std::string values = file.readLine();
         // Only items 0 to 20 have a place in the table; any other number is passed over.
         if (item < 0 || item > 20) continue;
+        valuesLine[item] = file.lineNumber();
         for (int p = 1; p <= 12; ++p)
             e.C[item][p] = keep(readNumber(midText(values, 6 * p - 5, 6)));
+    }
+
+    // The whole-number items are held as 16-bit integers: a value beyond them would be changed
+    // without a word, so the file is refused.
+    for (int item : {1, 2, 3, 4, 7, 8, 9, 10, 11}) {
+        for (int p = 1; p <= 12; ++p) {
+            if (fitsInt16(e.C[item][p])) continue;
+            throw FatalError(path + ", line " + std::to_string(valuesLine[item]) + ": item " +
+                             std::to_string(item) + ", period " + std::to_string(p) + ", holds" +
+                             numberText(e.C[item][p]) +
+                             ", which does not fit a whole number from -32768 to 32767");
+        }
     }
 
     for (int p = 1; p <= 12; ++p) {

@@ -187,6 +187,14 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
     }
     e.soilDepthAsRead = e.S[4];
     e.c = keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
+    // A slope of 90 degrees has no vertical depth: a cosine of 0 or below would make every depth
+    // infinite or negative.
+    if (!(e.c > 0)) {
+        throw FatalError("SOILS/" + run.soilName + ": the slope (item 10) of" +
+                         numberText(e.S[10]) +
+                         " degrees leaves no vertical soil depth (the cosine of the slope is "
+                         "not above 0)");
+    }
     const double c = e.c;
     e.depthOverC = keep(e.S[4] / c);
     e.Dv = static_cast<float>(intUp(e.depthOverC));

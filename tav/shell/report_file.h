@@ -53,11 +53,11 @@ void appendAtomically(const std::string& path, Write&& write) {
         FileOut out(work, FileOut::Mode::Append);
         write(static_cast<TextOut&>(out));
         out.close();
+        renameFile(work, path);
     } catch (...) {
         removeFile(work);
         throw;
     }
-    renameFile(work, path);
 }
 
 }  // namespace tav

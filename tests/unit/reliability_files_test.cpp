@@ -1,0 +1,146 @@
+// The file layer that every reader and writer stands on: line ends of every kind, lines of any
+// length and any bytes, reading past the end, and writers that leave either the old file or the
+// whole new one, never a part and never their work file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "tav/shell/report_file.h"
+
+namespace fs = std::filesystem;
+
+namespace tav {
+namespace {
+
+class ReliabilityFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("reliability_files_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir_)) v.push_back(e.path().filename());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ReliabilityFiles, LinesReadTheSameWhateverTheirEndsLengthAndBytes) {
+    const std::string longLine(100000, 'x');
+    const std::string binary("a\0b\xff\x1a\f\tc", 8);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"LF", "one\ntwo\n", {"one", "two"}},
+        {"mixed", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
+        {"no end on the last line", "one\r\ntwo", {"one", "two"}},
+        {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+        {"a CR inside a line stays", "a\rb\r\n", {"a\rb"}},
+        {"an empty file", "", {}},
+        {"a long line", longLine + "\r\nend\r\n", {longLine, "end"}},
+        {"binary bytes", binary + "\r\n" + binary, {binary, binary}},
+    };
+    for (const Case& c : cases) {
+        write("DATA.TXT", c.bytes);
+        EXPECT_EQ(readAllLines(path("DATA.TXT")), c.lines) << c.what;
+    }
+}
+
+TEST_F(ReliabilityFiles, ReadingPastTheEndNamesTheFileAndItsLength) {
+    write("SHORT.TXT", "one\r\ntwo\r\n");
+    LineFile f(path("SHORT.TXT"));
+    f.readLine();
+    f.readLine();
+    EXPECT_TRUE(f.atEnd());
+    try {
+        f.readLine();
+        FAIL() << "no error";
+    } catch (const FatalError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(path("SHORT.TXT")), std::string::npos) << what;
+        EXPECT_NE(what.find("after line 2"), std::string::npos) << what;
+    }
+    EXPECT_THROW(LineFile(path("NONE.TXT")), FatalError);
+    fs::create_directories(path("ADIR"));
+    try {
+        LineFile d(path("ADIR"));
+        FAIL() << "a directory was read as a file";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a directory"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ReliabilityFiles, AWriteThatCannotFinishLeavesTheOldFileAndNoWorkFile) {
+    // A directory in the way: the work file is written, the rename into place fails.
+    fs::create_directories(path("KEPT.OUT/inside"));
+    EXPECT_THROW(writeFileAtomically(path("KEPT.OUT"), "new\r\n"), FatalError);
+    EXPECT_THROW(
+        appendAtomically(path("KEPT.OUT"), [](TextOut& out) { out.print("more").endLine(); }),
+        FatalError);
+    EXPECT_EQ(entries(), std::vector<std::string>{"KEPT.OUT"});
+    EXPECT_TRUE(fs::is_directory(path("KEPT.OUT/inside")));
+
+    // A failure while appending keeps the old content.
+    write("BATCH.OUT", "summary\r\n");
+    EXPECT_THROW(appendAtomically(path("BATCH.OUT"),
+                                  [](TextOut& out) {
+                                      out.print("half a report").endLine();
+                                      throw FatalError("the run failed");
+                                  }),
+                 FatalError);
+    EXPECT_EQ(read("BATCH.OUT"), "summary\r\n");
+    appendAtomically(path("BATCH.OUT"), [](TextOut& out) { out.print("run 1").endLine(); });
+    EXPECT_EQ(read("BATCH.OUT"), "summary\r\nrun 1\r\n");
+    writeFileAtomically(path("BATCH.OUT"), "replaced\r\n");
+    EXPECT_EQ(read("BATCH.OUT"), "replaced\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BATCH.OUT", "KEPT.OUT"}));
+}
+
+TEST_F(ReliabilityFiles, AReportFileIsOnlySeenWhenTheRunHasEnded) {
+    write("RUN.OUT", "an earlier report\r\n");
+    {
+        ReportFile report(path("RUN.OUT"));
+        report.out().print("half of a run").endLine();
+        // The run stops here (an error report): the object goes without keep().
+    }
+    EXPECT_EQ(read("RUN.OUT"), "an earlier report\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"RUN.OUT"});
+    {
+        ReportFile report(path("RUN.OUT"));
+        report.out().print("a whole run").endLine();
+        report.keep();
+    }
+    EXPECT_EQ(read("RUN.OUT"), "a whole run\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"RUN.OUT"});
+}
+
+}  // namespace
+}  // namespace tav
