@@ -1,6 +1,12 @@
 #include "tav/shell/report_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "common/errors.h"
 #include "common/files.h"
@@ -33,20 +39,31 @@ void ReportFile::discard() {
     settled_ = true;
 }
 
-void copyFileBytes(const std::string& from, const std::string& to) {
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out) throw FatalError("cannot open " + to + " for writing");
-    if (fileExists(from)) {
-        std::ifstream in(from, std::ios::binary);
-        if (!in) throw FatalError("cannot open " + from);
-        out << in.rdbuf();
+void appendWhole(const std::string& path, const std::string& text) {
+    if (std::filesystem::is_directory(path))
+        throw FatalError("cannot append to " + path + ": it is a directory, not a file");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw FatalError("cannot open " + path + " for appending: " + std::strerror(errno));
+    struct stat st {};
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    std::size_t done = 0;
+    bool ok = before >= 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
-    out.flush();
-    if (!out) {
-        out.close();
-        removeFile(to);
-        throw FatalError("cannot write " + to);
+    const int err = errno;
+    if (!ok && before >= 0 && ::ftruncate(fd, before) != 0) {
+        // Nothing more can be done: the error report below still names the file.
     }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+    }
+    if (!ok) throw FatalError("cannot append to " + path + ": " + std::strerror(err));
 }
 
 }  // namespace tav

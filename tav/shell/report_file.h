@@ -37,27 +37,21 @@ class ReportFile {
     bool settled_ = false;
 };
 
-// Appends to `path` all at once: the file's present content and what `write` adds go to a work
-// file beside it, which then replaces the file. A failure on the way leaves the file as it was.
+// Appends to `path` all at once: what `write` adds is made in memory first and then added to the
+// end of the file in one step; if that step fails, the file is cut back to its earlier length. A
+// failure on the way leaves the file as it was, and the cost does not grow with the file.
 template <typename Write>
 void appendAtomically(const std::string& path, Write&& write);
 
-// Copies the file `from` to `to` byte for byte (an empty `to` when `from` does not exist).
-void copyFileBytes(const std::string& from, const std::string& to);
+// Adds `text` to the end of the file `path` (created when missing); on a failure the file is cut
+// back to the length it had and FatalError is thrown.
+void appendWhole(const std::string& path, const std::string& text);
 
 template <typename Write>
 void appendAtomically(const std::string& path, Write&& write) {
-    const std::string work = path + ".NEW";
-    copyFileBytes(path, work);
-    try {
-        FileOut out(work, FileOut::Mode::Append);
-        write(static_cast<TextOut&>(out));
-        out.close();
-        renameFile(work, path);
-    } catch (...) {
-        removeFile(work);
-        throw;
-    }
+    StringOut added("\r\n");
+    write(static_cast<TextOut&>(added));
+    appendWhole(path, added.text());
 }
 
 }  // namespace tav
