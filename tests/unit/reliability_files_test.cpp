@@ -124,6 +124,18 @@ TEST_F(ReliabilityFiles, AWriteThatCannotFinishLeavesTheOldFileAndNoWorkFile) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"BATCH.OUT", "KEPT.OUT"}));
 }
 
+TEST_F(ReliabilityFiles, AnAppendThatCannotBeWrittenIsAnErrorReport) {
+    // A device that is always full: the write fails and is reported, naming the file.
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    try {
+        appendAtomically("/dev/full", [](TextOut& out) { out.print("a run").endLine(); });
+        FAIL() << "the failed write was not reported";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot append to /dev/full"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(ReliabilityFiles, AReportFileIsOnlySeenWhenTheRunHasEnded) {
     write("RUN.OUT", "an earlier report\r\n");
     {
