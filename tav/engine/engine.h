@@ -13,11 +13,11 @@ namespace tav {
 
 // What a run's steps need besides the engine state.
 struct RunContext {
-    ChainContext& context;   // climate slots, phaseCount, reportMode, periodHeadings
-    TextOut& report;         // the report file of the run
+    ChainContext& context;  // climate slots, phaseCount, reportMode, periodHeadings
+    TextOut& report;        // the report file of the run
     Console& screen;
-    std::string plantPath;   // the plant file as opened ("PLANTS/GENERAL/WHEAT.PLT"), for messages
-    std::string plantName;   // file names of the run, without trailing blanks
+    std::string plantPath;  // the plant file as opened ("PLANTS/GENERAL/WHEAT.PLT"), for messages
+    std::string plantName;  // file names of the run, without trailing blanks
     std::string soilName;
     std::string climateName;
     std::string phaseFile = "PHASE.DAT";  // appended to in a run of a phase sequence

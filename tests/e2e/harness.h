@@ -8,16 +8,16 @@
 namespace tav::e2e {
 
 struct Result {
-    int status = -1;     // exit status (128 + signal when killed by a signal)
-    std::string out;     // standard output: screen snapshots in plain mode
-    std::string err;     // standard error
+    int status = -1;  // exit status (128 + signal when killed by a signal)
+    std::string out;  // standard output: screen snapshots in plain mode
+    std::string err;  // standard error
 };
 
 // A fresh scratch directory below the build tree, filled from fixture directories (paths relative
 // to the source tree, copied in order, later ones overwriting earlier files). Removed at the end
 // unless the environment variable KEEP_SCRATCH is set.
 class Scratch {
-public:
+  public:
     explicit Scratch(const std::vector<std::string>& fixtures = {"sample"});
     ~Scratch();
     Scratch(const Scratch&) = delete;
@@ -36,7 +36,7 @@ public:
                const std::vector<std::string>& args = {},
                const std::map<std::string, std::string>& env = {}) const;
 
-private:
+  private:
     std::string dir_;
 };
 

@@ -200,8 +200,7 @@ TEST(Chooser, MissingCatalogueIsAnError) {
     {
         ScriptInput in({});
         Console screen(in, f, false, systemClock());
-        EXPECT_THROW(ChooseFromCatalogue(screen, "NO/SUCH.NAM", ChooserFlavour::Tav),
-                     FatalError);
+        EXPECT_THROW(ChooseFromCatalogue(screen, "NO/SUCH.NAM", ChooserFlavour::Tav), FatalError);
     }
     std::fclose(f);
 }
