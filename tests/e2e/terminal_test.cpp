@@ -105,6 +105,12 @@ class Terminal {
     bool waitFor(const std::string& text) {
         return waitUntil([&] { return shows(text); });
     }
+    // Waits for the prompt, then types the reply and ENTER.
+    bool answer(const std::string& prompt, const std::string& reply) {
+        if (!waitFor(prompt)) return false;
+        type(reply);
+        return true;
+    }
     // Waits until no row holds `text`.
     bool waitForNo(const std::string& text) {
         return waitUntil([&] { return !shows(text); });
@@ -200,8 +206,7 @@ TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex", /*fixedClock=*/false);
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
 
     ASSERT_TRUE(t.waitFor("This is TAV for predicting plant performance"));
     EXPECT_TRUE(screenIs(t, "tav_title.txt"));
@@ -289,11 +294,9 @@ TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
     // A new climate file: the next run passes on only its climate and prediction pages.
     t.type("3");
     ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
     ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("4");
+    ASSERT_TRUE(t.answer("999 = quit):", "4"));
     ASSERT_TRUE(t.waitFor("Current CLIMATE file is: OXFORD.CMV"));
     ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
     EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   MAIZE.PLT"));
@@ -310,8 +313,7 @@ TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
 
     t.type("5");
     ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("5");
+    ASSERT_TRUE(t.answer("Enter no.:", "5"));
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
@@ -320,11 +322,9 @@ TEST(Terminal, StandalonePredictionToAFile) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
     ASSERT_TRUE(t.waitFor("Do you want the output to go to:"));
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter a number:", "2"));
 
     ASSERT_TRUE(t.waitFor("Do you want to:"));
     ASSERT_TRUE(t.waitFor("Enter a number:"));
@@ -340,25 +340,18 @@ TEST(Terminal, StandalonePredictionToAFile) {
     EXPECT_EQ(t.cursor(), std::make_pair(10, 59));
     t.type("toolongname");  // nine characters or more: asked again on a cleared screen
     ASSERT_TRUE(t.waitForNo("toolongname"));
-    ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
-    t.type("myrun");
+    ASSERT_TRUE(t.answer("Enter filename wanted (no extension, 8 chars max.):", "myrun"));
 
-    ASSERT_TRUE(t.waitFor("Type of plant file wanted:"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Type of plant file wanted:", "1"));
     ASSERT_TRUE(t.waitFor(" Now listing the PLANT files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("7");
+    ASSERT_TRUE(t.answer("999 = quit):", "7"));
     ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("6");
+    ASSERT_TRUE(t.answer("999 = quit):", "6"));
     ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
     ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("4");
-    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
-    t.type("");
+    ASSERT_TRUE(t.answer("999 = quit):", "4"));
+    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", ""));
 
     ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
     EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   WHEAT.PLT"));
@@ -375,16 +368,12 @@ TEST(Terminal, StandalonePredictionToAFile) {
     // Every run asks for its file again; the temporary choice writes TAV.OUT.
     t.type("3");
     ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
     ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: DESMOINE.CMV"));
-    t.type("4");
+    ASSERT_TRUE(t.answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.answer("Current CLIMATE file is: DESMOINE.CMV", "4"));
     ASSERT_TRUE(t.waitFor("(2) Accept the temporary file ?"));
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter a number:", "2"));
     ASSERT_TRUE(t.waitFor("Current CLIMATE file is: DESMOINE.CMV"));
     ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
     ASSERT_TRUE(s.exists("TAV.OUT"));
@@ -396,8 +385,7 @@ TEST(Terminal, StandalonePredictionToAFile) {
     EXPECT_FALSE(s.exists("LPT1.PRN"));
 
     t.type("5");
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    t.type("5");
+    ASSERT_TRUE(t.answer("The programs are:", "5"));
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
@@ -407,8 +395,7 @@ TEST(Terminal, BatchToAFileAndBackToTheMainMenu) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
     ASSERT_TRUE(t.waitFor("This is MULTITAV for combinations of plant, soil,and climate files"));
     ASSERT_TRUE(t.waitFor("Enter no.:"));
     EXPECT_TRUE(at(t, 2, 4, "This is MULTITAV"));
@@ -418,43 +405,31 @@ TEST(Terminal, BatchToAFileAndBackToTheMainMenu) {
     ASSERT_TRUE(
         t.waitFor("(2) File (enough disk space ??"
                   "?)"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
     ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
     EXPECT_TRUE(at(t, 10, 8, "Enter filename wanted"));
     t.type("batch1");
     ASSERT_TRUE(t.waitFor("Which type of plant file wanted?"));
-    ASSERT_TRUE(t.waitFor("Enter no.(one only):"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Enter no.(one only):", "1"));
     ASSERT_TRUE(t.waitFor(" Now listing the plant files available:"));
     ASSERT_TRUE(t.waitFor("999 = quit):"));
     EXPECT_TRUE(at(t, 6, 60, "MAIZE.PLT"));  // an empty line, the heading, an empty line first
     t.type("2");
-    ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Any more plant files wanted (1,0)?", "1"));
     ASSERT_TRUE(t.waitForNo("Any more plant files wanted (1,0)?"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("7");
-    ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
-    t.type("0");
+    ASSERT_TRUE(t.answer("999 = quit):", "7"));
+    ASSERT_TRUE(t.answer("Any more plant files wanted (1,0)?", "0"));
     ASSERT_TRUE(t.waitFor(" Now listing the soil files available:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Any more soil files wanted (1,0)?"));
-    t.type("0");
+    ASSERT_TRUE(t.answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.answer("Any more soil files wanted (1,0)?", "0"));
     ASSERT_TRUE(t.waitFor("Which type of climate file wanted?"));
-    ASSERT_TRUE(t.waitFor("Enter no.(one only):"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.(one only):", "2"));
     ASSERT_TRUE(t.waitFor(" Now listing the climate files available:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Any more climate files wanted (1,0)?"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.answer("Any more climate files wanted (1,0)?", "1"));
     ASSERT_TRUE(t.waitForNo("Any more climate files wanted (1,0)?"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("4");
-    ASSERT_TRUE(t.waitFor("Any more climate files wanted (1,0)?"));
-    t.type("0");
+    ASSERT_TRUE(t.answer("999 = quit):", "4"));
+    ASSERT_TRUE(t.answer("Any more climate files wanted (1,0)?", "0"));
 
     ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
     EXPECT_EQ(t.row(3),
@@ -493,8 +468,7 @@ TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("3");
+    ASSERT_TRUE(t.answer("Enter no.:", "3"));
     ASSERT_TRUE(t.waitFor("This is PHASETAV for using sequences of phasic files"));
     ASSERT_TRUE(t.waitFor("Enter no.:"));
     EXPECT_EQ(t.row(1), std::string(67, '='));
@@ -509,8 +483,7 @@ TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
         t.type(std::to_string(phase));
         if (phase == 1) {
             ASSERT_TRUE(t.waitFor(" Now listing the soil files available:"));
-            ASSERT_TRUE(t.waitFor("999 = quit):"));
-            t.type("1");
+            ASSERT_TRUE(t.answer("999 = quit):", "1"));
             ASSERT_TRUE(t.waitFor("Same soil for all remaining phases (1,0)?"));
             EXPECT_TRUE(at(t, 10, 1, "      Same soil for all remaining phases (1,0)?"));
             t.type("1");
@@ -520,10 +493,8 @@ TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
             EXPECT_TRUE(at(t, 18, 12, "Enter no. (one only):"));
             t.type("2");
             ASSERT_TRUE(t.waitFor(" Now listing the climate files available:"));
-            ASSERT_TRUE(t.waitFor("999 = quit):"));
-            t.type("4");
-            ASSERT_TRUE(t.waitFor("Same climate for all remaining phases (1,0)?"));
-            t.type("1");
+            ASSERT_TRUE(t.answer("999 = quit):", "4"));
+            ASSERT_TRUE(t.answer("Same climate for all remaining phases (1,0)?", "1"));
         }
         ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
         t.type(phase < 3 ? "1" : "0");
@@ -549,8 +520,7 @@ TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
     EXPECT_TRUE(at(t, 10, 6, "     Please set printer at TOP of page with CONDENSED print."));
     EXPECT_TRUE(at(t, 12, 1, "             Press ENTER when ready   -"));
     t.type("");
-    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
-    t.type("Phase tester");
+    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", "Phase tester"));
 
     ASSERT_TRUE(t.waitFor("Current options are:"));
     ASSERT_TRUE(t.waitFor("Enter no.:"));
@@ -570,8 +540,7 @@ TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
 
     t.type("2");
     ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("5");
+    ASSERT_TRUE(t.answer("Enter no.:", "5"));
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
@@ -580,8 +549,7 @@ TEST(Terminal, NewClimateFileUsedByTav) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("4");
+    ASSERT_TRUE(t.answer("Enter no.:", "4"));
     ASSERT_TRUE(t.waitFor("The current options are:"));
     ASSERT_TRUE(t.waitFor("Enter a number:"));
     EXPECT_TRUE(at(t, 8, 20, "The current options are:"));
@@ -589,19 +557,13 @@ TEST(Terminal, NewClimateFileUsedByTav) {
     EXPECT_TRUE(at(t, 18, 20, "Enter a number:"));
     t.type("1");
     ASSERT_TRUE(t.waitFor("Type of climate file to make:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");  // monthly averages: the data start in January
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));  // monthly averages: the data start in January
     ASSERT_TRUE(t.waitFor("Source of average monthly data:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
-    ASSERT_TRUE(t.waitFor("Please enter the climate site-name you want to use:"));
-    t.type("Test Valley");
-    ASSERT_TRUE(t.waitFor("Is that correct (1,0)?"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Enter the filename without extension (max. = 8 chars):"));
-    t.type("testval");
-    ASSERT_TRUE(t.waitFor("Is that correct (1,0)?"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.answer("Please enter the climate site-name you want to use:", "Test Valley"));
+    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.answer("Enter the filename without extension (max. = 8 chars):", "testval"));
+    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
     ASSERT_TRUE(t.waitFor("Enter latitude now:"));
     EXPECT_TRUE(at(t, 4, 6, "What is the latitude of the site (to nearest whole degree)?"));
     EXPECT_TRUE(at(t, 11, 6, "Enter latitude now:"));
@@ -628,8 +590,7 @@ TEST(Terminal, NewClimateFileUsedByTav) {
         const std::string label = "CLIM" + std::string(n.size() == 1 ? " " : "") + n + ".";
         if (i == 5) {  // solar radiation: typed, not taken from the help
             ASSERT_TRUE(t.waitFor("Choose mode of data-entry:"));
-            ASSERT_TRUE(t.waitFor("Enter no.:"));
-            t.type("1");
+            ASSERT_TRUE(t.answer("Enter no.:", "1"));
         }
         ASSERT_TRUE(t.waitFor(label)) << label;
         EXPECT_TRUE(at(t, 4, 6, label));
@@ -681,31 +642,23 @@ TEST(Terminal, NewClimateFileUsedByTav) {
     t.type("2");
 
     ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
     ASSERT_TRUE(t.waitFor("Do you want the output to go to:"));
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Press ENTER when ready"));
-    t.type("");
-    ASSERT_TRUE(t.waitFor("Type of plant file wanted:"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("Enter a number:", "1"));
+    ASSERT_TRUE(t.answer("Press ENTER when ready", ""));
+    ASSERT_TRUE(t.answer("Type of plant file wanted:", "1"));
     ASSERT_TRUE(t.waitFor(" Now listing the PLANT files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("999 = quit):", "2"));
     ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    t.type("1");
+    ASSERT_TRUE(t.answer("999 = quit):", "1"));
     ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
     ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
     ASSERT_TRUE(t.waitFor("999 = quit):"));
     EXPECT_TRUE(at(t, 7, 1, "       5    Test Valley"));
     EXPECT_TRUE(at(t, 7, 60, "TESTVAL.CMV"));
     t.type("5");
-    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
-    t.type("");
+    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", ""));
     ASSERT_TRUE(t.waitFor("Current CLIMATE file is: TESTVAL.CMV"));
     ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
     const std::string printed = s.read("LPT1.PRN");
@@ -713,8 +666,7 @@ TEST(Terminal, NewClimateFileUsedByTav) {
     EXPECT_NE(printed.find("CLIMATE file: TESTVAL.CMV"), std::string::npos);
     EXPECT_NE(printed.find("   RAIN (mm)                56      42      45"), std::string::npos);
     t.type("5");
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    t.type("5");
+    ASSERT_TRUE(t.answer("The programs are:", "5"));
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
