@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
-# what the tests need: GoogleTest, tmux for the terminal tests, clang for the fuzz targets.
+# what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
+# Benchmark (tav-bench), GDAL and cairo (tav map). Tests: GoogleTest, tmux for the terminal tests,
+# clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium for the
+# HTML pages, Slurm, munge and GNU parallel for the cluster scripts.
 set -euo pipefail
 missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+need_cmd() { command -v "$1" >/dev/null || missing+=("$2"); }
+need_cmd cmake cmake
+need_cmd g++ g++
+need_file /usr/include/CLI/CLI.hpp libcli11-dev
+need_file /usr/include/nlohmann/json.hpp nlohmann-json3-dev
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+need_file /usr/include/gdal/gdal.h libgdal-dev
+need_file /usr/include/cairo/cairo.h libcairo2-dev
 if [ "${1:-}" = "--test" ]; then
-  [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-  [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
-  command -v tmux >/dev/null || missing+=(tmux)
-  command -v clang++ >/dev/null || missing+=(clang)
+  need_file /usr/include/gtest/gtest.h libgtest-dev
+  need_file /usr/include/gmock/gmock.h libgmock-dev
+  need_cmd tmux tmux
+  need_cmd clang++ clang
+  need_cmd gdalinfo gdal-bin
+  need_file /usr/lib/python3/dist-packages/osgeo python3-gdal
+  need_cmd chromium chromium
+  need_cmd slurmctld slurm-wlm
+  need_cmd munged munge
+  need_cmd parallel parallel
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
