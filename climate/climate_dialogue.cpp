@@ -6,6 +6,7 @@
 #include "climate/climate_file.h"
 #include "climate/data_entry.h"
 #include "climate/day_length.h"
+#include "climate/site_texts.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -115,12 +116,24 @@ void chooseDataSource(Console& screen, ClimateBuild& b) {
     b.faoSource = source == 1;
 }
 
+// Reads a text for the field until it is one the field allows; a refused text is told why on the
+// next row and asked for again below it.
+std::string inputSiteText(Console& screen, SiteText field, const std::string& prompt) {
+    for (;;) {
+        std::string text = screen.inputText(prompt);
+        const std::string problem = siteTextProblem(field, text);
+        if (problem.empty()) return text;
+        screen.print("      " + problem).endLine();
+    }
+}
+
 void askSiteName(Console& screen, ClimateBuild& b) {
     for (;;) {
         screen.clear();
         screen.locateRow(10);
         b.siteName =
-            screen.inputText("      Please enter the climate site-name you want to use:      ");
+            inputSiteText(screen, SiteText::SiteName,
+                          "      Please enter the climate site-name you want to use:      ");
         screen.endLine();
         screen.endLine();
         screen.endLine();
@@ -227,27 +240,28 @@ void askIdentification(Console& screen, ClimateBuild& b) {
     screen.endLine();
     const struct {
         const char* prompt;
+        SiteText field;
         std::string* text;
     } questions[] = {
-        {"     Longitude (deg.E/W):  ", &id.longitude},
-        {"     Name of country :  ", &id.country},
-        {"     Station no.:  ", &id.stationNumber},
-        {"     Elevation (m):  ", &id.elevation},
-        {"     For averages, no. of years of data:  ", &id.yearsOfData},
-        {"     Please enter your name:  ", &id.author},
-        {"     Date:  ", &id.date},
-        {"     Provider's name:  ", &id.provider},
-        {"     Printed source(s) of data:  ", &id.printedSources},
-        {"     Special reasons for interest:  ", &id.specialReasons},
-        {"     Remarks 1 (50 chars, no commas):  ", &id.remarks[0]},
-        {"     Remarks 2 (50 chars, no commas):  ", &id.remarks[1]},
-        {"     Remarks 3 (50 chars, no commas):  ", &id.remarks[2]},
+        {"     Longitude (deg.E/W):  ", SiteText::Longitude, &id.longitude},
+        {"     Name of country :  ", SiteText::Country, &id.country},
+        {"     Station no.:  ", SiteText::StationNumber, &id.stationNumber},
+        {"     Elevation (m):  ", SiteText::Elevation, &id.elevation},
+        {"     For averages, no. of years of data:  ", SiteText::YearsOfData, &id.yearsOfData},
+        {"     Please enter your name:  ", SiteText::Author, &id.author},
+        {"     Date:  ", SiteText::Date, &id.date},
+        {"     Provider's name:  ", SiteText::Provider, &id.provider},
+        {"     Printed source(s) of data:  ", SiteText::PrintedSources, &id.printedSources},
+        {"     Special reasons for interest:  ", SiteText::SpecialReasons, &id.specialReasons},
+        {"     Remarks 1 (50 chars, no commas):  ", SiteText::Remarks, &id.remarks[0]},
+        {"     Remarks 2 (50 chars, no commas):  ", SiteText::Remarks, &id.remarks[1]},
+        {"     Remarks 3 (50 chars, no commas):  ", SiteText::Remarks, &id.remarks[2]},
     };
     bool first = true;
     for (const auto& q : questions) {
         if (!first) screen.endLine();
         first = false;
-        *q.text = screen.inputText(q.prompt);
+        *q.text = inputSiteText(screen, q.field, q.prompt);
     }
 }
 

@@ -12,8 +12,8 @@
 10. Provider's name:  Sample data set
 11. Printed source(s) of data:  Rounded long-term monthly means (approximate)
 12. Special reasons for interest:  Semi-arid Sahelian station: one short rainy season, June to September
-13. Remarks:  Sample year made from the means (not observed): late start to the rains, a wet August with river flooding, early end.
-14. Remarks:  Ten-day values: rain and evaporation a third of the month, other items as the month.
+13. Remarks:  Sample year: late short rains; August floods.
+14. Remarks:  Rain and evap. a third of the month; rest as month
 15. Remarks:  TLOWEST = mean min - (mean min - absolute min)/2.
 
 Data-items below begin in the LEFTmost space of each set of 6 chars.   When altering data, always

@@ -12,8 +12,8 @@
 10. Provider's name:  Sample data set
 11. Printed source(s) of data:  Rounded long-term monthly means (approximate)
 12. Special reasons for interest:  Humid tropical station: hot and wet all year
-13. Remarks:  Sample year made from the means (not observed): very wet November and December, flooding in December.
-14. Remarks:  Weekly values: rain and evaporation split by days, other items as the month.
+13. Remarks:  Sample year from the means: wet Nov-Dec; floods.
+14. Remarks:  Rain and evap. split by days; rest as the month.
 15. Remarks:  TLOWEST = mean min - (mean min - absolute min)/2.
 
 Data-items below begin in the LEFTmost space of each set of 6 chars.   When altering data, always
