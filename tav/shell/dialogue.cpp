@@ -44,6 +44,8 @@ void outputDestination(TavState& st) {
         AskReportFileName(st);
         return;
     }
+    // The answer decides, whatever the context handed over said.
+    st.context.outputToFile = " ";
     st.context.reportFile = "TAV.OUT";
     screen.clear();
     screen.locate(10, 1);

@@ -39,7 +39,11 @@ void CopyReport(EngineState& e, const std::string& reportPath, TextOut& dest,
         if (climateReached || predictionReached || mode == "FULL" || mode == "SOIL") {
             write = true;
         } else if (mode == "CLIMATE") {
-            if (startsWith(line, "THE CLIMATE")) write = climateReached = true;
+            // A run stopped for a soil reason has no climate part: its stop lines go out whole.
+            if (filter.soilStopped)
+                write = true;
+            else if (startsWith(line, "THE CLIMATE"))
+                write = climateReached = true;
         } else if (mode == "PREDICN") {
             if (filter.soilStopped)
                 write = true;

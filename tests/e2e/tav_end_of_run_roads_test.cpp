@@ -1,0 +1,54 @@
+// Where a standalone TAV run's report goes: the printer answer wins over a context that said file
+// output, and a run stopped for a soil reason reaches the printer in every report mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace tav::e2e {
+namespace {
+
+const char* kFixture = "tests/fixtures/tav";
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(TavEndOfRunRoads, ASoilStopReachesThePrinterInEveryStandaloneMode) {
+    Scratch s({kFixture});
+    // First run (mode FULL) on NOHOR.SOL; then a new climate file (mode CLIMATE) and a new soil
+    // file (mode SOIL), each stopping for the soil again; 6 ends TAV.
+    Result r = s.run("tav", lines({"1", "", "1", "1", "2", "1", "1", "Kim", "3", "1", "1", "4", "2",
+                                   "2", "4", "6"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string printed = s.read("LPT1.PRN");
+    EXPECT_EQ(count(printed, "         No soil horizons. Ceasing here.\r\n"), 3u);
+    EXPECT_EQ(count(printed, "   PLANT file: WHEAT.PLT"), 3u);
+    EXPECT_EQ(count(printed, "\r\n\f\r\n"), 3u);  // each run ends with its form feed line
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+}
+
+TEST(TavEndOfRunRoads, ThePrinterAnswerSendsTheReportToThePrinterWhateverTheContextSaid) {
+    Scratch s({kFixture});
+    s.write("START.CTX", "outputToFile=\"y\"\nreportFile=\"OLD.OUT\"\nbatchFlag=\" \"\n");
+    // Printer, ENTER, WHEAT, LOAM, SITE1, a name; a second run after a new climate file (no
+    // file-name dialogue: the output goes to the printer); 6 ends TAV.
+    Result r =
+        s.run("tav", lines({"1", "", "1", "1", "1", "1", "1", "Kim", "3", "1", "1", "4", "6"}),
+              {"--chain", "START.CTX"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string printed = s.read("LPT1.PRN");
+    EXPECT_EQ(count(printed, "PROGRAM: TAV"), 1u);
+    EXPECT_EQ(count(printed, "THE PREDICTION "), 2u);
+    EXPECT_EQ(r.out.find("Make a permanent file"), std::string::npos);
+    EXPECT_FALSE(s.exists("TAV.OUT"));
+    EXPECT_FALSE(s.exists("OLD.OUT"));
+}
+
+}  // namespace
+}  // namespace tav::e2e
