@@ -1,9 +1,9 @@
 #include "common/catalogue.h"
 
-#include <fstream>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_lock.h"
 #include "common/files.h"
 #include "common/number_format.h"
 
@@ -90,12 +90,23 @@ std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::strin
     }
 }
 
+std::string catalogueWorkFile(const std::string& path) {
+    std::string work = path;
+    auto dot = work.find_last_of('.');
+    auto slash = work.find_last_of('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) work.erase(dot);
+    return work + ".TMP";
+}
+
 void AddCatalogueEntry(const std::string& path, const std::string& fileName,
                        const std::string& description) {
     std::string newLine = fileName;
     if (newLine.size() < 16) newLine.resize(16, ' ');
     newLine += description;
 
+    // Read, add and write back under the lock, so two programs adding a line at the same time
+    // both keep theirs.
+    FileLock lock;
     std::vector<std::string> lines;
     if (fileExists(path)) lines = readAllLines(path);
     std::string content;
@@ -108,24 +119,7 @@ void AddCatalogueEntry(const std::string& path, const std::string& fileName,
         content += old + "\r\n";
     }
     if (!written) content += newLine + "\r\n";
-
-    std::string work = path;
-    auto dot = work.find_last_of('.');
-    auto slash = work.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) work.erase(dot);
-    work += ".TMP";
-    {
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
-        if (!out) throw FatalError("cannot open " + work + " for writing");
-        out << content;
-        out.flush();
-        if (!out) {
-            out.close();
-            removeFile(work);
-            throw FatalError("cannot write " + work);
-        }
-    }
-    renameFile(work, path);
+    writeFileAtomically(path, content, catalogueWorkFile(path));
 }
 
 }  // namespace tav

@@ -21,10 +21,12 @@ std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::strin
 std::string catalogueFileName(const std::string& line);
 // The first 12 characters of a Catalogue line as they stand (trailing blanks kept).
 std::string catalogueNameField(const std::string& line);
+// The work file of a Catalogue: its path with ".TMP" in place of its extension.
+std::string catalogueWorkFile(const std::string& cataloguePath);
 
 // Enters a data file in a Catalogue, keeping the lines in ascending order. The new Catalogue is
 // written to a work file (".TMP") beside it and renamed over the old one in one step, so a failure
-// never loses the Catalogue. A missing Catalogue is created.
+// never loses the Catalogue. A missing Catalogue is created. Done under the FileLock.
 void AddCatalogueEntry(const std::string& cataloguePath, const std::string& fileName,
                        const std::string& description);
 

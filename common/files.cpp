@@ -1,5 +1,9 @@
 #include "common/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include <sstream>
 
 #include "common/errors.h"
+#include "common/file_lock.h"
 
 namespace tav {
 
@@ -77,25 +82,72 @@ void makeDirectories(const std::string& dir) {
     if (ec) throw FatalError("cannot create the directory " + dir + ": " + ec.message());
 }
 
+void refuseReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    // A file without any write permission is the user's own choice to keep it as it is, even for
+    // a program whose user could replace it.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+        throw FatalError("cannot replace " + path + ": it is read-only");
+}
+
+void writeAllTo(int fd, const std::string& content, const std::string& shownAs) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            throw FatalError("cannot write " + shownAs + ": " +
+                             (n < 0 ? systemReason() : std::string("nothing could be written")));
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void syncDirectoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename is already done; a directory that cannot be flushed changes nothing more.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 void writeFileAtomically(const std::string& path, const std::string& content) {
-    std::string work = path + ".NEW";
-    {
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
-        if (!out) throw FatalError("cannot open " + work + " for writing: " + systemReason());
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(work.c_str());
-            throw FatalError("cannot write " + work);
-        }
-    }
+    writeFileAtomically(path, content, path + ".NEW");
+}
+
+void writeFileAtomically(const std::string& path, const std::string& content,
+                         const std::string& work) {
+    FileLock lock;
+    refuseReadOnly(path);
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const int fd = createWorkFile(work, path);
+    std::string failure;
     try {
-        renameFile(work, path);
-    } catch (const FatalError&) {
-        std::remove(work.c_str());  // the file stays as it was, and no work file is left
-        throw;
+        writeAllTo(fd, content, path);
+    } catch (const FatalError& e) {
+        failure = e.what();
     }
+    // The new file keeps the permissions of the one it replaces.
+    if (failure.empty() && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+        failure = "cannot write " + path + ": " + systemReason();
+    // Flushed before the rename shows it: after a power cut the old file or the new one.
+    if (failure.empty() && ::fsync(fd) != 0)
+        failure = "cannot write " + path + ": " + systemReason();
+    if (::close(fd) != 0 && failure.empty())
+        failure = "cannot write " + path + ": " + systemReason();
+    if (!failure.empty()) {
+        std::remove(work.c_str());  // the file stays as it was, and no work file is left
+        throw FatalError(failure);
+    }
+    if (std::rename(work.c_str(), path.c_str()) != 0) {
+        const std::string why = systemReason();
+        std::remove(work.c_str());  // the file stays as it was, and no work file is left
+        throw FatalError("cannot replace " + path + ": " + why);
+    }
+    syncDirectoryOf(path);
 }
 
 bool isPlainFileName(const std::string& name) {

@@ -38,7 +38,15 @@ void renameFile(const std::string& from, const std::string& to);
 void makeDirectories(const std::string& dir);
 // Writes the whole text (already with its line ends) to a work file beside `path` and renames it
 // into place, so that the file is never seen half-written.
+// The work file is created afresh (createWorkFile, under the FileLock), flushed to the disk before
+// the rename, and keeps the permissions of the file it replaces. A read-only file is not replaced.
 void writeFileAtomically(const std::string& path, const std::string& content);
+// The same with the work file named by the caller (a catalogue's is NAME.TMP).
+void writeFileAtomically(const std::string& path, const std::string& content,
+                         const std::string& work);
+// FatalError when `path` is a file without write permission: a kept file that the user made
+// read-only is never replaced or added to.
+void refuseReadOnly(const std::string& path);
 
 // A file name typed by the user is a plain name: not empty of meaning, no path separator, not "."
 // or "..", no control characters.

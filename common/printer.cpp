@@ -24,6 +24,7 @@ std::string Printer::destination() {
 
 void Printer::open() {
     if (f_) return;
+    lock_.emplace();
     dest_ = destination();
     if (dest_[0] == '|') {
         // A command that ends before it has read every line must make the writes fail (and the
@@ -36,7 +37,10 @@ void Printer::open() {
         f_ = std::fopen(dest_.c_str(), "ab");
         pipe_ = false;
     }
-    if (!f_) throw FatalError("cannot open the printer (" + dest_ + ")");
+    if (!f_) {
+        lock_.reset();
+        throw FatalError("cannot open the printer (" + dest_ + ")");
+    }
 }
 
 void Printer::close() {
@@ -44,6 +48,7 @@ void Printer::close() {
     std::FILE* f = f_;
     f_ = nullptr;
     int rc = pipe_ ? ::pclose(f) : std::fclose(f);
+    lock_.reset();
     if (rc != 0) throw FatalError("the printer (" + dest_ + ") failed");
 }
 

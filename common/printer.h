@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "common/file_lock.h"
 #include "common/text_out.h"
 
 namespace tav {
@@ -27,6 +29,9 @@ class Printer : public TextOut {
   private:
     void open();
     void write(std::string_view s);
+    // Held from the first line of a printout to its close, so printouts of two programs never
+    // interleave.
+    std::optional<FileLock> lock_;
     std::FILE* f_ = nullptr;
     bool pipe_ = false;
     std::string dest_;

@@ -1,5 +1,11 @@
 #include "common/text_out.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "common/errors.h"
 #include "common/number_format.h"
 
@@ -69,33 +75,61 @@ TextOut& TextOut::endLine() {
 }
 
 FileOut::FileOut(const std::string& path, Mode mode) : path_(path) {
-    out_.open(path, std::ios::binary | (mode == Mode::Append ? std::ios::app : std::ios::trunc));
-    if (!out_) throw FatalError("cannot open " + path + " for writing");
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+    fd_ = ::open(path.c_str(), flags, 0644);
+    if (fd_ < 0) throw FatalError("cannot open " + path + " for writing: " + std::strerror(errno));
 }
+
+FileOut::FileOut(const std::string& path, int fd) : path_(path), fd_(fd) {}
 
 FileOut::~FileOut() {
-    if (out_.is_open()) out_.close();
+    if (fd_ < 0) return;
+    // Without close(): what is buffered is still written, and a failure can only be dropped.
+    try {
+        flushBuffer();
+    } catch (const FatalError&) {
+    }
+    ::close(fd_);
 }
 
-void FileOut::check() {
-    if (!out_) throw FatalError("cannot write to " + path_);
+void FileOut::flushBuffer() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::string why = n < 0 ? std::strerror(errno) : "nothing could be written";
+            buffer_.clear();
+            throw FatalError("cannot write to " + path_ + ": " + why);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
 }
 
 void FileOut::close() {
-    if (!out_.is_open()) return;
-    out_.flush();
-    check();
-    out_.close();
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    try {
+        flushBuffer();
+    } catch (...) {
+        fd_ = -1;
+        ::close(fd);
+        throw;
+    }
+    fd_ = -1;
+    if (::close(fd) != 0)
+        throw FatalError("cannot write to " + path_ + ": " + std::strerror(errno));
 }
 
 void FileOut::emit(std::string_view chars) {
-    out_.write(chars.data(), static_cast<std::streamsize>(chars.size()));
-    check();
+    if (fd_ < 0) throw FatalError("cannot write to " + path_ + ": the file is closed");
+    buffer_.append(chars);
+    if (buffer_.size() >= 1 << 16) flushBuffer();
 }
 
 void FileOut::emitLineEnd() {
-    out_.write("\r\n", 2);
-    check();
+    emit("\r\n");
 }
 
 }  // namespace tav

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -65,12 +64,16 @@ class StringOut : public TextOut {
     std::string text_;
 };
 
-// A text file written with CR LF line ends.
+// A text file written with CR LF line ends, through a buffer of its own.
 class FileOut : public TextOut {
   public:
     enum class Mode { Write, Append };
     FileOut(const std::string& path, Mode mode);
+    // Writes to `fd`, already open for writing (a work file made by createWorkFile); the FileOut
+    // closes it.
+    FileOut(const std::string& path, int fd);
     ~FileOut() override;
+    // Writes what is buffered and closes the file; FatalError when that fails.
     void close();
     const std::string& path() const { return path_; }
 
@@ -79,9 +82,10 @@ class FileOut : public TextOut {
     void emitLineEnd() override;
 
   private:
-    void check();
+    void flushBuffer();
     std::string path_;
-    std::ofstream out_;
+    int fd_ = -1;
+    std::string buffer_;
 };
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/number_format.h"
 #include "common/text_out.h"
+#include "tav/shell/report_file.h"
 
 namespace tav {
 
@@ -61,6 +62,8 @@ void PrintBatchSummary(TavState& st) {
     screen.endLine();
     screen.clear();
 
+    // From here to the batch's end no answer is awaited: the lock is held for the whole batch.
+    st.batchLock.emplace();
     const std::string date = dayMonthYear(st.clock.date());
     const std::string time = st.clock.time();
     const std::string page =
@@ -74,6 +77,10 @@ void PrintBatchSummary(TavState& st) {
         for (const std::string& line : readAllLines(kRequestFile)) st.printer.print(line).endLine();
         st.printer.close();
     }
+}
+
+void FinishBatchOutput(TavState& st) {
+    if (st.batch() && st.toFile()) flushToDisk(st.context.permanentOutputFile);
 }
 
 }  // namespace tav

@@ -13,7 +13,11 @@ inline constexpr const char* kRequestFile = "REQUEST.TMP";
 
 // Asks for the user's name, writes REQUEST.TMP from the run list and copies it to the printer or,
 // in a batch to a file, makes it the new content of the batch output file.
+// Takes the batch's FileLock (st.batchLock) once the name is given.
 void PrintBatchSummary(TavState& st);
+
+// At the end of a batch to a file: the batch output file is flushed to the disk.
+void FinishBatchOutput(TavState& st);
 
 // The lines of REQUEST.TMP for the run-list lines `runList` (without line ends).
 std::string batchSummaryText(const ChainContext& c, const std::string& userName,

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/errors.h"
+#include "common/file_lock.h"
 #include "common/files.h"
 
 namespace tav {
@@ -16,7 +17,7 @@ namespace tav {
 ReportFile::ReportFile(std::string path)
     : path_(std::move(path)),
       work_(path_ + ".NEW"),
-      out_(std::make_unique<FileOut>(work_, FileOut::Mode::Write)) {}
+      out_(std::make_unique<FileOut>(work_, createWorkFile(work_, path_))) {}
 
 ReportFile::~ReportFile() {
     if (out_) out_.reset();
@@ -29,6 +30,7 @@ void ReportFile::close() {
 
 void ReportFile::keep() {
     close();
+    refuseReadOnly(path_);
     renameFile(work_, path_);
     settled_ = true;
 }
@@ -40,30 +42,54 @@ void ReportFile::discard() {
 }
 
 void appendWhole(const std::string& path, const std::string& text) {
+    FileLock lock;
     if (std::filesystem::is_directory(path))
         throw FatalError("cannot append to " + path + ": it is a directory, not a file");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    refuseReadOnly(path);
+    // O_NONBLOCK: a FIFO in place of the file is refused below instead of waiting for a reader.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) throw FatalError("cannot open " + path + " for appending: " + std::strerror(errno));
     struct stat st {};
-    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular && !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        throw FatalError("cannot append to " + path + ": it is not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const off_t before = regular ? st.st_size : 0;
     std::size_t done = 0;
-    bool ok = before >= 0;
+    bool ok = true;
+    int err = 0;
     while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
+        if (n <= 0) {
             ok = false;
-        else
+            err = n < 0 ? errno : ENOSPC;
+        } else {
             done += static_cast<std::size_t>(n);
+        }
     }
-    const int err = errno;
-    if (!ok && before >= 0 && ::ftruncate(fd, before) != 0) {
+    if (!ok && regular && ::ftruncate(fd, before) != 0) {
         // Nothing more can be done: the error report below still names the file.
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
+        err = errno;
     }
     if (!ok) throw FatalError("cannot append to " + path + ": " + std::strerror(err));
+}
+
+void flushToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;  // nothing was written to it
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool failed = regular && ::fsync(fd) != 0;
+    const int err = errno;
+    ::close(fd);
+    if (failed) throw FatalError("cannot write " + path + ": " + std::strerror(err));
 }
 
 }  // namespace tav

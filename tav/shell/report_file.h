@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/file_lock.h"
 #include "common/files.h"
 #include "common/text_out.h"
 
@@ -31,6 +32,8 @@ class ReportFile {
     void discard();
 
   private:
+    // Held from the start of the run to its end: the work file's name is this run's alone.
+    FileLock lock_;
     std::string path_;
     std::string work_;
     std::unique_ptr<FileOut> out_;
@@ -45,7 +48,12 @@ void appendAtomically(const std::string& path, Write&& write);
 
 // Adds `text` to the end of the file `path` (created when missing); on a failure the file is cut
 // back to the length it had and FatalError is thrown.
+// Done under the FileLock; a read-only file or one that is not a regular file is refused.
 void appendWhole(const std::string& path, const std::string& text);
+
+// Flushes a file that appendWhole has added to (once, at the end of a batch: each run's append is
+// not flushed on its own, which would cost more than the batch).
+void flushToDisk(const std::string& path);
 
 template <typename Write>
 void appendAtomically(const std::string& path, Write&& write) {

@@ -37,6 +37,7 @@ void RunBatch(TavState& st) {
         c.reportFile = "TAV.OUT";
         RunPrediction(st);
     }
+    FinishBatchOutput(st);
     throw ChainTo{st.batch() ? "TORVADEX" : "PHASETAV"};
 }
 

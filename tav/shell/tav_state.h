@@ -2,12 +2,14 @@
 // batch loop, and the context handed over by a chain. One TavState per TAV program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/chain_context.h"
 #include "common/clock.h"
 #include "common/console.h"
+#include "common/file_lock.h"
 #include "common/printer.h"
 #include "tav/engine/engine_state.h"
 
@@ -30,6 +32,9 @@ struct TavState {
     Console& screen;
     Clock& clock;
     EngineState engine;
+    // Held by a batch or a phase sequence from its summary page to its last run, so that a second
+    // one in the same directory waits instead of sharing TAV.OUT and REQUEST.TMP.
+    std::optional<FileLock> batchLock;
     Printer printer{kTavPrinterWidth};
 
     // The data files of the current run (no trailing blanks).
