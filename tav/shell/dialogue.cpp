@@ -81,33 +81,42 @@ Step currentFiles(TavState& st) {
     }
 }
 
-// D.6: the listing, and where the dialogue goes after a choice or a quit.
-Step chooseFile(TavState& st) {
+// D.6: the listing. The chosen file's name, or nothing when the user quits (the screen is then
+// cleared for the options menu).
+std::optional<std::string> listFiles(TavState& st) {
     std::optional<std::string> line =
         ChooseFromCatalogue(st.screen, st.cataloguePath, ChooserFlavour::Tav);
     if (!line) {
         st.screen.clear();
-        return Step::Options;
+        return std::nullopt;
     }
-    const std::string name = catalogueFileName(*line);
-    if (st.listingKind == 1) st.plantName = name;
-    if (st.listingKind == 2) st.soilName = name;
-    if (st.listingKind == 3) st.climateName = name;
-    switch (st.setupStage) {
-        case 1:
-            st.setupStage = 2;
-            return Step::SoilListing;
-        case 2:
-            st.setupStage = 3;
-            return Step::ClimateMenu;
-        case 3:
-            st.setupStage = 4;
-            return Step::NamePrompt;
-        default:
-            return Step::Current;
-    }
+    return catalogueFileName(*line);
 }
 
+// Where the dialogue goes once a file has been chosen. During the first pass it asks for the
+// first kind of file still missing (a listing quitted earlier leaves a gap that options 1 to 3
+// may fill in any order), and the name prompt and the first run come only when all three are
+// there.
+Step afterChoice(TavState& st) {
+    if (st.setupStage == 5) return Step::Current;
+    if (st.plantName.empty()) {
+        st.setupStage = 1;
+        return Step::PlantMenu;
+    }
+    if (st.soilName.empty()) {
+        st.setupStage = 2;
+        return Step::SoilListing;
+    }
+    if (st.climateName.empty()) {
+        st.setupStage = 3;
+        return Step::ClimateMenu;
+    }
+    st.setupStage = 4;
+    return Step::NamePrompt;
+}
+
+// The plant type menu. The plant directory changes only with a plant file of the new type: a
+// quitted listing leaves the current plant file and its directory as they were.
 Step plantMenu(TavState& st) {
     Console& screen = st.screen;
     st.listingKind = 1;
@@ -123,16 +132,14 @@ Step plantMenu(TavState& st) {
         screen.locate(12, 24);
         answer = menuNumber(screen.inputNumber("Enter no.:    "));
     } while (answer < 1 || answer > 2);
-    if (answer == 1) {
-        st.cataloguePath = kGeneralPlantCatalogue;
-        st.context.plantDirectory = kGeneralPlantDirectory;
-    } else {
-        st.cataloguePath = kPhasicPlantCatalogue;
-        st.context.plantDirectory = kPhasicPlantDirectory;
-    }
+    st.cataloguePath = answer == 1 ? kGeneralPlantCatalogue : kPhasicPlantCatalogue;
     screen.clear();
     screen.print(" Now listing the PLANT files accessible:").endLine();
-    return chooseFile(st);
+    std::optional<std::string> name = listFiles(st);
+    if (!name) return Step::Options;
+    st.context.plantDirectory = answer == 1 ? kGeneralPlantDirectory : kPhasicPlantDirectory;
+    st.plantName = *name;
+    return afterChoice(st);
 }
 
 Step soilListing(TavState& st) {
@@ -140,9 +147,14 @@ Step soilListing(TavState& st) {
     st.screen.clear();
     st.screen.print(" Now listing the SOIL files accessible:").endLine();
     st.cataloguePath = kSoilCatalogue;
-    return chooseFile(st);
+    std::optional<std::string> name = listFiles(st);
+    if (!name) return Step::Options;
+    st.soilName = *name;
+    return afterChoice(st);
 }
 
+// The climate type menu. The climate slots of the context change only with a climate file of the
+// new kind: a quitted listing leaves the current climate file and its kind as they were.
 Step climateMenu(TavState& st) {
     Console& screen = st.screen;
     st.listingKind = 3;
@@ -167,11 +179,14 @@ Step climateMenu(TavState& st) {
         answer = menuNumber(screen.inputNumber("Enter no.:   "));
     } while (answer < 1 || answer > 6);
     const ClimateKindInfo& kind = *climateKindInfo(answer);
-    setClimateSlots(st.context, kind, "");
     screen.clear();
     screen.print(" Now listing the CLIMATE files accessible:").endLine();
     st.cataloguePath = climateCataloguePath(kind);
-    return chooseFile(st);
+    std::optional<std::string> name = listFiles(st);
+    if (!name) return Step::Options;
+    setClimateSlots(st.context, kind, "");
+    st.climateName = *name;
+    return afterChoice(st);
 }
 
 Step namePrompt(TavState& st) {

@@ -60,8 +60,9 @@ TEST(TavDialogue, QuittingThePlantListingGoesToOptionsAndOptionOneGoesOnWithTheS
 TEST(TavDialogue, ExitToTheMainMenuCarriesTheContext) {
     Scratch s({kFixture});
     // File output: the file-name dialogue refuses 3, a name of 9 characters and a path, then takes
-    // "run1"; a phasic plant, the first soil, ten-day actual climate (an empty listing, quit);
-    // option 5; the main menu's exit.
+    // "run1"; a phasic plant, the first soil, ten-day actual climate (an empty listing, quit:
+    // no climate file of that kind, so the climate slots keep their values); option 5; the main
+    // menu's exit.
     Result r = s.run("tav", lines({"2", "3", "1", "averylong", "../up", "run1", "2", "1", "1", "3",
                                    "999", "5", "5"}));
     EXPECT_EQ(r.status, 0) << r.err;
@@ -77,11 +78,11 @@ TEST(TavDialogue, ExitToTheMainMenuCarriesTheContext) {
     EXPECT_EQ(c.outputToFile, "y");
     EXPECT_EQ(c.reportFile, "RUN1.OUT");
     EXPECT_EQ(c.plantDirectory, "PLANTS/PHASIC/TEMPDAY/");
-    EXPECT_EQ(c.climateKind, 3);
-    EXPECT_EQ(c.climateDataKind, "ACTUAL");
-    EXPECT_EQ(c.periodDirectory, "TENDAYS");
-    EXPECT_EQ(c.periodLabel, "Tenday period");
-    EXPECT_EQ(c.daysPerPeriod, 10);
+    EXPECT_EQ(c.climateKind, 0);
+    EXPECT_EQ(c.climateDataKind, "");
+    EXPECT_EQ(c.periodDirectory, "");
+    EXPECT_EQ(c.periodLabel, "");
+    EXPECT_EQ(c.daysPerPeriod, 0);
     EXPECT_EQ(c.reportMode, "START");
     EXPECT_EQ(c.phaseReturn, 0);
     EXPECT_EQ(c.phaseCount, 0);
