@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "common/text_out.h"
 #include "tav/shell/report_file.h"
+#include "tav/shell/run_list_file.h"
 
 namespace tav {
 
@@ -67,7 +68,7 @@ void PrintBatchSummary(TavState& st) {
     const std::string date = dayMonthYear(st.clock.date());
     const std::string time = st.clock.time();
     const std::string page =
-        batchSummaryText(c, st.userName, date, time, readAllLines(kRunListFile));
+        batchSummaryText(c, st.userName, date, time, ReadRunLines(kRunListFile));
     writeFileAtomically(kRequestFile, page);
 
     if (st.batch() && st.toFile()) {

@@ -6,13 +6,14 @@
 #include "tav/engine/factors.h"
 #include "tav/shell/batch_summary.h"
 #include "tav/shell/dialogue.h"
+#include "tav/shell/run_list_file.h"
 #include "tav/shell/run_prediction.h"
 
 namespace tav {
 
 std::vector<RunListEntry> ReadRunList(const std::string& path) {
     std::vector<RunListEntry> list;
-    for (const std::string& line : readAllLines(path))
+    for (const std::string& line : ReadRunLines(path))
         list.push_back({trimRight(midText(line, 1, 12)), trimRight(midText(line, 15, 12)),
                         trimRight(midText(line, 29, 12))});
     return list;

@@ -11,7 +11,7 @@ namespace tav {
 void RunTav(Console& screen, ChainContext& context);
 
 // The run list of MULTFILE.TMP: plant, soil and climate names from columns 1-12, 15-26 and 29-40
-// of every line.
+// of every line that is not blank.
 std::vector<RunListEntry> ReadRunList(const std::string& path);
 
 // Runs every line of the run list, then hands control to the main menu (a MULTITAV batch) or back

@@ -76,5 +76,28 @@ TEST(TavBatch, ABrokenPlantFileLeavesTheBatchOutputFileAsItWas) {
     EXPECT_FALSE(s.exists("BATCH.OUT.NEW"));
 }
 
+TEST(TavBatch, BlankRunListLinesAreNoRuns) {
+    Scratch s({kFixture});
+    // A hand-written run list: an empty line, a line of blanks between the runs, a last one too.
+    s.write("MULTFILE.TMP", "\r\n" + runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n" +
+                                std::string(40, ' ') + "\r\n" +
+                                runLine("PASTURE.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n   \r\n");
+    Result r = runBatch(s, batchContext("PREDICN", true), {"Kim", "5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string summary = s.read("REQUEST.TMP");
+    const std::string runs = std::string(21, ' ') + "WHEAT.PLT" + std::string(16, ' ') +
+                             "LOAM.SOL" + std::string(17, ' ') + "SITE1.CML\r\n" +
+                             std::string(21, ' ') + "PASTURE.PLT" + std::string(14, ' ') +
+                             "LOAM.SOL" + std::string(17, ' ') + "SITE1.CML\r\n\r\n\f\r\n";
+    EXPECT_NE(summary.find("Climate files\r\n\r\n" + runs), std::string::npos) << summary;
+    const std::string out = s.read("BATCH.OUT");
+    std::size_t predictions = 0;
+    for (std::size_t at = out.find("THE PREDICTION "); at != std::string::npos;
+         at = out.find("THE PREDICTION ", at + 1))
+        ++predictions;
+    EXPECT_EQ(predictions, 2u);
+    EXPECT_EQ(r.out.find("PLANT -" + std::string(7, ' ') + "SOIL - "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav::e2e
