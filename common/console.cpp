@@ -60,11 +60,11 @@ std::unique_ptr<Console> Console::standard(Clock& clock) {
 
 Console::~Console() {
     if (dirty_ && !ansi_) snapshot();
-    std::fflush(out_);
+    if (out_) std::fflush(out_);
 }
 
 void Console::writeOut(std::string_view s) {
-    std::fwrite(s.data(), 1, s.size(), out_);
+    if (out_) std::fwrite(s.data(), 1, s.size(), out_);
 }
 
 void Console::emit(std::string_view chars) {
@@ -109,7 +109,7 @@ void Console::snapshot() {
 
 void Console::flush() {
     if (!ansi_ && dirty_) snapshot();
-    std::fflush(out_);
+    if (out_) std::fflush(out_);
 }
 
 void Console::clear() {
@@ -193,7 +193,7 @@ void Console::pause(double seconds) {
 void Console::beep() {
     if (ansi_) {
         writeOut("\a");
-        std::fflush(out_);
+        if (out_) std::fflush(out_);
     }
 }
 

@@ -66,6 +66,7 @@ int menuNumber(double answer);
 class Console : public TextOut {
   public:
     // `ansi` selects escape sequences on `out`; otherwise snapshots of the virtual screen go there.
+    // With `out` null the console shows nothing (a run made for its results alone).
     Console(LineInput& input, std::FILE* out, bool ansi, Clock& clock);
     // The console of a program: standard input and output, modes chosen by what they are.
     static std::unique_ptr<Console> standard(Clock& clock);

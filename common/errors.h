@@ -8,8 +8,21 @@ namespace tav {
 
 // A failure that ends the program with an error report on standard error and a non-zero status:
 // a file that cannot be opened or is read past its end, or data that cannot be used.
+//
+// Where the failure lies in a file, it also says so apart from the message: `file` (as opened),
+// `line` (counted from 1; 0 when no line applies) and `reason` (the message without the place),
+// so that a front end can write "FILE:LINE: reason". `file` is empty when no file is to blame.
 struct FatalError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    FatalError(const std::string& message, std::string inFile, long atLine, std::string why)
+        : std::runtime_error(message),
+          file(std::move(inFile)),
+          line(atLine),
+          reason(std::move(why)) {}
+
+    std::string file;
+    long line = 0;
+    std::string reason;
 };
 
 // Scripted input ran out while the program waited for an answer.

@@ -41,23 +41,37 @@ std::vector<std::string> splitLines(const std::string& data) {
 
 std::vector<std::string> readAllLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw FatalError("cannot open " + path + ": " + systemReason());
+    if (!in) {
+        const std::string why = systemReason();
+        throw FatalError("cannot open " + path + ": " + why, path, 0, "cannot open: " + why);
+    }
     // A directory opens like an empty file here; an empty name in a path leads to one.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        throw FatalError("cannot open " + path + ": it is a directory, not a file");
+        throw FatalError("cannot open " + path + ": it is a directory, not a file", path, 0,
+                         "cannot open: it is a directory, not a file");
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) throw FatalError("cannot read " + path);
+    if (in.bad()) throw FatalError("cannot read " + path, path, 0, "cannot read the file");
     return splitLines(ss.str());
 }
 
 LineFile::LineFile(const std::string& path) : path_(path), lines_(readAllLines(path)) {}
 
+LineFile LineFile::fromText(const std::string& name, const std::string& text) {
+    LineFile f;
+    f.path_ = name;
+    f.lines_ = splitLines(text);
+    return f;
+}
+
 const std::string& LineFile::readLine() {
-    if (atEnd())
-        throw FatalError(path_ + ": read past the end of the file (after line " +
-                         std::to_string(lines_.size()) + ")");
+    if (atEnd()) {
+        const std::string where = "after line " + std::to_string(lines_.size());
+        throw FatalError(path_ + ": read past the end of the file (" + where + ")", path_,
+                         static_cast<long>(lines_.size()),
+                         "read past the end of the file (" + where + ")");
+    }
     return lines_[next_++];
 }
 

@@ -13,6 +13,8 @@ class LineFile {
   public:
     // Opens the file or throws FatalError naming it.
     explicit LineFile(const std::string& path);
+    // The lines of `text` (CR LF or LF), read as a file called `name`.
+    static LineFile fromText(const std::string& name, const std::string& text);
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next line; FatalError when the file has no more lines.
     const std::string& readLine();
@@ -21,6 +23,7 @@ class LineFile {
     const std::string& path() const { return path_; }
 
   private:
+    LineFile() = default;
     std::string path_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;

@@ -19,7 +19,7 @@
 #include "tav/engine/factors.h"
 #include "tav/engine/prediction_page.h"
 #include "tav/engine/soil.h"
-#include "tav/shell/plant_file.h"
+#include "tav/engine/plant_file.h"
 
 namespace {
 

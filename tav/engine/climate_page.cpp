@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "tav/engine/climate_input.h"
 #include "tav/engine/development_units.h"
 #include "tav/engine/factors.h"
 #include "tav/engine/water_balance.h"
@@ -14,10 +15,6 @@
 namespace tav {
 
 namespace {
-
-bool startsWith(const std::string& line, const char* head) {
-    return line.rfind(head, 0) == 0;
-}
 
 // A calendar row: the label at column 4, period p at column 8p + 20, the line ended.
 void intRow(TextOut& r, const char* label, const PeriodInts& v) {
@@ -45,73 +42,20 @@ std::string climateFilePath(const ChainContext& context, const std::string& clim
 }
 
 float runDaysPerPeriod(const ChainContext& context) {
-    if (!(context.daysPerPeriod > 0))
-        throw FatalError("the climate file type gives no period length (days per period " +
-                         numberText(context.daysPerPeriod) + ")");
+    if (!(context.daysPerPeriod > 0)) {
+        const std::string why = "the climate file type gives no period length (days per period " +
+                                numberText(context.daysPerPeriod) + ")";
+        throw FatalError(why, "", 0, why);
+    }
     return context.daysPerPeriod;
 }
 
 void ReadClimateFile(EngineState& e, RunContext& run) {
-    const std::string path = climateFilePath(run.context, trimRight(run.climateName));
-    for (auto& item : e.C) item.fill(0);
+    const std::string path = run.climatePath.empty()
+                                 ? climateFilePath(run.context, trimRight(run.climateName))
+                                 : run.climatePath;
     e.climateSiteName.clear();
-
-    LineFile file(path);
-    file.readLine();  // the title line
-    for (;;) {
-        if (file.atEnd()) throw FatalError(path + ": the file ends before its data line \"***\"");
-        const std::string& line = file.readLine();
-        if (startsWith(line, "***")) break;
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        if (midText(line, 5, 12) == "CLIMATE site") e.climateSiteName = line.substr(colon + 1);
-    }
-
-    file.readLine();
-    file.readLine();
-    const std::string names = file.readLine();
-    if (!run.context.hasPeriodHeadings) run.context.newPeriodHeadings();
-    for (int p = 1; p <= 12; ++p) run.context.periodHeadings[p - 1] = midText(names, 6 * p - 5, 5);
-
-    std::array<std::size_t, 21> valuesLine{};  // where each item's values were read
-    while (!file.atEnd()) {
-        const std::string& line = file.readLine();
-        if (!startsWith(line, "CLIM")) continue;
-        const int item = toInt16(readNumber(midText(line, 5, 2)));
-        const std::string values = file.readLine();
-        // Only items 0 to 20 have a place in the table; any other number is passed over.
-        if (item < 0 || item > 20) continue;
-        valuesLine[item] = file.lineNumber();
-        for (int p = 1; p <= 12; ++p)
-            e.C[item][p] = keep(readNumber(midText(values, 6 * p - 5, 6)));
-    }
-
-    // The whole-number items are held as 16-bit integers: a value beyond them would be changed
-    // without a word, so the file is refused.
-    for (int item : {1, 2, 3, 4, 7, 8, 9, 10, 11}) {
-        for (int p = 1; p <= 12; ++p) {
-            if (fitsInt16(e.C[item][p])) continue;
-            throw FatalError(path + ", line " + std::to_string(valuesLine[item]) + ": item " +
-                             std::to_string(item) + ", period " + std::to_string(p) + ", holds" +
-                             numberText(e.C[item][p]) +
-                             ", which does not fit a whole number from -32768 to 32767");
-        }
-    }
-
-    for (int p = 1; p <= 12; ++p) {
-        e.rain[p] = toInt16(e.C[1][p]);
-        e.evap[p] = toInt16(e.C[2][p]);
-        e.irrig[p] = toInt16(e.C[3][p]);
-        e.fl[p] = toInt16(e.C[4][p]);
-        e.daylength[p] = e.C[5][p];
-        e.solar[p] = e.C[6][p];
-        e.tmax[p] = toInt16(e.C[7][p]);
-        e.tmin[p] = toInt16(e.C[8][p]);
-        e.tlowest[p] = toInt16(e.C[9][p]);
-        e.windav[p] = toInt16(e.C[10][p]);
-        e.windex[p] = toInt16(e.C[11][p]);
-    }
-    for (auto& item : e.C) item.fill(0);
+    ApplyClimateInput(e, run.context, LoadClimateInput(path));
 }
 
 void PrintClimateInputs(EngineState& e, RunContext& run) {
@@ -166,6 +110,7 @@ void PrintClimateInputs(EngineState& e, RunContext& run) {
     screenLine(run.screen, "Using development sub-routine");
     RunDevelopmentUnits(e, run);
     const float optimum = optimumPerPeriod(e.T[18][21], days);
+    e.periodOptimum = optimum;
     r.tab(4).print("THERMAL UNITS opt=").num(optimum);
     for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).integer(e.tu[p]);
     r.tab(4).print("DEVEL. UNITS  opt=").num(optimum);

@@ -111,7 +111,7 @@ void RunDevelopmentUnits(EngineState& e, RunContext& run) {
     try {
         ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), false);
     } catch (const FatalError& err) {
-        throw FatalError(run.plantPath + ": " + err.what());
+        throw FatalError(run.plantPath + ": " + err.what(), run.plantPath, 0, err.what());
     }
     if (run.context.phaseCount > 0) appendPhaseLine(run.phaseFile, phaseLine("DU ", e.du));
 }
@@ -120,7 +120,7 @@ void RunDevelopmentQuality(EngineState& e, RunContext& run) {
     try {
         ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), true);
     } catch (const FatalError& err) {
-        throw FatalError(run.plantPath + ": " + err.what());
+        throw FatalError(run.plantPath + ": " + err.what(), run.plantPath, 0, err.what());
     }
 }
 

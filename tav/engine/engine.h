@@ -21,7 +21,16 @@ struct RunContext {
     std::string soilName;
     std::string climateName;
     std::string phaseFile = "PHASE.DAT";  // appended to in a run of a phase sequence
+    // The soil and climate files as opened; empty: "SOILS/" + soilName and the climate directory
+    // of the context's kind + climateName, as TAV finds them.
+    std::string soilPath{};
+    std::string climatePath{};
 };
+
+// The soil file of the run as it is opened.
+inline std::string soilFilePath(const RunContext& run) {
+    return run.soilPath.empty() ? "SOILS/" + run.soilName : run.soilPath;
+}
 
 // The quality factor number QF as the passes serve it: a whole number from 1 to 22, or 0 (no
 // quality relationship) for 0, negative, non-whole, 23, 24 and larger values.

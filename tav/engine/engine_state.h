@@ -58,6 +58,7 @@ struct EngineState {
     ClimateItems C{};
     std::string climateSiteName;
     PeriodInts rain{}, evap{}, irrig{}, fl{}, tmax{}, tmin{}, tlowest{}, windav{}, windex{};
+    PeriodInts evapAsRead{};  // EVAP'N as the climate gave it (the water balance makes 0 into 1)
     PeriodFloats daylength{}, solar{};
     PeriodFloats dlfPc{}, dlfMan{};
 
@@ -73,6 +74,7 @@ struct EngineState {
 
     // --- Development units -------------------------------------------------------------------
     PeriodInts tu{}, du{};
+    float periodOptimum = 0;  // INT(OPTDU x D / 7), the "opt=" of the units rows
 
     // --- GLRs and seasons --------------------------------------------------------------------
     PeriodInts glr{};

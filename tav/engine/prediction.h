@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
 
 namespace tav {
-
-template <typename T>
-using Periods = std::array<T, 12>;
 
 // Why a run ended before its growing seasons.
 enum class RunStop {
@@ -23,13 +21,16 @@ enum class RunStop {
     TextureTooHard,  // "Texture too hard for root entry.  Ceasing here." (soil or quality pass)
 };
 
-// The climate items of one file, as TAV takes them from it (items 1 to 11 of the climate file:
-// rain, evap, irrig, flood, daylength, solar, tmax, tmin, tlow, wind, wind_max).
-struct ClimateInput {
-    std::string siteName;                  // the text after the site line's colon
-    Periods<std::string> periodLabels;     // the 5-character names of the periods
-    std::array<Periods<float>, 11> items;  // items[i - 1][p - 1] is item i of period p, as read
+// Which step stopped the run.
+enum class StopStage {
+    None,
+    Soil,     // the soil ratings (factor 11): nothing of the climate was read
+    Quality,  // the soil quality pass of the prediction page (QF 11): the climate page is complete,
+              // the LR calendar holds its rows up to factor 13, no GLRs or seasons
 };
+
+// A short text for a stop: "", "no soil horizons", "texture too hard".
+const char* stopText(RunStop stop);
 
 // The files of one run and how to name them in the results.
 struct PredictionFiles {
@@ -50,6 +51,7 @@ struct PredictionResult {
     std::string periodHeading;          // "", "Tenday period", "Week no."
     Periods<std::string> periodLabels;  // as the climate file names its periods
     RunStop stop = RunStop::None;
+    StopStage stopStage = StopStage::None;
     bool perennial = false;  // SUMDU 9999: no seasons (lgs and ovlr not meaningful)
 
     // --- Key plant data ------------------------------------------------------------------------
@@ -85,9 +87,18 @@ struct PredictionResult {
     Periods<int16_t> ovlr{};  // as the report prints it
 
     // --- Warnings ------------------------------------------------------------------------------
-    std::vector<int> dummyFactors;  // factors 1 to 22 whose relationship is a dummy
+    // The warning block of a finished report: factors 1 to 22 whose relationship is a dummy, by
+    // number and by the catalogue text the report prints. Empty for a run that stopped early
+    // (its report has no warning block).
+    std::vector<int> dummyFactors;
+    std::vector<std::string> warnings;
+
+    bool operator==(const PredictionResult&) const = default;
 };
 
+// What is filled: everything up to the step that stopped the run (see StopStage); the rest stays
+// as a fresh PredictionResult has it.
+//
 // Runs one prediction from its three files on `state`. The state carries over from run to run as
 // in a TAV batch (a soil file's missing items keep the values of the files before it); a fresh
 // EngineState gives a fresh prediction. A file that cannot be read or used is a FatalError whose
@@ -98,7 +109,7 @@ PredictionResult PredictFromFiles(EngineState& state, const PredictionFiles& fil
 PredictionResult PredictWithClimate(EngineState& state, const PredictionFiles& files,
                                     const ClimateInput& climate);
 
-// Reads a climate file as TAV reads it (for callers that keep it for many runs).
-ClimateInput LoadClimateInput(const std::string& path);
+// LoadClimateInput (tav/engine/climate_input.h) reads a climate file for callers that keep it for
+// many runs.
 
 }  // namespace tav

@@ -36,10 +36,12 @@ std::optional<float> textureRating(const EngineState& e, RunContext& run, int g,
         if (cls == xk) return t[k + 10];
         if (cls > xk) continue;
         run.screen.tab(10).print(kTextureError).endLine();
-        throw FatalError(std::string(kTextureError) + " (texture class " +
-                         trimRight(numberText(cls)).substr(1) + " of soil file SOILS/" +
-                         run.soilName + " matches no breakpoint of relationship " +
-                         std::to_string(g) + " in " + run.plantPath + ")");
+        const std::string soil = soilFilePath(run);
+        const std::string cause = "texture class " + trimRight(numberText(cls)).substr(1) +
+                                  " of soil file " + soil + " matches no breakpoint of " +
+                                  "relationship " + std::to_string(g) + " in " + run.plantPath;
+        throw FatalError(std::string(kTextureError) + " (" + cause + ")", soil, 0,
+                         std::string(kTextureError) + " (" + cause + ")");
     }
     return t[18];
 }
@@ -156,7 +158,9 @@ void writeSoilRatings(const EngineState& e, RunContext& run) {
 }  // namespace
 
 void ReadSoilFile(EngineState& e, RunContext& run) {
-    LineFile file("SOILS/" + run.soilName);
+    const std::string path = soilFilePath(run);
+    LineFile file(path);
+    long slopeLine = 0;
     bool siteFound = false;
     for (int i = 0; i < 10 && !siteFound; ++i) {
         const std::string& line = file.readLine();
@@ -177,23 +181,26 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
         const double item = readNumber(midText(line, 5, 2));
         // Item numbers outside the site value table are ignored.
         if (!(item > -0.5 && item < 50.5)) continue;
-        e.S[static_cast<std::size_t>(toInt16(item))] = keep(readNumber(midText(line, 60, 5)));
+        const int i = toInt16(item);
+        e.S[static_cast<std::size_t>(i)] = keep(readNumber(midText(line, 60, 5)));
+        if (i == 10) slopeLine = static_cast<long>(file.lineNumber());
     }
 
     if (!(e.nld > 0)) {
-        throw FatalError(run.plantPath + ": the non-limiting rooting depth NLD (parameter 1 of " +
-                         "relationship 4) is" + numberText(e.nld) +
-                         "; it must be above 0 to rate the soil depth");
+        const std::string why =
+            "the non-limiting rooting depth NLD (parameter 1 of relationship 4) is" +
+            numberText(e.nld) + "; it must be above 0 to rate the soil depth";
+        throw FatalError(run.plantPath + ": " + why, run.plantPath, 0, why);
     }
     e.soilDepthAsRead = e.S[4];
     e.c = keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
     // A slope of 90 degrees has no vertical depth: a cosine of 0 or below would make every depth
     // infinite or negative.
     if (!(e.c > 0)) {
-        throw FatalError("SOILS/" + run.soilName + ": the slope (item 10) of" +
-                         numberText(e.S[10]) +
-                         " degrees leaves no vertical soil depth (the cosine of the slope is "
-                         "not above 0)");
+        const std::string why = "the slope (item 10) of" + numberText(e.S[10]) +
+                                " degrees leaves no vertical soil depth (the cosine of the slope "
+                                "is not above 0)";
+        throw FatalError(path + ": " + why, path, slopeLine, why);
     }
     const double c = e.c;
     e.depthOverC = keep(e.S[4] / c);

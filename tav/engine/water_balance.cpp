@@ -153,8 +153,10 @@ void RunWaterBalance(EngineState& e, const RunContext& run) {
     try {
         ComputeWaterBalance(e, run.context.climateKind == 2, runDaysPerPeriod(run.context));
     } catch (const FatalError& err) {
-        throw FatalError(std::string(err.what()) + " (plant " + run.plantPath + ", soil SOILS/" +
-                         run.soilName + ")");
+        const std::string soil = soilFilePath(run);
+        throw FatalError(
+            std::string(err.what()) + " (plant " + run.plantPath + ", soil " + soil + ")", soil, 0,
+            std::string(err.what()) + " (plant " + run.plantPath + ")");
     }
 }
 

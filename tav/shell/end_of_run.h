@@ -7,21 +7,11 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/engine/engine_state.h"
+#include "tav/render/text/report_copy.h"
 #include "tav/shell/report_file.h"
 #include "tav/shell/tav_state.h"
 
 namespace tav {
-
-// The closing block of a finished report: the factors 1 to 22 whose relationship is a dummy.
-void WriteWarningBlock(const EngineState& e, TextOut& report);
-
-// How a report is filtered on its way to the printer or the batch output file.
-struct CopyFilter {
-    std::string reportMode;    // "FULL", "SOIL", "CLIMATE", "PREDICN", "LASTLINES"
-    bool soilStopped = false;  // the run stopped early for a soil reason
-    bool toBatchFile = false;  // the destination is the batch output file (for the extract)
-    bool lastRun = false;      // the last run-list entry (for the extract's page break)
-};
 
 // Copies the report file at `reportPath` to `dest`, line by line, as the filter lets through.
 void CopyReport(EngineState& e, const std::string& reportPath, TextOut& dest,

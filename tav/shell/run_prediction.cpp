@@ -2,11 +2,8 @@
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
-#include "tav/engine/climate_page.h"
-#include "tav/engine/prediction_page.h"
-#include "tav/engine/soil.h"
+#include "tav/engine/run_steps.h"
 #include "tav/shell/end_of_run.h"
-#include "tav/shell/plant_file.h"
 #include "tav/shell/report_file.h"
 
 namespace tav {
@@ -15,19 +12,6 @@ std::string plantFilePath(const TavState& st) {
     const std::string dir =
         st.phaseSequence() ? std::string(kPhasicPlantDirectory) : st.context.plantDirectory;
     return dir + st.plantName;
-}
-
-void WriteReportHeader(TextOut& report, const std::string& date, const std::string& time,
-                       const std::string& userName, const std::string& plantName) {
-    report.endLine();
-    report.endLine();
-    report.print("PROGRAM: TAV").tab(70).print("This was run on " + date + " at " + time).endLine();
-    report.print("-------------").tab(83).print("by " + userName).endLine();
-    report.endLine();
-    report.endLine();
-    report.endLine();
-    report.print("THE PLANT (identification)").tab(60).print("Data-file:").tab(74);
-    report.print(plantName).endLine();
 }
 
 namespace {
@@ -68,26 +52,17 @@ void RunPrediction(TavState& st) {
         WriteReportHeader(report.out(), dayMonthYear(st.clock.date()), st.clock.time(), st.userName,
                           st.plantName);
     }
-    ReadPlantFile(e, run.plantPath, c.reportMode, report.out());
-
-    ReadSoilFile(e, run);
-    const SoilOutcome soil = RateSoilFactors(e, run);
-    if (soil != SoilOutcome::Continue) {
-        EndAfterSoilStop(st, report, soil);
-        return;
+    switch (RunSteps(e, run)) {
+        case RunEnd::Complete:
+            break;
+        case RunEnd::NoSoilHorizons:
+            EndAfterSoilStop(st, report, SoilOutcome::NoSoilHorizons);
+            return;
+        case RunEnd::SoilTooHard:
+        case RunEnd::QualityTooHard:
+            EndAfterSoilStop(st, report, SoilOutcome::TextureTooHard);
+            return;
     }
-
-    ReadClimateFile(e, run);
-    PrintClimateInputs(e, run);
-    PrintLrCalendar(e, run);
-    if (e.soilStopFlag != 0) {
-        // A soil quality pass found the texture too hard for roots.
-        EndAfterSoilStop(st, report, SoilOutcome::TextureTooHard);
-        return;
-    }
-    FindGlrs(e, run);
-    if (e.sumdu != 9999) FindSeasons(e, run);
-    PrintOutcome(e, run);
     EndRun(st, report, /*soilStopped=*/false);
 }
 

@@ -5,16 +5,13 @@
 #include <string>
 
 #include "common/text_out.h"
+#include "tav/render/text/report_header.h"
 #include "tav/shell/tav_state.h"
 
 namespace tav {
 
 // The plant file of the run: the phasic directory in a phase sequence, else plantDirectory.
 std::string plantFilePath(const TavState& st);
-
-// The header at the top of the report of the first run after a standalone start.
-void WriteReportHeader(TextOut& report, const std::string& date, const std::string& time,
-                       const std::string& userName, const std::string& plantName);
 
 // Makes one run with the current files, reportMode and reportFile, and ends it.
 void RunPrediction(TavState& st);

@@ -1,4 +1,4 @@
-#include "tav/shell/plant_file.h"
+#include "tav/engine/plant_file.h"
 
 #include <gtest/gtest.h>
 

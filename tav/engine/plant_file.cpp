@@ -1,4 +1,4 @@
-#include "tav/shell/plant_file.h"
+#include "tav/engine/plant_file.h"
 
 #include <string_view>
 
@@ -29,20 +29,29 @@ std::string where(const LineFile& f) {
 
 void ReadPlantFile(EngineState& e, const std::string& path, const std::string& reportMode,
                    TextOut& report) {
-    if (!fileExists(path)) throw FatalError("cannot open the plant file " + path);
+    if (!fileExists(path))
+        throw FatalError("cannot open the plant file " + path, path, 0,
+                         "cannot open the plant file");
     LineFile file(path);
     const bool full = reportMode == "FULL";
 
-    if (file.atEnd()) throw FatalError("the plant file " + path + " is empty");
+    if (file.atEnd())
+        throw FatalError("the plant file " + path + " is empty", path, 0,
+                         "the plant file is empty");
     file.readLine();  // line 1: any text
 
     // Identification lines up to the "***" line.
     for (;;) {
-        if (file.atEnd())
+        if (file.atEnd()) {
+            const std::string why =
+                "no \"***\" line after the identification (the file ends at line " +
+                std::to_string(file.lineNumber()) + ")";
             throw FatalError("the plant file " + path +
-                             " has no \"***\" line after its identification (the file ends at "
-                             "line " +
-                             std::to_string(file.lineNumber()) + ")");
+                                 " has no \"***\" line after its identification (the file ends "
+                                 "at line " +
+                                 std::to_string(file.lineNumber()) + ")",
+                             path, static_cast<long>(file.lineNumber()), why);
+        }
         const std::string& line = file.readLine();
         if (startsWith(line, "***")) break;
         if (midText(line, 1, 12) == std::string(12, ' ')) continue;
@@ -56,13 +65,17 @@ void ReadPlantFile(EngineState& e, const std::string& path, const std::string& r
         if (!startsWith(line, "Reln")) continue;
         ++f;
         const std::string opened = where(file);
+        const long relnLine = static_cast<long>(file.lineNumber());
         std::string data[3];
         for (std::string& d : data) {
             if (file.atEnd())
                 throw FatalError("the plant file " + path + " ends inside relationship block " +
-                                 std::to_string(f) + " (\"Reln\" at " + opened +
-                                 "; three data lines expected, the file ends at line " +
-                                 std::to_string(file.lineNumber()) + ")");
+                                     std::to_string(f) + " (\"Reln\" at " + opened +
+                                     "; three data lines expected, the file ends at line " +
+                                     std::to_string(file.lineNumber()) + ")",
+                                 path, relnLine,
+                                 "the file ends inside relationship block " + std::to_string(f) +
+                                     " (three data lines expected after \"Reln\")");
             d = file.readLine();
         }
         if (f > kMaxRelationshipBlocks) continue;

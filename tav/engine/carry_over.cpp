@@ -1,0 +1,32 @@
+#include "tav/engine/carry_over.h"
+
+#include "common/errors.h"
+#include "tav/engine/file_run.h"
+#include "tav/engine/plant_file.h"
+#include "tav/engine/run_steps.h"
+#include "tav/engine/soil.h"
+
+namespace tav {
+
+namespace {
+
+void replay(EngineState& e, RunContext& run) {
+    ReadPlantFile(e, run.plantPath, run.context.reportMode, run.report);
+    // The soil ratings change nothing that a later run reads before writing it.
+    ReadSoilFile(e, run);
+}
+
+}  // namespace
+
+void ReplayCarryOver(EngineState& state, const PredictionFiles& files) {
+    NullOut report;
+    try {
+        FileRun setting(files, "PREDICN", report);
+        replay(state, setting.run());
+    } catch (const FatalError&) {
+        // The run failed part way; what it changed before stays, as in the batch.
+    }
+    EndOfRunReset(state);
+}
+
+}  // namespace tav

@@ -1,0 +1,100 @@
+#include "tav/engine/climate_input.h"
+
+#include "common/arith.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/number_format.h"
+
+namespace tav {
+
+namespace {
+
+bool startsWith(const std::string& line, const char* head) {
+    return line.rfind(head, 0) == 0;
+}
+
+// The whole-number items are held as 16-bit integers: a value beyond them would be changed
+// without a word, so the climate is refused.
+void checkWholeNumberItems(const ClimateInput& climate) {
+    for (int item : {1, 2, 3, 4, 7, 8, 9, 10, 11}) {
+        const auto& values = climate.items[static_cast<std::size_t>(item - 1)];
+        for (int p = 1; p <= 12; ++p) {
+            const float v = values[static_cast<std::size_t>(p - 1)];
+            if (fitsInt16(v)) continue;
+            const long line = climate.itemLines[static_cast<std::size_t>(item - 1)];
+            const std::string why = "item " + std::to_string(item) + ", period " +
+                                    std::to_string(p) + ", holds" + numberText(v) +
+                                    ", which does not fit a whole number from -32768 to 32767";
+            throw FatalError(climate.path + ", line " + std::to_string(line) + ": " + why,
+                             climate.path, line, why);
+        }
+    }
+}
+
+}  // namespace
+
+ClimateInput LoadClimateInput(const std::string& path) {
+    ClimateInput climate{};
+    climate.path = path;
+    LineFile file(path);
+    file.readLine();  // the title line
+    for (;;) {
+        if (file.atEnd()) {
+            const std::string why = "the file ends before its data line \"***\"";
+            throw FatalError(path + ": " + why, path, static_cast<long>(file.lineNumber()), why);
+        }
+        const std::string& line = file.readLine();
+        if (startsWith(line, "***")) break;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        if (midText(line, 5, 12) == "CLIMATE site") climate.siteName = line.substr(colon + 1);
+    }
+
+    file.readLine();
+    file.readLine();
+    const std::string names = file.readLine();
+    for (int p = 1; p <= 12; ++p)
+        climate.periodLabels[static_cast<std::size_t>(p - 1)] = midText(names, 6 * p - 5, 5);
+
+    while (!file.atEnd()) {
+        const std::string& line = file.readLine();
+        if (!startsWith(line, "CLIM")) continue;
+        const int item = toInt16(readNumber(midText(line, 5, 2)));
+        const std::string& values = file.readLine();
+        // Only items 1 to 11 are used; items 0 and 12 to 20 are read and passed over, any other
+        // number is passed over too.
+        if (item < 1 || item > 11) continue;
+        climate.itemLines[static_cast<std::size_t>(item - 1)] =
+            static_cast<long>(file.lineNumber());
+        auto& row = climate.items[static_cast<std::size_t>(item - 1)];
+        for (int p = 1; p <= 12; ++p)
+            row[static_cast<std::size_t>(p - 1)] = keep(readNumber(midText(values, 6 * p - 5, 6)));
+    }
+    checkWholeNumberItems(climate);
+    return climate;
+}
+
+void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput& climate) {
+    e.climateSiteName = climate.siteName;
+    if (!context.hasPeriodHeadings) context.newPeriodHeadings();
+    context.periodHeadings = climate.periodLabels;
+    checkWholeNumberItems(climate);
+    const auto& c = climate.items;
+    for (int p = 1; p <= 12; ++p) {
+        const std::size_t i = static_cast<std::size_t>(p - 1);
+        e.rain[p] = toInt16(c[0][i]);
+        e.evap[p] = toInt16(c[1][i]);
+        e.irrig[p] = toInt16(c[2][i]);
+        e.fl[p] = toInt16(c[3][i]);
+        e.daylength[p] = c[4][i];
+        e.solar[p] = c[5][i];
+        e.tmax[p] = toInt16(c[6][i]);
+        e.tmin[p] = toInt16(c[7][i]);
+        e.tlowest[p] = toInt16(c[8][i]);
+        e.windav[p] = toInt16(c[9][i]);
+        e.windex[p] = toInt16(c[10][i]);
+    }
+    e.evapAsRead = e.evap;
+}
+
+}  // namespace tav

@@ -1,0 +1,49 @@
+// The setting of one run made from named files rather than from TAV's dialogue: a context of the
+// run's climate kind, a console that shows nothing, and the run context over a given report.
+#pragma once
+
+#include <string>
+
+#include "common/chain_context.h"
+#include "common/console.h"
+#include "common/text_out.h"
+#include "tav/engine/engine.h"
+#include "tav/engine/prediction.h"
+
+namespace tav {
+
+// A report channel that keeps nothing.
+class NullOut : public TextOut {
+  protected:
+    void emit(std::string_view) override {}
+    void emitLineEnd() override {}
+};
+
+// The climate kind (1 to 6) that a climate file's extension names (.CML .CMV .CTL .CTV .CWL
+// .CWV, in any case), or 0 for any other name.
+int ClimateKindOfPath(const std::string& path);
+
+class FileRun {
+  public:
+    // A FatalError when the files give no climate kind (files.climateKind 0 and a climate file
+    // name with no kind's extension) or a kind outside 1 to 6.
+    FileRun(const PredictionFiles& files, const std::string& reportMode, TextOut& report);
+    FileRun(const FileRun&) = delete;
+    FileRun& operator=(const FileRun&) = delete;
+
+    RunContext& run() { return run_; }
+    const ChainContext& context() const { return context_; }
+
+  private:
+    ChainContext context_;
+    ScriptInput input_{{}};
+    Console screen_;
+    RunContext run_;
+};
+
+// The names the results give the files: the ones given, else the file names of the paths.
+std::string PlantNameOf(const PredictionFiles& files);
+std::string SoilNameOf(const PredictionFiles& files);
+std::string ClimateNameOf(const PredictionFiles& files);
+
+}  // namespace tav

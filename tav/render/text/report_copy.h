@@ -1,0 +1,28 @@
+// The warning block that closes a finished report, and the copy of a report filtered by the report
+// mode on its way to the printer or to a batch output file.
+#pragma once
+
+#include <string>
+
+#include "common/files.h"
+#include "common/text_out.h"
+#include "tav/engine/engine_state.h"
+
+namespace tav {
+
+// The closing block of a finished report: the factors 1 to 22 whose relationship is a dummy.
+void WriteWarningBlock(const EngineState& e, TextOut& report);
+
+// How a report is filtered on its way to the printer or the batch output file.
+struct CopyFilter {
+    std::string reportMode;    // "FULL", "SOIL", "CLIMATE", "PREDICN", "LASTLINES"
+    bool soilStopped = false;  // the run stopped early for a soil reason
+    bool toBatchFile = false;  // the destination is the batch output file (for the extract)
+    bool lastRun = false;      // the last run-list entry (for the extract's page break)
+};
+
+// Copies the lines of `report` to `dest`, as the filter lets through. The last-lines extract
+// counts its page breaks in e.lastLinesCount.
+void CopyReportLines(EngineState& e, LineFile& report, TextOut& dest, const CopyFilter& filter);
+
+}  // namespace tav
