@@ -18,11 +18,16 @@ void replay(EngineState& e, RunContext& run) {
 
 }  // namespace
 
-void ReplayCarryOver(EngineState& state, const PredictionFiles& files) {
+void ReplayCarryOver(EngineState& state, const PredictionFiles& files, Replay depth) {
     NullOut report;
     try {
         FileRun setting(files, "PREDICN", report);
-        replay(state, setting.run());
+        if (depth == Replay::CarriedState) {
+            replay(state, setting.run());
+        } else if (RunSteps(state, setting.run(), nullptr) == RunEnd::Complete) {
+            // The extract's own count: a page break after every third.
+            if (++state.lastLinesCount >= 3) state.lastLinesCount = 0;
+        }
     } catch (const FatalError&) {
         // The run failed part way; what it changed before stays, as in the batch.
     }

@@ -24,14 +24,25 @@
 
 namespace tav {
 
+// How much of a run a replay makes.
+enum class Replay {
+    CarriedState,  // the plant and soil files alone: enough for the results and every report
+                   // but the last-lines extract of a batch
+    WithExtracts,  // the whole prediction too, without any text, to count the run's extract
+                   // in lastLinesCount as a LASTLINES batch does (for the page breaks)
+};
+
 // Does to `state` what the run of `files` does to what carries over, without the rest of the
 // prediction: reads the plant file into T and the soil file into S, in the run's order (so that a
 // run that fails leaves what it changed before it failed, as in the batch); the error itself is
-// not reported here.
+// not reported here. With Replay::WithExtracts the run is made in full and, when it reaches its
+// outcome (no early stop, no error), counts one extract in state.lastLinesCount, with the page
+// break after every third, as for a run that is not the last of its list.
 //
 // Replaying runs 1 to k - 1 of a run list on a fresh state and then making run k gives exactly
-// what run k gives when the whole list is made in order. The extract count is not replayed:
-// it depends on which runs finish, which only their predictions tell.
-void ReplayCarryOver(EngineState& state, const PredictionFiles& files);
+// what run k gives when the whole list is made in order (with WithExtracts, the LASTLINES text
+// too).
+void ReplayCarryOver(EngineState& state, const PredictionFiles& files,
+                     Replay depth = Replay::CarriedState);
 
 }  // namespace tav

@@ -79,6 +79,11 @@ void flooding(EngineState& e, RunContext& run, int f) {
 
 }  // namespace
 
+const char* FactorCatalogueText(int f) {
+    if (f < 1 || f > static_cast<int>(kFactorTexts.size())) return "";
+    return kFactorTexts[static_cast<std::size_t>(f - 1)];
+}
+
 void LoadFactorNames(EngineState& e) {
     for (std::size_t i = 0; i < kFactorTexts.size(); ++i) e.factorNames[i + 1] = kFactorTexts[i];
 }

@@ -7,6 +7,9 @@ namespace tav {
 
 // Fills the factor catalogue (entries 1 to 25, the last one "LAST").
 void LoadFactorNames(EngineState& e);
+// The catalogue text of factor f as the report prints it ("Fact14. Solar radiation"), 1 to 24
+// (25 is "LAST"); "" for any other number.
+const char* FactorCatalogueText(int f);
 // The rounded rating of relationship f at the value x (INT(result + 0.5)).
 int RatingAt(const EngineState& e, int f, float x);
 // With V(1..12) filled: L(f, 1..12), each cell printed (not for 12 and 13), the waterlogging and

@@ -432,5 +432,33 @@ TEST(CarryOver, ReplayingTheEarlierRunsGivesEachRunWhatTheWholeListGivesIt) {
     EXPECT_EQ(inOrder[9].result->stop, RunStop::TextureTooHard);
 }
 
+// The page breaks of a LASTLINES batch (after every third extract) depend on which earlier runs
+// reached their extract: the replay with extracts counts them.
+TEST(CarryOver, ReplayWithExtractsGivesTheLastLinesPiecesOfTheWholeList) {
+    SampleDir dir;
+    writeCarryOverFiles();
+    std::vector<PredictionFiles> list = carryOverRunList();
+    const std::vector<PredictionFiles> more = carryOverRunList();
+    list.insert(list.end(), more.begin(), more.end());
+    auto piece = [&](EngineState& e, std::size_t k) {
+        TextReportOptions o;
+        o.mode = "LASTLINES";
+        o.lastRun = k + 1 == list.size();
+        try {
+            return TextReport(e, list[k], o);
+        } catch (const FatalError& err) {
+            return std::string("error: ") + err.what();
+        }
+    };
+    EngineState sequential = freshState();
+    std::vector<std::string> inOrder;
+    for (std::size_t k = 0; k < list.size(); ++k) inOrder.push_back(piece(sequential, k));
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        EngineState worker = freshState();
+        for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(worker, list[i], Replay::WithExtracts);
+        EXPECT_EQ(piece(worker, k), inOrder[k]) << "run " << k + 1;
+    }
+}
+
 }  // namespace
 }  // namespace tav
