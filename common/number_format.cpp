@@ -2,76 +2,148 @@
 
 #include <cctype>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace tav {
 
 namespace {
 
-// Seven significant digits of a positive value: the digit string (trailing zeros removed) and the
-// decimal exponent of its first digit.
-void sevenDigits(double a, std::string& digits, int& exp10) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", a);
-    // buf is d.dddddde[+-]xx
-    digits.clear();
-    digits += buf[0];
-    for (int i = 2; i < 8; ++i) digits += buf[i];
-    exp10 = std::atoi(buf + 9);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+// Seven significant digits of a positive finite value, rounded as the exact binary value (exact
+// halves to even): the digits without trailing zeros, their count, and the decimal exponent of the
+// first digit. std::to_chars rounds like printf's %.6e without its locale and stream overhead.
+int sevenDigits(double a, char* digits, int& exp10) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 6);
+    // buf is d.dddddde[+-]xx[x]
+    digits[0] = buf[0];
+    int n = 1;
+    for (int i = 2; i < 8; ++i) digits[n++] = buf[i];
+    int e = 0;
+    const char* p = buf + 10;
+    for (; p < r.ptr; ++p) e = e * 10 + (*p - '0');
+    exp10 = buf[9] == '-' ? -e : e;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    return n;
+}
+
+char* putChars(char* out, const char* from, int count) {
+    std::memcpy(out, from, static_cast<std::size_t>(count));
+    return out + count;
+}
+
+char* putRepeat(char* out, char c, int count) {
+    if (count > 0) std::memset(out, c, static_cast<std::size_t>(count));
+    return out + (count > 0 ? count : 0);
 }
 
 }  // namespace
 
-std::string numberText(float value) {
+int numberTextTo(float value, char* out) {
     double v = value;
-    std::string out(1, (v < 0) ? '-' : ' ');
-    if (std::isnan(v)) return out + "NaN";
-    if (std::isinf(v)) return out + "INF";
+    char* o = out;
+    *o++ = (v < 0) ? '-' : ' ';
+    if (std::isnan(v)) return static_cast<int>(putChars(o, "NaN", 3) - out);
+    if (std::isinf(v)) return static_cast<int>(putChars(o, "INF", 3) - out);
     double a = std::fabs(v);
-    if (a == 0) return " 0";
-    std::string d;
+    if (a == 0) {
+        out[0] = ' ';
+        out[1] = '0';
+        return 2;
+    }
+    char d[8];
     int e;
-    sevenDigits(a, d, e);
-    int n = static_cast<int>(d.size());
+    int n = sevenDigits(a, d, e);
     // Plain form needs (n - 1 - e) digits after the point when that is positive.
     int decimals = n - 1 - e;
     if (e < 7 && decimals <= 7) {
         if (e >= 0) {
             if (n <= e + 1) {
-                out += d + std::string(e + 1 - n, '0');
+                o = putChars(o, d, n);
+                o = putRepeat(o, '0', e + 1 - n);
             } else {
-                out += d.substr(0, e + 1) + "." + d.substr(e + 1);
+                o = putChars(o, d, e + 1);
+                *o++ = '.';
+                o = putChars(o, d + e + 1, n - e - 1);
             }
         } else {
-            out += "." + std::string(-e - 1, '0') + d;
+            *o++ = '.';
+            o = putRepeat(o, '0', -e - 1);
+            o = putChars(o, d, n);
         }
-        return out;
+        return static_cast<int>(o - out);
     }
-    out += d.substr(0, 1);
-    if (n > 1) out += "." + d.substr(1);
-    char ebuf[16];
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-    return out + ebuf;
+    *o++ = d[0];
+    if (n > 1) {
+        *o++ = '.';
+        o = putChars(o, d + 1, n - 1);
+    }
+    *o++ = 'E';
+    *o++ = e < 0 ? '-' : '+';
+    int ae = std::abs(e);
+    if (ae >= 100) *o++ = static_cast<char>('0' + ae / 100);
+    *o++ = static_cast<char>('0' + ae / 10 % 10);
+    *o++ = static_cast<char>('0' + ae % 10);
+    return static_cast<int>(o - out);
+}
+
+std::string numberText(float value) {
+    char buf[kNumberTextMax];
+    return std::string(buf, static_cast<std::size_t>(numberTextTo(value, buf)));
+}
+
+int intTextTo(int v, char* out) {
+    out[0] = v < 0 ? '-' : ' ';
+    long a = v < 0 ? -static_cast<long>(v) : v;
+    auto r = std::to_chars(out + 1, out + kNumberTextMax, a);
+    return static_cast<int>(r.ptr - out);
 }
 
 std::string intText(int v) {
-    return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -static_cast<long>(v) : v);
+    char buf[kNumberTextMax];
+    return std::string(buf, static_cast<std::size_t>(intTextTo(v, buf)));
 }
 
-std::string formatTemplate(std::string_view tmpl, double v) {
-    const int width = static_cast<int>(tmpl.size());
-    const auto point = tmpl.find('.');
-    const int decimals =
-        point == std::string_view::npos ? 0 : static_cast<int>(tmpl.size() - point - 1);
-    const int intPositions = point == std::string_view::npos ? width : static_cast<int>(point);
-    if (std::isnan(v) || std::isinf(v)) return "%" + numberText(static_cast<float>(v)).substr(1);
+namespace {
 
-    // Exact decimal expansion of the binary value, then rounding half away from zero.
+// The template layout of a rounded value given as its sign and digit string (the digits of
+// |v| * 10^decimals, without leading zeros beyond the one before the point).
+std::string layoutTemplate(int width, int decimals, int intPositions, bool vNegative,
+                           std::string digits) {
+    if (digits.size() < static_cast<std::size_t>(decimals) + 1)
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    std::string intPart = digits.substr(0, digits.size() - decimals);
+    std::string fracPart = digits.substr(digits.size() - decimals);
+    while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
+    bool zero = intPart.find_first_not_of('0') == std::string::npos &&
+                fracPart.find_first_not_of('0') == std::string::npos;
+    bool negative = vNegative && !zero;
+    std::string body = intPart;
+    if (decimals > 0) body += "." + fracPart;
+    std::string text = (negative ? "-" : "") + body;
+    int intLen = static_cast<int>(intPart.size()) + (negative ? 1 : 0);
+    if (intLen <= intPositions) {
+        if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+        return text;
+    }
+    // Without the 0 in front of the point, when that is all that does not fit.
+    if (intPart == "0" && decimals > 0 && intLen - 1 <= intPositions) {
+        text = (negative ? "-" : "") + std::string(".") + fracPart;
+        if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+        return text;
+    }
+    return "%" + text;
+}
+
+// The digits of |v| * 10^decimals rounded half away from zero, from the exact decimal expansion
+// of the binary value (any magnitude).
+std::string roundedDigitsExact(double a, int decimals) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.80f", std::fabs(v));
+    std::snprintf(buf, sizeof buf, "%.80f", a);
     std::string s(buf);
     auto dot = s.find('.');
     std::string ip = s.substr(0, dot);
@@ -86,23 +158,38 @@ std::string formatTemplate(std::string_view tmpl, double v) {
         else
             ++digits[i];
     }
-    std::string intPart = digits.substr(0, digits.size() - decimals);
-    std::string fracPart = digits.substr(digits.size() - decimals);
-    while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
-    bool zero = intPart.find_first_not_of('0') == std::string::npos &&
-                fracPart.find_first_not_of('0') == std::string::npos;
-    bool negative = v < 0 && !zero;
-    std::string body = intPart;
-    if (decimals > 0) body += "." + fracPart;
-    std::string text = (negative ? "-" : "") + body;
-    int intLen = static_cast<int>(intPart.size()) + (negative ? 1 : 0);
-    if (intLen <= intPositions) return std::string(width - text.size(), ' ') + text;
-    // Without the 0 in front of the point, when that is all that does not fit.
-    if (intPart == "0" && decimals > 0 && intLen - 1 <= intPositions) {
-        text = (negative ? "-" : "") + std::string(".") + fracPart;
-        return std::string(width - text.size(), ' ') + text;
+    return digits;
+}
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+}  // namespace
+
+std::string formatTemplate(std::string_view tmpl, double v) {
+    const int width = static_cast<int>(tmpl.size());
+    const auto point = tmpl.find('.');
+    const int decimals =
+        point == std::string_view::npos ? 0 : static_cast<int>(tmpl.size() - point - 1);
+    const int intPositions = point == std::string_view::npos ? width : static_cast<int>(point);
+    if (std::isnan(v) || std::isinf(v)) return "%" + numberText(static_cast<float>(v)).substr(1);
+
+    const double a = std::fabs(v);
+    if (decimals <= 9 && a < 1e6) {
+        // p is a * 10^d rounded to double; below 2^52 its fraction is exact, and an exact half
+        // in p is a true half only when the product had no rounding error.
+        const double scale = kPow10[decimals];
+        const double p = a * scale;
+        const double q = std::floor(p);
+        const double f = p - q;
+        bool up = f > 0.5;
+        if (f == 0.5) up = std::fma(a, scale, -p) >= 0;
+        const auto n = static_cast<std::uint64_t>(q) + (up ? 1 : 0);
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, n);
+        return layoutTemplate(width, decimals, intPositions, v < 0,
+                              std::string(buf, static_cast<std::size_t>(r.ptr - buf)));
     }
-    return "%" + text;
+    return layoutTemplate(width, decimals, intPositions, v < 0, roundedDigitsExact(a, decimals));
 }
 
 std::string textField4(std::string_view text) {
@@ -114,35 +201,58 @@ std::string textField4(std::string_view text) {
 namespace {
 
 // Length of the longest prefix of s that reads as a number, and its value.
-std::size_t numberPrefix(const std::string& s, double& value) {
+std::size_t numberPrefix(std::string_view s, double& value) {
     std::size_t i = 0;
-    std::string t;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) t += s[i++];
-    std::size_t digitsStart = t.size();
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) t += s[i++];
-    if (i < s.size() && s[i] == '.') {
-        t += s[i++];
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) t += s[i++];
-    }
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const std::size_t mantissa = i;
     bool anyDigit = false;
-    for (std::size_t k = digitsStart; k < t.size(); ++k)
-        if (std::isdigit(static_cast<unsigned char>(t[k]))) anyDigit = true;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, anyDigit = true;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, anyDigit = true;
+    }
     if (!anyDigit) {
         value = 0;
         return 0;
     }
+    std::size_t mantissaEnd = i;
+    std::size_t expStart = 0, expEnd = 0;
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
         std::size_t j = i + 1;
-        std::string ex = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ex += s[j++];
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         std::size_t expDigits = j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ex += s[j++];
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
         if (j > expDigits) {
-            t += ex;
+            expStart = i + 1;
+            expEnd = j;
             i = j;
         }
     }
-    value = std::strtod(t.c_str(), nullptr);
+    // The number as from_chars reads it: no plus sign, "e" for the exponent letter.
+    char small[96];
+    std::string large;
+    const std::size_t length = (mantissaEnd - mantissa) + (expEnd > 0 ? 1 + expEnd - expStart : 0);
+    char* t = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        t = large.data();
+    }
+    std::memcpy(t, s.data() + mantissa, mantissaEnd - mantissa);
+    std::size_t n = mantissaEnd - mantissa;
+    if (expEnd > 0) {
+        t[n++] = 'e';
+        std::memcpy(t + n, s.data() + expStart, expEnd - expStart);
+        n += expEnd - expStart;
+    }
+    double r = 0;
+    auto res = std::from_chars(t, t + n, r, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != t + n) {
+        // Beyond the double range: strtod's infinity or its underflow result.
+        std::string text(t, n);
+        r = std::strtod(text.c_str(), nullptr);
+    }
+    value = negative ? -r : r;
     return i;
 }
 
@@ -155,11 +265,19 @@ double clampToFloat(double v) {
 }  // namespace
 
 double readNumber(std::string_view field) {
-    std::string s;
+    // Blanks and tabs anywhere in the field are skipped.
+    char small[128];
+    std::string large;
+    char* s = small;
+    if (field.size() > sizeof small) {
+        large.resize(field.size());
+        s = large.data();
+    }
+    std::size_t n = 0;
     for (char c : field)
-        if (c != ' ' && c != '\t') s += c;
+        if (c != ' ' && c != '\t') s[n++] = c;
     double v = 0;
-    numberPrefix(s, v);
+    numberPrefix(std::string_view(s, n), v);
     return clampToFloat(v);
 }
 
@@ -167,7 +285,7 @@ std::optional<double> parseEntry(std::string_view typed) {
     std::size_t b = typed.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return 0.0;
     std::size_t e = typed.find_last_not_of(" \t\r\n");
-    std::string s(typed.substr(b, e - b + 1));
+    std::string_view s = typed.substr(b, e - b + 1);
     double v = 0;
     std::size_t used = numberPrefix(s, v);
     if (used == 0 || used != s.size()) return std::nullopt;

@@ -14,6 +14,10 @@ namespace tav {
 std::string numberText(float v);
 // The free format of a 16-bit integer without the trailing blank.
 std::string intText(int v);
+// The same texts written to `out` (room for kNumberTextMax characters); the length is returned.
+inline constexpr int kNumberTextMax = 24;
+int numberTextTo(float v, char* out);
+int intTextTo(int v, char* out);
 // As printed as an item: the text followed by one blank.
 inline std::string numberItem(float v) {
     return numberText(v) + " ";

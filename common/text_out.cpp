@@ -38,8 +38,8 @@ TextOut& TextOut::print(std::string_view text) {
             ++i;
             continue;
         }
-        std::size_t j = text.find_first_of("\n\f", i);
-        if (j == std::string_view::npos) j = text.size();
+        std::size_t j = i + 1;
+        while (j < text.size() && text[j] != '\n' && text[j] != '\f') ++j;
         emit(text.substr(i, j - i));
         col_ += static_cast<int>(j - i);
         i = j;
@@ -48,24 +48,42 @@ TextOut& TextOut::print(std::string_view text) {
 }
 
 TextOut& TextOut::num(float v) {
-    return print(numberItem(v));
+    char buf[kNumberTextMax + 1];
+    int n = numberTextTo(v, buf);
+    buf[n++] = ' ';
+    return print(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
 TextOut& TextOut::integer(int v) {
-    return print(intItem(v));
+    char buf[kNumberTextMax + 1];
+    int n = intTextTo(v, buf);
+    buf[n++] = ' ';
+    return print(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+TextOut& TextOut::blanks(int count) {
+    static constexpr std::string_view kBlanks =
+        "                                                                ";
+    while (count > 0) {
+        int step =
+            count < static_cast<int>(kBlanks.size()) ? count : static_cast<int>(kBlanks.size());
+        print(kBlanks.substr(0, static_cast<std::size_t>(step)));
+        count -= step;
+    }
+    return *this;
 }
 
 TextOut& TextOut::tab(int n) {
     if (n < 1) n = 1;
     if (col_ > n) endLine();
-    if (col_ < n) print(std::string(n - col_, ' '));
+    if (col_ < n) blanks(n - col_);
     return *this;
 }
 
 TextOut& TextOut::zone() {
     int next = ((col_ - 1) / 14 + 1) * 14 + 1;
     if (width_ > 0 && next > width_) return endLine();
-    return print(std::string(next - col_, ' '));
+    return blanks(next - col_);
 }
 
 TextOut& TextOut::endLine() {

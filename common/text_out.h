@@ -25,6 +25,8 @@ class TextOut {
     // Move to the start of the next 14-column print zone.
     TextOut& zone();
     TextOut& endLine();
+    // `count` blanks.
+    TextOut& blanks(int count);
     // A line holding only a form feed.
     TextOut& formFeedLine() { return print("\f").endLine(); }
 
