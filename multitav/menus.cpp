@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "common/typed_name.h"
 
 namespace tav {
 
@@ -75,11 +76,17 @@ void OptionsMenu(Console& screen, ChainContext& context) {
     }
 }
 
+std::string OutputFileNameProblem(const std::string& typed) {
+    const std::string name = withoutBlanksAround(typed);
+    std::string problem = typedNameProblem(name, 8);
+    if (problem.empty() && upperCase(name) + ".OUT" == kTavReportFile)
+        problem = "TAV.OUT is the work file of every run: please choose another name.";
+    return problem;
+}
+
 std::optional<std::string> OutputFileName(const std::string& typed) {
-    if (typed.size() > 8 || !isPlainFileName(typed)) return std::nullopt;
-    std::string name = upperCase(typed) + ".OUT";
-    if (name == kTavReportFile) return std::nullopt;
-    return name;
+    if (!OutputFileNameProblem(typed).empty()) return std::nullopt;
+    return upperCase(withoutBlanksAround(typed)) + ".OUT";
 }
 
 void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
@@ -102,12 +109,13 @@ void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
     }
     state.output = OutputChoice::File;
     context.outputToFile = "y";
-    bool clash = false;
+    // A refused name is asked for again with the reason below the prompt.
+    std::string problem;
     for (;;) {
         screen.clear();
-        if (clash) {
+        if (!problem.empty()) {
             screen.locate(12, 8);
-            screen.print("TAV.OUT is the work file of every run: please choose another name.");
+            screen.print(problem);
         }
         screen.locate(10, 8);
         std::string typed =
@@ -116,7 +124,7 @@ void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
             context.permanentOutputFile = *name;
             return;
         }
-        clash = upperCase(typed) == "TAV";
+        problem = OutputFileNameProblem(typed);
     }
 }
 

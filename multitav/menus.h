@@ -25,10 +25,12 @@ void OptionsMenu(Console& screen, ChainContext& context);
 // Printer or file; for a file, the output file's name (NAME.OUT in permanentOutputFile).
 void OutputMenu(Console& screen, ChainContext& context, MultitavState& state);
 
-// The typed output file name as it is stored: upper-cased with ".OUT" appended; nullopt when the
-// name cannot be used and is to be asked for again (more than 8 characters, a path, "." or "..",
-// or TAV's own report file).
+// The typed output file name as it is stored: without the blanks around it, upper-cased, with
+// ".OUT" appended; nullopt when the name cannot be used and is to be asked for again (empty, more
+// than 8 characters, a path, "." or "..", or TAV's own report file).
 std::optional<std::string> OutputFileName(const std::string& typed);
+// Why OutputFileName refuses the typed name, as the prompt tells the user; empty when it does not.
+std::string OutputFileNameProblem(const std::string& typed);
 
 // The plant type: selects the catalogue and sets plantDirectory.
 void PlantTypeMenu(Console& screen, ChainContext& context, MultitavState& state);

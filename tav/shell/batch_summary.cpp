@@ -5,6 +5,7 @@
 #include "common/text_out.h"
 #include "tav/shell/report_file.h"
 #include "tav/shell/run_list_file.h"
+#include "tav/shell/user_name.h"
 
 namespace tav {
 
@@ -59,7 +60,7 @@ void PrintBatchSummary(TavState& st) {
     screen.print("      Your name will appear on the output if you like.").endLine();
     screen.endLine();
     screen.endLine();
-    st.userName = screen.inputText("      Enter your name or just ENTER:   ");
+    st.userName = InputUserName(screen, "      Enter your name or just ENTER:   ");
     screen.endLine();
     screen.clear();
 

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "tav/shell/report_file_name.h"
 #include "tav/shell/run_prediction.h"
+#include "tav/shell/user_name.h"
 
 namespace tav {
 
@@ -195,7 +196,7 @@ Step namePrompt(TavState& st) {
     screen.locate(11, 1);
     screen.print("      Your name will appear on the print-out if you like.");
     screen.locate(14, 1);
-    st.userName = screen.inputText("      Enter your name or just ENTER:   ");
+    st.userName = InputUserName(screen, "      Enter your name or just ENTER:   ");
     screen.clear();
     screen.locateRow(6);
     RunPrediction(st);

@@ -2,16 +2,18 @@
 
 #include "common/files.h"
 #include "common/number_format.h"
+#include "common/typed_name.h"
 
 namespace tav {
 
+std::string reportFileNameProblem(const std::string& typed) {
+    return typedNameProblem(withoutBlanksAround(typed), 8);
+}
+
 std::optional<std::string> reportFileNameFrom(const std::string& typed) {
     // Blanks around the name are not part of it.
-    std::string name = trimRight(typed);
-    std::size_t first = name.find_first_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first);
-    if (name.empty() || name.size() > 8 || !isPlainFileName(name)) return std::nullopt;
-    return upperCase(name) + ".OUT";
+    if (!reportFileNameProblem(typed).empty()) return std::nullopt;
+    return upperCase(withoutBlanksAround(typed)) + ".OUT";
 }
 
 void AskReportFileName(TavState& st) {
@@ -34,8 +36,14 @@ void AskReportFileName(TavState& st) {
         st.context.reportFile = "TAV.OUT";
         return;
     }
+    // A refused name is asked for again with the reason below the prompt.
+    std::string problem;
     for (;;) {
         screen.clear();
+        if (!problem.empty()) {
+            screen.locate(12, 4);
+            screen.print(problem);
+        }
         screen.locate(10, 4);
         std::string typed =
             screen.inputText("Enter filename wanted (no extension, 8 chars max.):    ");
@@ -43,6 +51,7 @@ void AskReportFileName(TavState& st) {
             st.context.reportFile = *name;
             return;
         }
+        problem = reportFileNameProblem(typed);
     }
 }
 

@@ -15,4 +15,7 @@ void AskReportFileName(TavState& st);
 // is empty, longer than 8 characters, or not a plain file name.
 std::optional<std::string> reportFileNameFrom(const std::string& typed);
 
+// Why the typed name cannot name a report file (empty, too long, a path), or empty when it can.
+std::string reportFileNameProblem(const std::string& typed);
+
 }  // namespace tav

@@ -258,12 +258,15 @@ TEST(Multitav, RefusedAnswersAndARejectedList) {
 TEST(Multitav, ListIsWrittenBeforeTheConfirmation) {
     Scratch s(kFixture);
     s.write("MULTFILE.TMP", "an older, longer run list that must go\r\nsecond line\r\n");
-    Result r = s.run("multitav", lines({"2", "2", "", "1", "4", "0", "2", "0", "6", "1", "0"}));
+    // ENTER alone at the file name is asked again; "list" is taken.
+    Result r =
+        s.run("multitav", lines({"2", "2", "", "list", "1", "4", "0", "2", "0", "6", "1", "0"}));
     EXPECT_EQ(r.status, kEndOfInput) << r.err;
     EXPECT_NE(r.err.find("multitav"), std::string::npos) << r.err;
     const std::string list = "SORGHUM.PLT   SANDY.SOL     KANO.CWV    \r\n";
     EXPECT_EQ(s.read("MULTFILE.TMP"), list);
-    EXPECT_EQ(s.read(".OUT"), list);
+    EXPECT_EQ(s.read("LIST.OUT"), list);
+    EXPECT_FALSE(s.exists(".OUT"));
     EXPECT_FALSE(s.exists("CHAIN.CTX"));
 }
 

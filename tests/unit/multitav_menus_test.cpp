@@ -18,14 +18,41 @@ TEST(MultitavOutputFileName, TypedNamesAndWhatIsStored) {
         std::optional<std::string> stored;
     };
     const std::vector<Case> cases = {
-        {"batch1", "BATCH1.OUT"},     {"Run-9_x", "RUN-9_X.OUT"},
-        {"12345678", "12345678.OUT"}, {"", ".OUT"},
-        {"123456789", std::nullopt},  {"a/b", std::nullopt},
-        {"a\\b", std::nullopt},       {".", std::nullopt},
-        {"..", std::nullopt},         {"tav", std::nullopt},
-        {"TaV", std::nullopt},        {"tavx", "TAVX.OUT"},
+        {"batch1", "BATCH1.OUT"},
+        {"Run-9_x", "RUN-9_X.OUT"},
+        {"12345678", "12345678.OUT"},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {" batch1 ", "BATCH1.OUT"},
+        {"  12345678 ", "12345678.OUT"},
+        {"123456789", std::nullopt},
+        {"a/b", std::nullopt},
+        {"a\\b", std::nullopt},
+        {".", std::nullopt},
+        {"..", std::nullopt},
+        {"tav", std::nullopt},
+        {"TaV", std::nullopt},
+        {"tavx", "TAVX.OUT"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OutputFileName(c.typed), c.stored) << c.typed;
+    for (const Case& c : cases) {
+        EXPECT_EQ(OutputFileName(c.typed), c.stored) << c.typed;
+        EXPECT_EQ(OutputFileNameProblem(c.typed).empty(), c.stored.has_value()) << c.typed;
+    }
+}
+
+TEST(MultitavOutputFileName, ARefusedNameIsToldWhy) {
+    const struct {
+        const char* typed;
+        const char* problem;
+    } cases[] = {
+        {"", "Please type a name."},
+        {"    ", "Please type a name."},
+        {"toolongname", "That name is longer than 8 characters."},
+        {"a/b", "A plain name please: no path, no \".\" or \"..\", no control characters."},
+        {"..", "A plain name please: no path, no \".\" or \"..\", no control characters."},
+        {" tav", "TAV.OUT is the work file of every run: please choose another name."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutputFileNameProblem(c.typed), c.problem) << c.typed;
 }
 
 TEST(MultitavStartValues, PlaceholdersAndBatchFlag) {

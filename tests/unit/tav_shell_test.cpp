@@ -24,6 +24,22 @@ TEST(ReportFileName, TypedNamesBecomePlainUpperCaseNames) {
     for (const Case& c : cases) EXPECT_EQ(reportFileNameFrom(c.typed), c.name) << c.typed;
 }
 
+TEST(ReportFileName, ARefusedNameIsToldWhy) {
+    const struct {
+        const char* typed;
+        const char* problem;
+    } cases[] = {
+        {"", "Please type a name."},
+        {"   ", "Please type a name."},
+        {"abcdefghi", "That name is longer than 8 characters."},
+        {" abcdefgh ", ""},
+        {"/etc", "A plain name please: no path, no \".\" or \"..\", no control characters."},
+        {".", "A plain name please: no path, no \".\" or \"..\", no control characters."},
+        {"a\tb", "A plain name please: no path, no \".\" or \"..\", no control characters."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reportFileNameProblem(c.typed), c.problem) << c.typed;
+}
+
 TEST(RunList, EveryLineIsAnEntryWithItsThreeNames) {
     std::string path = ::testing::TempDir() + "MULTFILE_unit.TMP";
     {
