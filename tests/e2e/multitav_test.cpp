@@ -258,9 +258,9 @@ TEST(Multitav, RefusedAnswersAndARejectedList) {
 TEST(Multitav, ListIsWrittenBeforeTheConfirmation) {
     Scratch s(kFixture);
     s.write("MULTFILE.TMP", "an older, longer run list that must go\r\nsecond line\r\n");
-    // ENTER alone at the file name is asked again; "list" is taken.
+    // ENTER alone at the file name is asked again; " list " is taken without its blanks.
     Result r =
-        s.run("multitav", lines({"2", "2", "", "list", "1", "4", "0", "2", "0", "6", "1", "0"}));
+        s.run("multitav", lines({"2", "2", "", " list ", "1", "4", "0", "2", "0", "6", "1", "0"}));
     EXPECT_EQ(r.status, kEndOfInput) << r.err;
     EXPECT_NE(r.err.find("multitav"), std::string::npos) << r.err;
     const std::string list = "SORGHUM.PLT   SANDY.SOL     KANO.CWV    \r\n";
