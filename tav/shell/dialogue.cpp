@@ -6,6 +6,7 @@
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/shell/report_file_name.h"
+#include "tav/shell/report_notice.h"
 #include "tav/shell/run_prediction.h"
 #include "tav/shell/user_name.h"
 
@@ -59,6 +60,12 @@ void outputDestination(TavState& st) {
 Step currentFiles(TavState& st) {
     Console& screen = st.screen;
     screen.clear();
+    if (!st.reportNotice.empty()) {
+        // On row 1, which the options screen leaves free.
+        screen.locate(1, 22);
+        screen.print(RunNotice(st.reportNotice, kScreenColumns - 21));
+        st.reportNotice.clear();
+    }
     if (st.setupStage == 5) {
         screen.locate(2, 22);
         screen.print("Current PLANT file is:   " + st.plantName);
@@ -254,6 +261,7 @@ Step options(TavState& st) {
             screen.locate(10, 6);
             screen.print("Choose a PLANT, a SOIL and a CLIMATE file first!");
             screen.pause(2);
+            screen.blankRow(10);  // the menu is drawn over it: nothing of the notice may stay
             continue;
         }
         screen.endLine();
@@ -269,6 +277,7 @@ Step options(TavState& st) {
             screen.locate(10, 6);
             screen.print("Same as last time!");
             screen.pause(2);
+            screen.blankRow(10);
             continue;
         }
         screen.clear();

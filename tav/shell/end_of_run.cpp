@@ -1,5 +1,7 @@
 #include "tav/shell/end_of_run.h"
 
+#include "tav/shell/report_notice.h"
+
 namespace tav {
 
 void CopyReport(EngineState& e, const std::string& reportPath, TextOut& dest,
@@ -35,6 +37,8 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
         }
         screen.endLine();
     }
+
+    if (st.standalone()) st.reportNotice = ReportDestination(st);
 
     st.setupStage = 5;
     st.plantChanged = st.soilChanged = st.climateChanged = 0;

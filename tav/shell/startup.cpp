@@ -6,6 +6,7 @@
 #include "tav/engine/factors.h"
 #include "tav/shell/batch_summary.h"
 #include "tav/shell/dialogue.h"
+#include "tav/shell/report_notice.h"
 #include "tav/shell/run_list_file.h"
 #include "tav/shell/run_prediction.h"
 
@@ -39,6 +40,13 @@ void RunBatch(TavState& st) {
         RunPrediction(st);
     }
     FinishBatchOutput(st);
+    if (st.batch()) {
+        // Tell where the batch went before the main menu takes over the screen.
+        screen.clear();
+        screen.locate(10, 6);
+        screen.print(BatchNotice(st.runCount(), ReportDestination(st), kScreenColumns - 6));
+        screen.pause(2);
+    }
     throw ChainTo{st.batch() ? "TORVADEX" : "PHASETAV"};
 }
 

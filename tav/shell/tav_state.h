@@ -49,6 +49,8 @@ struct TavState {
     int soilChanged = 0;
     int climateChanged = 0;
     std::string userName;
+    // Where the last standalone run's report went, shown once on the options screen after it.
+    std::string reportNotice;
 
     // The batch loop's run list; runIndex counts from 1 (0 outside the batch loop).
     std::vector<RunListEntry> runList;

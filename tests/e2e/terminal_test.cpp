@@ -46,14 +46,16 @@ class Terminal {
   public:
     // With `fixedClock` the programs print a fixed date and time and skip their timed pauses;
     // without it the pauses really wait, so that the notices they hold up can be seen.
-    Terminal(const Scratch& s, const std::string& program, bool fixedClock = true)
+    // `args` follow the program's name on its command line.
+    Terminal(const Scratch& s, const std::string& program, bool fixedClock = true,
+             const std::string& args = "")
         : socket_("tavterm" + std::to_string(::getpid()) + "_" + std::to_string(counter_++)) {
         std::string script = "unset TAV_PRINTER\n";
         if (fixedClock)
             script += "export TAV_CLOCK='12-22-2026 10:30:00'\n";
         else
             script += "unset TAV_CLOCK\n";
-        script += std::string("'") + TAV_BIN_DIR + "/" + program + "'\n";
+        script += std::string("'") + TAV_BIN_DIR + "/" + program + "' " + args + "\n";
         script += "echo \"[ended $?]\"\nsleep 600\n";
         s.write(".terminal.sh", script);
         tmux("new-session -d -x 80 -y 25 -s main -c '" + s.dir() + "' 'sh .terminal.sh'");
@@ -282,7 +284,8 @@ TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
               std::string::npos);
     EXPECT_FALSE(s.exists("TAV.OUT"));  // it only fed the printer
 
-    // Nothing changed: the notice stays for its pause, then the menu is written over it.
+    // Nothing changed: the notice stays for its pause, then its row is cleared and the menu
+    // written again.
     t.type("4");
     ASSERT_TRUE(t.waitFor("Same as last time!"));
     EXPECT_TRUE(at(t, 10, 6, "Same as last time!"));
@@ -354,6 +357,7 @@ TEST(Terminal, StandalonePredictionToAFile) {
     ASSERT_TRUE(t.answer("Enter your name or just ENTER:", ""));
 
     ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(at(t, 1, 22, "Last report went to MYRUN.OUT"));
     EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   WHEAT.PLT"));
     EXPECT_TRUE(at(t, 3, 22, "Current SOIL file is:    SAND.SOL"));
     EXPECT_TRUE(at(t, 4, 22, "Current CLIMATE file is: OXFORD.CMV"));
@@ -376,6 +380,7 @@ TEST(Terminal, StandalonePredictionToAFile) {
     ASSERT_TRUE(t.answer("Enter a number:", "2"));
     ASSERT_TRUE(t.waitFor("Current CLIMATE file is: DESMOINE.CMV"));
     ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(at(t, 1, 22, "Last report went to TAV.OUT"));
     ASSERT_TRUE(s.exists("TAV.OUT"));
     const std::string temporary = s.read("TAV.OUT");
     EXPECT_EQ(temporary.find("PROGRAM: TAV"), std::string::npos);  // the header came once
@@ -667,6 +672,46 @@ TEST(Terminal, NewClimateFileUsedByTav) {
     EXPECT_NE(printed.find("   RAIN (mm)                56      42      45"), std::string::npos);
     t.type("5");
     ASSERT_TRUE(t.answer("The programs are:", "5"));
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// A notice shown over the options menu goes with its pause: the menu comes back whole.
+TEST(Terminal, TavNoticeOverTheOptionsMenuLeavesNothingBehind) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "tav", /*fixedClock=*/false);
+    ASSERT_TRUE(t.answer("Enter a number:", "1"));
+    ASSERT_TRUE(t.answer("Press ENTER when ready", ""));
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.answer("999 = quit):", "999"));
+    ASSERT_TRUE(t.answer("Enter option number (Option 5 may act slowly):", "4"));
+    EXPECT_TRUE(at(t, 10, 6, "Choose a PLANT, a SOIL and a CLIMATE file first!"));
+    ASSERT_TRUE(t.waitFor("The options now are :"));
+    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_EQ(t.row(10), "                     3. Choose another CLIMATE file");
+    EXPECT_EQ(t.row(1), "");  // no run yet: nothing to tell
+    t.type("6");
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// After a batch, TAV says where the output went and how many runs were made, for a moment,
+// before the main menu takes over.
+TEST(Terminal, BatchEndTellsWhereTheOutputWent) {
+    NEED_TMUX();
+    Scratch s;
+    s.write(
+        "MULTFILE.TMP",
+        "MAIZE.PLT     DEEPLOAM.SOL  DESMOINE.CML\r\nWHEAT.PLT     SAND.SOL      OXFORD.CML\r\n");
+    s.write("START.CTX",
+            "climateKind=1\nclimateDataKind=\"ACTUAL\"\noutputToFile=\"y\"\n"
+            "permanentOutputFile=\"NIGHTLY.OUT\"\nbatchFlag=\"Y\"\nperiodDirectory=\"MONTHS\"\n"
+            "periodLabel=\" \"\nreportMode=\"LASTLINES\"\nplantDirectory=\"PLANTS/GENERAL/\"\n"
+            "daysPerPeriod=30\n");
+    Terminal t(s, "tav", /*fixedClock=*/false, "--chain START.CTX");
+    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", "Kim"));
+    EXPECT_TRUE(at(t, 10, 6, "Batch finished: 2 runs; the output went to NIGHTLY.OUT"));
+    ASSERT_TRUE(t.waitFor("The programs are:"));
+    ASSERT_TRUE(t.answer("Enter no.:", "5"));
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
