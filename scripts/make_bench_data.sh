@@ -3,11 +3,13 @@
 # climate files (copies of the sample's, under names of their own), the run list of every
 # combination (27,000 runs, in the order MULTITAV writes them) and the context MULTITAV hands to
 # TAV for a LASTLINES batch to BATCH.OUT.
-# Usage: scripts/make_bench_data.sh DIR [COUNT]   (COUNT files of each type, default 30)
+# Usage: scripts/make_bench_data.sh DIR [PLANTS [SOILS [CLIMATES]]]   (counts, default 30 each)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$1"
-count="${2:-30}"
+np="${2:-30}"
+ns="${3:-$np}"
+nc="${4:-$ns}"
 rm -rf "$dir"
 mkdir -p "$dir"
 cp -r "$here/sample/." "$dir/"
@@ -15,17 +17,22 @@ cd "$dir"
 plants=(LETTUCE MAIZE POTATO SORGHUM SOYBEAN WHEAT)
 soils=(DEEPLOAM FERRAL HEAVYCLY SAND STONYSLP HARDPAN)
 climates=(DESMOINE KUALALUM NIAMEY OXFORD)
-crlf() { printf '%s\r\n' "$@"; }
 names_p=() names_s=() names_c=()
-for ((i = 1; i <= count; i++)); do
+for ((i = 1; i <= np; i++)); do
   n=$(printf '%02d' "$i")
-  p="${plants[$(((i - 1) % ${#plants[@]}))]}"
-  s="${soils[$(((i - 1) % ${#soils[@]}))]}"
-  c="${climates[$(((i - 1) % ${#climates[@]}))]}"
-  cp "PLANTS/GENERAL/$p.PLT" "PLANTS/GENERAL/BP$n.PLT"
-  cp "SOILS/$s.SOL" "SOILS/BS$n.SOL"
-  cp "CLIMATES/MONTHS/ACTUAL/$c.CML" "CLIMATES/MONTHS/ACTUAL/BC$n.CML"
-  names_p+=("BP$n.PLT") names_s+=("BS$n.SOL") names_c+=("BC$n.CML")
+  cp "PLANTS/GENERAL/${plants[$(((i - 1) % ${#plants[@]}))]}.PLT" "PLANTS/GENERAL/BP$n.PLT"
+  names_p+=("BP$n.PLT")
+done
+for ((i = 1; i <= ns; i++)); do
+  n=$(printf '%02d' "$i")
+  cp "SOILS/${soils[$(((i - 1) % ${#soils[@]}))]}.SOL" "SOILS/BS$n.SOL"
+  names_s+=("BS$n.SOL")
+done
+for ((i = 1; i <= nc; i++)); do
+  n=$(printf '%02d' "$i")
+  cp "CLIMATES/MONTHS/ACTUAL/${climates[$(((i - 1) % ${#climates[@]}))]}.CML" \
+    "CLIMATES/MONTHS/ACTUAL/BC$n.CML"
+  names_c+=("BC$n.CML")
 done
 for p in "${names_p[@]}"; do
   for s in "${names_s[@]}"; do

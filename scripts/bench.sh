@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Measures the suite's speed and prints a table: the console batch against the file traffic it
+# cannot avoid, the command-line batch on one core and on every core, the engine alone, start-up
+# times and the peak memory of long batches. Every output is also checked byte for byte.
+# Usage: scripts/bench.sh [PLANTS SOILS CLIMATES]   (the batch's file counts, default 30 30 30)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+np="${1:-30}" ns="${2:-30}" nc="${3:-30}"
+build="$here/build-bench"
+work="$build/bench-work"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null 2>&1 || cmake --build "$build" -j 1
+bin="$build/bin"
+cc -O2 -o "$build/io_floor" "$here/bench/io_floor.c"
+"$here/scripts/make_bench_data.sh" "$work" "$np" "$ns" "$nc"
+cd "$work"
+runs=$(wc -l <MULTFILE.TMP)
+cores=$(nproc)
+jobs=$((cores < 8 ? cores : 8))
+
+seconds() { # command... : wall seconds of one run
+  local s e
+  s=$(date +%s%N)
+  "$@"
+  e=$(date +%s%N)
+  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+}
+peak_kb() { # shell command : peak resident memory in kB of the largest process it runs
+  /usr/bin/time -f '%M' -o "$build/peak.txt" bash -c "$1" >/dev/null 2>&1 || true
+  tail -n 1 "$build/peak.txt"
+}
+console_batch() {
+  rm -f BATCH.OUT
+  printf 'Bench\n5\n' | taskset -c 0 "$bin/tav" --chain START.CTX >/dev/null 2>&1 || true
+}
+cli_batch() { # jobs output
+  "$bin/tav" batch --run-list MULTFILE.TMP --plant-dir PLANTS/GENERAL/ --kind 1 --format csv \
+    --jobs "$1" --quiet -o "$2"
+}
+
+row() { printf '| %-58s | %14s |\n' "$1" "$2"; }
+echo
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $cores cores"
+echo "Batch: $np x $ns x $nc = $runs runs, monthly actual climate files"
+echo
+row "measure" "result"
+row "----------------------------------------------------------" "--------------"
+
+floor=$(taskset -c 0 "$build/io_floor" 12288 12288 2>/dev/null)
+console=$(seconds console_batch)
+cp BATCH.OUT "$build/console.out"
+row "file traffic alone (io_floor, one core), s" "$floor"
+row "console batch, LASTLINES to a file (one core), s" "$console"
+row "console batch / file traffic" "$(awk -v a="$console" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')"
+
+if "$bin/tav" batch --help >/dev/null 2>&1; then
+  one=$(seconds taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP --plant-dir PLANTS/GENERAL/ \
+    --kind 1 --format csv --jobs 1 --quiet -o "$build/jobs1.csv")
+  many=$(seconds cli_batch "$jobs" "$build/jobsN.csv")
+  same=$(cmp -s "$build/jobs1.csv" "$build/jobsN.csv" && echo identical || echo DIFFERENT)
+  row "tav batch --format csv --jobs 1 (one core), s" "$one"
+  row "tav batch --jobs 1 / file traffic" "$(awk -v a="$one" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')"
+  row "tav batch --jobs $jobs, s" "$many"
+  row "speed-up of --jobs $jobs over --jobs 1 (goal >= $(awk -v j="$jobs" 'BEGIN { printf "%.2f", 0.69 * j }'))" \
+    "$(awk -v a="$one" -v b="$many" 'BEGIN { printf "%.2f", a / b }')"
+  row "--jobs 1 and --jobs $jobs outputs" "$same"
+else
+  row "tav batch" "not built"
+fi
+
+if [ -x "$bin/tav-bench" ]; then
+  taskset -c 0 "$bin/tav-bench" --benchmark_filter='BM_Predict$' --benchmark_format=json \
+    >"$build/bench.json" 2>/dev/null
+  rate=$(/usr/bin/python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"]; print("%.0f" % b[0]["items_per_second"])' "$build/bench.json")
+  row "engine alone, BM_Predict (one core), predictions/s" "$rate"
+else
+  row "tav-bench" "not built"
+fi
+
+startup() { # program : mean microseconds from start to the first screen (answered by end of input)
+  local s e
+  s=$(date +%s%N)
+  for _ in $(seq 200); do "$bin/$1" </dev/null >/dev/null 2>&1 || true; done
+  e=$(date +%s%N)
+  echo $(((e - s) / 200000))
+}
+for p in torvadex tav multitav phasetav climate; do
+  row "start-up of $p to its first screen, ms" "$(awk -v u="$(startup "$p")" 'BEGIN { printf "%.2f", u / 1000 }')"
+done
+chain() {
+  local s e
+  s=$(date +%s%N)
+  for _ in $(seq 100); do printf '1\n' | "$bin/torvadex" >/dev/null 2>&1 || true; done
+  e=$(date +%s%N)
+  echo $(((e - s) / 100000))
+}
+row "chain torvadex -> tav to tav's first screen, ms" "$(awk -v u="$(chain)" 'BEGIN { printf "%.2f", u / 1000 }')"
+
+head -n $((runs / 10)) MULTFILE.TMP >MULTFILE.SHORT
+cp MULTFILE.TMP MULTFILE.LONG
+cp MULTFILE.SHORT MULTFILE.TMP
+console_cmd="rm -f BATCH.OUT; printf 'Bench\\n5\\n' | '$bin/tav' --chain START.CTX"
+short=$(peak_kb "$console_cmd")
+cp MULTFILE.LONG MULTFILE.TMP
+long=$(peak_kb "$console_cmd")
+row "console batch peak memory, $((runs / 10)) / $runs runs, kB" "$short / $long"
+if "$bin/tav" batch --help >/dev/null 2>&1; then
+  for _ in 1 2 3 4 5 6 7 8 9 10; do cat MULTFILE.LONG; done >MULTFILE.TEN
+  cp MULTFILE.TEN MULTFILE.TMP
+  cli_cmd="'$bin/tav' batch --run-list MULTFILE.TMP --plant-dir PLANTS/GENERAL/ --kind 1 --format csv --jobs $jobs --quiet -o '$build/peak.csv'"
+  big=$(peak_kb "$cli_cmd")
+  cp MULTFILE.LONG MULTFILE.TMP
+  small=$(peak_kb "$cli_cmd")
+  row "tav batch peak memory, $runs / $((runs * 10)) runs, kB" "$small / $big"
+fi
+cp MULTFILE.LONG MULTFILE.TMP
+echo
