@@ -25,12 +25,15 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     const bool lastLines = c.reportMode == "LASTLINES";
     const bool lastRun = st.runIndex > 0 && st.runIndex == st.runCount();
     CopyFilter filter{c.reportMode, soilStopped, toBatchFile, lastRun};
+    // In mode LASTLINES the extracts make the page breaks; a last run that stopped for a soil
+    // reason has no extract, so it ends the batch's last page itself.
+    const bool formFeed = !lastLines || (soilStopped && lastRun);
     if (!keepReport) {
         if (toBatchFile) {
             // The run's result and its page break reach the batch output file in one step.
             appendAtomically(c.permanentOutputFile, [&](TextOut& out) {
                 CopyReport(st.engine, report.workPath(), out, filter);
-                if (!lastLines) out.formFeedLine();
+                if (formFeed) out.formFeedLine();
             });
         } else {
             CopyReport(st.engine, report.workPath(), st.printer, filter);
@@ -54,7 +57,7 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     removeFile(report.path());  // an earlier report of that name only fed the printer
 
     screen.endLine();
-    if (!lastLines && !toBatchFile) st.printer.formFeedLine();
+    if (formFeed && !toBatchFile) st.printer.formFeedLine();
     st.printer.close();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/chain_context.h"
 #include "tests/e2e/harness.h"
 
 namespace tav::e2e {
@@ -48,6 +49,39 @@ TEST(TavEndOfRunRoads, ThePrinterAnswerSendsTheReportToThePrinterWhateverTheCont
     EXPECT_EQ(r.out.find("Make a permanent file"), std::string::npos);
     EXPECT_FALSE(s.exists("TAV.OUT"));
     EXPECT_FALSE(s.exists("OLD.OUT"));
+}
+
+TEST(TavEndOfRunRoads, ALastLinesBatchEndingInASoilStopEndsWithAFormFeed) {
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "batch output file" : "printer");
+        Scratch s({kFixture});
+        s.write(
+            "MULTFILE.TMP",
+            "WHEAT.PLT     LOAM.SOL      SITE1.CML\r\nWHEAT.PLT     NOHOR.SOL     SITE1.CML\r\n");
+        ChainContext c;
+        c.climateKind = 1;
+        c.climateDataKind = "ACTUAL";
+        c.outputToFile = toFile ? "y" : " ";
+        c.permanentOutputFile = "BATCH.OUT";
+        c.batchFlag = "Y";
+        c.periodDirectory = "MONTHS";
+        c.periodLabel = " ";
+        c.reportMode = "LASTLINES";
+        c.plantDirectory = "PLANTS/GENERAL/";
+        c.daysPerPeriod = 30;
+        saveContextFile(s.path("START.CTX"), c);
+        std::vector<std::string> answers = {"Kim", "5"};
+        if (!toFile) answers.insert(answers.begin(), "");
+        Result r = s.run("tav", lines(answers), {"--chain", "START.CTX"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string out = s.read(toFile ? "BATCH.OUT" : "LPT1.PRN");
+        EXPECT_TRUE(out.ends_with("         No soil horizons. Ceasing here.\r\n\r\n" +
+                                  std::string(110, '=') + "\r\n\f\r\n"))
+            << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+        // The summary page's and the soil stop's (the first extract is neither a third nor the
+        // last).
+        EXPECT_EQ(count(out, "\f"), 2u);
+    }
 }
 
 }  // namespace

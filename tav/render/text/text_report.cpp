@@ -51,7 +51,8 @@ std::string TextReport(EngineState& state, const PredictionFiles& files,
         StringOut piece("\r\n");
         CopyReportLines(state, lines, piece,
                         CopyFilter{options.mode, stopped, /*toBatchFile=*/true, options.lastRun});
-        if (options.mode != "LASTLINES") piece.formFeedLine();
+        // As TAV's end of run: a last run stopped for a soil reason ends its page itself.
+        if (options.mode != "LASTLINES" || (stopped && options.lastRun)) piece.formFeedLine();
         return piece.text();
     } catch (...) {
         EndOfRunReset(state);
