@@ -1,0 +1,21 @@
+#include "tav/render/html/best_start.h"
+
+namespace tav::html {
+
+bool HasSeasons(const PredictionResult& r) {
+    return r.stop == RunStop::None && !r.perennial;
+}
+
+BestStart BestStartOf(const PredictionResult& r) {
+    BestStart best;
+    if (!HasSeasons(r)) return best;
+    for (int s = 1; s <= 12; ++s) {
+        const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
+        const int ovlr = r.ovlr[static_cast<std::size_t>(s - 1)];
+        if (RanOut(lgs) || Died(lgs)) continue;
+        if (best.start == 0 || ovlr < best.ovlr) best = {s, ovlr, lgs};
+    }
+    return best;
+}
+
+}  // namespace tav::html

@@ -1,0 +1,176 @@
+#include "tav/render/html/season_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tav/render/html/best_start.h"
+#include "tav/render/html/html_text.h"
+#include "tav/render/html/palette.h"
+#include "tav/render/html/svg.h"
+
+namespace tav::html {
+
+namespace {
+
+constexpr double kLeft = 64, kBarStep = 70, kTop = 40, kPlotHeight = 220;
+
+std::string SeasonWords(float lgs, int ovlr) {
+    if (RanOut(lgs)) return "88+, ran out of time-periods";
+    if (Died(lgs)) return "99, death before reaching SUMDU (OVLR " + std::to_string(ovlr) + ")";
+    return "LGS " + LgsText(lgs) + ", OVLR " + std::to_string(ovlr) + " (" + RatingClass(ovlr) +
+           ")";
+}
+
+}  // namespace
+
+std::string LgsText(float lgs) {
+    if (!std::isfinite(lgs)) return FloatText(lgs);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(lgs));
+    return buf;
+}
+
+std::string BestStartText(const RunView& v) {
+    const BestStart best = BestStartOf(v.result);
+    if (best.start == 0) return "none (every season ran out of periods or died; OVLR 9)";
+    return v.label(best.start) + " (OVLR " + std::to_string(best.ovlr) + ", " +
+           RatingClass(best.ovlr) + "; LGS " + LgsText(best.lgs) + " periods)";
+}
+
+void WriteSeasonChart(std::string& out, const RunView& v) {
+    const PredictionResult& r = v.result;
+    const std::string id = v.id + "-seasons";
+    const BestStart best = BestStartOf(r);
+
+    std::string alt = "Best start: " + BestStartText(v) + ". By starting period: ";
+    float longest = 12;
+    for (int s = 1; s <= 12; ++s) {
+        const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
+        const int ovlr = r.ovlr[static_cast<std::size_t>(s - 1)];
+        if (s > 1) alt += "; ";
+        alt += v.label(s) + " " + SeasonWords(lgs, ovlr);
+        if (!RanOut(lgs) && !Died(lgs) && std::isfinite(lgs)) longest = std::max(longest, lgs);
+    }
+    alt += ".";
+    const double scaleMax = std::ceil(static_cast<double>(longest));
+    const double tick = scaleMax <= 12 ? 2 : std::ceil(scaleMax / 6);
+    const auto yOf = [&](double lgs) {
+        return kTop + kPlotHeight - std::clamp(lgs, 0.0, scaleMax) / scaleMax * kPlotHeight;
+    };
+    const double base = kTop + kPlotHeight;
+    const double width = kLeft + 12 * kBarStep + 20;
+    const double ovlrY = base + 30;
+    const double legendY = ovlrY + 44;
+    const double height = legendY + 62;
+
+    OpenFigure(out, id, "Length of growing season (LGS) and overall LR (OVLR) by starting period");
+    OpenSvg(out, id, width, height, "LGS and OVLR for each starting period", alt);
+    SeasonPatterns(out, id);
+    out += "<g class=\"axis\" font-size=\"11\">";
+    for (double t = 0; t <= scaleMax + 1e-9; t += tick) {
+        Line(out, kLeft - 4, yOf(t), kLeft + 12 * kBarStep, yOf(t), "#d0d0d0",
+             "stroke-width=\"0.6\"");
+        Text(out, kLeft - 8, yOf(t) + 4, std::to_string(static_cast<long>(t)),
+             "text-anchor=\"end\"");
+    }
+    Text(out, 14, kTop + kPlotHeight / 2, "LGS (periods)",
+         "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(kTop + kPlotHeight / 2) +
+             ")\"");
+    Line(out, kLeft, base, kLeft + 12 * kBarStep, base, "#000000");
+    out += "</g>\n<g class=\"bars\" font-size=\"11\" text-anchor=\"middle\">";
+    for (int s = 1; s <= 12; ++s) {
+        const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
+        const int ovlr = r.ovlr[static_cast<std::size_t>(s - 1)];
+        const double x = kLeft + (s - 1) * kBarStep + 10;
+        const double w = kBarStep - 20;
+        const double mid = x + w / 2;
+        const std::string hover = "Start " + v.label(s) + ": " + SeasonWords(lgs, ovlr);
+        std::string top;
+        double topY;
+        if (RanOut(lgs)) {
+            topY = kTop;
+            Rect(out, x, topY, w, base - topY, "url(#" + id + "-ranout)", hover,
+                 "stroke=\"#404040\" stroke-width=\"0.8\" class=\"ran-out\"");
+            top = "88+";
+        } else if (Died(lgs)) {
+            topY = base - 26;
+            Rect(out, x, topY, w, 26, "url(#" + id + "-death)", hover, "class=\"death\"");
+            top = "99";
+        } else {
+            topY = yOf(lgs);
+            Rect(out, x, topY, w, base - topY, RatingFill(ovlr), hover,
+                 "stroke=\"#404040\" stroke-width=\"0.5\"");
+            top = LgsText(lgs);
+        }
+        Text(out, mid, topY - 5, top);
+        if (s == best.start) {
+            Text(out, mid, topY - 19, "\xE2\x96\xBC best", "font-weight=\"bold\"");
+        }
+        Text(out, mid, base + 16, v.label(s), "font-weight=\"bold\"");
+        // The OVLR of the start, as a cell of the rating scale.
+        if (RanOut(lgs)) {
+            Rect(out, x, ovlrY, w, 20, "url(#" + id + "-ranout)", hover);
+            Text(out, mid, ovlrY + 14, "88");
+        } else {
+            Rect(out, x, ovlrY, w, 20, RatingFill(ovlr), hover);
+            Text(out, mid, ovlrY + 14, std::to_string(ovlr),
+                 std::string("fill=\"") + RatingInk(ovlr) + "\"");
+        }
+        out += "\n";
+    }
+    Text(out, kLeft - 8, ovlrY + 14, "OVLR", "text-anchor=\"end\" font-weight=\"bold\"");
+    Text(out, kLeft - 8, base + 16, v.periodName, "text-anchor=\"end\" font-style=\"italic\"");
+    out += "</g>\n<g class=\"legend\" font-size=\"11\">";
+    double lx = kLeft;
+    for (const RatingClassInfo& c : kRatingClasses) {
+        Rect(out, lx, legendY, 18, 14, RatingFill(c.high), {},
+             "stroke=\"#808080\" stroke-width=\"0.5\"");
+        Text(out, lx + 22, legendY + 11, c.label);
+        lx += 112;
+    }
+    lx = kLeft;
+    Rect(out, lx, legendY + 22, 18, 14, "url(#" + id + "-ranout)", {},
+         "stroke=\"#404040\" stroke-width=\"0.8\"");
+    Text(out, lx + 22, legendY + 33, "88+ = ran out of time-periods");
+    Rect(out, lx + 224, legendY + 22, 18, 14, "url(#" + id + "-death)");
+    Text(out, lx + 246, legendY + 33, "99 = death before reaching SUMDU");
+    Text(out, kLeft, legendY + 54,
+         "Bars: colour of the season's OVLR; OVLR row: the OVLR as the report prints it.",
+         "font-style=\"italic\" fill=\"#555555\"");
+    out += "</g>\n";
+    CloseSvg(out);
+    FigureAlt(out, id, alt);
+
+    out += "<table class=\"numbers\" id=\"" + id +
+           "-table\"><caption>LGS and OVLR by starting period</caption>\n<thead><tr><th "
+           "scope=\"col\">Starting period</th>";
+    for (int s = 1; s <= 12; ++s) out += "<th scope=\"col\">" + Escape(v.label(s)) + "</th>";
+    out +=
+        "</tr></thead>\n<tbody>\n<tr data-row=\"lgs\"><th scope=\"row\">LGS (no. of "
+        "periods)</th>";
+    for (int s = 1; s <= 12; ++s) {
+        out += "<td>" + FloatText(r.lgs[static_cast<std::size_t>(s - 1)]) + "</td>";
+    }
+    out += "</tr>\n<tr data-row=\"lgs-code\"><th scope=\"row\">Code</th>";
+    for (int s = 1; s <= 12; ++s) {
+        const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
+        out += std::string("<td>") +
+               (RanOut(lgs) ? "ran out"
+                : Died(lgs) ? "death"
+                            : "&#8211;") +
+               "</td>";
+    }
+    out += "</tr>\n<tr data-row=\"ovlr\"><th scope=\"row\">OVLR</th>";
+    for (int s = 1; s <= 12; ++s) {
+        out += "<td>" + std::to_string(r.ovlr[static_cast<std::size_t>(s - 1)]) + "</td>";
+    }
+    out += "</tr>\n</tbody></table>\n";
+    out +=
+        "<p class=\"note\">For LGSs: 88+ = ran out of time-periods; 99 = death before reaching "
+        "SUMDU. Best start: the lowest OVLR among the starts whose LGS is neither 88 nor 99, "
+        "the earliest on a tie.</p>\n";
+    CloseFigure(out);
+}
+
+}  // namespace tav::html
