@@ -311,24 +311,46 @@ TEST(HtmlPredictionPage, ShowsWhatARunWithoutSeasonsHas) {
     struct Case {
         const char* name;
         RunStop stop;
+        StopStage stage;
         bool perennial;
-        std::size_t svgs;
+        std::vector<std::string> charts;
         const char* warning;
     };
     const std::vector<Case> cases = {
-        {"perennial", RunStop::None, true, 4, "perennial"},
-        {"no horizons", RunStop::NoSoilHorizons, false, 1, "No soil horizons. Ceasing here."},
-        {"too hard", RunStop::TextureTooHard, false, 1,
+        {"perennial",
+         RunStop::None,
+         StopStage::None,
+         true,
+         {"run-lr", "run-water", "run-units", "run-soil"},
+         "perennial"},
+        {"no horizons",
+         RunStop::NoSoilHorizons,
+         StopStage::Soil,
+         false,
+         {"run-soil"},
+         "No soil horizons. Ceasing here."},
+        {"too hard",
+         RunStop::TextureTooHard,
+         StopStage::Soil,
+         false,
+         {"run-soil"},
+         "Texture too hard for root entry.  Ceasing here."},
+        {"too hard in the quality pass",
+         RunStop::TextureTooHard,
+         StopStage::Quality,
+         false,
+         {"run-water", "run-units", "run-soil"},
          "Texture too hard for root entry.  Ceasing here."},
     };
     for (const Case& c : cases) {
         PredictionResult r = MaizeResult();
         r.stop = c.stop;
+        r.stopStage = c.stage;
         r.perennial = c.perennial;
         const ParsedPage page(Page(r));
         ASSERT_TRUE(page.ok()) << c.name << page.error();
-        EXPECT_EQ(page.count("//svg"), c.svgs) << c.name;
-        EXPECT_EQ(page.count("//figure[@id='run-seasons']"), 0u) << c.name;
+        EXPECT_EQ(page.texts("//figure[svg]/@id"), c.charts) << c.name;
+        EXPECT_EQ(page.count("//svg"), c.charts.size()) << c.name;
         EXPECT_EQ(page.count("//dt[.='Best start']"), 0u) << c.name;
         const std::vector<std::string> warnings = page.texts("//section[@class='warnings']//li");
         EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {

@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "tav/engine/factors.h"
+
 namespace tav::html {
 
-// The factor's catalogue text as the report prints it ("Fact14. Solar radiation"), f = 1 to 24.
-const char* FactorCatalogueText(int f);
-// The factor's name alone ("Solar radiation").
+// The factor's name without its catalogue number ("Solar radiation" for "Fact14. Solar
+// radiation"), f = 1 to 24.
 std::string FactorName(int f);
 
 }  // namespace tav::html

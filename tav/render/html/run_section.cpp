@@ -95,8 +95,16 @@ void WriteRunSection(std::string& out, const PredictionResult& r, int run,
     out += "<section class=\"run\" id=\"" + v.id + "\">\n";
     WriteHeader(out, v, run, date);
     if (r.stop != RunStop::None) {
-        out += "<p class=\"stop\">The run stopped at the soil: " + Escape(StopMessage(r.stop)) +
-               " No climate ratings or seasons were made.</p>\n";
+        if (r.stopStage == StopStage::Quality) {
+            // The soil quality pass stopped it: the climate page was complete, the GLRs were not.
+            out += "<p class=\"stop\">The run stopped at the soil quality pass: " +
+                   Escape(StopMessage(r.stop)) + " No GLRs or seasons were made.</p>\n";
+            WriteWaterChart(out, v);
+            WriteUnitsChart(out, v);
+        } else {
+            out += "<p class=\"stop\">The run stopped at the soil: " + Escape(StopMessage(r.stop)) +
+                   " No climate ratings or seasons were made.</p>\n";
+        }
         WriteSoilChart(out, v);
         WriteWarnings(out, v);
         out += "</section>\n";
