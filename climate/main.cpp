@@ -1,7 +1,18 @@
+#include <cstdio>
+#include <string>
+
 #include "climate/climate_dialogue.h"
+#include "climate/table_command.h"
 #include "common/program.h"
 
 int main(int argc, char** argv) {
-    return tav::runProgram({"climate", "builds climate files and enters them in their catalogues"},
-                           argc, argv, tav::RunClimate);
+    // "climate import ..." and "climate export ..." are the table commands; anything else is the
+    // console program.
+    if (tav::isTableCommand(argc, argv)) return tav::RunTableCommand(argc, argv);
+    const int status =
+        tav::runProgram({"climate", "builds climate files and enters them in their catalogues"},
+                        argc, argv, tav::RunClimate);
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+        std::printf("%s", tav::tableCommandsHelp());
+    return status;
 }

@@ -1,0 +1,148 @@
+#include "climate/table_command.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "climate/table_export.h"
+#include "climate/table_import.h"
+#include "common/errors.h"
+#include "common/files.h"
+
+namespace tav {
+
+namespace {
+
+void printMessages(const std::vector<std::string>& messages) {
+    for (const std::string& m : messages) std::fprintf(stderr, "%s\n", m.c_str());
+}
+
+// Writes all of the text to standard output; false when it cannot.
+bool writeOut(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return false;
+    return std::fflush(stdout) == 0;
+}
+
+std::string unitHelp(const TableUnitGroup& g) {
+    std::string items;
+    static const char* names[] = {"",      "rain", "evap", "irrig", "flood", "daylength",
+                                  "solar", "tmax", "tmin", "tlow",  "wind",  "wind_max"};
+    for (int i : g.items) items += std::string(items.empty() ? "" : ", ") + names[i];
+    std::string h = "unit of " + items + ":";
+    for (std::size_t u = 0; u < g.units.size(); ++u)
+        h += std::string(u == 0 ? " " : ", ") + g.units[u].name + " (" + g.units[u].meaning + ")";
+    return h + "; default " + g.units[0].name;
+}
+
+}  // namespace
+
+bool isTableCommand(int argc, char** argv) {
+    if (argc < 2) return false;
+    const std::string first = argv[1];
+    return first == "import" || first == "export";
+}
+
+const char* tableCommandsHelp() {
+    return "\nClimate tables:\n"
+           "       climate import TABLE.csv [--replace] [--fao] [--UNIT-unit U]\n"
+           "                         climate files and catalogue lines from a table\n"
+           "       climate export FILE [-o TABLE.csv]\n"
+           "                         a climate file as a table\n"
+           "       (climate import --help and climate export --help tell more)\n";
+}
+
+int RunTableCommand(int argc, char** argv) {
+    CLI::App app{"climate - climate files from tables, and back", "climate"};
+    app.require_subcommand(1, 1);
+
+    ImportRequest import;
+    std::vector<std::string> unitNames(tableUnitGroups().size());
+    bool quiet = false;
+    CLI::App* importCommand = app.add_subcommand(
+        "import",
+        "Makes the climate file of every station of TABLE.csv (twelve rows of one file and kind "
+        "each) and enters it in its kind's catalogue, in the working directory. Nothing is "
+        "written when any value is bad; every bad value is reported as TABLE:LINE: column: "
+        "reason.");
+    importCommand->add_option("TABLE", import.table, "the table (comma-separated values)")
+        ->required();
+    importCommand->add_flag("--replace", import.replace,
+                            "replace climate files that exist already");
+    importCommand->add_flag("--fao", import.options.fao,
+                            "monthly averages (kind 2) in the FAO data set's units: evap x 1.2, "
+                            "solar x 0.0418, wind and wind_max x 3.6, as CLIMATE converts them");
+    for (std::size_t g = 0; g < tableUnitGroups().size(); ++g) {
+        const TableUnitGroup& group = tableUnitGroups()[g];
+        std::vector<std::string> choices;
+        for (const TableUnit& u : group.units) choices.emplace_back(u.name);
+        importCommand->add_option(group.option, unitNames[g], unitHelp(group))
+            ->check(CLI::IsMember(choices));
+    }
+    importCommand->add_flag("-q,--quiet", quiet, "no summary line on a terminal");
+
+    std::string exportFile;
+    std::string output;
+    CLI::App* exportCommand = app.add_subcommand(
+        "export",
+        "Writes the climate file FILE (a path; its kind from its extension) as a table of twelve "
+        "rows; climate import of that table gives back the same file.");
+    exportCommand->add_option("FILE", exportFile, "the climate file")->required();
+    exportCommand->add_option("-o,--output", output,
+                              "the table's file (written whole, then renamed into place); "
+                              "standard output by default");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        // The help of the subcommand named, or of both.
+        std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "climate: %s\nclimate: see climate %s --help\n", e.what(),
+                     importCommand->parsed()   ? "import"
+                     : exportCommand->parsed() ? "export"
+                                               : "");
+        return 2;
+    }
+
+    if (importCommand->parsed()) {
+        for (std::size_t g = 0; g < unitNames.size(); ++g) {
+            if (unitNames[g].empty()) continue;
+            import.options.units.chosen[g] = *findTableUnit(tableUnitGroups()[g], unitNames[g]);
+        }
+        if (import.options.fao && import.options.units.any()) {
+            std::fprintf(stderr,
+                         "climate: --fao takes the values in the FAO data set's own units; it "
+                         "cannot be combined with a unit option\n");
+            return 2;
+        }
+        const ImportOutcome outcome = ImportTable(import);
+        printMessages(outcome.messages);
+        if (outcome.status == 0 && !quiet && ::isatty(2))
+            std::fprintf(stderr, "climate: %s: %zu climate files made and catalogued\n",
+                         import.table.c_str(), outcome.written.size());
+        return outcome.status;
+    }
+
+    const ExportOutcome outcome = ExportClimateFile(exportFile);
+    printMessages(outcome.messages);
+    if (outcome.status != 0) return outcome.status;
+    if (output.empty()) {
+        if (!writeOut(outcome.table)) {
+            std::fprintf(stderr, "climate: cannot write the table to standard output\n");
+            return 1;
+        }
+        return 0;
+    }
+    try {
+        writeFileAtomically(output, outcome.table);
+    } catch (const FatalError& e) {
+        std::fprintf(stderr, "climate: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tav

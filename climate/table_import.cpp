@@ -1,0 +1,220 @@
+#include "climate/table_import.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "climate/climate_file.h"
+#include "common/catalogue.h"
+#include "common/errors.h"
+#include "common/files.h"
+
+namespace tav {
+
+namespace {
+
+std::string systemReason(int error) {
+    return std::strerror(error);
+}
+
+std::string problemMessage(const std::string& table, const TableProblem& p) {
+    std::string m = "climate: " + table + ":" + std::to_string(p.line) + ": ";
+    if (!p.column.empty()) m += p.column + ": ";
+    return m + p.reason;
+}
+
+// A file written under a work name beside its own, renamed over it once every file is written.
+struct StagedFile {
+    std::string path;
+    std::string work;
+};
+
+StagedFile stage(const std::string& path, const std::string& content) {
+    const std::string work = path + "." + std::to_string(::getpid()) + ".NEW";
+    const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) throw FatalError("cannot write " + path + ": " + systemReason(errno));
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(work.c_str());
+            throw FatalError("cannot write " + path + ": " + systemReason(e));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(work.c_str());
+        throw FatalError("cannot write " + path + ": " + systemReason(e));
+    }
+    return {path, work};
+}
+
+// Why an existing climate file may not be replaced, or empty when it may.
+std::string replaceProblem(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return "a directory of that name is in the way";
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return "it is not a file";
+    if (S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0)
+        return "it is read-only, and is not replaced";
+    return {};
+}
+
+bool nameInUse(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string readTableFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FatalError("cannot open " + path + ": " + systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FatalError("cannot read " + path + ": not a regular file");
+    }
+    if (static_cast<std::size_t>(st.st_size) > kTableSizeLimit) {
+        ::close(fd);
+        throw FatalError("cannot read " + path + ": larger than " +
+                         std::to_string(kTableSizeLimit >> 20) + " MiB");
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            throw FatalError("cannot read " + path + ": " + systemReason(e));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kTableSizeLimit) {
+            ::close(fd);
+            throw FatalError("cannot read " + path + ": larger than " +
+                             std::to_string(kTableSizeLimit >> 20) + " MiB");
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+CheckedTable CheckTableText(const std::string& text, const TableOptions& options,
+                            const std::string& name, std::vector<std::string>& messages) {
+    const CsvTable csv = ParseCsv(text);
+    if (csv.error) {
+        messages.push_back("climate: " + name + ":" + std::to_string(csv.error->line) + ": " +
+                           csv.error->reason);
+        return {};
+    }
+    CheckedTable checked = CheckTable(csv.records, options);
+    for (const TableProblem& p : checked.problems) messages.push_back(problemMessage(name, p));
+    return checked;
+}
+
+std::vector<std::string> catalogueWithEntries(
+    std::vector<std::string> lines,
+    const std::vector<std::pair<std::string, std::string>>& entries) {
+    for (const auto& [name, description] : entries) {
+        std::erase_if(lines,
+                      [&](const std::string& line) { return catalogueFileName(line) == name; });
+    }
+    for (const auto& [name, description] : entries) {
+        std::string entry = name;
+        if (entry.size() < 16) entry.resize(16, ' ');
+        entry += description;
+        auto at = lines.begin();
+        while (at != lines.end() && at->compare(name) <= 0) ++at;
+        lines.insert(at, entry);
+    }
+    return lines;
+}
+
+std::string stationFileText(const ClimateBuild& build) {
+    ClimateState state;
+    LoadItemLabels(state);
+    state.build = build;
+    return ClimateFileText(state);
+}
+
+ImportOutcome ImportTable(const ImportRequest& request) {
+    ImportOutcome out;
+    auto fail = [&out](const std::string& message) {
+        out.messages.push_back(message);
+        out.status = 1;
+        out.written.clear();
+        return out;
+    };
+    std::string text;
+    try {
+        text = readTableFile(request.table);
+    } catch (const FatalError& e) {
+        return fail(std::string("climate: ") + e.what());
+    }
+    const CheckedTable checked = CheckTableText(text, request.options, request.table, out.messages);
+    if (!out.messages.empty()) {
+        out.status = 1;
+        return out;
+    }
+
+    // The names in use, then the files: checked and written under the lock, so that no other
+    // program of the suite takes a name or rewrites a catalogue between the check and the write.
+    for (const TableStation& s : checked.stations) {
+        const std::string path = climateFilePath(s.build);
+        if (!nameInUse(path)) continue;
+        const std::string why = request.replace ? replaceProblem(path) : std::string();
+        if (request.replace && why.empty()) continue;
+        TableProblem p{
+            s.firstLine, 0, "file",
+            path + " is already in use" +
+                (request.replace ? ": " + why : std::string(" (--replace replaces it)"))};
+        out.messages.push_back(problemMessage(request.table, p));
+    }
+    if (!out.messages.empty()) {
+        out.status = 1;
+        return out;
+    }
+
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> catalogues;
+    std::vector<StagedFile> staged;
+    try {
+        for (const TableStation& s : checked.stations) {
+            makeDirectories(climateDirectory(*s.build.kind));
+            staged.push_back(stage(climateFilePath(s.build), stationFileText(s.build)));
+            catalogues[climateCataloguePath(*s.build.kind)].emplace_back(s.build.storedName,
+                                                                         s.build.siteName);
+        }
+        for (const auto& [path, entries] : catalogues) {
+            std::vector<std::string> lines;
+            if (nameInUse(path)) lines = readAllLines(path);
+            std::string content;
+            for (const std::string& line : catalogueWithEntries(lines, entries))
+                content += line + "\r\n";
+            staged.push_back(stage(path, content));
+        }
+        for (StagedFile& f : staged) {
+            renameFile(f.work, f.path);
+            f.work.clear();
+            if (out.written.size() < checked.stations.size()) out.written.push_back(f.path);
+        }
+    } catch (const FatalError& e) {
+        for (const StagedFile& f : staged)
+            if (!f.work.empty()) ::unlink(f.work.c_str());
+        return fail(std::string("climate: ") + e.what());
+    }
+    return out;
+}
+
+}  // namespace tav

@@ -1,0 +1,361 @@
+#include "climate/table_station.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "climate/climate_dialogue.h"
+#include "climate/climate_file.h"
+#include "climate/data_entry.h"
+#include "climate/day_length.h"
+#include "common/arith.h"
+#include "common/files.h"
+#include "common/number_format.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int kFloodingItem = 4;
+constexpr std::size_t kFileNameMax = 8;
+
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+class Checker {
+  public:
+    Checker(const TableHeader& header, const TableOptions& options,
+            std::vector<TableProblem>& problems)
+        : header_(header), options_(options), problems_(problems) {}
+
+    // The cell of the column in the row; nullopt when the table has no such column.
+    std::optional<std::string> cell(const CsvRecord& row, int column) const {
+        const int at = header_.position[static_cast<std::size_t>(column)];
+        if (at < 0 || static_cast<std::size_t>(at) >= row.fields.size()) return std::nullopt;
+        return row.fields[static_cast<std::size_t>(at)];
+    }
+    std::string text(const CsvRecord& row, int column) const {
+        return cell(row, column).value_or(std::string());
+    }
+
+    void report(const CsvRecord& row, int column, std::string reason) {
+        const int at = header_.position[static_cast<std::size_t>(column)];
+        problems_.push_back({row.line, static_cast<std::size_t>(std::max(at, 0)),
+                             kTableColumns[static_cast<std::size_t>(column)], std::move(reason)});
+    }
+
+    // A number typed at one of CLIMATE's prompts for a whole number within lo to hi.
+    std::optional<int> whole(const CsvRecord& row, int column, int lo, int hi,
+                             const std::string& range) {
+        const std::string t = text(row, column);
+        if (t.find_first_not_of(" \t") == std::string::npos) {
+            report(row, column, "no value");
+            return std::nullopt;
+        }
+        const std::optional<double> v = parseEntry(t);
+        if (!v) {
+            report(row, column, "not a number: " + quoted(t));
+            return std::nullopt;
+        }
+        if (*v != std::floor(*v)) {
+            report(row, column, "not a whole number: " + t);
+            return std::nullopt;
+        }
+        if (*v < lo || *v > hi) {
+            report(row, column, range);
+            return std::nullopt;
+        }
+        return static_cast<int>(*v);
+    }
+
+    // The kind of a row as the grouping sees it, without reporting anything.
+    static std::optional<int> kindOf(const std::string& t) {
+        const std::optional<double> v = parseEntry(t);
+        if (!v || t.find_first_not_of(" \t") == std::string::npos || *v != std::floor(*v) ||
+            *v < 1 || *v > 6)
+            return std::nullopt;
+        return static_cast<int>(*v);
+    }
+
+    std::optional<ClimateBuild> station(const std::vector<const CsvRecord*>& rows);
+
+  private:
+    std::optional<float> item(const CsvRecord& row, int item, const ClimateBuild& b);
+    void textColumn(const std::vector<const CsvRecord*>& rows, int column, ClimateBuild& b);
+    bool agree(const std::vector<const CsvRecord*>& rows, int column, bool numeric);
+
+    const TableHeader& header_;
+    const TableOptions& options_;
+    std::vector<TableProblem>& problems_;
+};
+
+// The identification texts as CLIMATE takes them: no control characters (a line break would split
+// the file's line), the site name short enough for the listings and the report line, the remarks
+// at most 50 characters and without commas, as their prompts ask.
+std::string textProblem(int column, const std::string& value) {
+    const bool site = column == kFirstTextColumn;
+    const bool remark = column >= kFirstTextColumn + 11;
+    const std::size_t limit = site ? 47 : remark ? 50 : 0;
+    if (limit > 0 && value.size() > limit)
+        return "longer than " + std::to_string(limit) + " characters";
+    for (const char c : value) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7f) return "holds a control character or a line break";
+    }
+    if (remark && value.find(',') != std::string::npos) return "holds a comma";
+    return {};
+}
+
+// True when every row holds the first row's value in the column (the same number, for a numeric
+// column whose cells are numbers); the rows that differ are reported.
+bool Checker::agree(const std::vector<const CsvRecord*>& rows, int column, bool numeric) {
+    const std::string first = text(*rows[0], column);
+    const std::optional<double> firstValue = numeric ? parseEntry(first) : std::nullopt;
+    bool all = true;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::string t = text(*rows[r], column);
+        if (t == first) continue;
+        if (numeric && firstValue && parseEntry(t) == firstValue &&
+            t.find_first_not_of(" \t") != std::string::npos)
+            continue;
+        report(*rows[r], column,
+               "differs from the station's first row (line " + std::to_string(rows[0]->line) +
+                   "): " + quoted(t) + " where that row has " + quoted(first));
+        all = false;
+    }
+    return all;
+}
+
+std::optional<float> Checker::item(const CsvRecord& row, int item, const ClimateBuild& b) {
+    const int column = itemColumn(item);
+    const std::string t = text(row, column);
+    if (t.find_first_not_of(" \t") == std::string::npos) {
+        report(row, column, "no value");
+        return std::nullopt;
+    }
+    const std::optional<double> typed = parseEntry(t);
+    if (!typed) {
+        report(row, column, "not a number: " + quoted(t));
+        return std::nullopt;
+    }
+    const float v = toFileUnit(options_.units, item, keep(*typed));
+    if (item == kFloodingItem && (v < 0 || v > 1)) {
+        report(row, column, "not 1 or 0: " + t);
+        return std::nullopt;
+    }
+    if (!fitsInt16(v)) {
+        report(row, column, "does not fit a whole number from -32768 to 32767: " + t);
+        return std::nullopt;
+    }
+    if (!storableValue(b, item, v)) {
+        report(row, column,
+               "does not fit a whole number from -32768 to 32767 after the FAO " +
+                   std::string("conversion: ") + t);
+        return std::nullopt;
+    }
+    if (item == kDayLengthItem && correctedDayLengthText(v).empty()) {
+        report(row, column, "does not fit the 6 characters of a day length: " + t);
+        return std::nullopt;
+    }
+    return v;
+}
+
+void Checker::textColumn(const std::vector<const CsvRecord*>& rows, int column, ClimateBuild& b) {
+    const std::string first = text(*rows[0], column);
+    const std::string problem = textProblem(column, first);
+    if (!problem.empty()) report(*rows[0], column, problem);
+    agree(rows, column, false);
+    textOfColumn(b, column) = first;
+}
+
+std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>& rows) {
+    const std::size_t before = problems_.size();
+    const CsvRecord& first = *rows[0];
+    ClimateBuild b;
+
+    const std::string file = text(first, kFileColumn);
+    if (file.empty())
+        report(first, kFileColumn, "no file name");
+    else if (file.size() > kFileNameMax)
+        report(first, kFileColumn, "longer than 8 characters: " + quoted(file));
+    else if (!isPlainFileName(file))
+        report(first, kFileColumn, "not a plain file name (a path, . or ..): " + quoted(file));
+
+    const std::optional<int> kind =
+        whole(first, kKindColumn, 1, 6, "not a kind of climate file (1 to 6)");
+    if (kind) {
+        b.kind = climateKindInfo(*kind);
+        if (options_.fao && *kind != 2)
+            report(first, kKindColumn, "--fao takes monthly averages (kind 2) only");
+        b.faoSource = options_.fao && *kind == 2;
+        b.storedName = upperCase(file) + b.kind->extension;
+    }
+
+    if (agree(rows, kLatitudeColumn, true)) {
+        if (const auto latitude =
+                whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)"))
+            setLatitude(b, *latitude);
+    }
+
+    if (b.kind) {
+        const int year = b.kind->periodsPerYear;
+        const std::string range = "not a period of the year (1 to " + std::to_string(year) + ")";
+        std::optional<int> start;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::optional<int> p = whole(*rows[r], kPeriodColumn, 1, year, range);
+            if (!p) continue;
+            if (r == 0) {
+                if (*kind == 2 && *p != 1)
+                    report(*rows[r], kPeriodColumn,
+                           "a station of monthly averages starts in month 1, not " +
+                               std::to_string(*p));
+                else
+                    start = *p;
+                continue;
+            }
+            if (!start) continue;
+            const int expected = (*start - 1 + static_cast<int>(r)) % year + 1;
+            if (*p != expected)
+                report(*rows[r], kPeriodColumn,
+                       std::to_string(*p) + " where the period after line " +
+                           std::to_string(rows[r - 1]->line) + "'s is " + std::to_string(expected));
+        }
+        if (start) b.startPeriod = *start;
+    }
+
+    for (int c = kFirstTextColumn; c < kTableColumnCount; ++c) textColumn(rows, c, b);
+
+    std::array<std::optional<float>, kClimateColumns> typedDayLengths;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int i = 1; i <= kClimateItems; ++i) {
+            if (i == kDayLengthItem) {
+                const std::string t = text(*rows[r], itemColumn(i));
+                if (t.find_first_not_of(" \t") == std::string::npos) continue;
+            }
+            const std::optional<float> v = item(*rows[r], i, b);
+            if (!v) continue;
+            b.grid[static_cast<std::size_t>(i - 1)][r] = toInt16(*v);
+            if (i == kDayLengthItem) typedDayLengths[r] = *v;
+        }
+    }
+    if (problems_.size() != before) return std::nullopt;
+
+    b.periodLabels = PeriodLabels(*b.kind, b.startPeriod);
+    b.dayLengths = DayLengths(*b.kind, b.startPeriod, b.latitude);
+    for (std::size_t j = 0; j < typedDayLengths.size(); ++j)
+        if (typedDayLengths[j]) b.dayLengths[j] = correctedDayLengthText(*typedDayLengths[j]);
+    if (b.faoSource) ConvertFaoUnits(b);
+    return b;
+}
+
+std::optional<TableHeader> readHeader(const CsvRecord& header,
+                                      std::vector<TableProblem>& problems) {
+    TableHeader h;
+    h.position.fill(-1);
+    h.fields = header.fields.size();
+    const std::size_t before = problems.size();
+    for (std::size_t f = 0; f < header.fields.size(); ++f) {
+        std::string name = header.fields[f];
+        const auto b = name.find_first_not_of(" \t");
+        name = b == std::string::npos ? std::string() : name.substr(b);
+        name.erase(name.find_last_not_of(" \t") + 1);
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        const int column = tableColumnIndex(name);
+        if (column < 0) {
+            problems.push_back(
+                {header.line, f, header.fields[f], "not a column of a climate table"});
+            continue;
+        }
+        int& at = h.position[static_cast<std::size_t>(column)];
+        if (at >= 0) {
+            problems.push_back({header.line, f, name, "a second column of that name"});
+            continue;
+        }
+        at = static_cast<int>(f);
+    }
+    for (int c = 0; c < kTableColumnCount; ++c)
+        if (requiredColumn(c) && h.position[static_cast<std::size_t>(c)] < 0)
+            problems.push_back({header.line, header.fields.size(),
+                                kTableColumns[static_cast<std::size_t>(c)],
+                                "the table has no such column"});
+    if (problems.size() != before) return std::nullopt;
+    return h;
+}
+
+}  // namespace
+
+CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOptions& options) {
+    CheckedTable out;
+    if (records.empty()) {
+        out.problems.push_back({1, 0, "", "the table is empty: no header, no stations"});
+        return out;
+    }
+    const std::optional<TableHeader> header = readHeader(records[0], out.problems);
+    if (!header) return out;
+    if (records.size() == 1) {
+        out.problems.push_back({1, 0, "", "the table holds no stations, only its header"});
+        return out;
+    }
+    Checker checker(*header, options, out.problems);
+
+    // Consecutive rows of the same file (as stored: letters upper-cased) and kind, twelve at a
+    // time.
+    struct Group {
+        std::vector<const CsvRecord*> rows;
+        bool whole = true;  // every row has as many fields as the header
+    };
+    std::vector<Group> groups;
+    std::string lastKey;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const CsvRecord& row = records[r];
+        const std::string kindText = checker.text(row, kKindColumn);
+        const std::optional<int> kind = Checker::kindOf(kindText);
+        const std::string key = upperCase(checker.text(row, kFileColumn)) + '\n' +
+                                (kind ? std::to_string(*kind) : "?" + kindText);
+        if (groups.empty() || key != lastKey || groups.back().rows.size() == kClimateColumns)
+            groups.emplace_back();
+        lastKey = key;
+        groups.back().rows.push_back(&row);
+        if (row.fields.size() != header->fields) {
+            out.problems.push_back({row.line, 0, "",
+                                    std::to_string(row.fields.size()) +
+                                        " fields where the header has " +
+                                        std::to_string(header->fields)});
+            groups.back().whole = false;
+        }
+    }
+
+    std::map<std::string, std::size_t> made;  // path of each station's file -> its first line
+    for (const Group& g : groups) {
+        const CsvRecord& first = *g.rows[0];
+        if (g.rows.size() != kClimateColumns) {
+            checker.report(first, kFileColumn,
+                           "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
+                               std::to_string(g.rows.size()) +
+                               " rows; a station is 12 consecutive rows of one file and kind");
+            continue;
+        }
+        if (!g.whole) continue;
+        std::optional<ClimateBuild> build = checker.station(g.rows);
+        if (!build) continue;
+        const std::string path = climateFilePath(*build);
+        const auto [at, fresh] = made.emplace(path, first.line);
+        if (!fresh) {
+            checker.report(first, kFileColumn,
+                           build->storedName + " is made by the station at line " +
+                               std::to_string(at->second) + " already");
+            continue;
+        }
+        out.stations.push_back({first.line, std::move(*build)});
+    }
+    std::stable_sort(out.problems.begin(), out.problems.end(),
+                     [](const TableProblem& a, const TableProblem& b) {
+                         return a.line != b.line ? a.line < b.line : a.field < b.field;
+                     });
+    return out;
+}
+
+}  // namespace tav
