@@ -53,6 +53,16 @@ auto& textOf(Build& b, int column) {
 
 }  // namespace
 
+SiteText siteTextOfColumn(int column) {
+    static constexpr std::array<SiteText, kTextColumns> kTexts = {
+        SiteText::SiteName,       SiteText::Country,        SiteText::Longitude,
+        SiteText::StationNumber,  SiteText::Elevation,      SiteText::YearsOfData,
+        SiteText::Author,         SiteText::Date,           SiteText::Provider,
+        SiteText::PrintedSources, SiteText::SpecialReasons, SiteText::Remarks,
+        SiteText::Remarks,        SiteText::Remarks};
+    return kTexts.at(static_cast<std::size_t>(column - kFirstTextColumn));
+}
+
 std::string& textOfColumn(ClimateBuild& build, int column) {
     return textOf(build, column);
 }

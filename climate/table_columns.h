@@ -5,6 +5,7 @@
 #include <string>
 
 #include "climate/climate_state.h"
+#include "climate/site_texts.h"
 
 namespace tav {
 
@@ -39,5 +40,8 @@ bool requiredColumn(int column);
 // The text that text column `column` holds in a build: the site name, the country, ...
 std::string& textOfColumn(ClimateBuild& build, int column);
 const std::string& textOfColumn(const ClimateBuild& build, int column);
+
+// The rules of CLIMATE's typed text that text column `column` holds.
+SiteText siteTextOfColumn(int column);
 
 }  // namespace tav

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "climate/climate_file.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
+#include "common/file_lock.h"
 #include "common/files.h"
 
 namespace tav {
@@ -34,28 +36,42 @@ struct StagedFile {
     std::string work;
 };
 
-StagedFile stage(const std::string& path, const std::string& content) {
-    const std::string work = path + "." + std::to_string(::getpid()) + ".NEW";
-    const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) throw FatalError("cannot write " + path + ": " + systemReason(errno));
+// Writes the work file of `path` (the lock is held), flushed to the disk, with the permissions of
+// the file it replaces.
+StagedFile stage(const std::string& path, const std::string& work, const std::string& content) {
+    const int fd = createWorkFile(work, path);
+    StagedFile staged{path, work};
+    int error = 0;
     std::size_t done = 0;
-    while (done < content.size()) {
+    while (done < content.size() && error == 0) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int e = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(work.c_str());
-            throw FatalError("cannot write " + path + ": " + systemReason(e));
-        }
-        done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int e = errno;
+    struct stat old {};
+    if (error == 0 && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(fd, old.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
         ::unlink(work.c_str());
-        throw FatalError("cannot write " + path + ": " + systemReason(e));
+        throw FatalError("cannot write " + path + ": " + systemReason(error));
     }
-    return {path, work};
+    return staged;
+}
+
+// Flushes the directory that holds `path`, so that a rename into it survives a power cut.
+void syncDirectory(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // Why an existing climate file may not be replaced, or empty when it may.
@@ -64,7 +80,9 @@ std::string replaceProblem(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0) return {};
     if (S_ISDIR(st.st_mode)) return "a directory of that name is in the way";
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return "it is not a file";
-    if (S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0)
+    // As for every kept file: one without write permission is not replaced, even by a user who
+    // could.
+    if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
         return "it is read-only, and is not replaced";
     return {};
 }
@@ -169,10 +187,20 @@ ImportOutcome ImportTable(const ImportRequest& request) {
         return out;
     }
 
-    // The names in use, then the files: checked and written under the lock, so that no other
-    // program of the suite takes a name or rewrites a catalogue between the check and the write.
+    // The names in use, then the files: checked and written under the lock of the working
+    // directory, so that no other program of the suite takes a name or rewrites a catalogue
+    // between the check and the write.
+    std::optional<FileLock> lock;
+    try {
+        lock.emplace();
+    } catch (const FatalError& e) {
+        return fail(std::string("climate: ") + e.what());
+    }
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> catalogues;
     for (const TableStation& s : checked.stations) {
         const std::string path = climateFilePath(s.build);
+        catalogues[climateCataloguePath(*s.build.kind)].emplace_back(s.build.storedName,
+                                                                     s.build.siteName);
         if (!nameInUse(path)) continue;
         const std::string why = request.replace ? replaceProblem(path) : std::string();
         if (request.replace && why.empty()) continue;
@@ -182,19 +210,26 @@ ImportOutcome ImportTable(const ImportRequest& request) {
                 (request.replace ? ": " + why : std::string(" (--replace replaces it)"))};
         out.messages.push_back(problemMessage(request.table, p));
     }
+    for (const auto& [path, entries] : catalogues) {
+        try {
+            refuseReadOnly(path);
+        } catch (const FatalError& e) {
+            out.messages.push_back(std::string("climate: ") + e.what());
+        }
+    }
     if (!out.messages.empty()) {
         out.status = 1;
         return out;
     }
 
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> catalogues;
+    // Every new file is written under its work name first; only when all are written are they
+    // renamed into place, the climate files before the catalogues that list them.
     std::vector<StagedFile> staged;
     try {
         for (const TableStation& s : checked.stations) {
             makeDirectories(climateDirectory(*s.build.kind));
-            staged.push_back(stage(climateFilePath(s.build), stationFileText(s.build)));
-            catalogues[climateCataloguePath(*s.build.kind)].emplace_back(s.build.storedName,
-                                                                         s.build.siteName);
+            const std::string path = climateFilePath(s.build);
+            staged.push_back(stage(path, path + ".NEW", stationFileText(s.build)));
         }
         for (const auto& [path, entries] : catalogues) {
             std::vector<std::string> lines;
@@ -202,11 +237,12 @@ ImportOutcome ImportTable(const ImportRequest& request) {
             std::string content;
             for (const std::string& line : catalogueWithEntries(lines, entries))
                 content += line + "\r\n";
-            staged.push_back(stage(path, content));
+            staged.push_back(stage(path, catalogueWorkFile(path), content));
         }
         for (StagedFile& f : staged) {
             renameFile(f.work, f.path);
             f.work.clear();
+            syncDirectory(f.path);
             if (out.written.size() < checked.stations.size()) out.written.push_back(f.path);
         }
     } catch (const FatalError& e) {

@@ -9,6 +9,7 @@
 #include "climate/climate_file.h"
 #include "climate/data_entry.h"
 #include "climate/day_length.h"
+#include "climate/site_texts.h"
 #include "common/arith.h"
 #include "common/files.h"
 #include "common/number_format.h"
@@ -91,20 +92,20 @@ class Checker {
     std::vector<TableProblem>& problems_;
 };
 
-// The identification texts as CLIMATE takes them: no control characters (a line break would split
-// the file's line), the site name short enough for the listings and the report line, the remarks
-// at most 50 characters and without commas, as their prompts ask.
+// Why CLIMATE would refuse the identification text, or empty when it takes it.
 std::string textProblem(int column, const std::string& value) {
-    const bool site = column == kFirstTextColumn;
-    const bool remark = column >= kFirstTextColumn + 11;
-    const std::size_t limit = site ? 47 : remark ? 50 : 0;
+    const SiteText field = siteTextOfColumn(column);
+    const std::size_t limit = siteTextLimit(field);
     if (limit > 0 && value.size() > limit)
-        return "longer than " + std::to_string(limit) + " characters";
+        return "longer than " + std::to_string(limit) + " characters (" +
+               std::to_string(value.size()) + ")";
+    bool comma = false;
     for (const char c : value) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 || code == 0x7f) return "holds a control character or a line break";
+        if (!siteTextRefuses(field, c)) continue;
+        if (c != ',') return "holds a control character or a line break";
+        comma = true;
     }
-    if (remark && value.find(',') != std::string::npos) return "holds a comma";
+    if (comma) return "holds a comma";
     return {};
 }
 
