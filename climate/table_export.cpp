@@ -112,7 +112,9 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
     while (marker < lines.size() && lines[marker].rfind("***", 0) != 0) ++marker;
     const std::size_t labelsAt = marker + 3;
     if (labelsAt >= lines.size())
-        throw FileError{lines.size(), "the file ends before its data line \"***\" and labels"};
+        throw FileError{
+            lines.size(),
+            "the file ends before the period labels, three lines after its data line \"***\""};
     const std::string first = trimmed(midText(lines[labelsAt], 1, 5));
     int start = 0;
     if (kind.periodsPerYear == 12) {

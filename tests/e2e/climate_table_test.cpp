@@ -1,0 +1,740 @@
+// climate import and climate export on real tables in a scratch directory: the files a table makes
+// are the files CLIMATE writes for the same typed answers, an export imports back byte for byte,
+// and every bad value is reported with its line and column while nothing is written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace tav::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Answers = std::vector<std::string>;
+
+const char* const kColumns[29] = {
+    "file",      "kind",      "period",     "latitude",  "rain",   "evap",   "irrig",    "flood",
+    "daylength", "solar",     "tmax",       "tmin",      "tlow",   "wind",   "wind_max", "station",
+    "country",   "longitude", "station_no", "elevation", "years",  "author", "date",     "provider",
+    "sources",   "interest",  "remark1",    "remark2",   "remark3"};
+
+// Every file below CLIMATES/ with its bytes.
+std::map<std::string, std::string> climateTree(const Scratch& s) {
+    std::map<std::string, std::string> tree;
+    if (!s.exists("CLIMATES")) return tree;
+    for (const auto& e : fs::recursive_directory_iterator(s.path("CLIMATES")))
+        if (e.is_regular_file()) {
+            const std::string rel = fs::relative(e.path(), s.dir()).string();
+            tree[rel] = s.read(rel);
+        }
+    return tree;
+}
+
+// Everything in the scratch directory but the tables.
+std::vector<std::string> written(const Scratch& s) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(s.dir()))
+        if (e.path().extension() != ".csv") found.push_back(e.path().filename().string());
+    return found;
+}
+
+std::string quote(const std::string& f) {
+    if (f.find_first_of(",\"\r\n") == std::string::npos) return f;
+    std::string q = "\"";
+    for (char c : f) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// A table: the header and its rows, each row a map from column name to cell.
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::map<std::string, std::string>> rows;
+
+    // The table's text; with `quoteAll` every field in quotes.
+    std::string text(const char* end = "\r\n", bool quoteAll = false) const {
+        auto field = [quoteAll](const std::string& f) {
+            const std::string q = quote(f);
+            return quoteAll && q.front() != '"' ? "\"" + q + "\"" : q;
+        };
+        std::string t;
+        for (std::size_t c = 0; c < header.size(); ++c) t += (c ? "," : "") + field(header[c]);
+        t += end;
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < header.size(); ++c) {
+                auto it = row.find(header[c]);
+                t += (c ? "," : "") + field(it == row.end() ? "" : it->second);
+            }
+            t += end;
+        }
+        return t;
+    }
+};
+
+// One station as typed into CLIMATE and as the rows of a table.
+struct Station {
+    std::string file;
+    int kind;
+    int start;
+    int latitude;
+    bool fao = false;
+    // Corrected day lengths by column (1 to 12); the other columns keep the computed ones.
+    std::map<int, std::string> dayLengths;
+    int seed = 0;
+
+    int periods() const { return kind <= 2 ? 12 : kind <= 4 ? 36 : 52; }
+
+    // Item i (1 to 11, not 5) of column j: decimals, halves, negative temperatures, the edges of
+    // the 16-bit range.
+    std::string value(int i, int j) const {
+        const int v = (seed * 7 + j * 13 + i * 5) % 40;
+        switch (i) {
+            case 1:
+                return j == 3 ? "2.5" : std::to_string(v * 3);  // 2.5 is stored as 2
+            case 2:
+                return fao ? std::to_string(2 + v % 9) : std::to_string(20 + v) + ".5";
+            case 3:
+                return j % 4 == 0 ? "25" : "0";
+            case 4:
+                return j == 6 ? "0.5" : j == 7 ? "1" : "0";
+            case 6:
+                return fao ? std::to_string(300 + v * 10) : std::to_string(5 + v % 20);
+            case 7:
+                return std::to_string(15 + v % 12) + ".4";
+            case 8:
+                return std::to_string(v % 15 - 5);
+            case 9:
+                return seed == 3 && j == 2 ? "-32768.5" : std::to_string(v % 15 - 12);
+            case 10:
+                return std::to_string(3 + v % 7);
+            default:
+                return seed == 4 && j == 1 ? "32767" : std::to_string(40 + v);
+        }
+    }
+
+    std::array<std::string, 14> texts() const {
+        return {"Site " + file + ", upper",
+                "Country " + std::to_string(seed),
+                "147 19 E",
+                "9402" + std::to_string(seed),
+                std::to_string(10 * seed),
+                "30",
+                "R. Tester",
+                "22 Dec 2026",
+                "Bureau \"B\"",
+                "Normals 1991-2020",
+                "Orchards: frost",
+                "Remark one",
+                "",
+                "Remark three"};
+    }
+
+    void addRows(Table& t) const {
+        const auto tx = texts();
+        for (int j = 1; j <= 12; ++j) {
+            std::map<std::string, std::string> row;
+            row["file"] = file;
+            row["kind"] = std::to_string(kind);
+            row["period"] = std::to_string((start + j - 2) % periods() + 1);
+            row["latitude"] = std::to_string(latitude);
+            for (int i = 1; i <= 11; ++i) {
+                if (i == 5) {
+                    if (dayLengths.count(j)) row["daylength"] = dayLengths.at(j);
+                    continue;
+                }
+                row[kColumns[3 + i]] = value(i, j);
+            }
+            for (int c = 0; c < 14; ++c) row[kColumns[15 + c]] = tx[static_cast<std::size_t>(c)];
+            t.rows.push_back(row);
+        }
+    }
+
+    // CLIMATE's answers from its main menu's "1" to the last identification text.
+    Answers answers() const {
+        Answers a = {"1", std::to_string(kind)};
+        if (kind == 2)
+            a.push_back(fao ? "1" : "2");
+        else
+            a.insert(a.end(), {std::to_string(start), "1"});
+        const auto tx = texts();
+        a.insert(a.end(), {tx[0], "1", file, "1", std::to_string(latitude), "1"});
+        for (int i = 1; i <= 11; ++i) {
+            if (i == 5) {
+                for (const auto& [column, v] : dayLengths)
+                    a.insert(a.end(), {"0", std::to_string(column), v});
+                a.push_back("1");
+                continue;
+            }
+            if (i == 6 && !fao) a.push_back("1");  // keyboard entry
+            for (int j = 1; j <= 12; ++j) a.push_back(value(i, j));
+            a.push_back("1");
+        }
+        // Longitude first, then country, then the rest in column order.
+        a.push_back(tx[2]);
+        a.push_back(tx[1]);
+        for (int c = 3; c < 14; ++c) a.push_back(tx[static_cast<std::size_t>(c)]);
+        return a;
+    }
+};
+
+Table emptyTable(bool shuffled = false) {
+    Table t;
+    t.header.assign(std::begin(kColumns), std::end(kColumns));
+    // Columns by name, in any order.
+    if (shuffled) std::reverse(t.header.begin(), t.header.end());
+    return t;
+}
+
+// The stations typed into CLIMATE, one build after another, and the files it writes.
+std::map<std::string, std::string> typedIntoClimate(const std::vector<Station>& stations) {
+    Scratch s(std::vector<std::string>{});
+    Answers a;
+    for (const Station& st : stations) {
+        const Answers more = st.answers();
+        a.insert(a.end(), more.begin(), more.end());
+    }
+    a.push_back("4");
+    const Result r = s.run("climate", lines(a));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return climateTree(s);
+}
+
+TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnswers) {
+    const std::vector<Station> stations = {
+        {"hobart", 1, 11, -43, false, {{3, "11.25"}, {12, "12.345"}}, 1},
+        {"eq", 1, 1, 0, false, {}, 2},
+        {"oxford", 2, 1, 52, false, {{6, "18"}}, 3},
+        {"krc-1", 3, 30, 25, false, {}, 4},
+        {"polar", 3, 1, 60, false, {{1, "-3"}}, 5},
+        {"south", 4, 36, -60, false, {}, 6},
+        {"stanley8", 5, 50, -52, false, {{2, "9.99"}}, 7},
+        {"w1", 5, 1, 10, false, {}, 8},
+        {"north60", 6, 52, 60, false, {}, 9},
+        {"Mixed", 6, 7, -1, false, {}, 10},
+        {"hobart", 3, 5, -43, false, {}, 11},  // the same name in another kind's directory
+    };
+    Table t = emptyTable(true);
+    for (const Station& st : stations) st.addRows(t);
+    Scratch s(std::vector<std::string>{});
+    s.write("t.csv", t.text());
+    const Result r = s.run("climate", "", {"import", "t.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const auto made = climateTree(s);
+    EXPECT_EQ(made.size(), 11u + 6u);  // the files and six catalogues
+    EXPECT_EQ(made, typedIntoClimate(stations));
+    EXPECT_EQ(made.at("CLIMATES/WEEKS/AVERAGE/WVCLIMES.NAM"),
+              "MIXED.CWV       Site Mixed, upper\r\nNORTH60.CWV     Site north60, upper\r\n");
+}
+
+TEST(ClimateTable, FaoAveragesAreConvertedAsClimateConvertsThem) {
+    const std::vector<Station> stations = {{"fao", 2, 1, 10, true, {}, 1},
+                                           {"fao2", 2, 1, -35, true, {{4, "11.5"}}, 2}};
+    Table t = emptyTable();
+    for (const Station& st : stations) st.addRows(t);
+    Scratch s(std::vector<std::string>{});
+    s.write("t.csv", t.text());
+    const Result r = s.run("climate", "", {"import", "--fao", "t.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(climateTree(s), typedIntoClimate(stations));
+}
+
+TEST(ClimateTable, TheSampleTableMakesTheSampleClimateFiles) {
+    Scratch sample;
+    Scratch s(std::vector<std::string>{});
+    const Result r = s.run("climate", "", {"import", sourceDir() + "/sample/stations.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto made = climateTree(s);
+    EXPECT_EQ(made.size(), 30u);
+    EXPECT_EQ(made, climateTree(sample))
+        << "sample/stations.csv no longer makes the sample's climate files; after a change to "
+           "them, make it again from the files with climate export";
+}
+
+TEST(ClimateTable, ExportThenImportGivesBackEveryFileByteForByte) {
+    Scratch sample;
+    for (const auto& [path, bytes] : climateTree(sample)) {
+        if (path.size() < 4 || path.substr(path.size() - 4) == ".NAM") continue;
+        SCOPED_TRACE(path);
+        Scratch s(std::vector<std::string>{});
+        const Result toStdout = s.run("climate", "", {"export", sample.path(path)});
+        ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+        EXPECT_EQ(toStdout.err, "");  // a file as CLIMATE writes it: no warning
+        const Result toFile = s.run("climate", "", {"export", sample.path(path), "-o", "t.csv"});
+        ASSERT_EQ(toFile.status, 0) << toFile.err;
+        EXPECT_EQ(toFile.out, "");
+        EXPECT_EQ(s.read("t.csv"), toStdout.out);
+        const Result back = s.run("climate", "", {"import", "t.csv"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(s.read(path), bytes);
+        // The header and twelve rows, as the sample table holds them for this station.
+        const std::string table = toStdout.out;
+        EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 13);
+        const std::string all = sample.read("stations.csv");
+        EXPECT_NE(all.find(table.substr(table.find("\r\n") + 2)), std::string::npos);
+    }
+}
+
+TEST(ClimateTable, ExportOfAFileNotAsClimateWritesItWarnsAndStillWritesTheTable) {
+    Scratch s;
+    const std::string path = "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV";
+    std::string text = s.read(path);
+    // A hand edit: a value moved to the first column of its field, and LF line ends.
+    const std::string values = "\r\n 56    42    45";
+    ASSERT_NE(text.find(values), std::string::npos);
+    text.replace(text.find(values), values.size(), "\r\n56     42    45");
+    s.write("hand/OXFORD.CMV", text);
+    Result r = s.run("climate", "", {"export", "hand/OXFORD.CMV", "-o", "hand.csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.err,
+        "climate: hand/OXFORD.CMV:29: warning: not as CLIMATE writes it: the import of the table "
+        "writes this line as \" 56    42    45    48    57    50    50    59    56    70    "
+        "67    61\"\n");
+    EXPECT_TRUE(s.exists("hand.csv"));
+
+    std::string lf;
+    for (char c : s.read(path))
+        if (c != '\r') lf += c;
+    s.write("lf/OXFORD.CMV", lf);
+    r = s.run("climate", "", {"export", "lf/OXFORD.CMV"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.err,
+        "climate: lf/OXFORD.CMV: warning: its line ends are not CR LF: the import writes them as "
+        "CR LF\n");
+
+    // A flooding value CLIMATE would never take: the table is written, with the reason.
+    std::string flood = s.read(path);
+    const std::string floods = "(1,0)\r\n 0     0";
+    flood.replace(flood.find(floods), floods.size(), "(1,0)\r\n 0     2");
+    s.write("flood/OXFORD.CMV", flood);
+    r = s.run("climate", "", {"export", "flood/OXFORD.CMV"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "climate: flood/OXFORD.CMV: warning: the table would not import as it stands:\n"
+              "  climate: table:3: flood: not 1 or 0: 2\n");
+}
+
+TEST(ClimateTable, ExportRefusesWhatIsNoClimateFile) {
+    Scratch s;
+    const std::string oxford = s.read("CLIMATES/MONTHS/AVERAGE/OXFORD.CMV");
+    auto cut = [&](std::size_t lines) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < lines; ++n) at = oxford.find("\r\n", at) + 2;
+        return oxford.substr(0, at);
+    };
+    std::string noItem = oxford;
+    noItem.replace(noItem.find("CLIM 8."), 4, "clim");
+    std::string south = oxford;
+    south.replace(south.find(" 52 N"), 5, " 52 X");
+    struct Case {
+        std::string name;
+        std::string content;  // empty: no such file
+        std::string err;
+    } cases[] = {
+        {"OXFORD.TXT", oxford,
+         "climate: OXFORD.TXT: not a climate file name (.CML, .CMV, .CTL, .CTV, .CWL, .CWV)\n"},
+        {"NOSUCH.CMV", "", "climate: cannot open NOSUCH.CMV: No such file or directory\n"},
+        {"SHORT.CMV", cut(10), "climate: SHORT.CMV:11: not the identification line \"9. Date:\"\n"},
+        {"NOLABELS.CMV", cut(24),
+         "climate: NOLABELS.CMV:24: the file ends before the period labels, three lines after its "
+         "data line "
+         "\"***\"\n"},
+        {"NOITEM.CMV", noItem, "climate: NOITEM.CMV:59: no values of item 8\n"},
+        {"LAT.CMV", south,
+         "climate: LAT.CMV:5: the latitude is not whole degrees N or S: \" 52 X\"\n"},
+        {"WEEKS.CWV", oxford,
+         "climate: WEEKS.CWV:26: the first period label \"Jan\" is not a period of the kind\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.empty()) s.write(c.name, c.content);
+        const Result r = s.run("climate", "", {"export", c.name, "-o", "out.csv"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(s.exists("out.csv"));
+    }
+}
+
+// A station of ten-day periods starting at period 35, as a table's rows.
+Table goodTable(bool fao = false) {
+    Table t = emptyTable();
+    Station{"tenday", fao ? 2 : 3, fao ? 1 : 35, 43, fao, {}, 1}.addRows(t);
+    return t;
+}
+
+struct BadCase {
+    const char* what;
+    int row;  // 0 to 11; -1 for every row
+    std::string column;
+    std::string value;
+    std::string err;  // the whole report
+};
+
+TEST(ClimateTable, EveryBadValueIsReportedWithItsLineAndColumnAndNothingIsWritten) {
+    const std::string longName(47, 'x');
+    const BadCase cases[] = {
+        {"not a number", 3, "rain", "12mm", "climate: t.csv:5: rain: not a number: \"12mm\"\n"},
+        {"empty value", 0, "evap", "", "climate: t.csv:2: evap: no value\n"},
+        {"blank value", 1, "irrig", "  ", "climate: t.csv:3: irrig: no value\n"},
+        {"rounds beyond 16 bits (halves to even)", 11, "tmax", "32767.5",
+         "climate: t.csv:13: tmax: does not fit a whole number from -32768 to 32767: 32767.5\n"},
+        {"far beyond", 2, "wind", "1e9",
+         "climate: t.csv:4: wind: does not fit a whole number from -32768 to 32767: 1e9\n"},
+        {"flooding 2", 4, "flood", "2", "climate: t.csv:6: flood: not 1 or 0: 2\n"},
+        {"flooding below 0", 5, "flood", "-0.5", "climate: t.csv:7: flood: not 1 or 0: -0.5\n"},
+        {"day length too long for its field", 6, "daylength", "1.234567e-8",
+         "climate: t.csv:8: daylength: does not fit the 6 characters of a day length: "
+         "1.234567e-8\n"},
+        {"day length not a number", 6, "daylength", "long",
+         "climate: t.csv:8: daylength: not a number: \"long\"\n"},
+        {"kind out of range", -1, "kind", "7",
+         "climate: t.csv:2: kind: not a kind of climate file (1 to 6)\n"},
+        {"kind not whole", -1, "kind", "3.5", "climate: t.csv:2: kind: not a whole number: 3.5\n"},
+        {"first period out of range", 0, "period", "37",
+         "climate: t.csv:2: period: not a period of the year (1 to 36)\n"},
+        {"period that does not follow on", 5, "period", "9",
+         "climate: t.csv:7: period: 9 where the period after line 6's is 4\n"},
+        {"latitude beyond 60", -1, "latitude", "61",
+         "climate: t.csv:2: latitude: outside 60 to -60 (whole degrees)\n"},
+        {"latitude beyond -60", -1, "latitude", "-61",
+         "climate: t.csv:2: latitude: outside 60 to -60 (whole degrees)\n"},
+        {"latitude not whole", -1, "latitude", "43.5",
+         "climate: t.csv:2: latitude: not a whole number: 43.5\n"},
+        {"latitude that differs", 4, "latitude", "44",
+         "climate: t.csv:6: latitude: differs from the station's first row (line 2): \"44\" "
+         "where that row has \"43\"\n"},
+        {"site name too long", -1, "station", longName,
+         "climate: t.csv:2: station: longer than 46 characters (47)\n"},
+        {"remark with a comma", -1, "remark2", "dry, hot",
+         "climate: t.csv:2: remark2: holds a comma\n"},
+        {"remark too long", -1, "remark1", std::string(51, 'r'),
+         "climate: t.csv:2: remark1: longer than 50 characters (51)\n"},
+        {"line break in a text", -1, "country", "two\nlines",
+         "climate: t.csv:2: country: holds a control character or a line break\n"},
+        {"control character in a text", -1, "date", "22\x1b[2J",
+         "climate: t.csv:2: date: holds a control character or a line break\n"},
+        {"text that differs", 7, "author", "Someone",
+         "climate: t.csv:9: author: differs from the station's first row (line 2): "
+         "\"Someone\" where that row has \"R. Tester\"\n"},
+        {"file name too long", -1, "file", "toolongnm",
+         "climate: t.csv:2: file: longer than 8 characters: \"toolongnm\"\n"},
+        {"file name with a path", -1, "file", "a/b",
+         "climate: t.csv:2: file: not a plain file name (a path, . or ..): \"a/b\"\n"},
+        {"file name ..", -1, "file", "..",
+         "climate: t.csv:2: file: not a plain file name (a path, . or ..): \"..\"\n"},
+        {"no file name", -1, "file", "", "climate: t.csv:2: file: no file name\n"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t = goodTable();
+        for (int r = 0; r < 12; ++r)
+            if (c.row < 0 || c.row == r) t.rows[static_cast<std::size_t>(r)][c.column] = c.value;
+        Scratch s(std::vector<std::string>{});
+        s.write("t.csv", t.text());
+        const Result r = s.run("climate", "", {"import", "t.csv"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(written(s), std::vector<std::string>{});
+    }
+}
+
+TEST(ClimateTable, FaoChecksAndMonthlyAveragesStartInJanuary) {
+    struct Case {
+        const char* what;
+        bool fao;
+        int row;
+        std::string column, value;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"--fao with actual data",
+         false,
+         -1,
+         "",
+         "",
+         {"--fao"},
+         "climate: t.csv:2: kind: --fao takes monthly averages (kind 2) only\n"},
+        {"beyond 16 bits after the conversion",
+         true,
+         3,
+         "evap",
+         "30000",
+         {"--fao"},
+         "climate: t.csv:5: evap: does not fit a whole number from -32768 to 32767 after the "
+         "FAO conversion: 30000\n"},
+        {"monthly averages from March",
+         true,
+         0,
+         "period",
+         "3",
+         {},
+         "climate: t.csv:2: period: a station of monthly averages starts in month 1, not 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t = goodTable(c.fao);
+        if (c.row >= 0) t.rows[static_cast<std::size_t>(c.row)][c.column] = c.value;
+        Scratch s(std::vector<std::string>{});
+        s.write("t.csv", t.text());
+        std::vector<std::string> args = {"import", "t.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = s.run("climate", "", args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(written(s), std::vector<std::string>{});
+    }
+    // 27306 x 1.2 and 32767 x 0.0418 are still within the range.
+    Table t = goodTable(true);
+    t.rows[3]["evap"] = "27306";
+    t.rows[3]["solar"] = "32767";
+    Scratch s(std::vector<std::string>{});
+    s.write("t.csv", t.text());
+    const Result r = s.run("climate", "", {"import", "t.csv", "--fao"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
+    const std::string good = goodTable().text();
+    const std::string header = good.substr(0, good.find("\r\n") + 2);
+    auto rowsOf = [](const std::string& text, std::size_t from, std::size_t count) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < from; ++n) at = text.find("\r\n", at) + 2;
+        std::size_t end = at;
+        for (std::size_t n = 0; n < count; ++n) end = text.find("\r\n", end) + 2;
+        return text.substr(at, end - at);
+    };
+    std::string renamed = good;
+    renamed.replace(renamed.find("tmax"), 4, "tmaxx");
+    std::string twice = good;
+    twice.replace(twice.find("remark3"), 7, "rain");
+    std::string ragged = good;
+    const std::size_t third = ragged.find("\r\n", ragged.find("\r\n", ragged.find("\r\n") + 2) + 2);
+    ragged.erase(ragged.rfind(',', third), 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string err;
+    } cases[] = {
+        {"empty", "", "climate: t.csv:1: the table is empty: no header, no stations\n"},
+        {"header only", header, "climate: t.csv:1: the table holds no stations, only its header\n"},
+        {"unknown column, and so a missing one", renamed,
+         "climate: t.csv:1: tmaxx: not a column of a climate table\n"
+         "climate: t.csv:1: tmax: the table has no such column\n"},
+        {"a column twice", twice, "climate: t.csv:1: rain: a second column of that name\n"},
+        {"eleven rows", rowsOf(good, 0, 12),
+         "climate: t.csv:2: file: the station \"tenday\" has 11 rows; a station is 12 "
+         "consecutive rows of one file and kind\n"},
+        {"a station twice", good + rowsOf(good, 1, 12),
+         "climate: t.csv:14: file: TENDAY.CTL is made by the station at line 2 already\n"},
+        {"a row short of a field", ragged, "climate: t.csv:3: 28 fields where the header has 29\n"},
+        {"a quote never closed", good + "tenday,\"3\r\n",
+         "climate: t.csv:14: a quoted field is not closed\n"},
+        {"text after a closing quote", header + "\"a\"b\r\n",
+         "climate: t.csv:2: text after the closing quote of a field\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s(std::vector<std::string>{});
+        s.write("t.csv", c.text);
+        const Result r = s.run("climate", "", {"import", "t.csv"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(written(s), std::vector<std::string>{});
+    }
+}
+
+TEST(ClimateTable, AllBadValuesOfATableAreReportedAtOnceInTableOrder) {
+    Table t = emptyTable();
+    Station{"first", 1, 1, 10, false, {}, 1}.addRows(t);
+    Station{"second", 5, 50, -20, false, {}, 2}.addRows(t);
+    t.rows[13]["tmin"] = "x";
+    t.rows[13]["rain"] = "";
+    t.rows[2]["flood"] = "3";
+    t.rows[20]["period"] = "1";
+    Scratch s(std::vector<std::string>{});
+    s.write("t.csv", t.text());
+    const Result r = s.run("climate", "", {"import", "t.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "climate: t.csv:4: flood: not 1 or 0: 3\n"
+              "climate: t.csv:15: rain: no value\n"
+              "climate: t.csv:15: tmin: not a number: \"x\"\n"
+              "climate: t.csv:22: period: 1 where the period after line 21's is 6\n");
+    EXPECT_EQ(written(s), std::vector<std::string>{});
+}
+
+TEST(ClimateTable, NamesInUseAreRefusedUnlessReplacedAndTheCatalogueListsEachFileOnce) {
+    Scratch s;
+    const std::string catalogue = "CLIMATES/MONTHS/AVERAGE/MVCLIMES.NAM";
+    const std::string oxford = "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV";
+    const std::string before = s.read(oxford);
+    // Oxford again, under its own name, with another site name; and a new station.
+    Table t = emptyTable();
+    Station{"oxford", 2, 1, 52, false, {}, 5}.addRows(t);
+    Station{"AAA", 2, 1, 1, false, {}, 6}.addRows(t);
+    s.write("t.csv", t.text());
+    Result r = s.run("climate", "", {"import", "t.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "climate: t.csv:2: file: CLIMATES/MONTHS/AVERAGE/OXFORD.CMV is already in use "
+              "(--replace replaces it)\n");
+    EXPECT_EQ(s.read(oxford), before);
+    EXPECT_FALSE(s.exists("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
+
+    // A stale line for a file deleted by hand is dropped, not listed twice.
+    s.write(catalogue, s.read(catalogue) + "AAA.CMV         Deleted by hand\r\n");
+    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(s.read(oxford), before);
+    EXPECT_EQ(s.read(catalogue),
+              "AAA.CMV         Site AAA, upper\r\n"
+              "DESMOINE.CMV    Des Moines (airport), Iowa\r\n"
+              "KUALALUM.CMV    Kuala Lumpur (Subang), Malaysia\r\n"
+              "NIAMEY.CMV      Niamey (airport), Niger\r\n"
+              "OXFORD.CMV      Site oxford, upper\r\n");
+
+    // A read-only file is not replaced behind the user's back, nor is a read-only catalogue.
+    ::chmod(s.path(oxford).c_str(), 0444);
+    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "climate: t.csv:2: file: CLIMATES/MONTHS/AVERAGE/OXFORD.CMV is already in use: "
+              "it is read-only, and is not replaced\n");
+    ::chmod(s.path(oxford).c_str(), 0644);
+    ::chmod(s.path(catalogue).c_str(), 0444);
+    const std::string listed = s.read(catalogue);
+    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "climate: cannot replace " + catalogue + ": it is read-only\n");
+    EXPECT_EQ(s.read(catalogue), listed);
+
+    // A directory in the way of a file.
+    fs::create_directories(s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV.d"));
+    fs::remove(s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
+    fs::rename(s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV.d"),
+               s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
+    ::chmod(s.path(catalogue).c_str(), 0644);
+    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "climate: t.csv:14: file: CLIMATES/MONTHS/AVERAGE/AAA.CMV is already in use: a "
+              "directory of that name is in the way\n");
+    // No work file is left by any of these.
+    for (const auto& e : fs::recursive_directory_iterator(s.dir()))
+        EXPECT_NE(e.path().extension(), ".NEW") << e.path();
+}
+
+TEST(ClimateTable, UnitOptionsConvertBeforeTheChecks) {
+    // The same station in the file's units and in others; converted values that round alike.
+    Table plain = emptyTable();
+    Station{"units", 1, 1, 30, false, {}, 1}.addRows(plain);
+    Table other = plain;
+    for (auto& row : other.rows) {
+        row["rain"] = "2";        // inches: 50.8 mm, stored as 51
+        row["evap"] = "1";        // inches: 25.4 mm, stored as 25
+        row["irrig"] = "0.1";     // inches: 2.54 mm, stored as 3
+        row["tlow"] = "14";       // degrees F: -10
+        row["solar"] = "500";     // cal/cm^2/day: 20.92, stored as 21
+        row["tmax"] = "212";      // degrees F: 100
+        row["tmin"] = "-40";      // degrees F: -40
+        row["wind"] = "10";       // m/s: 36 km/hr
+        row["wind_max"] = "0.5";  // m/s: 1.8, stored as 2
+    }
+    for (auto& row : plain.rows) {
+        row["rain"] = "51";
+        row["evap"] = "25";
+        row["irrig"] = "3";
+        row["tlow"] = "-10";
+        row["solar"] = "21";
+        row["tmax"] = "100";
+        row["tmin"] = "-40";
+        row["wind"] = "36";
+        row["wind_max"] = "2";
+    }
+    Scratch a(std::vector<std::string>{}), b(std::vector<std::string>{});
+    a.write("t.csv", plain.text());
+    b.write("t.csv", other.text());
+    ASSERT_EQ(a.run("climate", "", {"import", "t.csv"}).status, 0);
+    const Result r = b.run("climate", "",
+                           {"import", "t.csv", "--water-unit", "in", "--solar-unit", "cal",
+                            "--temp-unit", "f", "--wind-unit", "ms"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(climateTree(b), climateTree(a));
+
+    // The check applies to the converted value: 10000 m/s is beyond 32767 km/hr.
+    other.rows[0]["wind"] = "10000";
+    b.write("u.csv", other.text());
+    const Result big = b.run("climate", "", {"import", "u.csv", "--wind-unit", "ms", "--replace"});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err,
+              "climate: u.csv:2: wind: does not fit a whole number from -32768 to 32767: 10000\n");
+}
+
+TEST(ClimateTable, CsvFormsAreReadAlike) {
+    // LF or CR alone for line ends, a byte-order mark, quoted fields, empty lines and upper-case
+    // column names read as the plain table.
+    Table t = emptyTable(true);
+    Station{"forms", 4, 20, -5, false, {}, 1}.addRows(t);
+    Scratch a(std::vector<std::string>{});
+    a.write("t.csv", t.text());
+    ASSERT_EQ(a.run("climate", "", {"import", "t.csv"}).status, 0);
+    const auto expected = climateTree(a);
+    std::string upper = t.text("\n");
+    for (std::size_t i = 0; i < upper.find('\n'); ++i)
+        if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 32);
+    const std::string variants[] = {t.text("\n"),
+                                    t.text("\r"),
+                                    "\xEF\xBB\xBF" + t.text(),
+                                    "\r\n\r\n" + t.text() + "\r\n",
+                                    upper,
+                                    t.text("\r\n", true)};
+    for (const std::string& v : variants) {
+        Scratch s(std::vector<std::string>{});
+        s.write("t.csv", v);
+        const Result r = s.run("climate", "", {"import", "t.csv"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(climateTree(s), expected);
+    }
+}
+
+TEST(ClimateTable, CommandLineMistakesAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"import"},
+        {"import", "t.csv", "--colour"},
+        {"import", "t.csv", "--wind-unit", "furlongs"},
+        {"import", "t.csv", "--fao", "--wind-unit", "ms"},
+        {"export"},
+        {"export", "A.CML", "B.CML"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        Scratch s(std::vector<std::string>{});
+        const Result r = s.run("climate", "", args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("climate: ", 0), 0u) << r.err;
+        EXPECT_TRUE(fs::is_empty(s.dir()));
+    }
+    Scratch s(std::vector<std::string>{});
+    for (const char* command : {"import", "export"}) {
+        const Result help = s.run("climate", "", {command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(std::string("Usage: climate ") + command), std::string::npos);
+    }
+    const Result help = s.run("climate", "", {"--help"});
+    EXPECT_NE(help.out.find("climate import TABLE.csv"), std::string::npos);
+    const Result missing = s.run("climate", "", {"import", "nosuch.csv"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "climate: cannot open nosuch.csv: No such file or directory\n");
+    EXPECT_TRUE(fs::is_empty(s.dir()));
+}
+
+}  // namespace
+}  // namespace tav::e2e
