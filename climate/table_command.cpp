@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "climate/table_export.h"
@@ -126,6 +127,12 @@ int RunTableCommand(int argc, char** argv) {
         return outcome.status;
     }
 
+    std::error_code same;
+    if (!output.empty() && std::filesystem::equivalent(output, exportFile, same)) {
+        std::fprintf(stderr, "climate: %s: the table would replace the climate file itself\n",
+                     output.c_str());
+        return 2;
+    }
     const ExportOutcome outcome = ExportClimateFile(exportFile);
     printMessages(outcome.messages);
     if (outcome.status != 0) return outcome.status;

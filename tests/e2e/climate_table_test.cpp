@@ -714,6 +714,17 @@ TEST(ClimateTable, CommandLineMistakesAreUsageErrors) {
         {"export"},
         {"export", "A.CML", "B.CML"},
     };
+    // The table may not take the place of the file it is made from.
+    {
+        Scratch s;
+        const std::string path = "CLIMATES/MONTHS/ACTUAL/OXFORD.CML";
+        const std::string before = s.read(path);
+        const Result r = s.run("climate", "", {"export", path, "-o", "./" + path});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "climate: ./" + path + ": the table would replace the climate file itself\n");
+        EXPECT_EQ(s.read(path), before);
+    }
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
         Scratch s(std::vector<std::string>{});
