@@ -5,12 +5,23 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "common/typed_name.h"
 
 namespace tav {
 
 namespace {
 
 const std::string kRule(73, '=');
+
+// At the foot of a full screen of the list, when a person reads it at a terminal: true to show the
+// next screenful, false to go straight to the question. The screen is cleared either way.
+bool nextScreenful(Console& screen) {
+    const std::string answer =
+        screen.inputText("-- ENTER: next screen of the list.   S and ENTER: to the question --");
+    screen.clear();
+    const std::string a = withoutBlanksAround(answer);
+    return a.empty() || (a[0] != 's' && a[0] != 'S');
+}
 
 }  // namespace
 
@@ -28,10 +39,17 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
     // (a work file renamed into place), so that neither is ever seen half-written. After a
     // failure no run list is left for TAV to pick up later; the batch output file keeps what it
     // held before.
+    // A long list pauses at each full screen when a person types the answers; scripted answers
+    // never meet the pause.
     StringOut list("\r\n");
+    const bool paged = !screen.scripted();
+    bool showing = true;
     ForEachRun(lists,
                [&](const std::string& plant, const std::string& soil, const std::string& climate) {
-                   screen.print(plant).tab(29).print(soil).tab(57).print(climate).endLine();
+                   if (showing && paged && screen.row() >= kScreenRows)
+                       showing = nextScreenful(screen);
+                   if (showing)
+                       screen.print(plant).tab(29).print(soil).tab(57).print(climate).endLine();
                    WriteRunListLine(list, plant, soil, climate);
                });
     try {
@@ -45,7 +63,7 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
     // The counts have scrolled away when the list is long: repeat the total under the list.
     screen
         .print("Runs in this batch: " + std::to_string(RunCount(lists)) +
-               " (one for each line above)")
+               (showing ? " (one for each line above)" : " (one for each line of the list)"))
         .endLine();
 }
 

@@ -185,6 +185,10 @@ testing::AssertionResult cleanLines(const std::string& text) {
     return testing::AssertionSuccess();
 }
 
+std::size_t readAllLinesOf(const Scratch& s, const std::string& file) {
+    return count(s.read(file), "\r\n");
+}
+
 #define NEED_TMUX() \
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed"
 
@@ -713,6 +717,57 @@ TEST(Terminal, BatchEndTellsWhereTheOutputWent) {
     ASSERT_TRUE(t.waitFor("The programs are:"));
     ASSERT_TRUE(t.answer("Enter no.:", "5"));
     EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// MULTITAV's run list at a terminal: a list longer than the screen stops at each full screen;
+// ENTER shows the next one, S goes straight to the question. The run list file holds every line.
+TEST(Terminal, LongRunListPausesEachScreenful) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "multitav");
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));  // prediction page only
+    ASSERT_TRUE(t.waitFor("Output to:"));
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.answer("Enter no.(one only):", "1"));
+    const char* more[] = {"Any more plant files wanted (1,0)?",
+                          "Any more soil files wanted (1,0)?"};
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int n = 1; n <= 7; ++n) {
+            ASSERT_TRUE(t.answer("999 = quit):", std::to_string(n)));
+            ASSERT_TRUE(t.answer(more[kind], n < 7 ? "1" : "0"));
+            ASSERT_TRUE(t.waitForNo(more[kind]));
+        }
+    }
+    ASSERT_TRUE(t.answer("Enter no.(one only):", "1"));
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(t.answer("999 = quit):", std::to_string(n)));
+        ASSERT_TRUE(t.answer("Any more climate files wanted (1,0)?", n < 4 ? "1" : "0"));
+        ASSERT_TRUE(t.waitForNo("Any more climate files wanted (1,0)?"));
+    }
+
+    const std::string pause =
+        "-- ENTER: next screen of the list.   S and ENTER: to the question --";
+    auto line = [](const std::string& plant, const std::string& soil, const std::string& climate) {
+        return plant + std::string(28 - plant.size(), ' ') + soil +
+               std::string(28 - soil.size(), ' ') + climate;
+    };
+    ASSERT_TRUE(t.waitFor(pause));
+    EXPECT_EQ(t.row(3),
+              "Plant files =  7            Soil files =  7             Climate files =  4");
+    EXPECT_EQ(t.row(5), line("LETTUCE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"));
+    EXPECT_EQ(t.row(24), line("LETTUCE.PLT", "NOHORIZ.SOL", "OXFORD.CML"));  // line 20
+    EXPECT_EQ(t.row(25), pause);
+    t.type("");
+    ASSERT_TRUE(t.waitForNo("Plant files ="));
+    ASSERT_TRUE(t.waitFor(pause));
+    EXPECT_EQ(t.row(1), line("LETTUCE.PLT", "SAND.SOL", "DESMOINE.CML"));   // line 21
+    EXPECT_EQ(t.row(24), line("MAIZE.PLT", "HEAVYCLY.SOL", "OXFORD.CML"));  // line 44
+    EXPECT_EQ(t.row(25), pause);
+    t.type("s");
+    ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
+    EXPECT_EQ(t.row(1), "Runs in this batch: 196 (one for each line of the list)");
+    EXPECT_EQ(t.row(3), "  Is this correct (1,0)?");
+    EXPECT_EQ(readAllLinesOf(s, "MULTFILE.TMP"), 196u);
 }
 
 }  // namespace
