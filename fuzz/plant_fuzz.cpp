@@ -17,9 +17,10 @@
 #include "fuzz/fuzz_support.h"
 #include "tav/engine/climate_page.h"
 #include "tav/engine/factors.h"
+#include "tav/engine/plant_file.h"
 #include "tav/engine/prediction_page.h"
 #include "tav/engine/soil.h"
-#include "tav/engine/plant_file.h"
+#include "tav/render/text/step_reports.h"
 
 namespace {
 

@@ -8,30 +8,37 @@
 
 namespace tav {
 
-namespace {
-
-void replay(EngineState& e, RunContext& run) {
-    ReadPlantFile(e, run.plantPath, run.context.reportMode, run.report);
-    // The soil ratings change nothing that a later run reads before writing it.
-    ReadSoilFile(e, run);
-}
-
-}  // namespace
-
-void ReplayCarryOver(EngineState& state, const PredictionFiles& files, Replay depth) {
+void ReplayCarryOver(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
+                     const ParsedSoil& soil, const ParsedClimate* climate, Replay depth) {
     NullOut report;
     try {
         FileRun setting(files, "PREDICN", report);
+        RunContext& run = setting.run();
+        run.plantPath = plant.path;
+        run.soilPath = soil.path;
+        if (climate) run.climatePath = climate->input.path;
+        const StepContext sc = run.steps();
         if (depth == Replay::CarriedState) {
-            replay(state, setting.run());
-        } else if (RunSteps(state, setting.run(), nullptr) == RunEnd::Complete) {
-            // The extract's own count: a page break after every third.
-            if (++state.lastLinesCount >= 3) state.lastLinesCount = 0;
+            ApplyPlant(state, plant);
+            // The soil ratings change nothing that a later run reads before writing it.
+            ApplySoil(state, soil, sc);
+        } else {
+            const ClimateSource source =
+                climate ? ClimateSource{&climate->input, climate->error} : ClimateSource{};
+            if (ComputeRun(state, sc, plant, soil, source) == RunEnd::Complete) {
+                // The extract's own count: a page break after every third.
+                if (++state.lastLinesCount >= 3) state.lastLinesCount = 0;
+            }
         }
     } catch (const FatalError&) {
         // The run failed part way; what it changed before stays, as in the batch.
     }
     EndOfRunReset(state);
+}
+
+void ReplayCarryOver(EngineState& state, const PredictionFiles& files, Replay depth) {
+    ReplayCarryOver(state, files, ParsePlantFile(files.plantPath), ParseSoilFile(files.soilPath),
+                    nullptr, depth);
 }
 
 }  // namespace tav

@@ -44,5 +44,9 @@ enum class Replay {
 // too).
 void ReplayCarryOver(EngineState& state, const PredictionFiles& files,
                      Replay depth = Replay::CarriedState);
+// The same from files read once; `climate` (used by WithExtracts only) null reads the file.
+void ReplayCarryOver(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
+                     const ParsedSoil& soil, const ParsedClimate* climate,
+                     Replay depth = Replay::CarriedState);
 
 }  // namespace tav

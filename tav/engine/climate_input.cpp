@@ -74,6 +74,17 @@ ClimateInput LoadClimateInput(const std::string& path) {
     return climate;
 }
 
+ParsedClimate ParseClimateFile(const std::string& path) {
+    ParsedClimate climate;
+    try {
+        climate.input = LoadClimateInput(path);
+    } catch (...) {
+        climate.input.path = path;
+        climate.error = std::current_exception();
+    }
+    return climate;
+}
+
 void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput& climate) {
     e.climateSiteName = climate.siteName;
     if (!context.hasPeriodHeadings) context.newPeriodHeadings();
@@ -94,7 +105,6 @@ void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput
         e.windav[p] = toInt16(c[9][i]);
         e.windex[p] = toInt16(c[10][i]);
     }
-    e.evapAsRead = e.evap;
 }
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <string>
 
 #include "common/chain_context.h"
@@ -29,6 +30,14 @@ struct ClimateInput {
 // item (1 to 4, 7 to 11) with a value beyond the 16-bit range, is a FatalError naming the file and
 // the line.
 ClimateInput LoadClimateInput(const std::string& path);
+
+// A climate file as read for many runs: its values, or the failure to read it (raised when a
+// run comes to its climate).
+struct ParsedClimate {
+    ClimateInput input;
+    std::exception_ptr error;
+};
+ParsedClimate ParseClimateFile(const std::string& path);
 
 // Puts the climate into the run's climate inputs and the period headings of `context` (made when
 // the context has none). Refuses, as the reader does, a whole-number item beyond the 16-bit range.

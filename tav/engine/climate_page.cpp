@@ -1,11 +1,7 @@
 #include "tav/engine/climate_page.h"
 
-#include <array>
-#include <cmath>
-
 #include "common/arith.h"
 #include "common/errors.h"
-#include "common/files.h"
 #include "common/number_format.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/development_units.h"
@@ -13,28 +9,6 @@
 #include "tav/engine/water_balance.h"
 
 namespace tav {
-
-namespace {
-
-// A calendar row: the label at column 4, period p at column 8p + 20, the line ended.
-void intRow(TextOut& r, const char* label, const PeriodInts& v) {
-    r.tab(4).print(label);
-    for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).integer(v[p]);
-    r.endLine();
-}
-
-void screenLine(Console& screen, const char* text) {
-    screen.tab(10).print(text).endLine();
-}
-
-// The period heading row of every calendar.
-void headingRow(TextOut& r, const ChainContext& c) {
-    r.tab(4).print(c.periodLabel);
-    for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).print(c.periodHeadings[p - 1]);
-    r.endLine();
-}
-
-}  // namespace
 
 std::string climateFilePath(const ChainContext& context, const std::string& climateName) {
     return "CLIMATES/" + context.periodDirectory + "/" + context.climateDataKind + "/" +
@@ -51,105 +25,30 @@ float runDaysPerPeriod(const ChainContext& context) {
 }
 
 void ReadClimateFile(EngineState& e, RunContext& run) {
-    const std::string path = run.climatePath.empty()
-                                 ? climateFilePath(run.context, trimRight(run.climateName))
-                                 : run.climatePath;
+    const StepContext sc = run.steps();
     e.climateSiteName.clear();
-    ApplyClimateInput(e, run.context, LoadClimateInput(path));
+    ApplyClimateInput(e, run.context, LoadClimateInput(std::string(sc.climatePath)));
 }
 
-void PrintClimateInputs(EngineState& e, RunContext& run) {
-    TextOut& r = run.report;
-    const ChainContext& c = run.context;
-    const float days = runDaysPerPeriod(c);
-    screenLine(run.screen, "Entering CLIMATE sub-routines");
-    screenLine(run.screen, "Writing CLIMATE inputs");
-
-    r.print("THE CLIMATE (time-varying factors)").endLine();
-    r.endLine();
-    r.tab(6).print("CLIMATE site:    ").print(e.climateSiteName);
-    r.tab(80).print("Data-file:    ").print(trimRight(run.climateName)).endLine();
-    r.endLine();
-
-    r.tab(36).print("Calendar of CLIMATE inputs for LR calculation ");
-    const std::string name = trimRight(run.climateName);
-    const char kindLetter = name.empty() ? ' ' : name.back();
-    if (kindLetter == 'L') r.print("(actual data)").endLine();
-    if (kindLetter == 'V') r.print("(average data)").endLine();
-    r.endLine();
-    headingRow(r, c);
-    r.endLine();
-
-    PeriodInts rounded{};
-    for (int p = 1; p <= 12; ++p) rounded[p] = toInt16(e.daylength[p]);
-    intRow(r, "DAYLENGTH (hrs)", rounded);
+void ComputeClimatePage(EngineState& e, const StepContext& sc) {
+    const float days = runDaysPerPeriod(sc.context);
+    e.evapAsRead = e.evap;  // the water balance makes an EVAP'N of 0 into 1
+    screenLine(sc, "Entering CLIMATE sub-routines");
+    screenLine(sc, "Writing CLIMATE inputs");
 
     for (int p = 1; p <= 12; ++p) e.V[p] = e.daylength[p];
-    EvaluateFactorCalendar(e, run, 12);
+    RateFactorCalendar(e, 12);
     for (int p = 1; p <= 12; ++p) e.dlfPc[p] = keep((9 - double(e.L[12][p])) / 9);
-    r.tab(4).print("DLFACTOR (0.0-1.0)-pc");
-    for (int p = 1; p <= 12; ++p)
-        r.print(formatTemplate(p == 1 ? "#####.#" : "######.#", e.dlfPc[p]));
-    r.endLine();
-
     for (int p = 1; p <= 12; ++p) e.V[p] = e.daylength[p];
-    EvaluateFactorCalendar(e, run, 13);
+    RateFactorCalendar(e, 13);
     for (int p = 1; p <= 12; ++p) e.dlfMan[p] = keep((9 - double(e.L[13][p])) / 9);
-    r.tab(4).print("DLFACTOR (0.0-1.0)-man.");
-    for (int p = 1; p <= 12; ++p)
-        r.print(formatTemplate(p == 1 ? "###.#" : "######.#", e.dlfMan[p]));
 
-    r.tab(4).print("SOLAR (MJ/m^2/day)");
-    for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).num(e.solar[p]);
-    r.endLine();
-    r.endLine();
-    intRow(r, "TMAX (deg. C)", e.tmax);
-    intRow(r, "TMIN (deg. C)", e.tmin);
-    intRow(r, "TLOWEST (deg. C)", e.tlowest);
+    screenLine(sc, "Using development sub-routine");
+    RunDevelopmentUnits(e, sc);
+    e.periodOptimum = optimumPerPeriod(e.T[18][21], days);
 
-    screenLine(run.screen, "Using development sub-routine");
-    RunDevelopmentUnits(e, run);
-    const float optimum = optimumPerPeriod(e.T[18][21], days);
-    e.periodOptimum = optimum;
-    r.tab(4).print("THERMAL UNITS opt=").num(optimum);
-    for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).integer(e.tu[p]);
-    r.tab(4).print("DEVEL. UNITS  opt=").num(optimum);
-    for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).integer(e.du[p]);
-    r.endLine();
-    r.endLine();
-
-    intRow(r, "RAIN (mm)", e.rain);
-    intRow(r, "EVAP'N (mm)", e.evap);
-    intRow(r, "IRRIG'N (mm)", e.irrig);
-
-    screenLine(run.screen, "Using water balance sub-routine");
-    RunWaterBalance(e, run);
-    intRow(r, "PWATERSTORE - day 1 (mm)", e.pwaterstore);
-    intRow(r, "DEFICIT - last day (mm)", e.deficit);
-    intRow(r, "PWATERAVAIL (%)", e.pwateravail);
-    intRow(r, "SURPLUS (mm)", e.surplus);
-    intRow(r, "DRAINED DEPTH (cm) ", e.dd);
-    intRow(r, "RUNOFF (mm) ", e.runoff);
-    intRow(r, "FLOODING (1,0)", e.fl);
-    r.tab(4).print("PETCF");
-    for (int p = 1; p <= 12; ++p) r.tab(8 * p + 20).num(e.T[19][21]);
-    r.tab(4).print("AETCF").tab(25);
-    for (int p = 1; p <= 12; ++p) r.print(formatTemplate("#####.##", e.aetcf[p]));
-    r.endLine();
-
-    intRow(r, "WIND - extreme (km/hr)", e.windex);
-
-    r.tab(4).print("Max plant water store (mm) =").integer(intUp(e.maxstore));
-    r.tab(40).print("Surplus divider = ").num(days).print("/7");
-    const int qf = servedQualityFactor(e.qf);
-    r.tab(69);
-    if (qf == 0)
-        r.print("No quality relationship used");
-    else
-        r.print("Quality relates to ").print(e.factorNames[qf]);
-    r.endLine();
-    r.endLine();
-    r.formFeedLine();
+    screenLine(sc, "Using water balance sub-routine");
+    RunWaterBalance(e, sc);
 }
 
 }  // namespace tav

@@ -1,4 +1,5 @@
-// The climate file as TAV reads it, and the climate page of the report.
+// The climate file as TAV reads it, and the climate page's computations: day-length factors,
+// development units and the water balance.
 #pragma once
 
 #include <string>
@@ -7,10 +8,12 @@
 
 namespace tav {
 
-// Reads the run's climate file into the climate inputs and the period headings.
+// Reads the run's climate file (run.climatePath, or the context's climate directory and
+// climateName) into the climate inputs and the period headings.
 void ReadClimateFile(EngineState& e, RunContext& run);
-// Writes the climate page, running the development units and the water balance on the way.
-void PrintClimateInputs(EngineState& e, RunContext& run);
+// The day-length factors (rows 12 and 13), the development units and the water balance, with
+// their progress lines on the console.
+void ComputeClimatePage(EngineState& e, const StepContext& sc);
 
 // "CLIMATES/" + periodDirectory + "/" + climateDataKind + "/" + the climate file name.
 std::string climateFilePath(const ChainContext& context, const std::string& climateName);

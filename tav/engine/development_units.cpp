@@ -107,21 +107,32 @@ void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
     }
 }
 
-void RunDevelopmentUnits(EngineState& e, RunContext& run) {
+void RunDevelopmentUnits(EngineState& e, const StepContext& sc) {
     try {
-        ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), false);
+        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.context), false);
     } catch (const FatalError& err) {
-        throw FatalError(run.plantPath + ": " + err.what(), run.plantPath, 0, err.what());
+        const std::string plant(sc.plantPath);
+        throw FatalError(plant + ": " + err.what(), plant, 0, err.what());
     }
-    if (run.context.phaseCount > 0) appendPhaseLine(run.phaseFile, phaseLine("DU ", e.du));
+    if (sc.context.phaseCount > 0)
+        appendPhaseLine(std::string(sc.phaseFile), phaseLine("DU ", e.du));
+}
+
+void RunDevelopmentQuality(EngineState& e, const StepContext& sc) {
+    try {
+        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.context), true);
+    } catch (const FatalError& err) {
+        const std::string plant(sc.plantPath);
+        throw FatalError(plant + ": " + err.what(), plant, 0, err.what());
+    }
+}
+
+void RunDevelopmentUnits(EngineState& e, RunContext& run) {
+    RunDevelopmentUnits(e, run.steps());
 }
 
 void RunDevelopmentQuality(EngineState& e, RunContext& run) {
-    try {
-        ComputeDevelopmentUnits(e, runDaysPerPeriod(run.context), true);
-    } catch (const FatalError& err) {
-        throw FatalError(run.plantPath + ": " + err.what(), run.plantPath, 0, err.what());
-    }
+    RunDevelopmentQuality(e, run.steps());
 }
 
 }  // namespace tav

@@ -1,8 +1,10 @@
-// The prediction engine's steps, in the order a TAV run calls them. Each step computes into
-// EngineState and writes its part of the report; the shell owns the files and the dialogue.
+// What the prediction engine's steps are given. Each step computes into EngineState; the text
+// report is written from it afterwards (tav/render/text); the shell owns the files and the
+// dialogue.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/chain_context.h"
 #include "common/console.h"
@@ -11,7 +13,23 @@
 
 namespace tav {
 
-// What a run's steps need besides the engine state.
+// What the steps read besides the engine state: the run's settings, where its files are (for the
+// error messages) and the console for the progress lines (null: none are shown).
+struct StepContext {
+    ChainContext& context;  // climate slots, phaseCount, periodHeadings (written by the climate)
+    Console* screen = nullptr;
+    std::string_view plantPath;
+    std::string_view soilPath;
+    std::string_view climatePath;
+    std::string_view phaseFile;  // appended to in a run of a phase sequence
+};
+
+// A line on the console at column 10 (nothing without a console).
+inline void screenLine(const StepContext& sc, std::string_view text) {
+    if (sc.screen) sc.screen->tab(10).print(text).endLine();
+}
+
+// One run of TAV: the step context and the report the text renderer writes.
 struct RunContext {
     ChainContext& context;  // climate slots, phaseCount, reportMode, periodHeadings
     TextOut& report;        // the report file of the run
@@ -25,12 +43,14 @@ struct RunContext {
     // of the context's kind + climateName, as TAV finds them.
     std::string soilPath{};
     std::string climatePath{};
-};
 
-// The soil file of the run as it is opened.
-inline std::string soilFilePath(const RunContext& run) {
-    return run.soilPath.empty() ? "SOILS/" + run.soilName : run.soilPath;
-}
+    // The step context of this run; valid while the RunContext lives and until the next call.
+    StepContext steps();
+
+    // Filled by steps(): the paths it hands out.
+    std::string resolvedSoil{};
+    std::string resolvedClimate{};
+};
 
 // The quality factor number QF as the passes serve it: a whole number from 1 to 22, or 0 (no
 // quality relationship) for 0, negative, non-whole, 23, 24 and larger values.

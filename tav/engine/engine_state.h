@@ -47,9 +47,11 @@ struct EngineState {
     float c = 1;                // cosine of the slope
     float depthOverC = 0;       // S(4) / c, unrounded
     float soilDepthAsRead = 0;  // S(4) as the last soil file gave it, before it became % NLD
-    float Dv = 0, DAv = 0, DBv = 0, DIv = 0;  // vertical depths, cm
-    float RD = 0;                             // rooting limit
-    float RA = 0, RB = 0;                     // rooted depths in A and B
+    float Dv = 0, DAv = 0, DBv = 0, DIv = 0;      // vertical depths, cm
+    float DAshown = 0, DBshown = 0, DIshown = 0;  // as the soil section shows them (the water
+                                                  // balance makes a depth of 0 into 0.01)
+    float RD = 0;                                 // rooting limit
+    float RA = 0, RB = 0;                         // rooted depths in A and B
     SoilLr soilLr{};
     int16_t soilGlr = 0;
     int soilStopFlag = 0;

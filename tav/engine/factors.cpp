@@ -47,7 +47,7 @@ int16_t firstRatingLr(const EngineState& e, int f) {
 }
 
 // Seasonal waterlogging: rated from the drained depth against CRDRDEP where there is a surplus.
-void waterlogging(EngineState& e, RunContext& run, int f) {
+void waterlogging(EngineState& e, int f) {
     if (e.crdrdep == 0) e.crdrdep = kf(0.01);
     const double crdrdep = e.crdrdep;
     for (int p = 1; p <= 12; ++p) {
@@ -60,12 +60,11 @@ void waterlogging(EngineState& e, RunContext& run, int f) {
             const int wi = intDown(static_cast<double>(w) + static_cast<double>(kf(0.05)));
             e.L[f][p] = toInt16(9.0 - wi);
         }
-        if (!e.climatePassFlag) PrintLrCell(e, run.report, f, p);
     }
 }
 
 // Flooding: the first rating where the period is not flooded, the relationship otherwise.
-void flooding(EngineState& e, RunContext& run, int f) {
+void flooding(EngineState& e, int f) {
     for (int p = 1; p <= 12; ++p) {
         if (e.fl[p] == 0) {
             e.L[f][p] = firstRatingLr(e, f);
@@ -73,7 +72,6 @@ void flooding(EngineState& e, RunContext& run, int f) {
             if (e.T[f][2] == 0) e.T[f][2] = kf(0.01);
             e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
         }
-        if (!e.climatePassFlag) PrintLrCell(e, run.report, f, p);
     }
 }
 
@@ -118,21 +116,18 @@ int RatingAt(const EngineState& e, int f, float x) {
     return intUp(result);
 }
 
-void EvaluateFactorCalendar(EngineState& e, RunContext& run, int f) {
+void RateFactorCalendar(EngineState& e, int f) {
     if (f < 1 || f > 25) return;
     const int f0 = f;
     e.climatePassFlag = false;
     const int qf = servedQualityFactor(e.qf);
     for (;;) {
         if (f0 == 20) {
-            waterlogging(e, run, f);
+            waterlogging(e, f);
         } else if (f0 == 21) {
-            flooding(e, run, f);
+            flooding(e, f);
         } else {
-            for (int p = 1; p <= 12; ++p) {
-                e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
-                if (!e.climatePassFlag && f != 12 && f != 13) PrintLrCell(e, run.report, f, p);
-            }
+            for (int p = 1; p <= 12; ++p) e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
         }
         if (!e.climatePassFlag && qf == f && f != 1) {
             f = 23;
@@ -141,15 +136,6 @@ void EvaluateFactorCalendar(EngineState& e, RunContext& run, int f) {
         }
         return;
     }
-}
-
-void PrintLrCell(const EngineState& e, TextOut& report, int f, int p) {
-    report.tab(8 * p + 20);
-    const int lr = e.L[f][p];
-    if (lr == 0)
-        report.print(" .");
-    else
-        report.integer(lr);
 }
 
 }  // namespace tav

@@ -1,4 +1,4 @@
-// The factor catalogue, the relationship evaluation and the printing of one LR calendar cell.
+// The factor catalogue and the relationship evaluation.
 #pragma once
 
 #include "tav/engine/engine.h"
@@ -12,10 +12,8 @@ void LoadFactorNames(EngineState& e);
 const char* FactorCatalogueText(int f);
 // The rounded rating of relationship f at the value x (INT(result + 0.5)).
 int RatingAt(const EngineState& e, int f, float x);
-// With V(1..12) filled: L(f, 1..12), each cell printed (not for 12 and 13), the waterlogging and
-// flooding rules for 20 and 21, and the quality pass when QF = f.
-void EvaluateFactorCalendar(EngineState& e, RunContext& run, int f);
-// One cell at column 8p + 20: " ." for 0, otherwise the integer; the line stays open.
-void PrintLrCell(const EngineState& e, TextOut& report, int f, int p);
+// With V(1..12) filled: L(f, 1..12), the waterlogging and flooding rules for 20 and 21, and the
+// quality pass (row 23) when QF = f.
+void RateFactorCalendar(EngineState& e, int f);
 
 }  // namespace tav

@@ -20,7 +20,9 @@ std::string upper(std::string s) {
     return s;
 }
 
-int kindOf(const PredictionFiles& files) {
+}  // namespace
+
+int RunClimateKind(const PredictionFiles& files) {
     const int kind =
         files.climateKind != 0 ? files.climateKind : ClimateKindOfPath(files.climatePath);
     if (climateKindInfo(kind)) return kind;
@@ -31,8 +33,6 @@ int kindOf(const PredictionFiles& files) {
               ".CWV)";
     throw FatalError(files.climatePath + ": " + why, files.climatePath, 0, why);
 }
-
-}  // namespace
 
 int ClimateKindOfPath(const std::string& path) {
     const std::string name = upper(fileNameOf(path));
@@ -64,7 +64,7 @@ FileRun::FileRun(const PredictionFiles& files, const std::string& reportMode, Te
            PlantNameOf(files),
            SoilNameOf(files),
            ClimateNameOf(files)} {
-    setClimateSlots(context_, *climateKindInfo(kindOf(files)), "");
+    setClimateSlots(context_, *climateKindInfo(RunClimateKind(files)), "");
     context_.newPeriodHeadings();
     context_.reportMode = reportMode;
     run_.soilPath = files.soilPath;

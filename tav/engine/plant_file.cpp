@@ -1,5 +1,6 @@
 #include "tav/engine/plant_file.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/arith.h"
@@ -16,24 +17,22 @@ bool startsWith(std::string_view line, std::string_view prefix) {
 }
 
 // One data line: ten fields of 8 characters; a field beyond the end of the line reads as 0.
-void readDataLine(const std::string& line, std::array<float, 31>& column, int firstRow) {
+void readDataLine(const std::string& line, std::array<float, 30>& block, int firstRow) {
     for (int j = 1; j <= 10; ++j)
-        column[firstRow + j - 1] = keep(readNumber(midText(line, 8 * j - 7, 8)));
+        block[static_cast<std::size_t>(firstRow + j - 2)] =
+            keep(readNumber(midText(line, 8 * j - 7, 8)));
 }
 
 std::string where(const LineFile& f) {
     return f.path() + ", line " + std::to_string(f.lineNumber());
 }
 
-}  // namespace
-
-void ReadPlantFile(EngineState& e, const std::string& path, const std::string& reportMode,
-                   TextOut& report) {
+void readPlant(ParsedPlant& plant) {
+    const std::string& path = plant.path;
     if (!fileExists(path))
         throw FatalError("cannot open the plant file " + path, path, 0,
                          "cannot open the plant file");
     LineFile file(path);
-    const bool full = reportMode == "FULL";
 
     if (file.atEnd())
         throw FatalError("the plant file " + path + " is empty", path, 0,
@@ -55,7 +54,7 @@ void ReadPlantFile(EngineState& e, const std::string& path, const std::string& r
         const std::string& line = file.readLine();
         if (startsWith(line, "***")) break;
         if (midText(line, 1, 12) == std::string(12, ' ')) continue;
-        if (startsWith(line, "   ") || full) report.tab(7).print(line).endLine();
+        plant.identification.push_back({line, startsWith(line, "   ")});
     }
 
     // Relationship blocks: "Reln" and the three data lines that follow it.
@@ -79,10 +78,33 @@ void ReadPlantFile(EngineState& e, const std::string& path, const std::string& r
             d = file.readLine();
         }
         if (f > kMaxRelationshipBlocks) continue;
-        readDataLine(data[0], e.T[f], 11);  // ratings y1..y10
-        readDataLine(data[1], e.T[f], 1);   // breakpoints x1..x10
-        readDataLine(data[2], e.T[f], 21);  // parameters P1..P10
+        std::array<float, 30>& block = plant.blocks.emplace_back();
+        readDataLine(data[0], block, 11);  // ratings y1..y10
+        readDataLine(data[1], block, 1);   // breakpoints x1..x10
+        readDataLine(data[2], block, 21);  // parameters P1..P10
     }
+}
+
+}  // namespace
+
+ParsedPlant ParsePlantFile(const std::string& path) {
+    ParsedPlant plant;
+    plant.path = path;
+    try {
+        readPlant(plant);
+    } catch (...) {
+        plant.error = std::current_exception();
+    }
+    return plant;
+}
+
+void ApplyPlant(EngineState& e, const ParsedPlant& plant) {
+    int f = 0;
+    for (const std::array<float, 30>& block : plant.blocks) {
+        ++f;
+        std::copy(block.begin(), block.end(), e.T[static_cast<std::size_t>(f)].begin() + 1);
+    }
+    if (plant.error) std::rethrow_exception(plant.error);
 
     // Key values.
     e.nld = e.T[4][21];
@@ -93,41 +115,6 @@ void ReadPlantFile(EngineState& e, const std::string& path, const std::string& r
     e.sumdu = e.T[18][23];
     e.petcf = e.T[19][21];
     e.qf = e.T[23][27];
-
-    if (full) WriteKeyData(e, report);
-}
-
-void WriteKeyData(const EngineState& e, TextOut& report) {
-    const auto& T = e.T;
-    report.print("KEY DATA").endLine();
-    report.endLine();
-    report.tab(11).print("Dimensions: ");
-    report.tab(25).print("nominated height (m) -  ").num(e.nominatedHeight);
-    report.tab(75).print("potential rooting depth (cm) - ").num(e.potentialRootingDepth).endLine();
-    report.endLine();
-    report.tab(15).print("non-limiting rooting depth (NLD, cm) - ").num(e.nld);
-    report.tab(75).print("critical drained depth (CRDRDEP, cm) - ").num(e.crdrdep).endLine();
-    report.endLine();
-    report.tab(11).print("Temperatures (deg. C): ").endLine();
-    report.endLine();
-    report.tab(15).print("Thresholds:    brief cold - ").num(keep(double(T[15][1]) + 1));
-    report.tab(55).print("extended cold - ").num(keep(double(T[16][1]) + 1));
-    report.tab(95).print("heat damage - ").num(keep(double(T[17][2]) - 1)).endLine();
-    report.endLine();
-    report.tab(15).print("Cardinal temps for devel.:  TA = ").num(T[18][1]);
-    report.tab(60).print("TB = ").num(T[18][2]);
-    report.tab(75).print("TC = ").num(T[18][3]);
-    report.tab(90).print("TD = ").num(T[18][4]).endLine();
-    report.endLine();
-    report.tab(15).print("Development units (DUs):").endLine();
-    report.endLine();
-    report.tab(30).print("optimum per week (OPTDU) = ").num(e.optdu).endLine();
-    report.endLine();
-    if (e.sumdu == 9999)
-        report.tab(30).print("Perennial growth.  SUMDU = 9999").endLine();
-    else
-        report.tab(30).print("SUMDU (total DUs for growth season) = ").num(e.sumdu).endLine();
-    report.print("\f");
 }
 
 }  // namespace tav

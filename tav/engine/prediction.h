@@ -11,6 +11,8 @@
 
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
+#include "tav/engine/plant_file.h"
+#include "tav/engine/soil.h"
 
 namespace tav {
 
@@ -108,6 +110,13 @@ PredictionResult PredictFromFiles(EngineState& state, const PredictionFiles& fil
 // The same with the climate given as values (a map cell); files.climatePath is not opened.
 PredictionResult PredictWithClimate(EngineState& state, const PredictionFiles& files,
                                     const ClimateInput& climate);
+
+// The same from files read once (ParsePlantFile, ParseSoilFile, ParseClimateFile) for many runs:
+// the results go into `out`, whose storage is reused (no allocation once it has held a result).
+// A file's failure to read is raised where the run reads that file, as PredictFromFiles does;
+// messages name the paths the files were parsed from, `files` gives the names and the kind.
+void PredictParsed(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
+                   const ParsedSoil& soil, const ParsedClimate& climate, PredictionResult& out);
 
 // LoadClimateInput (tav/engine/climate_input.h) reads a climate file for callers that keep it for
 // many runs.

@@ -1,7 +1,6 @@
-// The prediction page: the LR calendar, the GLRs, the growing seasons and the final outcome.
+// The prediction page's computations: the LR calendar, the GLRs and the growing seasons.
 #pragma once
 
-#include "common/files.h"
 #include "tav/engine/engine.h"
 
 namespace tav {
@@ -12,20 +11,15 @@ float extendedColdValue(int tmin, int rain, int evap, int windav, float height);
 // The value of factor 17: TMAX when the switch T(17, 22) is 1, otherwise the mean of TMAX and TMIN.
 float heatDamageValue(int tmax, int tmin, float heatSwitch);
 
-// The head of the prediction page and the LR calendar, rating factors 14 to 17 and 19 to 22 and
-// the quality row. A soil quality pass (QF 11) may stop the run: soilStopFlag is then 1 and the
-// page ends there, with the stop's text, and the run ends as a soil stop ("Texture too hard").
-void PrintLrCalendar(EngineState& e, RunContext& run);
-// The three steps below do nothing once soilStopFlag is set.
-void FindGlrs(EngineState& e, RunContext& run);
+// Rates factors 14 to 17 and 19 to 22, the SOILGLR row and the quality row. A soil quality pass
+// (QF 11) may stop the run: soilStopFlag is then 1 and the run ends as a soil stop ("Texture too
+// hard").
+void ComputeLrCalendar(EngineState& e, const StepContext& sc);
+// The three steps below do nothing once soilStopFlag is set. In a phase sequence they append the
+// GLR, LGS and SUM lines.
+void ComputeGlrs(EngineState& e, const StepContext& sc);
 // Not called when SUMDU is 9999.
-void FindSeasons(EngineState& e, RunContext& run);
-void PrintOutcome(EngineState& e, RunContext& run);
-
-// The last-lines extract: `report` has just given the line that begins "THE PREDI"; the end of
-// the prediction page is copied to `dest` (the batch output file when `toBatchFile`, otherwise
-// the printer). `lastRun` is true for the last run-list entry in mode "LASTLINES".
-void ExtractLastLines(EngineState& e, LineFile& report, TextOut& dest, bool toBatchFile,
-                      bool lastRun);
+void ComputeSeasons(EngineState& e, const StepContext& sc);
+void FinishOutcome(EngineState& e, const StepContext& sc);
 
 }  // namespace tav

@@ -1,33 +1,31 @@
 #include "tav/engine/run_steps.h"
 
+#include "common/number_format.h"
 #include "tav/engine/climate_page.h"
-#include "tav/engine/plant_file.h"
 #include "tav/engine/prediction_page.h"
-#include "tav/engine/soil.h"
 
 namespace tav {
 
-RunEnd RunSteps(EngineState& e, RunContext& run, const ClimateInput* climate) {
-    ReadPlantFile(e, run.plantPath, run.context.reportMode, run.report);
+RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
+                  const ParsedSoil& soil, const ClimateSource& climate) {
+    ApplyPlant(e, plant);
+    ApplySoil(e, soil, sc);
+    const SoilOutcome rated = ComputeSoilRatings(e, sc);
+    if (rated == SoilOutcome::NoSoilHorizons) return RunEnd::NoSoilHorizons;
+    if (rated == SoilOutcome::TextureTooHard) return RunEnd::SoilTooHard;
 
-    ReadSoilFile(e, run);
-    const SoilOutcome soil = RateSoilFactors(e, run);
-    if (soil == SoilOutcome::NoSoilHorizons) return RunEnd::NoSoilHorizons;
-    if (soil == SoilOutcome::TextureTooHard) return RunEnd::SoilTooHard;
-
-    if (climate) {
-        e.climateSiteName.clear();
-        ApplyClimateInput(e, run.context, *climate);
-    } else {
-        ReadClimateFile(e, run);
-    }
-    PrintClimateInputs(e, run);
-    PrintLrCalendar(e, run);
+    if (climate.error) std::rethrow_exception(climate.error);
+    if (climate.input)
+        ApplyClimateInput(e, sc.context, *climate.input);
+    else
+        ApplyClimateInput(e, sc.context, LoadClimateInput(std::string(sc.climatePath)));
+    ComputeClimatePage(e, sc);
+    ComputeLrCalendar(e, sc);
     // A soil quality pass found the texture too hard for roots.
     if (e.soilStopFlag != 0) return RunEnd::QualityTooHard;
-    FindGlrs(e, run);
-    if (e.sumdu != 9999) FindSeasons(e, run);
-    PrintOutcome(e, run);
+    ComputeGlrs(e, sc);
+    if (e.sumdu != 9999) ComputeSeasons(e, sc);
+    FinishOutcome(e, sc);
     return RunEnd::Complete;
 }
 
@@ -35,6 +33,19 @@ void EndOfRunReset(EngineState& e) {
     e.qf = 0;
     e.climatePassFlag = false;
     e.soilPassFlag = false;
+}
+
+}  // namespace tav
+
+namespace tav {
+
+StepContext RunContext::steps() {
+    std::string soil = soilPath.empty() ? "SOILS/" + soilName : soilPath;
+    std::string climate =
+        climatePath.empty() ? climateFilePath(context, trimRight(climateName)) : climatePath;
+    if (soil != resolvedSoil) resolvedSoil = std::move(soil);
+    if (climate != resolvedClimate) resolvedClimate = std::move(climate);
+    return StepContext{context, &screen, plantPath, resolvedSoil, resolvedClimate, phaseFile};
 }
 
 }  // namespace tav

@@ -1,8 +1,12 @@
 // The steps of one TAV run in their order, from the plant file to the outcome.
 #pragma once
 
+#include <exception>
+
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine.h"
+#include "tav/engine/plant_file.h"
+#include "tav/engine/soil.h"
 
 namespace tav {
 
@@ -14,10 +18,18 @@ enum class RunEnd {
     QualityTooHard,  // stopped by the soil quality pass on the prediction page
 };
 
-// Reads the plant file run.plantPath, the soil file and the climate (`climate`, or when null the
-// climate file of the run), and runs every step of the prediction, writing the report to
-// run.report as the steps go. The report header and the warning block are the caller's.
-RunEnd RunSteps(EngineState& e, RunContext& run, const ClimateInput* climate = nullptr);
+// Where the run's climate comes from: given values (and a failure to read them, raised at the
+// climate step), or when `input` is null the climate file sc.climatePath, read at that step.
+struct ClimateSource {
+    const ClimateInput* input = nullptr;
+    std::exception_ptr error;
+};
+
+// Every step of the prediction in TAV's order, computing into `e`: the plant, the soil and its
+// ratings, the climate, the climate page, the LR calendar, the GLRs and the seasons. Each file's
+// failure is raised where TAV reads that file, after what the files before it changed.
+RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
+                  const ParsedSoil& soil, const ClimateSource& climate);
 
 // Clears what TAV clears at the end of every run (the quality factor and the pass flags), so that
 // the next run starts as it does in TAV.

@@ -27,7 +27,7 @@ bool startsWith(const std::string& s, const char* prefix) {
 // interpolation. A class of 0 gives no rating (nullopt); a class below a breakpoint it does not
 // match stops the program; a class above eight breakpoints without an end mark takes the rating
 // of the eighth.
-std::optional<float> textureRating(const EngineState& e, RunContext& run, int g, float cls) {
+std::optional<float> textureRating(const EngineState& e, const StepContext& sc, int g, float cls) {
     if (cls == 0) return std::nullopt;
     const auto& t = e.T[g];
     for (int k = 1; k <= 8; ++k) {
@@ -35,11 +35,12 @@ std::optional<float> textureRating(const EngineState& e, RunContext& run, int g,
         if (xk == 999) return t[k + 9];
         if (cls == xk) return t[k + 10];
         if (cls > xk) continue;
-        run.screen.tab(10).print(kTextureError).endLine();
-        const std::string soil = soilFilePath(run);
+        screenLine(sc, kTextureError);
+        const std::string soil(sc.soilPath);
         const std::string cause = "texture class " + trimRight(numberText(cls)).substr(1) +
                                   " of soil file " + soil + " matches no breakpoint of " +
-                                  "relationship " + std::to_string(g) + " in " + run.plantPath;
+                                  "relationship " + std::to_string(g) + " in " +
+                                  std::string(sc.plantPath);
         throw FatalError(std::string(kTextureError) + " (" + cause + ")", soil, 0,
                          std::string(kTextureError) + " (" + cause + ")");
     }
@@ -52,40 +53,31 @@ int16_t horizonLr(const std::optional<float>& rating) {
     return toInt16(9.0 - toInt16(*rating));
 }
 
-void earlyStop(EngineState& e, RunContext& run, const char* message) {
+void earlyStop(EngineState& e, const StepContext& sc, SoilOutcome stop) {
     e.soilStopFlag = 1;
-    Console& screen = run.screen;
+    if (!sc.screen) return;
+    Console& screen = *sc.screen;
     screen.endLine();
-    screen.tab(10).print(message).endLine();
+    screen.tab(10).print(soilStopMessage(stop)).endLine();
     for (int i = 0; i < 3; ++i) screen.beep();
-    if (run.context.phaseCount <= 0) {
-        TextOut& r = run.report;
-        r.tab(4).print("PLANT file: ").print(run.plantName);
-        r.tab(46).print("SOIL file: ").print(run.soilName);
-        r.tab(86).print("CLIMATE file: ").print(run.climateName).endLine();
-        r.endLine();
-        r.tab(10).print(message).endLine();
-        r.endLine();
-        if (run.context.reportMode == "LASTLINES") r.print(std::string(110, '='));
-    }
     screen.pause(3);
 }
 
 // Texture steps 1 to 8 with relationship g and rooting limit rd: the texture LR, RA and RB, or an
 // early stop.
-SoilOutcome rateTexture(EngineState& e, RunContext& run, int g, float rd, int16_t& lr) {
-    const int16_t lra0 = horizonLr(textureRating(e, run, g, e.S[34]));
-    const int16_t lrb0 = horizonLr(textureRating(e, run, g, e.S[35]));
+SoilOutcome rateTexture(EngineState& e, const StepContext& sc, int g, float rd, int16_t& lr) {
+    const int16_t lra0 = horizonLr(textureRating(e, sc, g, e.S[34]));
+    const int16_t lrb0 = horizonLr(textureRating(e, sc, g, e.S[35]));
     const bool aPresent = e.S[31] > 0;
     const bool bPresent = e.S[32] > 0;
     if (!aPresent && !bPresent) {
-        earlyStop(e, run, "No soil horizons. Ceasing here.");
+        earlyStop(e, sc, SoilOutcome::NoSoilHorizons);
         return SoilOutcome::NoSoilHorizons;
     }
     const int16_t lra = aPresent ? lra0 : 0;
     const int16_t lrb = bPresent ? lrb0 : 0;
     if (lra >= 8) {
-        earlyStop(e, run, "Texture too hard for root entry.  Ceasing here.");
+        earlyStop(e, sc, SoilOutcome::TextureTooHard);
         return SoilOutcome::TextureTooHard;
     }
     float t;
@@ -113,68 +105,18 @@ SoilOutcome rateTexture(EngineState& e, RunContext& run, int g, float rd, int16_
     return SoilOutcome::Continue;
 }
 
-void writeSoilHead(const EngineState& e, RunContext& run) {
-    TextOut& r = run.report;
-    r.print("THE SOIL (time-constant factors)").tab(60).print("Data-file:   ");
-    r.tab(74).print(run.soilName).endLine();
-    r.endLine();
-    r.tab(6).print("SOIL site:   ").print(e.soilSiteName).tab(90).print("Notes").endLine();
-    r.endLine();
-    r.tab(6).print("Vertical depths (cm): DA = ").num(e.DAv);
-    r.tab(40).print("DB = ").num(e.DBv);
-    r.tab(52).print("DI = ").num(e.DIv);
-    r.tab(70).print("Root penetrable depth = ").num(keep(static_cast<double>(e.DAv) + e.DBv));
-    r.tab(100).print("Drainable depth = ");
-    r.num(keep(static_cast<double>(e.DAv) + e.DBv + e.DIv)).endLine();
-    r.endLine();
-    r.tab(6).print("Texture A = ").num(e.S[34]).tab(50).print("Texture B = ").num(e.S[35]);
-    r.tab(80).print("(classes 1-8, v. fine to v. coarse)").endLine();
-    r.tab(6).print("Avail. water capacity A (%) = ").num(e.S[37]);
-    r.tab(50).print("AWCB% = ").num(e.S[38]).endLine();
-    r.tab(6).print("Drain. water capacity A (%) = ").num(e.S[39]);
-    r.tab(50).print("DRWCB% = ").num(e.S[40]);
-    r.tab(70).print("DRWCI% = ").num(e.S[41]).endLine();
-}
-
-void writeSoilRatings(const EngineState& e, RunContext& run) {
-    TextOut& r = run.report;
-    r.endLine();
-    r.tab(6).print("Factor ").tab(43).print("Site value").tab(66).print("LR (0-9)").endLine();
-    for (int f = 1; f <= 10; ++f) {
-        r.tab(6).print(e.factorNames[f]).tab(46).num(e.S[f]).tab(66).integer(e.soilLr[f]);
-        if (f == 1) r.tab(80).print("(classes 1-6, stagnant to good)");
-        if (f == 4) r.tab(80).print("(as % non-limiting rooting depth)");
-        r.endLine();
-    }
-    r.tab(6).print(e.factorNames[11]).tab(46).num(e.S[34]).print(",").num(e.S[35]);
-    r.tab(66).integer(e.soilLr[11]).print("(overall)");
-    r.tab(80).print("(classes 1-8, v. fine to v. coarse)").endLine();
-    r.print(std::string(75, '=')).endLine();
-    r.tab(6).print("SOILGLR (Soil Greatest Limitation Rating)").tab(66).integer(e.soilGlr);
-    r.tab(80).print("(carried forward to p.3)").endLine();
-    r.endLine().endLine().endLine();
-}
-
-}  // namespace
-
-void ReadSoilFile(EngineState& e, RunContext& run) {
-    const std::string path = soilFilePath(run);
-    LineFile file(path);
-    long slopeLine = 0;
-    bool siteFound = false;
-    for (int i = 0; i < 10 && !siteFound; ++i) {
+void readSoil(ParsedSoil& soil) {
+    LineFile file(soil.path);
+    for (int i = 0; i < 10; ++i) {
         const std::string& line = file.readLine();
         if (startsWith(line, " 1.")) {
-            e.soilSiteName = midText(line, 15);
-            siteFound = true;
+            soil.siteName = midText(line, 15);
+            break;
         }
     }
     for (int i = 0; i < 20; ++i) {
         if (startsWith(file.readLine(), "***")) break;
     }
-    // S(4) holds the depth as a percentage of NLD after the last run; a file without item 4
-    // keeps the depth in centimetres that the earlier file gave, not that percentage.
-    e.S[4] = e.soilDepthAsRead;
     while (!file.atEnd()) {
         const std::string& line = file.readLine();
         if (line.find(':') == std::string::npos) continue;
@@ -182,15 +124,43 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
         // Item numbers outside the site value table are ignored.
         if (!(item > -0.5 && item < 50.5)) continue;
         const int i = toInt16(item);
-        e.S[static_cast<std::size_t>(i)] = keep(readNumber(midText(line, 60, 5)));
-        if (i == 10) slopeLine = static_cast<long>(file.lineNumber());
+        soil.items.emplace_back(i, keep(readNumber(midText(line, 60, 5))));
+        if (i == 10) soil.slopeLine = static_cast<long>(file.lineNumber());
     }
+}
+
+}  // namespace
+
+const char* soilStopMessage(SoilOutcome stop) {
+    return stop == SoilOutcome::NoSoilHorizons ? "No soil horizons. Ceasing here."
+                                               : "Texture too hard for root entry.  Ceasing here.";
+}
+
+ParsedSoil ParseSoilFile(const std::string& path) {
+    ParsedSoil soil;
+    soil.path = path;
+    try {
+        readSoil(soil);
+    } catch (...) {
+        soil.error = std::current_exception();
+    }
+    return soil;
+}
+
+void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc) {
+    if (soil.siteName) e.soilSiteName = *soil.siteName;
+    if (soil.error) std::rethrow_exception(soil.error);
+    // S(4) holds the depth as a percentage of NLD after the last run; a file without item 4
+    // keeps the depth in centimetres that the earlier file gave, not that percentage.
+    e.S[4] = e.soilDepthAsRead;
+    for (const auto& [item, value] : soil.items) e.S[static_cast<std::size_t>(item)] = value;
 
     if (!(e.nld > 0)) {
+        const std::string plant(sc.plantPath);
         const std::string why =
             "the non-limiting rooting depth NLD (parameter 1 of relationship 4) is" +
             numberText(e.nld) + "; it must be above 0 to rate the soil depth";
-        throw FatalError(run.plantPath + ": " + why, run.plantPath, 0, why);
+        throw FatalError(plant + ": " + why, plant, 0, why);
     }
     e.soilDepthAsRead = e.S[4];
     e.c = keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
@@ -200,7 +170,7 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
         const std::string why = "the slope (item 10) of" + numberText(e.S[10]) +
                                 " degrees leaves no vertical soil depth (the cosine of the slope "
                                 "is not above 0)";
-        throw FatalError(path + ": " + why, path, slopeLine, why);
+        throw FatalError(soil.path + ": " + why, soil.path, soil.slopeLine, why);
     }
     const double c = e.c;
     e.depthOverC = keep(e.S[4] / c);
@@ -210,10 +180,13 @@ void ReadSoilFile(EngineState& e, RunContext& run) {
     e.DIv = static_cast<float>(intUp(e.S[33] / c));
     e.S[4] = static_cast<float>(intUp(static_cast<double>(e.depthOverC) * 100 / e.nld));
 
-    run.screen.tab(10).print("Estimating SOIL limitation ratings (LRs 0-9)").endLine();
+    screenLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
 }
 
-SoilOutcome RateSoilFactors(EngineState& e, RunContext& run) {
+SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc) {
+    e.DAshown = e.DAv;
+    e.DBshown = e.DBv;
+    e.DIshown = e.DIv;
     for (int f = 1; f <= 10; ++f) {
         const float x = f == 4 ? keep(static_cast<double>(e.Dv) * 100 / e.nld) : e.S[f];
         e.soilLr[f] = toInt16(9.0 - RatingAt(e, f, x));
@@ -222,31 +195,37 @@ SoilOutcome RateSoilFactors(EngineState& e, RunContext& run) {
     e.soilStopFlag = 0;
     e.RD = std::min(e.potentialRootingDepth, e.Dv);
     int16_t texture = 0;
-    const SoilOutcome outcome = rateTexture(e, run, 11, e.RD, texture);
+    const SoilOutcome outcome = rateTexture(e, sc, 11, e.RD, texture);
     if (outcome != SoilOutcome::Continue) return outcome;
     e.soilLr[11] = texture;
 
-    const bool written = run.context.reportMode == "SOIL" || run.context.reportMode == "FULL";
-    if (written) writeSoilHead(e, run);
     e.soilGlr = 0;
     for (int f = 1; f <= 11; ++f) e.soilGlr = std::max(e.soilGlr, e.soilLr[f]);
-    if (written) writeSoilRatings(e, run);
     return SoilOutcome::Continue;
 }
 
-SoilOutcome RateSoilQuality(EngineState& e, RunContext& run, int qf) {
+SoilOutcome ComputeSoilQuality(EngineState& e, const StepContext& sc, int qf) {
     if (qf < 1 || qf > 11) return SoilOutcome::Continue;
     e.soilPassFlag = true;
     if (qf <= 10) {
         e.soilLr[23] = toInt16(9.0 - RatingAt(e, 23, e.S[qf]));
     } else {
         int16_t lr = 0;
-        const SoilOutcome outcome = rateTexture(e, run, 23, e.potentialRootingDepth, lr);
+        const SoilOutcome outcome = rateTexture(e, sc, 23, e.potentialRootingDepth, lr);
         if (outcome != SoilOutcome::Continue) return outcome;
         e.soilLr[23] = lr;
     }
     for (int p = 1; p <= 12; ++p) e.L[23][p] = e.soilLr[23];
     return SoilOutcome::Continue;
+}
+
+}  // namespace tav
+
+namespace tav {
+
+void ReadSoilFile(EngineState& e, RunContext& run) {
+    const StepContext sc = run.steps();
+    ApplySoil(e, ParseSoilFile(std::string(sc.soilPath)), sc);
 }
 
 }  // namespace tav

@@ -149,15 +149,19 @@ void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
     for (int q = 1; q <= periods; ++q) w = WaterBalancePeriod(e, (q - 1) % 12 + 1, w);
 }
 
-void RunWaterBalance(EngineState& e, const RunContext& run) {
+void RunWaterBalance(EngineState& e, const StepContext& sc) {
     try {
-        ComputeWaterBalance(e, run.context.climateKind == 2, runDaysPerPeriod(run.context));
+        ComputeWaterBalance(e, sc.context.climateKind == 2, runDaysPerPeriod(sc.context));
     } catch (const FatalError& err) {
-        const std::string soil = soilFilePath(run);
-        throw FatalError(
-            std::string(err.what()) + " (plant " + run.plantPath + ", soil " + soil + ")", soil, 0,
-            std::string(err.what()) + " (plant " + run.plantPath + ")");
+        const std::string soil(sc.soilPath);
+        const std::string plant(sc.plantPath);
+        throw FatalError(std::string(err.what()) + " (plant " + plant + ", soil " + soil + ")",
+                         soil, 0, std::string(err.what()) + " (plant " + plant + ")");
     }
+}
+
+void RunWaterBalance(EngineState& e, RunContext& run) {
+    RunWaterBalance(e, run.steps());
 }
 
 }  // namespace tav

@@ -5,7 +5,8 @@
 
 namespace tav {
 
-void RunWaterBalance(EngineState& e, const RunContext& run);
+void RunWaterBalance(EngineState& e, const StepContext& sc);
+void RunWaterBalance(EngineState& e, RunContext& run);
 
 // --- The computation, without the run's context ----------------------------------------------
 

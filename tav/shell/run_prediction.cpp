@@ -3,6 +3,7 @@
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/engine/run_steps.h"
+#include "tav/render/text/run_report.h"
 #include "tav/shell/end_of_run.h"
 #include "tav/shell/report_file.h"
 
@@ -52,7 +53,11 @@ void RunPrediction(TavState& st) {
         WriteReportHeader(report.out(), dayMonthYear(st.clock.date()), st.clock.time(), st.userName,
                           st.plantName);
     }
-    switch (RunSteps(e, run)) {
+    const StepContext steps = run.steps();
+    const ParsedPlant plant = ParsePlantFile(run.plantPath);
+    const RunEnd end = ComputeRun(e, steps, plant, ParseSoilFile(std::string(steps.soilPath)), {});
+    WriteRunReport(e, run, plant, end);
+    switch (end) {
         case RunEnd::Complete:
             break;
         case RunEnd::NoSoilHorizons:

@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/engine/factors.h"
+#include "tav/render/text/step_reports.h"
 #include "tests/support/test_console.h"
 
 namespace tav {

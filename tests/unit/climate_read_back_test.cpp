@@ -11,6 +11,7 @@
 #include "common/arith.h"
 #include "common/number_format.h"
 #include "tav/engine/climate_page.h"
+#include "tav/render/text/step_reports.h"
 #include "tests/unit/engine_run_fixture.h"
 
 namespace tav {

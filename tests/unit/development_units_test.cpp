@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "tav/render/text/step_reports.h"
 #include "tests/support/test_console.h"
 
 namespace tav {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine_run_fixture.h"
+#include "tav/render/text/prediction_section.h"
+#include "tav/render/text/report_copy.h"
+#include "tav/render/text/step_reports.h"
 
 namespace tav {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "common/text_out.h"
+#include "tav/render/text/step_reports.h"
 
 namespace tav {
 namespace {

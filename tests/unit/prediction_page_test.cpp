@@ -10,6 +10,9 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "engine_run_fixture.h"
+#include "tav/render/text/prediction_section.h"
+#include "tav/render/text/report_copy.h"
+#include "tav/render/text/step_reports.h"
 
 namespace tav {
 namespace {

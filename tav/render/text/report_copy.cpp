@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tav/engine/prediction_page.h"
+#include "common/number_format.h"
 
 namespace tav {
 
@@ -25,6 +25,27 @@ void WriteWarningBlock(const EngineState& e, TextOut& report) {
         listed = true;
     }
     if (!listed) report.tab(24).print("No dummy relationships used").endLine();
+}
+
+void ExtractLastLines(EngineState& e, LineFile& report, TextOut& dest, bool toBatchFile,
+                      bool lastRun) {
+    // A report that ends before the page does gives a shorter extract, never a read past its end.
+    for (int i = 0; i < 3 && !report.atEnd(); ++i)
+        dest.print(midText(report.readLine(), 2)).endLine();
+    for (int i = 0; i < 28 && !report.atEnd(); ++i) report.readLine();
+    int copied = 0;
+    while (copied < 14 && !report.atEnd()) {
+        dest.print(report.readLine()).endLine();
+        ++copied;
+    }
+    if (copied == 14) dest.print(toBatchFile ? " " : "").endLine();
+    dest.print(std::string(toBatchFile ? 113 : 108, '=')).endLine();
+    if (lastRun) {
+        dest.formFeedLine();
+    } else if (++e.lastLinesCount >= 3) {
+        dest.formFeedLine();
+        e.lastLinesCount = 0;
+    }
 }
 
 void CopyReportLines(EngineState& e, LineFile& report, TextOut& dest, const CopyFilter& filter) {

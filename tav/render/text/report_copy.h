@@ -21,6 +21,12 @@ struct CopyFilter {
     bool lastRun = false;      // the last run-list entry (for the extract's page break)
 };
 
+// The last-lines extract: `report` has just given the line that begins "THE PREDI"; the end of
+// the prediction page is copied to `dest` (the batch output file when `toBatchFile`, otherwise
+// the printer). `lastRun` is true for the last run-list entry in mode "LASTLINES".
+void ExtractLastLines(EngineState& e, LineFile& report, TextOut& dest, bool toBatchFile,
+                      bool lastRun);
+
 // Copies the lines of `report` to `dest`, as the filter lets through. The last-lines extract
 // counts its page breaks in e.lastLinesCount.
 void CopyReportLines(EngineState& e, LineFile& report, TextOut& dest, const CopyFilter& filter);

@@ -9,6 +9,7 @@
 #include "tav/engine/run_steps.h"
 #include "tav/render/text/report_copy.h"
 #include "tav/render/text/report_header.h"
+#include "tav/render/text/run_report.h"
 
 namespace tav {
 
@@ -21,8 +22,10 @@ bool knownMode(const std::string& mode) {
 
 }  // namespace
 
-std::string TextReport(EngineState& state, const PredictionFiles& files,
-                       const TextReportOptions& options, PredictionResult* result) {
+std::string TextReportParsed(EngineState& state, const PredictionFiles& files,
+                             const ParsedPlant& plant, const ParsedSoil& soil,
+                             const ParsedClimate* climate, const TextReportOptions& options,
+                             PredictionResult* result) {
     if (!knownMode(options.mode)) {
         const std::string why = "unknown report mode \"" + options.mode +
                                 "\" (FULL, SOIL, CLIMATE, PREDICN or LASTLINES)";
@@ -31,7 +34,9 @@ std::string TextReport(EngineState& state, const PredictionFiles& files,
     StringOut report("\r\n");
     FileRun setting(files, options.mode, report);
     RunContext& run = setting.run();
-    RunEnd end;
+    run.plantPath = plant.path;
+    run.soilPath = soil.path;
+    if (climate) run.climatePath = climate->input.path;
     try {
         if (options.mode == "FULL" && options.header && !options.batchPiece) {
             Clock& clock = systemClock();
@@ -40,10 +45,15 @@ std::string TextReport(EngineState& state, const PredictionFiles& files,
             const std::string time = options.time.empty() ? clock.time() : options.time;
             WriteReportHeader(report, date, time, options.userName, run.plantName);
         }
-        end = RunSteps(state, run, nullptr);
+        const ClimateSource source =
+            climate ? ClimateSource{&climate->input, climate->error} : ClimateSource{};
+        const RunEnd end = ComputeRun(state, run.steps(), plant, soil, source);
+        WriteRunReport(state, run, plant, end);
         const bool stopped = end != RunEnd::Complete;
         if (!stopped) WriteWarningBlock(state, report);
-        if (result) *result = CollectResult(state, run, end);
+        if (result)
+            CollectResult(state, run.context,
+                          RunNames{run.plantName, run.soilName, run.climateName}, end, *result);
         EndOfRunReset(state);
         if (!options.batchPiece && options.mode != "LASTLINES") return report.text();
 
@@ -58,6 +68,12 @@ std::string TextReport(EngineState& state, const PredictionFiles& files,
         EndOfRunReset(state);
         throw;
     }
+}
+
+std::string TextReport(EngineState& state, const PredictionFiles& files,
+                       const TextReportOptions& options, PredictionResult* result) {
+    return TextReportParsed(state, files, ParsePlantFile(files.plantPath),
+                            ParseSoilFile(files.soilPath), nullptr, options, result);
 }
 
 }  // namespace tav

@@ -33,4 +33,10 @@ struct TextReportOptions {
 std::string TextReport(EngineState& state, const PredictionFiles& files,
                        const TextReportOptions& options, PredictionResult* result = nullptr);
 
+// The same from files read once for many runs; `climate` null reads the climate file of `files`.
+std::string TextReportParsed(EngineState& state, const PredictionFiles& files,
+                             const ParsedPlant& plant, const ParsedSoil& soil,
+                             const ParsedClimate* climate, const TextReportOptions& options,
+                             PredictionResult* result = nullptr);
+
 }  // namespace tav

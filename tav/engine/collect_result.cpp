@@ -1,0 +1,132 @@
+#include "tav/engine/collect_result.h"
+
+namespace tav {
+
+namespace {
+
+template <typename T, typename U>
+void copyPeriods(Periods<T>& to, const std::array<U, 13>& from) {
+    for (int p = 1; p <= 12; ++p)
+        to[static_cast<std::size_t>(p - 1)] = static_cast<T>(from[static_cast<std::size_t>(p)]);
+}
+
+// The factor rows of the prediction page, besides SOILGLR (row 1).
+constexpr int kPageRows[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+
+// The fields of the climate page and after, as a fresh result has them.
+void clearFromClimate(PredictionResult& r) {
+    r.climateSite.clear();
+    for (std::string& label : r.periodLabels) label.clear();
+    r.rain = r.evap = r.irrig = r.flood = r.tmax = r.tmin = r.tlow = r.wind = r.windMax = {};
+    r.daylength = r.solar = r.dlfactorPc = r.dlfactorMan = {};
+    r.tu = r.du = {};
+    r.optimumPerPeriod = 0;
+    r.store = r.deficit = r.available = r.surplus = r.drainage = r.runoff = {};
+    r.aetcf = {};
+    r.maxStore = 0;
+    r.lr = {};
+}
+
+}  // namespace
+
+void CollectResult(const EngineState& e, const ChainContext& c, const RunNames& names, RunEnd end,
+                   PredictionResult& r) {
+    r.plantName = names.plant;
+    r.soilName = names.soil;
+    r.climateName = names.climate;
+    r.climateKind = static_cast<int>(c.climateKind);
+    r.periodHeading = c.periodLabel;
+    r.perennial = e.sumdu == 9999;
+    r.stop = RunStop::None;
+    r.stopStage = StopStage::None;
+
+    r.nominatedHeight = e.nominatedHeight;
+    r.potentialRootingDepth = e.potentialRootingDepth;
+    r.nld = e.nld;
+    r.crdrdep = e.T[20][21];  // as the key data show it (the waterlogging rule reads 0 as 0.01)
+    r.optdu = e.optdu;
+    r.sumdu = e.sumdu;
+    r.petcf = e.petcf;
+    r.qualityFactor = servedQualityFactor(e.qf);
+
+    r.soilSite = e.soilSiteName;
+    r.soilValue = {};
+    for (int f = 1; f <= 10; ++f) r.soilValue[static_cast<std::size_t>(f - 1)] = e.S[f];
+    r.textureA = e.S[34];
+    r.textureB = e.S[35];
+    r.depthA = e.DAshown;
+    r.depthB = e.DBshown;
+    r.depthI = e.DIshown;
+    r.soilLr = {};
+    for (int f = 1; f <= 10; ++f) r.soilLr[static_cast<std::size_t>(f - 1)] = e.soilLr[f];
+    r.soilGlr = 0;
+    r.glr = {};
+    r.lgs = {};
+    r.ovlr = {};
+    r.dummyFactors.clear();
+    r.warnings.clear();
+
+    if (end == RunEnd::NoSoilHorizons || end == RunEnd::SoilTooHard) {
+        r.stop = end == RunEnd::NoSoilHorizons ? RunStop::NoSoilHorizons : RunStop::TextureTooHard;
+        r.stopStage = StopStage::Soil;
+        clearFromClimate(r);
+        return;
+    }
+    r.soilLr[10] = e.soilLr[11];
+    r.soilGlr = e.soilGlr;
+
+    r.climateSite = e.climateSiteName;
+    r.periodLabels = c.periodHeadings;
+    copyPeriods(r.rain, e.rain);
+    copyPeriods(r.evap, e.evapAsRead);
+    copyPeriods(r.irrig, e.irrig);
+    copyPeriods(r.flood, e.fl);
+    copyPeriods(r.tmax, e.tmax);
+    copyPeriods(r.tmin, e.tmin);
+    copyPeriods(r.tlow, e.tlowest);
+    copyPeriods(r.wind, e.windav);
+    copyPeriods(r.windMax, e.windex);
+    copyPeriods(r.daylength, e.daylength);
+    copyPeriods(r.solar, e.solar);
+    copyPeriods(r.dlfactorPc, e.dlfPc);
+    copyPeriods(r.dlfactorMan, e.dlfMan);
+    copyPeriods(r.tu, e.tu);
+    copyPeriods(r.du, e.du);
+    r.optimumPerPeriod = e.periodOptimum;
+
+    copyPeriods(r.store, e.pwaterstore);
+    copyPeriods(r.deficit, e.deficit);
+    copyPeriods(r.available, e.pwateravail);
+    copyPeriods(r.surplus, e.surplus);
+    copyPeriods(r.drainage, e.dd);
+    copyPeriods(r.runoff, e.runoff);
+    copyPeriods(r.aetcf, e.aetcf);
+    r.maxStore = e.maxstore;
+
+    r.lr = {};
+    copyPeriods(r.lr[1], e.L[1]);
+    for (int f : kPageRows) {
+        // Without a quality relationship the row is bypassed and holds nothing of this run.
+        if (f == 23 && r.qualityFactor == 0) continue;
+        copyPeriods(r.lr[static_cast<std::size_t>(f)], e.L[static_cast<std::size_t>(f)]);
+    }
+
+    if (end == RunEnd::QualityTooHard) {
+        r.stop = RunStop::TextureTooHard;
+        r.stopStage = StopStage::Quality;
+        r.lr[23] = {};
+        return;
+    }
+    copyPeriods(r.glr, e.glr);
+    if (!r.perennial) {
+        copyPeriods(r.lgs, e.lgs);
+        copyPeriods(r.ovlr, e.ovlr);
+    }
+    for (int f = 1; f <= 22; ++f) {
+        if (e.T[f][29] == 0) continue;
+        r.dummyFactors.push_back(f);
+        r.warnings.emplace_back(e.factorNames[static_cast<std::size_t>(f)]);
+    }
+}
+
+}  // namespace tav
