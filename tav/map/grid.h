@@ -1,0 +1,81 @@
+// The rasters of a map read through GDAL: one grid (size, geotransform, CRS) shared by every
+// input, and windows of cell values read block by block.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GDALDataset;
+class OGRSpatialReference;
+
+namespace tav::map {
+
+// Pixel window of a grid: columns x0 .. x0 + width - 1, rows y0 .. y0 + height - 1.
+struct Window {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    long long cells() const { return static_cast<long long>(width) * height; }
+};
+
+// The grid that every input shares and the outputs are written on.
+struct GridInfo {
+    int width = 0, height = 0;
+    std::array<double, 6> geotransform{0, 1, 0, 0, 0, 1};
+    bool hasGeotransform = false;
+    std::string crsWkt;  // empty when the raster has no CRS
+};
+
+// The geotransform of a window's grid (its origin moved to the window's first cell).
+std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w);
+
+// Starts GDAL once (drivers, quiet error handler: failures are reported by the callers).
+void InitGdal();
+// The last GDAL error message, or "" when there is none.
+std::string LastGdalError();
+
+struct DatasetCloser {
+    void operator()(GDALDataset* ds) const;
+};
+using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+// An opened input raster: `bands` bands (checked), values read as double with nodata as NaN.
+class InputRaster {
+  public:
+    // Opens `path` and checks its band count; `label` names its role in messages. Faults are
+    // FatalErrors naming the file.
+    InputRaster(const std::string& path, int bands, std::string label);
+    InputRaster(InputRaster&&) noexcept;
+    ~InputRaster();
+
+    const std::string& path() const { return path_; }
+    const GridInfo& grid() const { return grid_; }
+    // FatalError naming this file when its grid differs from `ref` (of the file `refPath`).
+    void checkSameGrid(const GridInfo& ref, const std::string& refPath) const;
+
+    // Reads the window's cells of every band into `out` (band-major: out[b * cells + row *
+    // width + col]), each value unpacked by the raster's own scale and offset, then times
+    // `scale` plus `offset`; nodata values and NaN become NaN.
+    void read(const Window& w, double scale, double offset, std::vector<double>& out);
+
+    // The raster's block size (of band 1).
+    std::array<int, 2> blockSize() const;
+
+  private:
+    std::string path_, label_;
+    int bands_;
+    DatasetPtr ds_;
+    GridInfo grid_;
+    struct BandInfo {
+        bool hasNodata = false;
+        double nodata = 0;
+        bool isFloat32 = false;
+        double scale = 1, offset = 0;
+    };
+    std::vector<BandInfo> bandInfo_;
+};
+
+// The grid of a raster as GDAL reports it.
+GridInfo ReadGridInfo(GDALDataset& ds);
+
+}  // namespace tav::map

@@ -1,0 +1,125 @@
+// tav-map: `tav map` (predictions over gridded climate) and `tav merge` of map pieces. The tav
+// program execs this one so that tav itself never loads GDAL.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "tav/map/map_run.h"
+#include "tav/map/pieces.h"
+
+namespace {
+
+using tav::map::MapOptions;
+using tav::map::Window;
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "tav map: %s\n", message.c_str());
+    return status;
+}
+
+Window parseWindow(const std::string& text) {
+    Window w;
+    int* parts[] = {&w.x0, &w.y0, &w.width, &w.height};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', at);
+        const std::string part =
+            text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        std::size_t used = 0;
+        long long v = -1;
+        try {
+            v = std::stoll(part, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (part.empty() || used != part.size() || v < 0 || v > 2147483647 ||
+            (i < 3) == (comma == std::string::npos))
+            throw tav::map::UsageError("--window takes X0,Y0,W,H (four whole numbers, cells)");
+        *parts[i] = static_cast<int>(v);
+        at = comma + 1;
+    }
+    return w;
+}
+
+void parseShard(const std::string& text, MapOptions& o) {
+    const auto slash = text.find('/');
+    int i = 0, n = 0;
+    char tail = 0;
+    if (slash == std::string::npos || std::sscanf(text.c_str(), "%d/%d%c", &i, &n, &tail) != 2 ||
+        n < 1 || i < 1 || i > n)
+        throw tav::map::UsageError("--shard takes I/N with 1 <= I <= N");
+    o.shard = i;
+    o.shards = n;
+}
+
+int runMerge(int argc, char** argv) {
+    CLI::App app{
+        "Merges the pieces of a map made with --shard I/N into the map a single run makes.",
+        "tav merge"};
+    std::string out;
+    bool quiet = false;
+    std::vector<std::string> paths;
+    app.add_option("-o,--output", out, "folder of the merged map (default: the pieces' folder)");
+    app.add_flag("--quiet", quiet, "no progress line");
+    app.add_option("PIECES", paths, "folders of pieces, piece rasters or their .piece.json")
+        ->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return fail(e.what(), 2);
+    }
+    return tav::map::MergeMaps(paths, out.empty() ? std::nullopt : std::optional<std::string>(out),
+                               quiet);
+}
+
+int runMap(int argc, char** argv) {
+    CLI::App app{
+        "Predicts every cell of a grid of monthly, ten-day or weekly climate rasters "
+        "(see docs/maps.md).",
+        "tav map"};
+    MapOptions o;
+    std::string window, shard;
+    app.add_option("--plant", o.plant, "plant file")->required();
+    auto* soil = app.add_option("--soil", o.soil, "soil file of every cell");
+    auto* soilGrid = app.add_option("--soil-grid", o.soilGrid, "raster of soil classes");
+    auto* soilTable = app.add_option("--soil-table", o.soilTable, "CSV class,soil");
+    soilGrid->needs(soilTable);
+    soilTable->needs(soilGrid);
+    soil->excludes(soilGrid);
+    app.add_option("--grid", o.grid, "the grid manifest (JSON)")->required();
+    app.add_option("-o,--output", o.outDir, "output folder (created if missing)")->required();
+    app.add_option("--jobs", o.jobs, "threads (default: every core)")->check(CLI::Range(1, 4096));
+    app.add_option("--window", window, "X0,Y0,W,H: the part of the grid to map, in cells");
+    app.add_option("--shard", shard, "I/N: only the rows of shard I of N, as a piece to merge");
+    app.add_flag("--quiet", o.quiet, "no progress line");
+    try {
+        app.parse(argc, argv);
+        if (o.soil.empty() && o.soilGrid.empty())
+            throw tav::map::UsageError("give --soil FILE, or --soil-grid RASTER --soil-table CSV");
+        if (!window.empty()) o.window = parseWindow(window);
+        if (!shard.empty()) parseShard(shard, o);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return fail(e.what(), 2);
+    }
+    return tav::map::RunMap(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return runMerge(argc - 1, argv + 1);
+        return runMap(argc, argv);
+    } catch (const tav::map::UsageError& e) {
+        return fail(e.what(), 2);
+    } catch (const tav::FatalError& e) {
+        return fail(e.what(), 1);
+    } catch (const std::exception& e) {
+        return fail(e.what(), 1);
+    }
+}

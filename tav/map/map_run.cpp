@@ -1,0 +1,374 @@
+#include "tav/map/map_run.h"
+
+#include <gdal_priv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "common/climate_kind.h"
+#include "common/errors.h"
+#include "tav/map/cell_bands.h"
+#include "tav/map/cell_climate.h"
+#include "tav/map/latitude.h"
+#include "tav/map/legend.h"
+#include "tav/map/manifest.h"
+#include "tav/map/map_warnings.h"
+#include "tav/map/outputs.h"
+#include "tav/map/pieces.h"
+#include "tav/map/progress.h"
+#include "tav/map/soil_grid.h"
+
+namespace tav::map {
+
+namespace fs = std::filesystem;
+
+std::pair<int, int> shardRows(int height, int shard, int shards) {
+    const long long blocks = (height + kShardBlockRows - 1) / kShardBlockRows;
+    const long long first = blocks * (shard - 1) / shards;
+    const long long last = blocks * shard / shards;
+    return {static_cast<int>(std::min<long long>(height, first * kShardBlockRows)),
+            static_cast<int>(std::min<long long>(height, last * kShardBlockRows))};
+}
+
+namespace {
+
+// Everything the cells of one map share; read-only while the workers run.
+struct MapState {
+    GridManifest manifest;
+    std::vector<std::pair<int, InputRaster>> items;  // item index, its raster
+    std::optional<InputRaster> soilGrid;
+    SoilTable soils;                     // one entry for --soil
+    std::vector<PredictionFiles> files;  // by soil index
+    ClimateFrame frame;
+    std::unique_ptr<LatitudeFinder> latitudes;
+    GridInfo inputGrid;
+    std::string gridPath;  // the raster whose grid is the reference
+    Window window;         // of the input grid that the map covers
+    std::string plantBase;
+    int jobs = 1;
+};
+
+// The buffers of one block of cells.
+struct Block {
+    Window input;                            // input grid coordinates
+    std::vector<std::vector<double>> items;  // by position in MapState::items
+    std::vector<double> soilClass;
+    std::vector<double> latitude;
+    std::vector<float> bands;  // band-major
+    std::vector<uint8_t> fault;
+    std::vector<int> soilIndex;
+};
+
+std::string baseName(const std::string& path) {
+    return fs::path(path).stem().string();
+}
+
+// A climate that every plant and soil file can be run against, to find faults in those files
+// (and a perennial plant) before the map starts.
+ClimateInput checkClimate(const ClimateFrame& frame) {
+    ClimateInput c;
+    c.siteName = "  check";
+    c.periodLabels = frame.periodLabels;
+    for (auto& item : c.items) item.fill(0);
+    c.items[kDaylength] = frame.dayLengths[60];
+    return c;
+}
+
+void openInputs(MapState& st, const MapOptions& o) {
+    st.manifest = ReadManifest(o.grid);
+    std::array<bool, 11> present{};
+    for (int i = 0; i < 11; ++i) {
+        const auto& src = st.manifest.items[i];
+        if (!src) continue;
+        present[i] = true;
+        st.items.emplace_back(
+            i, InputRaster(src->resolvedPath, 12, std::string("\"") + kItemNames[i] + "\""));
+    }
+    st.inputGrid = st.items.front().second.grid();
+    st.gridPath = st.items.front().second.path();
+    for (const auto& [i, raster] : st.items) raster.checkSameGrid(st.inputGrid, st.gridPath);
+    st.frame = MakeClimateFrame(st.manifest.kind, st.manifest.start, present);
+    if (!present[kDaylength])
+        st.latitudes = std::make_unique<LatitudeFinder>(st.inputGrid, st.gridPath);
+
+    if (!o.soilGrid.empty()) {
+        st.soilGrid.emplace(o.soilGrid, 1, "soil class");
+        st.soilGrid->checkSameGrid(st.inputGrid, st.gridPath);
+        st.soils = ReadSoilTable(o.soilTable);
+    } else {
+        st.soils.soils.push_back(soilChoiceFor(o.soil));
+    }
+}
+
+void checkFiles(MapState& st, const MapOptions& o) {
+    const ClimateKindInfo& kind = *climateKindInfo(st.manifest.kind);
+    const ClimateInput check = checkClimate(st.frame);
+    for (const SoilChoice& soil : st.soils.soils) {
+        PredictionFiles f;
+        f.plantPath = o.plant;
+        f.soilPath = soil.path;
+        f.climatePath = o.grid;
+        f.plantName = fs::path(o.plant).filename().string();
+        f.soilName = soil.name;
+        f.climateName = "GRID" + std::string(kind.extension);
+        f.climateKind = st.manifest.kind;
+        EngineState state;
+        const PredictionResult r = PredictWithClimate(state, f, check);
+        if (r.perennial)
+            throw FatalError(o.plant +
+                             ": a perennial plant (SUMDU 9999) has no growing seasons to map");
+        st.files.push_back(f);
+    }
+}
+
+void readBlock(MapState& st, Block& b) {
+    b.items.resize(st.items.size());
+    for (std::size_t k = 0; k < st.items.size(); ++k) {
+        const ItemSource& src = *st.manifest.items[st.items[k].first];
+        st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
+    }
+    if (st.soilGrid) st.soilGrid->read(b.input, 1, 0, b.soilClass);
+    if (st.latitudes) st.latitudes->find(b.input, b.latitude);
+}
+
+// Predicts the cells [from, to) of the block.
+void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to) {
+    const std::size_t cells = static_cast<std::size_t>(b.input.cells());
+    CellValues values;
+    values.fill(NAN);
+    ClimateInput climate;
+    for (std::size_t c = from; c < to; ++c) {
+        for (std::size_t k = 0; k < st.items.size(); ++k) {
+            const int item = st.items[k].first;
+            const double* v = b.items[k].data() + c;
+            for (int p = 0; p < 12; ++p) values[item * 12 + p] = v[p * cells];
+        }
+        CellBandValues out = NodataBands();
+        int soil = 0;
+        CellFault fault = kCellOk;
+        if (st.soilGrid) {
+            const double cls = b.soilClass[c];
+            if (std::isnan(cls)) {
+                fault = kCellNodata;
+            } else {
+                soil = soilIndexOf(st.soils, cls);
+                if (soil < 0) fault = kCellSoilClass;
+            }
+        }
+        if (fault == kCellOk) {
+            const double lat = st.latitudes ? b.latitude[c] : NAN;
+            const CellFault climateFault = CellClimate(st.frame, values, lat, climate);
+            // Nodata anywhere wins over an unknown class, so that nodata stays nodata.
+            fault = climateFault;
+        } else if (fault == kCellSoilClass) {
+            const CellFault climateFault = CellClimate(st.frame, values, NAN, climate);
+            if (climateFault == kCellNodata) fault = kCellNodata;
+        }
+        if (fault == kCellOk) {
+            EngineState state;  // every cell starts from a fresh engine
+            const PredictionResult r = PredictWithClimate(state, st.files[soil], climate);
+            out = CellBands(r, st.manifest.kind, st.manifest.start);
+            if (r.stop != RunStop::None) fault = kCellSoilStopped;
+        }
+        for (int band = 0; band < kBandCount; ++band) b.bands[band * cells + c] = out[band];
+        b.fault[c] = fault;
+        b.soilIndex[c] = soil;
+    }
+}
+
+// Predicts every cell of the block on `jobs` threads. The cells are independent, so the result
+// is the same for any number of threads.
+void computeBlock(const MapState& st, Block& b) {
+    const std::size_t cells = static_cast<std::size_t>(b.input.cells());
+    b.bands.assign(cells * kBandCount, kNodata);
+    b.fault.assign(cells, kCellOk);
+    b.soilIndex.assign(cells, 0);
+    const std::size_t chunk = 256;
+    std::atomic<std::size_t> next{0};
+    std::mutex failLock;
+    std::size_t failAt = cells;
+    std::string failure;
+    auto work = [&] {
+        for (;;) {
+            const std::size_t from = next.fetch_add(chunk);
+            if (from >= cells) return;
+            const std::size_t to = std::min(cells, from + chunk);
+            try {
+                computeCells(st, b, from, to);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(failLock);
+                if (from < failAt) {
+                    failAt = from;
+                    failure = e.what();
+                }
+                return;
+            }
+        }
+    };
+    const int threads =
+        static_cast<int>(std::min<std::size_t>(st.jobs, (cells + chunk - 1) / chunk));
+    if (threads <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+        for (auto& t : pool) t.join();
+    }
+    if (failAt < cells) throw FatalError(failure);
+}
+
+void tally(const MapState& st, const Block& b, MapWarnings& w) {
+    for (std::size_t c = 0; c < b.fault.size(); ++c) {
+        const uint8_t f = b.fault[c];
+        if (f == kCellOk) continue;
+        ++w.cells[f];
+        if (f == kCellSoilClass) {
+            const double cls = b.soilClass[c];
+            if (std::isfinite(cls) && cls == std::floor(cls) && std::fabs(cls) < 9e15)
+                ++w.unknownClasses[static_cast<long long>(cls)];
+        } else if (f == kCellSoilStopped) {
+            ++w.stoppedBySoil[st.soils.soils[b.soilIndex[c]].path];
+        }
+    }
+}
+
+Window checkedWindow(const MapOptions& o, const GridInfo& grid) {
+    if (!o.window) return {0, 0, grid.width, grid.height};
+    const Window w = *o.window;
+    if (w.x0 < 0 || w.y0 < 0 || w.width <= 0 || w.height <= 0 ||
+        static_cast<long long>(w.x0) + w.width > grid.width ||
+        static_cast<long long>(w.y0) + w.height > grid.height)
+        throw UsageError("--window " + std::to_string(w.x0) + "," + std::to_string(w.y0) + "," +
+                         std::to_string(w.width) + "," + std::to_string(w.height) +
+                         " does not lie within the grid of " + std::to_string(grid.width) + " x " +
+                         std::to_string(grid.height) + " cells");
+    return w;
+}
+
+std::string fingerprintOf(const MapState& st, const MapOptions& o) {
+    Fingerprint fp;
+    fp.add("tav map 1");
+    for (const std::string* s : {&o.plant, &o.soil, &o.soilGrid, &o.soilTable, &o.grid}) fp.add(*s);
+    fp.addFile(o.plant);
+    fp.addFile(o.grid);
+    if (!o.soilTable.empty()) fp.addFile(o.soilTable);
+    for (const SoilChoice& s : st.soils.soils) fp.addFile(s.path);
+    for (int v : {st.window.x0, st.window.y0, st.window.width, st.window.height, o.shards})
+        fp.addNumber(v);
+    auto addRaster = [&](const InputRaster& r) {
+        fp.add(r.path());
+        std::error_code ec;
+        const auto size = fs::file_size(r.path(), ec);
+        fp.addNumber(ec ? -1.0 : static_cast<double>(size));
+        fp.addNumber(r.grid().width);
+        fp.addNumber(r.grid().height);
+        for (double g : r.grid().geotransform) fp.addNumber(g);
+        fp.add(r.grid().crsWkt);
+    };
+    for (const auto& [i, r] : st.items) addRaster(r);
+    if (st.soilGrid) addRaster(*st.soilGrid);
+    return fp.hex();
+}
+
+}  // namespace
+
+int RunMap(const MapOptions& o) {
+    InitGdal();
+    MapState st;
+    openInputs(st, o);
+    st.window = checkedWindow(o, st.inputGrid);
+    st.plantBase = baseName(o.plant);
+    st.jobs = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+    checkFiles(st, o);
+
+    std::error_code ec;
+    fs::create_directories(o.outDir, ec);
+    if (!fs::is_directory(o.outDir))
+        throw FatalError(o.outDir + ": cannot create the output folder");
+
+    GridInfo outGrid = st.inputGrid;
+    outGrid.width = st.window.width;
+    outGrid.height = st.window.height;
+    outGrid.geotransform = windowGeotransform(st.inputGrid, st.window);
+
+    MapMeta meta;
+    meta.plant = st.plantBase;
+    meta.kind = st.manifest.kind;
+    meta.start = st.manifest.start;
+    for (int p = 0; p < 12; ++p) {
+        std::string l = st.frame.periodLabels[p];
+        const auto b = l.find_first_not_of(' ');
+        const auto e = l.find_last_not_of(' ');
+        meta.labels[p] = b == std::string::npos ? std::string() : l.substr(b, e - b + 1);
+    }
+
+    // The rows this run makes, relative to the window.
+    int rowFirst = 0, rowEnd = outGrid.height;
+    if (o.shards > 0) std::tie(rowFirst, rowEnd) = shardRows(outGrid.height, o.shard, o.shards);
+
+    const fs::path dir(o.outDir);
+    const std::string tifPath =
+        (dir /
+         (o.shards > 0 ? pieceFileName(st.plantBase, o.shard, o.shards) : st.plantBase + ".tif"))
+            .string();
+    GridInfo pieceGrid = outGrid;
+    pieceGrid.height = rowEnd - rowFirst;
+    pieceGrid.geotransform = windowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});
+
+    MapWarnings warnings;
+    ClassCounts counts{};
+    if (pieceGrid.height > 0) {
+        MapRasterWriter writer(tifPath, pieceGrid, meta);
+        Progress progress(
+            o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" + std::to_string(o.shards) + ":"
+                         : std::string("map"),
+            static_cast<long long>(pieceGrid.width) * pieceGrid.height, o.quiet);
+        long long done = 0;
+        Block b;
+        std::vector<float> bestOvlr;
+        for (int ty = 0; ty < pieceGrid.height; ty += kTileSize)
+            for (int tx = 0; tx < pieceGrid.width; tx += kTileSize) {
+                const Window out{tx, ty, std::min(kTileSize, pieceGrid.width - tx),
+                                 std::min(kTileSize, pieceGrid.height - ty)};
+                b.input = {st.window.x0 + tx, st.window.y0 + rowFirst + ty, out.width, out.height};
+                readBlock(st, b);
+                computeBlock(st, b);
+                writer.write(out, b.bands);
+                const std::size_t cells = static_cast<std::size_t>(out.cells());
+                bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
+                                b.bands.begin() + (kBandBestOvlr + 1) * cells);
+                countClasses(bestOvlr, counts);
+                tally(st, b, warnings);
+                done += out.cells();
+                progress.advance(done);
+            }
+        progress.end();
+        writer.finish();
+    }
+
+    if (o.shards > 0) {
+        PieceInfo piece;
+        piece.shard = o.shard;
+        piece.shards = o.shards;
+        piece.file = pieceGrid.height > 0 ? fs::path(tifPath).filename().string() : std::string();
+        piece.plant = st.plantBase;
+        piece.grid = outGrid;
+        piece.firstRow = rowFirst + 1;
+        piece.lastRow = rowEnd;
+        piece.fingerprint = fingerprintOf(st, o);
+        piece.warnings = warnings;
+        WriteSidecar(tifPath + kSidecarSuffix, piece);
+    } else {
+        WriteQuickLooks(tifPath, o.outDir);
+        WriteTextFile((dir / (st.plantBase + "_classes.csv")).string(), ClassesCsv(counts));
+    }
+    std::fputs(WarningText(warnings).c_str(), stderr);
+    return warnings.failed() ? 1 : 0;
+}
+
+}  // namespace tav::map

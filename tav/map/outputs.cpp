@@ -1,0 +1,161 @@
+#include "tav/map/outputs.h"
+
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "common/errors.h"
+#include "tav/map/cell_bands.h"
+
+namespace tav::map {
+
+std::string workPath(const std::string& finalPath) {
+    namespace fs = std::filesystem;
+    const fs::path p(finalPath);
+    const std::string name = "." + p.filename().string() + ".work-" + std::to_string(getpid());
+    return (p.parent_path() / name).string();
+}
+
+void commitFile(const std::string& work, const std::string& finalPath) {
+    if (std::rename(work.c_str(), finalPath.c_str()) != 0) {
+        std::remove(work.c_str());
+        throw FatalError(finalPath + ": cannot rename the finished file into place");
+    }
+}
+
+namespace {
+
+std::string bandDescription(int band, const MapMeta& meta) {
+    if (band < 12) return "LGS, start " + meta.labels[band];
+    if (band < 24) return "OVLR, start " + meta.labels[band - 12];
+    if (band == kBandBestStart) return "best start (period of the year, 0 none)";
+    return "best OVLR (9 when no start gives a season)";
+}
+
+std::string joinLabels(const std::array<std::string, 12>& labels) {
+    std::string s;
+    for (int i = 0; i < 12; ++i) s += (i ? "," : "") + labels[i];
+    return s;
+}
+
+}  // namespace
+
+MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta)
+    : finalPath_(std::move(finalPath)), work_(workPath(finalPath_)) {
+    InitGdal();
+    GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
+    if (!gtiff) throw FatalError("GDAL has no GTiff driver");
+    const std::string tile = std::to_string(kTileSize);
+    const std::string bx = "BLOCKXSIZE=" + tile, by = "BLOCKYSIZE=" + tile;
+    const char* options[] = {"TILED=YES",   bx.c_str(),         by.c_str(), "COMPRESS=DEFLATE",
+                             "PREDICTOR=3", "BIGTIFF=IF_SAFER", nullptr};
+    CPLErrorReset();
+    ds_.reset(gtiff->Create(work_.c_str(), grid.width, grid.height, kBandCount, GDT_Float32,
+                            const_cast<char**>(options)));
+    if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
+    if (grid.hasGeotransform) {
+        double gt[6];
+        for (int i = 0; i < 6; ++i) gt[i] = grid.geotransform[i];
+        ds_->SetGeoTransform(gt);
+    }
+    if (!grid.crsWkt.empty()) {
+        OGRSpatialReference srs;
+        if (srs.importFromWkt(grid.crsWkt.c_str()) == OGRERR_NONE) ds_->SetSpatialRef(&srs);
+    }
+    ds_->SetMetadataItem("TAV_PLANT", meta.plant.c_str());
+    ds_->SetMetadataItem("TAV_CLIMATE_KIND", std::to_string(meta.kind).c_str());
+    ds_->SetMetadataItem("TAV_START", std::to_string(meta.start).c_str());
+    ds_->SetMetadataItem("TAV_PERIOD_LABELS", joinLabels(meta.labels).c_str());
+    for (int b = 0; b < kBandCount; ++b) {
+        GDALRasterBand* band = ds_->GetRasterBand(b + 1);
+        band->SetNoDataValue(kNodata);
+        band->SetDescription(bandDescription(b, meta).c_str());
+    }
+}
+
+MapRasterWriter::~MapRasterWriter() {
+    if (ds_) {
+        ds_.reset();
+        std::remove(work_.c_str());
+    }
+}
+
+void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
+    CPLErrorReset();
+    if (ds_->RasterIO(GF_Write, w.x0, w.y0, w.width, w.height, const_cast<float*>(values.data()),
+                      w.width, w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
+                      nullptr) != CE_None)
+        throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
+}
+
+void MapRasterWriter::finish() {
+    CPLErrorReset();
+    ds_->FlushCache();
+    GDALDataset* ds = ds_.release();
+    GDALClose(GDALDataset::ToHandle(ds));
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
+        std::remove(work_.c_str());
+        throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
+    }
+    commitFile(work_, finalPath_);
+}
+
+MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
+    MapMeta meta;
+    const char* plant = ds.GetMetadataItem("TAV_PLANT");
+    const char* kind = ds.GetMetadataItem("TAV_CLIMATE_KIND");
+    const char* start = ds.GetMetadataItem("TAV_START");
+    const char* labels = ds.GetMetadataItem("TAV_PERIOD_LABELS");
+    if (!plant || !kind || !start || !labels || ds.GetRasterCount() != kBandCount)
+        throw FatalError(path + ": not a map of this suite (metadata or bands missing)");
+    meta.plant = plant;
+    meta.kind = std::atoi(kind);
+    meta.start = std::atoi(start);
+    std::string all = labels;
+    for (int i = 0; i < 12; ++i) {
+        const auto comma = all.find(',');
+        meta.labels[i] = all.substr(0, comma);
+        all = comma == std::string::npos ? std::string() : all.substr(comma + 1);
+    }
+    return meta;
+}
+
+void countClasses(const std::vector<float>& bestOvlr, ClassCounts& counts) {
+    for (float v : bestOvlr) {
+        if (v >= 0 && v <= 9 && v == static_cast<float>(static_cast<int>(v)))
+            ++counts[static_cast<int>(v)];
+        else
+            ++counts[10];
+    }
+}
+
+std::string ClassesCsv(const ClassCounts& counts) {
+    static const char* const kClass[10] = {"high", "high", "high", "moderate", "moderate",
+                                           "low",  "low",  "nil",  "nil",      "rapid death"};
+    std::string csv = "best_ovlr,class,cells\n";
+    for (int i = 0; i < 10; ++i)
+        csv += std::to_string(i) + "," + kClass[i] + "," + std::to_string(counts[i]) + "\n";
+    csv += "nodata,nodata," + std::to_string(counts[10]) + "\n";
+    return csv;
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+    const std::string work = workPath(path);
+    {
+        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(work.c_str());
+            throw FatalError(path + ": cannot write the file");
+        }
+    }
+    commitFile(work, path);
+}
+
+}  // namespace tav::map

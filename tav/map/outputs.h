@@ -1,0 +1,58 @@
+// The files a map writes: the GeoTIFF of the 26 bands and the count of cells by class. Each is
+// written under a work name in its folder and renamed when complete.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tav/map/grid.h"
+
+namespace tav::map {
+
+// What the output raster records about the map besides its cells.
+struct MapMeta {
+    std::string plant;  // the plant file's base name
+    int kind = 0;
+    int start = 1;
+    std::array<std::string, 12> labels;  // period labels of the columns, without blanks
+};
+
+// The work name beside `finalPath` under which a file is made before it is renamed.
+std::string workPath(const std::string& finalPath);
+// Renames `work` to `finalPath`; FatalError on failure (the work file is removed).
+void commitFile(const std::string& work, const std::string& finalPath);
+
+// Float32 GeoTIFF, tiled 256 x 256, deflate, with band descriptions, nodata and the map's
+// metadata. Made under a work name; finish() renames it, and a writer destroyed without finish()
+// removes its work file.
+class MapRasterWriter {
+  public:
+    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta);
+    ~MapRasterWriter();
+    MapRasterWriter(const MapRasterWriter&) = delete;
+    MapRasterWriter& operator=(const MapRasterWriter&) = delete;
+
+    // Writes a window (pixel coordinates of this raster) of band-major values.
+    void write(const Window& w, const std::vector<float>& values);
+    void finish();
+
+  private:
+    std::string finalPath_, work_;
+    DatasetPtr ds_;
+};
+
+inline constexpr int kTileSize = 256;
+
+// Reads the map's metadata back from an output raster or a piece; FatalError when it lacks it.
+MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path);
+
+// Cells by best OVLR: index 0 to 9 for the OVLR, 10 for nodata.
+using ClassCounts = std::array<long long, 11>;
+void countClasses(const std::vector<float>& bestOvlr, ClassCounts& counts);
+// The CSV: header "best_ovlr,class,cells", a line for each OVLR 0 to 9 with its rating class
+// (high, moderate, low, nil, rapid death), and a last line "nodata,nodata,N".
+std::string ClassesCsv(const ClassCounts& counts);
+void WriteTextFile(const std::string& path, const std::string& text);
+
+}  // namespace tav::map

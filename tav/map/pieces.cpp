@@ -1,0 +1,291 @@
+#include "tav/map/pieces.h"
+
+#include <gdal_priv.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/errors.h"
+#include "tav/map/cell_bands.h"
+#include "tav/map/legend.h"
+#include "tav/map/outputs.h"
+#include "tav/map/progress.h"
+
+namespace tav::map {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string pieceFileName(const std::string& plant, int shard, int shards) {
+    return plant + ".map-" + std::to_string(shard) + "-of-" + std::to_string(shards) + ".tif";
+}
+
+void Fingerprint::add(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h_ ^= p[i];
+        h_ *= 1099511628211ull;
+    }
+}
+
+void Fingerprint::add(const std::string& s) {
+    addNumber(static_cast<double>(s.size()));
+    add(s.data(), s.size());
+}
+
+void Fingerprint::addNumber(double v) {
+    add(&v, sizeof v);
+}
+
+void Fingerprint::addFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        add("(unreadable)");
+        return;
+    }
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        add(buf, static_cast<std::size_t>(in.gcount()));
+}
+
+std::string Fingerprint::hex() const {
+    char s[17];
+    std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(h_));
+    return s;
+}
+
+namespace {
+
+json warningsJson(const MapWarnings& w) {
+    json cells = json::array();
+    for (long long n : w.cells) cells.push_back(n);
+    json classes = json::object();
+    for (const auto& [k, n] : w.unknownClasses) classes[std::to_string(k)] = n;
+    json stopped = json::object();
+    for (const auto& [k, n] : w.stoppedBySoil) stopped[k] = n;
+    return {{"cells", cells}, {"unknown_classes", classes}, {"stopped_by_soil", stopped}};
+}
+
+MapWarnings warningsFrom(const json& j) {
+    MapWarnings w;
+    const json& cells = j.at("cells");
+    if (!cells.is_array() || cells.size() != w.cells.size()) throw std::runtime_error("cells");
+    for (std::size_t i = 0; i < w.cells.size(); ++i) w.cells[i] = cells[i].get<long long>();
+    for (const auto& [k, n] : j.at("unknown_classes").items())
+        w.unknownClasses[std::stoll(k)] = n.get<long long>();
+    for (const auto& [k, n] : j.at("stopped_by_soil").items())
+        w.stoppedBySoil[k] = n.get<long long>();
+    return w;
+}
+
+}  // namespace
+
+std::string SidecarText(const PieceInfo& p) {
+    json j;
+    j["schema"] = 1;
+    j["kind"] = "map";
+    j["shard"] = p.shard;
+    j["shards"] = p.shards;
+    j["file"] = p.file.empty() ? json(nullptr) : json(p.file);
+    j["plant"] = p.plant;
+    j["width"] = p.grid.width;
+    j["height"] = p.grid.height;
+    j["first_row"] = p.firstRow;
+    j["last_row"] = p.lastRow;
+    j["geotransform"] = p.grid.hasGeotransform ? json(p.grid.geotransform) : json(nullptr);
+    j["crs"] = p.grid.crsWkt;
+    j["fingerprint"] = p.fingerprint;
+    j["warnings"] = warningsJson(p.warnings);
+    return j.dump(2) + "\n";
+}
+
+void WriteSidecar(const std::string& path, const PieceInfo& piece) {
+    WriteTextFile(path, SidecarText(piece));
+}
+
+PieceInfo ReadSidecar(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FatalError(path + ": cannot open the piece");
+    std::ostringstream text;
+    text << in.rdbuf();
+    PieceInfo p;
+    try {
+        const json j = json::parse(text.str());
+        if (j.at("kind").get<std::string>() != "map")
+            throw FatalError(path + ": not a piece of a map (kind \"" +
+                             j.at("kind").get<std::string>() + "\")");
+        if (j.at("schema").get<int>() != 1) throw FatalError(path + ": unknown piece schema");
+        p.shard = j.at("shard").get<int>();
+        p.shards = j.at("shards").get<int>();
+        p.file = j.at("file").is_null() ? std::string() : j.at("file").get<std::string>();
+        p.plant = j.at("plant").get<std::string>();
+        p.grid.width = j.at("width").get<int>();
+        p.grid.height = j.at("height").get<int>();
+        p.firstRow = j.at("first_row").get<int>();
+        p.lastRow = j.at("last_row").get<int>();
+        if (!j.at("geotransform").is_null()) {
+            p.grid.hasGeotransform = true;
+            p.grid.geotransform = j.at("geotransform").get<std::array<double, 6>>();
+        }
+        p.grid.crsWkt = j.at("crs").get<std::string>();
+        p.fingerprint = j.at("fingerprint").get<std::string>();
+        p.warnings = warningsFrom(j.at("warnings"));
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw FatalError(path + ": not a readable piece (" + e.what() + ")");
+    }
+    if (p.shards < 1 || p.shard < 1 || p.shard > p.shards || p.grid.width < 1 ||
+        p.grid.height < 1 || p.firstRow < 1 || p.lastRow < p.firstRow - 1 ||
+        p.lastRow > p.grid.height || (p.file.empty() != (p.lastRow < p.firstRow)) ||
+        p.file.find('/') != std::string::npos)
+        throw FatalError(path + ": the piece's numbers do not hold together");
+    return p;
+}
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The sidecars named by the arguments: a folder's map pieces, or a piece raster's sidecar.
+std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
+    std::vector<std::string> found;
+    for (const std::string& p : paths) {
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            std::vector<std::string> here;
+            for (const auto& e : fs::directory_iterator(p, ec)) {
+                const std::string name = e.path().filename().string();
+                if (name.empty() || name[0] == '.' || !endsWith(name, kSidecarSuffix)) continue;
+                std::ifstream in(e.path(), std::ios::binary);
+                std::ostringstream text;
+                text << in.rdbuf();
+                json j = json::parse(text.str(), nullptr, false);
+                if (j.is_object() && j.value("kind", "") == "map")
+                    here.push_back(e.path().string());
+            }
+            if (here.empty()) throw FatalError(p + ": no map pieces in this folder");
+            std::sort(here.begin(), here.end());
+            found.insert(found.end(), here.begin(), here.end());
+        } else if (endsWith(p, kSidecarSuffix)) {
+            found.push_back(p);
+        } else {
+            found.push_back(p + kSidecarSuffix);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::string>& outDir,
+              bool quiet) {
+    InitGdal();
+    const std::vector<std::string> sidecars = sidecarsOf(paths);
+    if (sidecars.empty()) throw FatalError("no pieces to merge");
+    std::vector<PieceInfo> pieces;
+    std::vector<std::string> folders;
+    for (const std::string& s : sidecars) {
+        pieces.push_back(ReadSidecar(s));
+        folders.push_back(fs::path(s).parent_path().string());
+    }
+    const PieceInfo& first = pieces.front();
+    const int n = first.shards;
+    std::vector<int> byShard(n + 1, -1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const PieceInfo& p = pieces[i];
+        if (p.fingerprint != first.fingerprint || p.shards != n)
+            throw FatalError(sidecars[i] + ": this piece belongs to another map than " +
+                             sidecars[0]);
+        if (byShard[p.shard] >= 0)
+            throw FatalError(sidecars[i] + ": shard " + std::to_string(p.shard) +
+                             " is given twice (also " + sidecars[byShard[p.shard]] + ")");
+        byShard[p.shard] = static_cast<int>(i);
+    }
+    std::string missing;
+    for (int s = 1; s <= n; ++s)
+        if (byShard[s] < 0) missing += (missing.empty() ? "" : ", ") + std::to_string(s);
+    if (!missing.empty())
+        throw FatalError("the pieces of shards " + missing + " of " + std::to_string(n) +
+                         " are missing");
+    int nextRow = 1;
+    for (int s = 1; s <= n; ++s) {
+        const PieceInfo& p = pieces[byShard[s]];
+        if (p.firstRow != nextRow)
+            throw FatalError(sidecars[byShard[s]] + ": its rows do not follow the shard before");
+        nextRow = p.lastRow + 1;
+    }
+    if (nextRow != first.grid.height + 1) throw FatalError("the pieces do not cover every row");
+
+    const std::string dir = outDir ? *outDir : (folders.front().empty() ? "." : folders.front());
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) throw FatalError(dir + ": cannot create the output folder");
+
+    // The pieces' rasters, checked before anything is written.
+    std::vector<DatasetPtr> rasters(n + 1);
+    std::optional<MapMeta> meta;
+    for (int s = 1; s <= n; ++s) {
+        const int i = byShard[s];
+        const PieceInfo& p = pieces[i];
+        if (p.file.empty()) continue;
+        const std::string path = (fs::path(folders[i]) / p.file).string();
+        rasters[s].reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        if (!rasters[s]) throw FatalError(path + ": cannot open the piece: " + LastGdalError());
+        if (rasters[s]->GetRasterXSize() != p.grid.width ||
+            rasters[s]->GetRasterYSize() != p.lastRow - p.firstRow + 1)
+            throw FatalError(path + ": the piece's size does not match its sidecar");
+        const MapMeta m = ReadMapMeta(*rasters[s], path);
+        if (!meta) meta = m;
+    }
+
+    const std::string tifPath = (fs::path(dir) / (first.plant + ".tif")).string();
+    MapWarnings warnings;
+    ClassCounts counts{};
+    {
+        MapRasterWriter writer(tifPath, first.grid, *meta);
+        Progress progress("merge", static_cast<long long>(first.grid.width) * first.grid.height,
+                          quiet);
+        long long done = 0;
+        std::vector<float> values, bestOvlr;
+        for (int s = 1; s <= n; ++s) {
+            const PieceInfo& p = pieces[byShard[s]];
+            warnings.add(p.warnings);
+            if (!rasters[s]) continue;
+            GDALDataset& ds = *rasters[s];
+            const int rows = p.lastRow - p.firstRow + 1;
+            for (int ty = 0; ty < rows; ty += kTileSize)
+                for (int tx = 0; tx < p.grid.width; tx += kTileSize) {
+                    const Window w{tx, ty, std::min(kTileSize, p.grid.width - tx),
+                                   std::min(kTileSize, rows - ty)};
+                    const std::size_t cells = static_cast<std::size_t>(w.cells());
+                    values.resize(cells * kBandCount);
+                    if (ds.RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, values.data(), w.width,
+                                    w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
+                                    nullptr) != CE_None)
+                        throw FatalError(p.file + ": cannot read the piece: " + LastGdalError());
+                    writer.write({w.x0, p.firstRow - 1 + w.y0, w.width, w.height}, values);
+                    bestOvlr.assign(values.begin() + kBandBestOvlr * cells,
+                                    values.begin() + (kBandBestOvlr + 1) * cells);
+                    countClasses(bestOvlr, counts);
+                    done += w.cells();
+                    progress.advance(done);
+                }
+        }
+        progress.end();
+        writer.finish();
+    }
+    WriteQuickLooks(tifPath, dir);
+    WriteTextFile((fs::path(dir) / (first.plant + "_classes.csv")).string(), ClassesCsv(counts));
+    std::fputs(WarningText(warnings).c_str(), stderr);
+    return warnings.failed() ? 1 : 0;
+}
+
+}  // namespace tav::map

@@ -1,0 +1,91 @@
+#include "tav/map/soil_grid.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/errors.h"
+
+namespace tav::map {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return std::string();
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+SoilChoice soilChoiceFor(const std::string& path) {
+    return {path, std::filesystem::path(path).filename().string()};
+}
+
+SoilTable ParseSoilTable(const std::string& text, const std::string& path) {
+    namespace fs = std::filesystem;
+    SoilTable table;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool header = false;
+    const fs::path folder = fs::path(path).parent_path();
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+        if (trim(line).empty()) continue;
+        const auto comma = line.find(',');
+        const std::string first = trim(line.substr(0, comma));
+        const std::string second = comma == std::string::npos ? "" : trim(line.substr(comma + 1));
+        if (!header) {
+            if (first != "class" || second != "soil")
+                throw FatalError(where +
+                                 "the soil table must begin with the header \"class,soil\"");
+            header = true;
+            continue;
+        }
+        if (comma == std::string::npos || second.empty())
+            throw FatalError(where + "expected a class and a soil file");
+        if (second.find(',') != std::string::npos)
+            throw FatalError(where + "more than two columns");
+        std::size_t used = 0;
+        long long cls = 0;
+        try {
+            cls = std::stoll(first, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != first.size())
+            throw FatalError(where + "the class \"" + first + "\" is not a whole number");
+        if (table.byClass.count(cls))
+            throw FatalError(where + "the class " + first + " is given twice");
+        const fs::path soil(second);
+        const std::string soilPath =
+            soil.is_absolute() || folder.empty() ? second : (folder / soil).string();
+        table.byClass[cls] = static_cast<int>(table.soils.size());
+        table.soils.push_back(soilChoiceFor(soilPath));
+    }
+    if (!header) throw FatalError(path + ": the soil table is empty (header \"class,soil\")");
+    if (table.soils.empty()) throw FatalError(path + ": the soil table names no soil");
+    return table;
+}
+
+SoilTable ReadSoilTable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FatalError(path + ": cannot open the soil table");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseSoilTable(text.str(), path);
+}
+
+int soilIndexOf(const SoilTable& table, double classValue) {
+    if (!std::isfinite(classValue) || classValue != std::floor(classValue) ||
+        std::fabs(classValue) > 9e15)
+        return -1;
+    const auto it = table.byClass.find(static_cast<long long>(classValue));
+    return it == table.byClass.end() ? -1 : it->second;
+}
+
+}  // namespace tav::map

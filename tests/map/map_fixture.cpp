@@ -1,0 +1,136 @@
+#include "tests/map/map_fixture.h"
+
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+
+#include <stdexcept>
+
+namespace tav::map::test {
+
+void writeRaster(const std::string& path, const RasterSpec& spec,
+                 const std::function<double(int, int, int)>& value) {
+    GDALAllRegister();
+    GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("GTiff");
+    GDALDataset* ds = drv->Create(path.c_str(), spec.width, spec.height, spec.bands,
+                                  spec.float64 ? GDT_Float64 : GDT_Float32, nullptr);
+    if (!ds) throw std::runtime_error("cannot create " + path);
+    double gt[6];
+    for (int i = 0; i < 6; ++i) gt[i] = spec.geotransform[i];
+    ds->SetGeoTransform(gt);
+    if (spec.epsg) {
+        OGRSpatialReference srs;
+        srs.importFromEPSG(spec.epsg);
+        ds->SetSpatialRef(&srs);
+    }
+    std::vector<double> row(spec.width);
+    for (int b = 0; b < spec.bands; ++b) {
+        GDALRasterBand* band = ds->GetRasterBand(b + 1);
+        if (spec.nodata) band->SetNoDataValue(*spec.nodata);
+        for (int r = 0; r < spec.height; ++r) {
+            for (int c = 0; c < spec.width; ++c) row[c] = value(b, c, r);
+            if (band->RasterIO(GF_Write, 0, r, spec.width, 1, row.data(), spec.width, 1,
+                               GDT_Float64, 0, 0) != CE_None)
+                throw std::runtime_error("cannot write " + path);
+        }
+    }
+    GDALClose(ds);
+}
+
+namespace {
+
+GDALDataset* openOrThrow(const std::string& path) {
+    GDALAllRegister();
+    GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY);
+    if (!ds) throw std::runtime_error("cannot open " + path);
+    return ds;
+}
+
+}  // namespace
+
+std::vector<float> readBand(const std::string& path, int band, int* width, int* height) {
+    GDALDataset* ds = openOrThrow(path);
+    const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize();
+    std::vector<float> v(static_cast<std::size_t>(w) * h);
+    if (ds->GetRasterBand(band)->RasterIO(GF_Read, 0, 0, w, h, v.data(), w, h, GDT_Float32, 0, 0) !=
+        CE_None)
+        throw std::runtime_error("cannot read " + path);
+    GDALClose(ds);
+    if (width) *width = w;
+    if (height) *height = h;
+    return v;
+}
+
+std::vector<float> readAllBands(const std::string& path) {
+    GDALDataset* ds = openOrThrow(path);
+    const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize(), n = ds->GetRasterCount();
+    std::vector<float> v(static_cast<std::size_t>(w) * h * n);
+    if (ds->RasterIO(GF_Read, 0, 0, w, h, v.data(), w, h, GDT_Float32, n, nullptr, 0, 0, 0,
+                     nullptr) != CE_None)
+        throw std::runtime_error("cannot read " + path);
+    GDALClose(ds);
+    return v;
+}
+
+std::array<double, 6> readGeotransform(const std::string& path) {
+    GDALDataset* ds = openOrThrow(path);
+    double gt[6];
+    ds->GetGeoTransform(gt);
+    GDALClose(ds);
+    return {gt[0], gt[1], gt[2], gt[3], gt[4], gt[5]};
+}
+
+std::array<double, 6> degreeGrid(double topLatitude) {
+    return {0.0, 1.0, 0.0, topLatitude + 0.5, 0.0, -1.0};
+}
+
+std::string runDiff(const e2e::Result& r) {
+    return "status " + std::to_string(r.status) + "\nstderr: " + r.err + "\nstdout: " + r.out;
+}
+
+}  // namespace tav::map::test
+
+#include <filesystem>
+#include <fstream>
+
+#include "tav/map/manifest.h"
+
+namespace tav::map::test {
+
+void writeClimateGrid(const e2e::Scratch& s, const std::string& dir, const ClimateGrid& g) {
+    std::filesystem::create_directories(s.path(dir));
+    std::vector<std::optional<ClimateInput>> cells;
+    for (int r = 0; r < g.height; ++r)
+        for (int c = 0; c < g.width; ++c) cells.push_back(g.climate(c, r));
+    RasterSpec spec;
+    spec.width = g.width;
+    spec.height = g.height;
+    spec.geotransform = g.geotransform;
+    spec.epsg = g.epsg;
+    spec.nodata = kTestNodata;
+    std::string items;
+    for (int i = 0; i < 11; ++i) {
+        if (i == kDaylength && !g.withDaylength) continue;
+        const std::string name = kItemNames[i];
+        writeRaster(s.path(dir + "/" + name + ".tif"), spec, [&](int band, int c, int r) {
+            const auto& cell = cells[static_cast<std::size_t>(r) * g.width + c];
+            return cell ? static_cast<double>(cell->items[i][band]) : kTestNodata;
+        });
+        items += std::string(items.empty() ? "" : ",") + "\"" + name + "\":\"" + name + ".tif\"";
+    }
+    s.write(dir + "/grid.json", "{\"kind\":" + std::to_string(g.kind) + ",\"start\":" +
+                                    std::to_string(g.start) + ",\"items\":{" + items + "}}\n");
+}
+
+ClimateInput variedClimate(const ClimateInput& base, int col, int row) {
+    ClimateInput c = base;
+    for (int p = 0; p < 12; ++p) {
+        c.items[kRain][p] += static_cast<float>(7 * row);
+        c.items[6][p] += static_cast<float>(col % 9 - 4);    // tmax
+        c.items[7][p] += static_cast<float>(col % 9 - 4);    // tmin
+        c.items[8][p] += static_cast<float>(col % 9 - 6);    // tlow
+        c.items[10][p] += static_cast<float>(row % 5 * 10);  // wind_max
+    }
+    return c;
+}
+
+}  // namespace tav::map::test

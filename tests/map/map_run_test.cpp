@@ -1,0 +1,287 @@
+// tav-map on grids the tests make: the files it writes, windows, threads, shards and merge, and
+// the inputs it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "tav/map/cell_bands.h"
+#include "tests/map/map_fixture.h"
+
+namespace tav::map::test {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Result;
+using e2e::Scratch;
+
+const char* const kDesMoines = "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV";
+
+std::vector<std::string> mapArgs(const std::string& grid = "g/grid.json",
+                                 const std::string& out = "out") {
+    return {"--plant", "PLANTS/GENERAL/MAIZE.PLT",
+            "--soil",  "SOILS/DEEPLOAM.SOL",
+            "--grid",  grid,
+            "-o",      out,
+            "--quiet"};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+ClimateGrid variedGrid(const Scratch& s, int width, int height) {
+    const ClimateInput base = LoadClimateInput(s.path(kDesMoines));
+    ClimateGrid g;
+    g.width = width;
+    g.height = height;
+    g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
+        if ((c * 7 + r * 3) % 23 == 5) return std::nullopt;  // a sprinkling of nodata cells
+        return variedClimate(base, c, r);
+    };
+    return g;
+}
+
+std::vector<std::string> filesIn(const Scratch& s, const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(s.path(dir))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string command(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST(MapOutputs, TheMapLiesOnTheInputGridAndGdalReadsIt) {
+    Scratch s;
+    ClimateGrid g = variedGrid(s, 7, 5);
+    g.geotransform = {10.0, 0.5, 0.0, 48.0, 0.0, -0.5};
+    writeClimateGrid(s, "g", g);
+    const Result r = s.run("tav-map", "", mapArgs());
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(filesIn(s, "out"),
+              (std::vector<std::string>{"MAIZE.tif", "MAIZE_best_ovlr.png", "MAIZE_best_start.png",
+                                        "MAIZE_classes.csv"}));
+    int w = 0, h = 0;
+    const std::vector<float> best = readBand(s.path("out/MAIZE.tif"), 26, &w, &h);
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(readGeotransform(s.path("out/MAIZE.tif")), g.geotransform);
+    for (const char* png : {"out/MAIZE_best_ovlr.png", "out/MAIZE_best_start.png"})
+        EXPECT_EQ(s.read(png).substr(0, 8), "\x89PNG\r\n\x1a\n") << png;
+
+    // The class counts add up to the grid, nodata cells included.
+    long long nodata = 0;
+    for (float v : best) nodata += v == kNodata;
+    const std::string csv = s.read("out/MAIZE_classes.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "best_ovlr,class,cells");
+    EXPECT_NE(csv.find("nodata,nodata," + std::to_string(nodata) + "\n"), std::string::npos);
+    long long total = 0;
+    for (std::size_t at = csv.find('\n'); at + 1 < csv.size(); at = csv.find('\n', at + 1))
+        total += std::stoll(csv.substr(csv.rfind(',', csv.find('\n', at + 1)) + 1));
+    EXPECT_EQ(total, 35);
+    EXPECT_GT(nodata, 0);
+
+    const std::string info = command("gdalinfo " + s.path("out/MAIZE.tif") + " 2>&1");
+    if (info.find("Driver: GTiff") == std::string::npos) GTEST_SKIP() << "no gdalinfo: " << info;
+    for (const char* expected :
+         {"Size is 7, 5", "Band 26 Block=256x256 Type=Float32", "COMPRESSION=DEFLATE",
+          "Description = LGS, start Jan", "Description = OVLR, start Dec",
+          "Description = best start (period of the year, 0 none)",
+          "Description = best OVLR (9 when no start gives a season)", "NoData Value=-9999",
+          "GEOGCRS[\"WGS 84\""})
+        EXPECT_NE(info.find(expected), std::string::npos) << expected << "\n" << info;
+}
+
+TEST(MapOutputs, EveryNumberOfJobsWritesTheSameBytes) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 37, 30));
+    const Result one = s.run(
+        "tav-map", "", mapArgs("g/grid.json", "one") + std::vector<std::string>{"--jobs", "1"});
+    const Result four = s.run(
+        "tav-map", "", mapArgs("g/grid.json", "four") + std::vector<std::string>{"--jobs", "4"});
+    ASSERT_EQ(one.status, 0) << runDiff(one);
+    ASSERT_EQ(four.status, 0) << runDiff(four);
+    for (const char* f :
+         {"MAIZE.tif", "MAIZE_best_ovlr.png", "MAIZE_best_start.png", "MAIZE_classes.csv"})
+        EXPECT_TRUE(s.read(std::string("one/") + f) == s.read(std::string("four/") + f)) << f;
+}
+
+TEST(MapWindow, TheOutputsCoverTheWindowWithTheValuesOfTheWholeMap) {
+    Scratch s;
+    ClimateGrid g = variedGrid(s, 12, 9);
+    g.geotransform = {100.0, 0.25, 0.0, 20.0, 0.0, -0.25};
+    writeClimateGrid(s, "g", g);
+    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "all")).status, 0);
+    const Result r =
+        s.run("tav-map", "",
+              mapArgs("g/grid.json", "win") + std::vector<std::string>{"--window", "3,2,5,4"});
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    int w = 0, h = 0;
+    readBand(s.path("win/MAIZE.tif"), 1, &w, &h);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 4);
+    EXPECT_EQ(readGeotransform(s.path("win/MAIZE.tif")),
+              (std::array<double, 6>{100.75, 0.25, 0.0, 19.5, 0.0, -0.25}));
+    for (int band = 1; band <= kBandCount; ++band) {
+        const std::vector<float> all = readBand(s.path("all/MAIZE.tif"), band);
+        const std::vector<float> win = readBand(s.path("win/MAIZE.tif"), band);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                ASSERT_EQ(win[r * 5 + c], all[(r + 2) * 12 + c + 3])
+                    << band << " " << c << "," << r;
+    }
+    struct Bad {
+        const char* window;
+        const char* expected;
+    };
+    for (const Bad& b : {Bad{"3,2,10,4", "does not lie within the grid of 12 x 9 cells"},
+                         Bad{"0,0,0,4", "does not lie within"}, Bad{"1,2,3", "X0,Y0,W,H"},
+                         Bad{"1,2,3,4,5", "X0,Y0,W,H"}, Bad{"-1,2,3,4", "X0,Y0,W,H"},
+                         Bad{"a,2,3,4", "X0,Y0,W,H"}}) {
+        const Result e =
+            s.run("tav-map", "",
+                  mapArgs("g/grid.json", "bad") + std::vector<std::string>{"--window", b.window});
+        EXPECT_EQ(e.status, 2) << b.window;
+        EXPECT_NE(e.err.find(b.expected), std::string::npos) << b.window << ": " << e.err;
+        EXPECT_FALSE(fs::exists(s.path("bad/MAIZE.tif"))) << b.window;
+    }
+}
+
+TEST(MapShards, MergedPiecesAreTheMapOfOneRun) {
+    Scratch s;
+    // 600 rows: three blocks of 256 rows (the last one short); four shards leave one empty.
+    ClimateGrid g = variedGrid(s, 2, 600);
+    const auto whole = g.climate;
+    g.climate = [whole](int c, int r) { return r % 40 < 3 ? whole(c, r) : std::nullopt; };
+    writeClimateGrid(s, "g", g);
+    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "one")).status, 0);
+    for (int i = 1; i <= 4; ++i) {
+        const Result r = s.run("tav-map", "",
+                               mapArgs("g/grid.json", "pieces") +
+                                   std::vector<std::string>{"--shard", std::to_string(i) + "/4"});
+        ASSERT_EQ(r.status, 0) << runDiff(r);
+    }
+    EXPECT_TRUE(s.exists("pieces/MAIZE.map-1-of-4.tif.piece.json"));
+    EXPECT_FALSE(s.exists("pieces/MAIZE.tif"));
+    const std::string sidecar = s.read("pieces/MAIZE.map-3-of-4.tif.piece.json");
+    for (const char* expected : {"\"kind\": \"map\"", "\"shard\": 3", "\"shards\": 4",
+                                 "\"first_row\": 257", "\"last_row\": 512", "\"height\": 600"})
+        EXPECT_NE(sidecar.find(expected), std::string::npos) << expected << "\n" << sidecar;
+
+    const Result m = s.run("tav-map", "", {"merge", "--quiet", "pieces"});
+    ASSERT_EQ(m.status, 0) << runDiff(m);
+    EXPECT_EQ(readAllBands(s.path("pieces/MAIZE.tif")), readAllBands(s.path("one/MAIZE.tif")));
+    EXPECT_EQ(readGeotransform(s.path("pieces/MAIZE.tif")),
+              readGeotransform(s.path("one/MAIZE.tif")));
+    for (const char* f :
+         {"MAIZE.tif", "MAIZE_best_ovlr.png", "MAIZE_best_start.png", "MAIZE_classes.csv"})
+        EXPECT_TRUE(s.read(std::string("pieces/") + f) == s.read(std::string("one/") + f)) << f;
+
+    // The pieces that do not make one map are refused, with the reason.
+    const Result missing =
+        s.run("tav-map", "",
+              {"merge", "-o", "m2", "pieces/MAIZE.map-1-of-4.tif",
+               "pieces/MAIZE.map-3-of-4.tif.piece.json", "pieces/MAIZE.map-4-of-4.tif"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("shards 2 of 4 are missing"), std::string::npos) << missing.err;
+    const Result twice =
+        s.run("tav-map", "", {"merge", "-o", "m2", "pieces", "pieces/MAIZE.map-2-of-4.tif"});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_NE(twice.err.find("shard 2 is given twice"), std::string::npos) << twice.err;
+    ASSERT_EQ(s.run("tav-map", "",
+                    mapArgs("g/grid.json", "other") +
+                        std::vector<std::string>{"--shard", "2/4", "--jobs", "2"})
+                  .status,
+              0);
+    s.write("g/grid.json", s.read("g/grid.json") + " ");  // another manifest: another map
+    ASSERT_EQ(s.run("tav-map", "",
+                    mapArgs("g/grid.json", "other") + std::vector<std::string>{"--shard", "1/4"})
+                  .status,
+              0);
+    const Result foreign = s.run("tav-map", "", {"merge", "-o", "m2", "other"});
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_NE(foreign.err.find("belongs to another map"), std::string::npos) << foreign.err;
+    EXPECT_FALSE(fs::exists(s.path("m2/MAIZE.tif")));
+}
+
+TEST(MapInputs, ItemsOffTheGridAreRefusedByName) {
+    Scratch s;
+    const ClimateGrid g = variedGrid(s, 4, 3);
+    struct Case {
+        const char* name;
+        RasterSpec spec;
+        const char* expected;
+    };
+    RasterSpec base;
+    base.width = 4;
+    base.height = 3;
+    base.geotransform = g.geotransform;
+    RasterSpec wider = base, shifted = base, mercator = base, bands11 = base;
+    wider.width = 5;
+    shifted.geotransform[0] += 0.5;
+    mercator.epsg = 3857;
+    bands11.bands = 11;
+    for (const Case& c :
+         {Case{"size", wider, "(5 x 3 cells, not 4 x 3)"},
+          Case{"geotransform", shifted, "(another geotransform)"},
+          Case{"crs", mercator, "(another CRS)"}, Case{"bands", bands11, "has 11 bands, not 12"}}) {
+        writeClimateGrid(s, "g", g);
+        writeRaster(s.path("g/tmin.tif"), c.spec, [](int, int, int) { return 5.0; });
+        const Result r = s.run("tav-map", "", mapArgs());
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find("g/tmin.tif: the \"tmin\" raster "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(fs::exists(s.path("out/MAIZE.tif"))) << c.name;
+    }
+    writeClimateGrid(s, "g", g);
+    s.remove("g/tmin.tif");
+    const Result gone = s.run("tav-map", "", mapArgs());
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.err.find("g/tmin.tif: cannot open the \"tmin\" raster"), std::string::npos)
+        << gone.err;
+    s.write("g/grid.json", R"({"kind":2,"items":{"rain":"rain.tif"}})");
+    const Result missing = s.run("tav-map", "", mapArgs());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("g/grid.json: no raster for the item \"evap\""), std::string::npos)
+        << missing.err;
+}
+
+TEST(MapInputs, UsageFaultsStopBeforeAnyWork) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 2, 2));
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const std::vector<std::string> noSoil = {
+        "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--grid", "g/grid.json", "-o", "out"};
+    for (const Case& c :
+         {Case{noSoil, "--soil FILE, or --soil-grid RASTER --soil-table CSV"},
+          Case{noSoil + std::vector<std::string>{"--soil-grid", "x.tif"}, "--soil-table"},
+          Case{mapArgs() + std::vector<std::string>{"--soil-grid", "x.tif", "--soil-table", "t"},
+               "excludes"},
+          Case{mapArgs() + std::vector<std::string>{"--shard", "5/4"}, "1 <= I <= N"},
+          Case{mapArgs() + std::vector<std::string>{"--shard", "1/0"}, "1 <= I <= N"},
+          Case{mapArgs() + std::vector<std::string>{"--jobs", "0"}, "--jobs"},
+          Case{{"--soil", "SOILS/DEEPLOAM.SOL"}, "--plant"}}) {
+        const Result r = s.run("tav-map", "", c.args);
+        EXPECT_EQ(r.status, 2) << c.expected;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.expected << ": " << r.err;
+        EXPECT_FALSE(fs::exists(s.path("out"))) << c.expected;
+    }
+}
+
+}  // namespace
+}  // namespace tav::map::test
