@@ -331,10 +331,12 @@ int RunMap(const MapOptions& o) {
         long long done = 0;
         Block b;
         std::vector<float> bestOvlr;
-        for (int ty = 0; ty < pieceGrid.height; ty += kTileSize)
-            for (int tx = 0; tx < pieceGrid.width; tx += kTileSize) {
-                const Window out{tx, ty, std::min(kTileSize, pieceGrid.width - tx),
-                                 std::min(kTileSize, pieceGrid.height - ty)};
+        // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
+        const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+        for (int ty = 0; ty < pieceGrid.height; ty += tile.y)
+            for (int tx = 0; tx < pieceGrid.width; tx += tile.x) {
+                const Window out{tx, ty, std::min(tile.x, pieceGrid.width - tx),
+                                 std::min(tile.y, pieceGrid.height - ty)};
                 b.input = {st.window.x0 + tx, st.window.y0 + rowFirst + ty, out.width, out.height};
                 readBlock(st, b);
                 computeBlock(st, b);

@@ -27,6 +27,15 @@ void commitFile(const std::string& work, const std::string& finalPath) {
     }
 }
 
+TileSize tileSizeFor(int width, int height) {
+    auto side = [](int n) {
+        int t = 16;
+        while (t < 256 && t < n) t *= 2;
+        return t;
+    };
+    return {side(width), side(height)};
+}
+
 namespace {
 
 std::string bandDescription(int band, const MapMeta& meta) {
@@ -45,12 +54,14 @@ std::string joinLabels(const std::array<std::string, 12>& labels) {
 }  // namespace
 
 MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta)
-    : finalPath_(std::move(finalPath)), work_(workPath(finalPath_)) {
+    : finalPath_(std::move(finalPath)),
+      work_(workPath(finalPath_)),
+      tile_(tileSizeFor(grid.width, grid.height)) {
     InitGdal();
     GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!gtiff) throw FatalError("GDAL has no GTiff driver");
-    const std::string tile = std::to_string(kTileSize);
-    const std::string bx = "BLOCKXSIZE=" + tile, by = "BLOCKYSIZE=" + tile;
+    const std::string bx = "BLOCKXSIZE=" + std::to_string(tile_.x);
+    const std::string by = "BLOCKYSIZE=" + std::to_string(tile_.y);
     const char* options[] = {"TILED=YES",   bx.c_str(),         by.c_str(), "COMPRESS=DEFLATE",
                              "PREDICTOR=3", "BIGTIFF=IF_SAFER", nullptr};
     CPLErrorReset();

@@ -23,7 +23,15 @@ std::string workPath(const std::string& finalPath);
 // Renames `work` to `finalPath`; FatalError on failure (the work file is removed).
 void commitFile(const std::string& work, const std::string& finalPath);
 
-// Float32 GeoTIFF, tiled 256 x 256, deflate, with band descriptions, nodata and the map's
+// Tiles of the map raster: 256 x 256 cells, smaller (a power of two from 16) along a side of the
+// grid that is shorter, so that a small map is not padded to a large tile. The sides divide 256,
+// so a shard's rows (whole blocks of 256) are whole rows of tiles.
+struct TileSize {
+    int x, y;
+};
+TileSize tileSizeFor(int width, int height);
+
+// Float32 GeoTIFF, tiled (tileSizeFor), deflate, with band descriptions, nodata and the map's
 // metadata. Made under a work name; finish() renames it, and a writer destroyed without finish()
 // removes its work file.
 class MapRasterWriter {
@@ -33,6 +41,7 @@ class MapRasterWriter {
     MapRasterWriter(const MapRasterWriter&) = delete;
     MapRasterWriter& operator=(const MapRasterWriter&) = delete;
 
+    TileSize tile() const { return tile_; }
     // Writes a window (pixel coordinates of this raster) of band-major values.
     void write(const Window& w, const std::vector<float>& values);
     void finish();
@@ -40,9 +49,8 @@ class MapRasterWriter {
   private:
     std::string finalPath_, work_;
     DatasetPtr ds_;
+    TileSize tile_;
 };
-
-inline constexpr int kTileSize = 256;
 
 // Reads the map's metadata back from an output raster or a piece; FatalError when it lacks it.
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path);

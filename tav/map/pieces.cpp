@@ -245,6 +245,7 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         const MapMeta m = ReadMapMeta(*rasters[s], path);
         if (!meta) meta = m;
     }
+    if (!meta) throw FatalError("the pieces hold no rows");
 
     const std::string tifPath = (fs::path(dir) / (first.plant + ".tif")).string();
     MapWarnings warnings;
@@ -255,29 +256,33 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
                           quiet);
         long long done = 0;
         std::vector<float> values, bestOvlr;
-        for (int s = 1; s <= n; ++s) {
-            const PieceInfo& p = pieces[byShard[s]];
-            warnings.add(p.warnings);
-            if (!rasters[s]) continue;
-            GDALDataset& ds = *rasters[s];
-            const int rows = p.lastRow - p.firstRow + 1;
-            for (int ty = 0; ty < rows; ty += kTileSize)
-                for (int tx = 0; tx < p.grid.width; tx += kTileSize) {
-                    const Window w{tx, ty, std::min(kTileSize, p.grid.width - tx),
-                                   std::min(kTileSize, rows - ty)};
-                    const std::size_t cells = static_cast<std::size_t>(w.cells());
-                    values.resize(cells * kBandCount);
-                    if (ds.RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, values.data(), w.width,
-                                    w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
-                                    nullptr) != CE_None)
-                        throw FatalError(p.file + ": cannot read the piece: " + LastGdalError());
-                    writer.write({w.x0, p.firstRow - 1 + w.y0, w.width, w.height}, values);
-                    bestOvlr.assign(values.begin() + kBandBestOvlr * cells,
-                                    values.begin() + (kBandBestOvlr + 1) * cells);
-                    countClasses(bestOvlr, counts);
-                    done += w.cells();
-                    progress.advance(done);
-                }
+        for (int s = 1; s <= n; ++s) warnings.add(pieces[byShard[s]].warnings);
+        // Tile by tile, in the order a single run writes them: a row of tiles lies within one
+        // piece, since the pieces hold whole blocks of 256 rows and a tile's height divides 256.
+        const TileSize tile = tileSizeFor(first.grid.width, first.grid.height);
+        int shard = 1;
+        for (int ty = 0; ty < first.grid.height; ty += tile.y) {
+            while (pieces[byShard[shard]].lastRow < ty + 1) ++shard;
+            const PieceInfo& p = pieces[byShard[shard]];
+            GDALDataset& ds = *rasters[shard];
+            const int rows = std::min(tile.y, first.grid.height - ty);
+            if (ty + rows > p.lastRow)
+                throw FatalError(p.file + ": the piece's rows do not end at a block");
+            for (int tx = 0; tx < first.grid.width; tx += tile.x) {
+                const Window w{tx, ty, std::min(tile.x, first.grid.width - tx), rows};
+                const std::size_t cells = static_cast<std::size_t>(w.cells());
+                values.resize(cells * kBandCount);
+                if (ds.RasterIO(GF_Read, w.x0, ty - (p.firstRow - 1), w.width, w.height,
+                                values.data(), w.width, w.height, GDT_Float32, kBandCount, nullptr,
+                                0, 0, 0, nullptr) != CE_None)
+                    throw FatalError(p.file + ": cannot read the piece: " + LastGdalError());
+                writer.write(w, values);
+                bestOvlr.assign(values.begin() + kBandBestOvlr * cells,
+                                values.begin() + (kBandBestOvlr + 1) * cells);
+                countClasses(bestOvlr, counts);
+                done += w.cells();
+                progress.advance(done);
+            }
         }
         progress.end();
         writer.finish();

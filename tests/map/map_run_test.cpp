@@ -96,7 +96,7 @@ TEST(MapOutputs, TheMapLiesOnTheInputGridAndGdalReadsIt) {
     const std::string info = command("gdalinfo " + s.path("out/MAIZE.tif") + " 2>&1");
     if (info.find("Driver: GTiff") == std::string::npos) GTEST_SKIP() << "no gdalinfo: " << info;
     for (const char* expected :
-         {"Size is 7, 5", "Band 26 Block=256x256 Type=Float32", "COMPRESSION=DEFLATE",
+         {"Size is 7, 5", "Band 26 Block=16x16 Type=Float32", "COMPRESSION=DEFLATE",
           "Description = LGS, start Jan", "Description = OVLR, start Dec",
           "Description = best start (period of the year, 0 none)",
           "Description = best OVLR (9 when no start gives a season)", "NoData Value=-9999",
@@ -281,6 +281,101 @@ TEST(MapInputs, UsageFaultsStopBeforeAnyWork) {
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.expected << ": " << r.err;
         EXPECT_FALSE(fs::exists(s.path("out"))) << c.expected;
     }
+}
+
+}  // namespace
+}  // namespace tav::map::test
+
+namespace tav::map::test {
+namespace {
+
+using e2e::Result;
+using e2e::Scratch;
+
+TEST(MapCells, SoilClassesNodataAndLatitudesBeyondSixty) {
+    Scratch s;
+    const ClimateInput base = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"));
+    // Rows at 62 N down to 58 N, without a daylength raster: the first two rows lie beyond 60.
+    ClimateGrid g;
+    g.width = 4;
+    g.height = 5;
+    g.geotransform = degreeGrid(62);
+    g.withDaylength = false;
+    g.climate = [&](int, int) { return std::optional<ClimateInput>(base); };
+    writeClimateGrid(s, "g", g);
+    RasterSpec classes;
+    classes.width = 4;
+    classes.height = 5;
+    classes.bands = 1;
+    classes.geotransform = g.geotransform;
+    classes.nodata = 255;
+    // Columns: deep loam, sand, bare rock (the soil stops the run), class 7 (not in the table);
+    // the last row has nodata for its soil class. A cell has one cause: a class missing from the
+    // table comes before the latitude, nodata before both.
+    writeRaster(s.path("g/soil.tif"), classes, [](int, int c, int r) {
+        const double cls[] = {1, 2, 3, 7};
+        return r == 4 ? 255.0 : cls[c];
+    });
+    s.write("g/soils.csv",
+            "class,soil\n1,../SOILS/DEEPLOAM.SOL\n2,../SOILS/SAND.SOL\n"
+            "3,../SOILS/NOHORIZ.SOL\n");
+    const Result r =
+        s.run("tav-map", "",
+              {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil-grid", "g/soil.tif", "--soil-table",
+               "g/soils.csv", "--grid", "g/grid.json", "-o", "out", "--quiet"});
+    // A class missing from the table is a fault of the inputs: status 1, the map is still made.
+    EXPECT_EQ(r.status, 1) << runDiff(r);
+    EXPECT_EQ(r.err,
+              "tav map: warning: 6 cells beyond 60 degrees of latitude have no day length without "
+              "a daylength raster: nodata\n"
+              "tav map: warning: 4 cells have a soil class that the soil table does not name (7): "
+              "nodata\n"
+              "tav map: warning: 2 cells: the soil g/../SOILS/NOHORIZ.SOL stops the run before its "
+              "seasons (best start 0, best OVLR 9)\n");
+    const std::vector<float> bands = readAllBands(s.path("out/MAIZE.tif"));
+    const std::size_t cells = 20;
+    auto expectCell = [&](int c, int row, const CellBandValues& expected) {
+        for (int b = 0; b < kBandCount; ++b)
+            EXPECT_EQ(bands[b * cells + row * 4 + c], expected[b])
+                << "cell " << c << "," << row << " band " << b + 1;
+    };
+    for (int c = 0; c < 4; ++c) {
+        expectCell(c, 0, NodataBands());
+        expectCell(c, 1, NodataBands());
+        expectCell(c, 4, NodataBands());
+    }
+    CellBandValues stopped = NodataBands();
+    stopped[kBandBestStart] = 0;
+    stopped[kBandBestOvlr] = 9;
+    for (int row = 2; row <= 3; ++row) {
+        expectCell(2, row, stopped);
+        expectCell(3, row, NodataBands());
+        // At 60 and 59 N the loam and the sand give seasons of their own.
+        for (int c = 0; c <= 1; ++c) EXPECT_NE(bands[row * 4 + c], kNodata) << c << "," << row;
+    }
+    EXPECT_NE(s.read("out/MAIZE_classes.csv").find("9,rapid death,2\nnodata,nodata,14\n"),
+              std::string::npos);
+}
+
+TEST(MapCells, APerennialPlantIsRefused) {
+    Scratch s;
+    ClimateGrid g;
+    const ClimateInput base = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"));
+    g.climate = [&](int, int) { return std::optional<ClimateInput>(base); };
+    writeClimateGrid(s, "g", g);
+    const Result r = s.run("tav-map", "",
+                           {"--plant", "PLANTS/GENERAL/OILPALM.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
+                            "--grid", "g/grid.json", "-o", "out"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "tav map: PLANTS/GENERAL/OILPALM.PLT: a perennial plant (SUMDU 9999) has no "
+              "growing seasons to map\n");
+    EXPECT_FALSE(std::filesystem::exists(s.path("out")));
+    const Result noSoil = s.run("tav-map", "",
+                                {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/NONE.SOL",
+                                 "--grid", "g/grid.json", "-o", "out"});
+    EXPECT_EQ(noSoil.status, 1);
+    EXPECT_NE(noSoil.err.find("SOILS/NONE.SOL"), std::string::npos) << noSoil.err;
 }
 
 }  // namespace

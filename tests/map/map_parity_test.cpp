@@ -1,0 +1,142 @@
+// Every cell of a map is the prediction of `tav predict` on the climate file whose values the
+// cell holds: the six climate kinds, with day lengths from a raster or from the latitude.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tav/engine/factors.h"
+#include "tav/map/cell_bands.h"
+#include "tests/map/map_fixture.h"
+
+namespace tav::map::test {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Result;
+using e2e::Scratch;
+
+struct Station {
+    std::string file;  // relative to the scratch directory
+    int latitude;
+};
+
+// The sample stations and their latitudes (their files' day lengths are CLIMATE's for these).
+const std::pair<const char*, int> kStations[] = {
+    {"OXFORD", 52}, {"DESMOINE", 42}, {"NIAMEY", 13}, {"KUALALUM", 3}};
+const char* const kKindFolder[] = {"MONTHS/ACTUAL",   "MONTHS/AVERAGE", "TENDAYS/ACTUAL",
+                                   "TENDAYS/AVERAGE", "WEEKS/ACTUAL",   "WEEKS/AVERAGE"};
+const char* const kKindExt[] = {".CML", ".CMV", ".CTL", ".CTV", ".CWL", ".CWV"};
+const char* const kPlantOfKind[] = {"MAIZE.PLT",  "WHEAT.PLT",   "SORGHUM.PLT",
+                                    "POTATO.PLT", "SOYBEAN.PLT", "LETTUCE.PLT"};
+
+// The starting period of a file, from its first period label.
+int startOf(const ClimateInput& c, int kind) {
+    const std::string label = c.periodLabels[0];
+    if (kind > 2) return std::stoi(label);
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    return static_cast<int>(months.find(label.substr(0, 3)) / 3) + 1;
+}
+
+PredictionResult predictFile(const Scratch& s, const std::string& plant, const std::string& soil,
+                             const std::string& climate, int kind) {
+    PredictionFiles f;
+    f.plantPath = s.path("PLANTS/GENERAL/" + plant);
+    f.soilPath = s.path("SOILS/" + soil);
+    f.climatePath = s.path(climate);
+    f.plantName = plant;
+    f.soilName = soil;
+    f.climateName = fs::path(climate).filename();
+    f.climateKind = kind;
+    EngineState e;
+    LoadFactorNames(e);
+    return PredictFromFiles(e, f);
+}
+
+// The 26 bands a cell must hold for a prediction.
+CellBandValues expectedBands(const PredictionResult& r, int kind, int start) {
+    CellBandValues v;
+    for (int p = 0; p < 12; ++p) {
+        v[p] = r.lgs[p];
+        v[12 + p] = r.ovlr[p];
+    }
+    const BestStart b = FindBestStart(r.lgs, r.ovlr);
+    v[24] = b.column == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, b.column));
+    v[25] = static_cast<float>(b.ovlr);
+    return v;
+}
+
+TEST(MapParity, EveryCellIsThePredictionOfItsClimateFile) {
+    Scratch s;
+    int seasons = 0, runs = 0;
+    for (int kind = 1; kind <= 6; ++kind) {
+        // The stations of one kind that share a starting period share a grid.
+        std::map<int, std::vector<std::pair<Station, ClimateInput>>> byStart;
+        for (const auto& [name, lat] : kStations) {
+            const std::string file =
+                std::string("CLIMATES/") + kKindFolder[kind - 1] + "/" + name + kKindExt[kind - 1];
+            const ClimateInput c = LoadClimateInput(s.path(file));
+            byStart[startOf(c, kind)].push_back({{file, lat}, c});
+        }
+        for (const auto& [start, stations] : byStart) {
+            for (bool withDaylength : {true, false}) {
+                // Rows at whole degrees from 52 N down to 3 N; column 0 holds the stations at
+                // their latitudes, column 1 the same climates with one value missing.
+                ClimateGrid g;
+                g.width = 2;
+                g.height = 50;
+                g.geotransform = degreeGrid(52);
+                g.kind = kind;
+                g.start = start;
+                g.withDaylength = withDaylength;
+                const auto& list = stations;
+                g.climate = [&list](int c, int r) -> std::optional<ClimateInput> {
+                    for (const auto& [st, climate] : list)
+                        if (52 - r == st.latitude) {
+                            ClimateInput cell = climate;
+                            if (c == 1) cell.items[6][4] = static_cast<float>(kTestNodata);
+                            return cell;
+                        }
+                    return std::nullopt;
+                };
+                const std::string dir = "k" + std::to_string(kind) + "s" + std::to_string(start) +
+                                        (withDaylength ? "d" : "l");
+                writeClimateGrid(s, dir, g);
+                const char* plant = kPlantOfKind[kind - 1];
+                const Result r = s.run("tav-map", "",
+                                       {"--plant", std::string("PLANTS/GENERAL/") + plant, "--soil",
+                                        "SOILS/DEEPLOAM.SOL", "--grid", dir + "/grid.json", "-o",
+                                        dir + "/out", "--quiet", "--jobs", "2"});
+                ASSERT_EQ(r.status, 0) << dir << "\n" << runDiff(r);
+                ASSERT_EQ(r.err, "") << dir;
+                const std::string tif =
+                    s.path(dir + "/out/" + fs::path(plant).stem().string() + ".tif");
+                const std::vector<float> bands = readAllBands(tif);  // band-major
+                const std::size_t cells = static_cast<std::size_t>(g.width) * g.height;
+                for (int row = 0; row < g.height; ++row) {
+                    const Station* here = nullptr;
+                    for (const auto& [st, climate] : list)
+                        if (52 - row == st.latitude) here = &st;
+                    CellBandValues expected = NodataBands();
+                    if (here) {
+                        expected = expectedBands(
+                            predictFile(s, plant, "DEEPLOAM.SOL", here->file, kind), kind, start);
+                        seasons += expected[25] < 9;
+                        ++runs;
+                    }
+                    for (int b = 0; b < kBandCount; ++b) {
+                        ASSERT_EQ(bands[b * cells + row * 2], expected[b])
+                            << dir << " row " << row << " band " << b + 1;
+                        ASSERT_EQ(bands[b * cells + row * 2 + 1], kNodata)
+                            << dir << " row " << row << " band " << b + 1 << " (nodata in tmax)";
+                    }
+                }
+            }
+        }
+    }
+    // The comparison covers real seasons, not only deaths.
+    EXPECT_GT(seasons, runs / 4) << seasons << " of " << runs;
+}
+
+}  // namespace
+}  // namespace tav::map::test
