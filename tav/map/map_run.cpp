@@ -181,46 +181,65 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     }
 }
 
-// Predicts every cell of the block on `jobs` threads. The cells are independent, so the result
-// is the same for any number of threads.
-void computeBlock(const MapState& st, Block& b) {
-    const std::size_t cells = static_cast<std::size_t>(b.input.cells());
-    b.bands.assign(cells * kBandCount, kNodata);
-    b.fault.assign(cells, kCellOk);
-    b.soilIndex.assign(cells, 0);
-    const std::size_t chunk = 256;
-    std::atomic<std::size_t> next{0};
-    std::mutex failLock;
-    std::size_t failAt = cells;
-    std::string failure;
-    auto work = [&] {
+// Predicts every cell of a block on `jobs` threads while the caller reads and writes other
+// blocks. The cells are independent, so the result is the same for any number of threads.
+class BlockJob {
+  public:
+    BlockJob(const MapState& st, Block& b) : st_(st), b_(b) {
+        cells_ = static_cast<std::size_t>(b.input.cells());
+        b.bands.assign(cells_ * kBandCount, kNodata);
+        b.fault.assign(cells_, kCellOk);
+        b.soilIndex.assign(cells_, 0);
+        failAt_ = cells_;
+        const int threads =
+            static_cast<int>(std::min<std::size_t>(st.jobs, (cells_ + kChunk - 1) / kChunk));
+        for (int t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+    }
+    BlockJob(const BlockJob&) = delete;
+    BlockJob& operator=(const BlockJob&) = delete;
+    ~BlockJob() { join(); }
+
+    // Waits for the cells; the first failure (by cell order) is a FatalError.
+    void finish() {
+        join();
+        if (failAt_ < cells_) throw FatalError(failure_);
+    }
+
+  private:
+    static constexpr std::size_t kChunk = 256;
+
+    void join() {
+        for (auto& t : pool_)
+            if (t.joinable()) t.join();
+    }
+
+    void work() {
         for (;;) {
-            const std::size_t from = next.fetch_add(chunk);
-            if (from >= cells) return;
-            const std::size_t to = std::min(cells, from + chunk);
+            const std::size_t from = next_.fetch_add(kChunk);
+            if (from >= cells_) return;
             try {
-                computeCells(st, b, from, to);
+                computeCells(st_, b_, from, std::min(cells_, from + kChunk));
             } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> lock(failLock);
-                if (from < failAt) {
-                    failAt = from;
-                    failure = e.what();
+                std::lock_guard<std::mutex> lock(failLock_);
+                if (from < failAt_) {
+                    failAt_ = from;
+                    failure_ = e.what();
                 }
+                next_ = cells_;  // the run ends: the other threads stop too
                 return;
             }
         }
-    };
-    const int threads =
-        static_cast<int>(std::min<std::size_t>(st.jobs, (cells + chunk - 1) / chunk));
-    if (threads <= 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-        for (auto& t : pool) t.join();
     }
-    if (failAt < cells) throw FatalError(failure);
-}
+
+    const MapState& st_;
+    Block& b_;
+    std::size_t cells_ = 0;
+    std::atomic<std::size_t> next_{0};
+    std::mutex failLock_;
+    std::size_t failAt_ = 0;
+    std::string failure_;
+    std::vector<std::thread> pool_;
+};
 
 void tally(const MapState& st, const Block& b, MapWarnings& w) {
     for (std::size_t c = 0; c < b.fault.size(); ++c) {
@@ -329,26 +348,42 @@ int RunMap(const MapOptions& o) {
                          : std::string("map"),
             static_cast<long long>(pieceGrid.width) * pieceGrid.height, o.quiet);
         long long done = 0;
-        Block b;
-        std::vector<float> bestOvlr;
         // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
         const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+        std::vector<Window> outs;
         for (int ty = 0; ty < pieceGrid.height; ty += tile.y)
-            for (int tx = 0; tx < pieceGrid.width; tx += tile.x) {
-                const Window out{tx, ty, std::min(tile.x, pieceGrid.width - tx),
-                                 std::min(tile.y, pieceGrid.height - ty)};
-                b.input = {st.window.x0 + tx, st.window.y0 + rowFirst + ty, out.width, out.height};
-                readBlock(st, b);
-                computeBlock(st, b);
-                writer.write(out, b.bands);
-                const std::size_t cells = static_cast<std::size_t>(out.cells());
-                bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
-                                b.bands.begin() + (kBandBestOvlr + 1) * cells);
-                countClasses(bestOvlr, counts);
-                tally(st, b, warnings);
-                done += out.cells();
-                progress.advance(done);
-            }
+            for (int tx = 0; tx < pieceGrid.width; tx += tile.x)
+                outs.push_back({tx, ty, std::min(tile.x, pieceGrid.width - tx),
+                                std::min(tile.y, pieceGrid.height - ty)});
+        // Two blocks in turn: while the cells of one are predicted, the one before is written and
+        // the next one read.
+        std::array<Block, 2> blocks;
+        std::vector<float> bestOvlr;
+        auto load = [&](std::size_t k) {
+            Block& b = blocks[k % 2];
+            b.input = {st.window.x0 + outs[k].x0, st.window.y0 + rowFirst + outs[k].y0,
+                       outs[k].width, outs[k].height};
+            readBlock(st, b);
+        };
+        auto store = [&](std::size_t k) {
+            const Block& b = blocks[k % 2];
+            writer.write(outs[k], b.bands);
+            const std::size_t cells = static_cast<std::size_t>(outs[k].cells());
+            bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
+                            b.bands.begin() + (kBandBestOvlr + 1) * cells);
+            countClasses(bestOvlr, counts);
+            tally(st, b, warnings);
+            done += outs[k].cells();
+            progress.advance(done);
+        };
+        load(0);
+        for (std::size_t k = 0; k < outs.size(); ++k) {
+            BlockJob job(st, blocks[k % 2]);
+            if (k > 0) store(k - 1);
+            if (k + 1 < outs.size()) load(k + 1);
+            job.finish();
+        }
+        store(outs.size() - 1);
         progress.end();
         writer.finish();
     }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Measures tav map in cells per second: a synthetic grid of W x H cells (default 1000 x 1000, one
+# million cells) whose cells hold the sample's monthly averages of Des Moines, varied from cell to
+# cell, mapped for maize on deep loam with --jobs N (default 4).
+#   scripts/bench_map.sh [BUILD_DIR] [W] [H] [JOBS]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+width="${2:-1000}"
+height="${3:-1000}"
+jobs="${4:-4}"
+map="$build/bin/tav-map"
+[ -x "$map" ] || { echo "no $map: build the suite with GDAL first" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -r "$here/sample/." "$work/"
+cd "$work"
+
+/usr/bin/python3 - "$width" "$height" <<'PY'
+import json, sys
+import numpy as np
+from osgeo import gdal, osr
+gdal.UseExceptions()
+w, h = int(sys.argv[1]), int(sys.argv[2])
+# The sample file's twelve months of each item, as TAV reads them.
+items = {}
+lines = open("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV").read().splitlines()
+names = ["rain", "evap", "irrig", "flood", "daylength", "solar", "tmax", "tmin", "tlow", "wind",
+         "wind_max"]
+for i, line in enumerate(lines):
+    if line.startswith("CLIM"):
+        n = int(line[4:6])
+        vals = lines[i + 1]
+        items[names[n - 1]] = [float(vals[6 * j:6 * j + 6] or 0) for j in range(12)]
+srs = osr.SpatialReference()
+srs.ImportFromEPSG(4326)
+rows = np.arange(h, dtype=np.float32).reshape(h, 1)
+cols = np.arange(w, dtype=np.float32).reshape(1, w)
+shift = {"rain": (rows % 50) * 4, "tmax": (cols % 11) - 5, "tmin": (cols % 11) - 5,
+         "tlow": (cols % 11) - 7}
+manifest = {"kind": 2, "start": 1, "items": {}}
+for name, months in items.items():
+    ds = gdal.GetDriverByName("GTiff").Create(f"{name}.tif", w, h, 12, gdal.GDT_Float32,
+                                              ["TILED=YES", "COMPRESS=DEFLATE"])
+    ds.SetGeoTransform([-100.0, 0.01, 0, 45.0, 0, -0.01])
+    ds.SetProjection(srs.ExportToWkt())
+    for b in range(12):
+        band = np.full((h, w), months[b], dtype=np.float32)
+        if name in shift:
+            band = band + shift[name]
+        ds.GetRasterBand(b + 1).WriteArray(band)
+        ds.GetRasterBand(b + 1).SetNoDataValue(-9999)
+    ds = None
+    manifest["items"][name] = f"{name}.tif"
+json.dump(manifest, open("grid.json", "w"))
+PY
+
+start=$(date +%s.%N)
+"$map" --plant PLANTS/GENERAL/MAIZE.PLT --soil SOILS/DEEPLOAM.SOL --grid grid.json -o out \
+  --jobs "$jobs" --quiet
+end=$(date +%s.%N)
+cells=$((width * height))
+awk -v c="$cells" -v s="$start" -v e="$end" -v j="$jobs" \
+  'BEGIN { t = e - s; printf "tav map: %d cells in %.2f s on %d jobs: %.0f cells/s (%.2f million cells per minute)\n", c, t, j, c / t, c / t * 60 / 1e6 }'
