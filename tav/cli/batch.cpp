@@ -1,0 +1,156 @@
+#include "tav/cli/batch.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+#include "common/climate_kind.h"
+#include "common/files.h"
+#include "tav/cli/batch_runner.h"
+#include "tav/cli/fingerprint.h"
+#include "tav/cli/output_file.h"
+#include "tav/cli/piece.h"
+#include "tav/cli/progress.h"
+#include "tav/cli/report_options.h"
+#include "tav/cli/run_list.h"
+#include "tav/cli/subcommand.h"
+
+namespace tav::cli {
+
+namespace {
+
+// FNV-1a 64 of what shapes the batch's bytes: the output choices, the run list and the bytes of
+// every distinct input file (a file that cannot be read counts as its name alone).
+std::string batchFingerprint(const ReportChoices& choices,
+                             const std::vector<PredictionFiles>& runs) {
+    std::uint64_t h = kFnvOffset;
+    const auto field = [&](std::string_view text) {
+        h = fnv1a(text, h);
+        h = fnv1a(std::string_view("\0", 1), h);
+    };
+    field(choices.format);
+    if (choices.format == "csv") field(choices.table);
+    if (choices.format == "text") {
+        field(choices.mode);
+        field(choices.user);
+    }
+    std::set<std::string> paths;
+    for (const PredictionFiles& f : runs) {
+        field(f.plantPath);
+        field(f.soilPath);
+        field(f.climatePath);
+        field(std::to_string(f.climateKind));
+        paths.insert(f.plantPath);
+        paths.insert(f.soilPath);
+        paths.insert(f.climatePath);
+    }
+    for (const std::string& path : paths) {
+        field(path);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            field("(unreadable)");
+            continue;
+        }
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        field(bytes);
+    }
+    return hexText(h);
+}
+
+}  // namespace
+
+int RunBatch(int argc, char** argv) {
+    CLI::App app("Makes every prediction of a run list and writes them in run-list order to "
+                 "standard output (or -o FILE). Runs carry over the suite's state as a TAV batch "
+                 "does: soil items a file leaves out keep the earlier file's values.",
+                 "batch");
+    std::vector<std::string> plants, soils, climates;
+    std::string runList, plantDir = kGeneralPlantDirectory, kind, output, shardText;
+    ReportChoices choices;
+    int jobs = 0;
+    bool quiet = false;
+    app.add_option("--plants", plants,
+                   "plant files: comma-separated paths or quoted glob patterns (repeatable)");
+    app.add_option("--soils", soils, "soil files, as --plants");
+    app.add_option("--climates", climates, "climate files, as --plants");
+    app.add_option("--run-list", runList, "a MULTFILE.TMP run list instead of the three lists");
+    app.add_option("--plant-dir", plantDir,
+                   "folder of the run list's plant files (default PLANTS/GENERAL/)");
+    app.add_option("--kind", kind,
+                   "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (needed with --run-list; "
+                   "default: each climate file's extension)");
+    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text"});
+    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)");
+    app.add_option("--jobs", jobs, "threads (default: every core); the output is the same")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--shard", shardText,
+                   "make only the I-th of N contiguous slices of the run list (needs -o; writes "
+                   "FILE.piece.json beside FILE for tav merge)");
+    app.add_flag("--quiet", quiet, "no progress line on standard error");
+
+    return RunSubcommand(app, argc, argv, [&]() -> int {
+        const bool lists = !plants.empty() || !soils.empty() || !climates.empty();
+        if (lists == !runList.empty())
+            throw UsageError("give either --plants, --soils and --climates, or --run-list");
+        if (runList.empty() && app.count("--plant-dir") > 0)
+            throw UsageError("--plant-dir goes with --run-list");
+        const int k = kind.empty() ? 0 : ParseKind(kind);
+        std::vector<PredictionFiles> runs;
+        if (lists) {
+            if (plants.empty() || soils.empty() || climates.empty())
+                throw UsageError("--plants, --soils and --climates are all needed");
+            runs = CombineRuns(ExpandPathLists(plants, "--plants"),
+                               ExpandPathLists(soils, "--soils"),
+                               ExpandPathLists(climates, "--climates"), k);
+        } else {
+            if (k == 0) throw UsageError("--run-list needs --kind");
+            runs = ReadRunList(runList, plantDir, k);
+        }
+
+        RunOptions options = MakeRunOptions(choices);
+        options.batch = true;
+        Shard shard;
+        const bool sharded = !shardText.empty();
+        if (sharded) {
+            shard = ParseShard(shardText);
+            if (output.empty() || output == "-")
+                throw UsageError("--shard needs -o FILE (the piece and its sidecar are files)");
+        }
+        const auto total = static_cast<long long>(runs.size());
+        const RunRange range = SliceOf(shard, total);
+        if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+        OutputFile out(output);
+        out.write(OutputHead(options));
+        Progress progress(range.last - range.first + 1, !quiet);
+        const long long failed =
+            RunSlice({&runs, range.first, range.last}, options, jobs,
+                     [&](const std::string& bytes, const std::vector<std::string>& errors,
+                         long long done) {
+                         out.write(bytes);
+                         for (const std::string& e : errors) PrintError(e);
+                         progress.update(done);
+                     });
+        out.commit();
+        if (sharded) {
+            PieceInfo piece;
+            piece.format = FormatName(options.format);
+            piece.table = options.format == Format::Csv ? choices.table : "";
+            piece.shard = shard;
+            piece.runs = total;
+            piece.range = range;
+            piece.fingerprint = batchFingerprint(choices, runs);
+            piece.bytes = out.size();
+            piece.checksum = hexText(out.checksum());
+            piece.data = BaseName(output);
+            OutputFile sidecar(output + kPieceSuffix);
+            sidecar.write(PieceText(piece));
+            sidecar.commit();
+        }
+        return failed > 0 ? kExitFailed : kExitOk;
+    });
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,158 @@
+#include "tav/cli/batch_runner.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tav::cli {
+
+namespace {
+
+// A stretch of consecutive runs made by one worker.
+struct Chunk {
+    long long first = 0, last = 0;
+    std::unique_ptr<EngineState> start;  // the state before its first run
+    std::string bytes;
+    std::vector<std::string> errors;
+    bool done = false;
+};
+
+void makeChunk(Chunk& c, const std::vector<PredictionFiles>& runs, const RunOptions& options,
+               EngineState& spare) {
+    EngineState& state = *c.start;
+    for (long long r = c.first; r <= c.last; ++r) {
+        std::string message =
+            AppendRun(c.bytes, state, spare, runs[static_cast<std::size_t>(r - 1)], r, options);
+        if (!message.empty()) c.errors.push_back(std::move(message));
+    }
+}
+
+}  // namespace
+
+long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
+                   const BatchSink& sink) {
+    const std::vector<PredictionFiles>& runs = *slice.runs;
+    const long long count = slice.last - slice.first + 1;
+
+    // The state the runs before the slice leave.
+    auto state = std::make_unique<EngineState>();
+    auto spare = std::make_unique<EngineState>();
+    for (long long r = 1; r < slice.first; ++r)
+        ReplayRun(*state, *spare, runs[static_cast<std::size_t>(r - 1)], options);
+
+    long long failed = 0;
+    if (jobs <= 1 || count <= 1) {
+        // Serial: each run's bytes go out as soon as it is made, in batches of a few runs.
+        std::string bytes;
+        std::vector<std::string> errors;
+        for (long long r = slice.first; r <= slice.last; ++r) {
+            std::string message =
+                AppendRun(bytes, *state, *spare, runs[static_cast<std::size_t>(r - 1)], r, options);
+            if (!message.empty()) {
+                errors.push_back(std::move(message));
+                ++failed;
+            }
+            if (bytes.size() >= (1u << 16) || !errors.empty() || r == slice.last) {
+                sink(bytes, errors, r - slice.first + 1);
+                bytes.clear();
+                errors.clear();
+            }
+        }
+        return failed;
+    }
+
+    // Parallel: chunks of consecutive runs. This thread replays the run list to give each chunk
+    // its starting state, and writes finished chunks in order; at most `window` chunks are held.
+    const long long chunkRuns =
+        std::clamp<long long>(count / (static_cast<long long>(jobs) * 16), 1, 256);
+    const long long chunks = (count + chunkRuns - 1) / chunkRuns;
+    const long long window = static_cast<long long>(jobs) * 4;
+    std::deque<Chunk> held;  // chunks nextToWrite .. nextToWrite + held.size() - 1
+    std::deque<Chunk*> queue;
+    long long nextToWrite = 0;
+    bool closing = false;
+    std::mutex m;
+    std::condition_variable work, finished;
+
+    std::vector<std::thread> workers;
+    for (int j = 0; j < jobs; ++j) {
+        workers.emplace_back([&] {
+            EngineState scratch;
+            for (;;) {
+                Chunk* c;
+                {
+                    std::unique_lock lock(m);
+                    work.wait(lock, [&] { return closing || !queue.empty(); });
+                    if (queue.empty()) return;
+                    c = queue.front();
+                    queue.pop_front();
+                }
+                makeChunk(*c, runs, options, scratch);
+                {
+                    std::lock_guard lock(m);
+                    c->done = true;
+                }
+                finished.notify_one();
+            }
+        });
+    }
+
+    // Writes every finished chunk at the front; waits for one when `wait` is set.
+    const auto writeFinished = [&](bool wait) {
+        for (;;) {
+            Chunk* front;
+            {
+                std::unique_lock lock(m);
+                if (held.empty()) return;
+                if (wait)
+                    finished.wait(lock, [&] { return held.front().done; });
+                else if (!held.front().done)
+                    return;
+                front = &held.front();
+            }
+            failed += static_cast<long long>(front->errors.size());
+            sink(front->bytes, front->errors, front->last - slice.first + 1);
+            {
+                std::lock_guard lock(m);
+                held.pop_front();
+                ++nextToWrite;
+            }
+            wait = false;
+        }
+    };
+
+    for (long long i = 0; i < chunks; ++i) {
+        while (i - nextToWrite >= window) writeFinished(true);
+        writeFinished(false);
+        Chunk* c;
+        {
+            std::lock_guard lock(m);
+            held.emplace_back();
+            c = &held.back();
+        }
+        c->first = slice.first + i * chunkRuns;
+        c->last = std::min(slice.last, c->first + chunkRuns - 1);
+        c->start = std::make_unique<EngineState>(*state);
+        {
+            std::lock_guard lock(m);
+            queue.push_back(c);
+        }
+        work.notify_one();
+        if (i + 1 < chunks)
+            for (long long r = c->first; r <= c->last; ++r)
+                ReplayRun(*state, *spare, runs[static_cast<std::size_t>(r - 1)], options);
+    }
+    while (nextToWrite < chunks) writeFinished(true);
+    {
+        std::lock_guard lock(m);
+        closing = true;
+    }
+    work.notify_all();
+    for (std::thread& t : workers) t.join();
+    return failed;
+}
+
+}  // namespace tav::cli

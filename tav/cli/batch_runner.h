@@ -1,0 +1,29 @@
+// Runs a slice of a batch's run list on several threads and hands the bytes of its runs to a
+// sink in run order, so the output is the same for every number of jobs. Each worker starts from
+// the state the runs before its first run leave (a replay of them), as in a serial batch.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tav/cli/run_output.h"
+
+namespace tav::cli {
+
+struct BatchSlice {
+    const std::vector<PredictionFiles>* runs = nullptr;  // the whole run list
+    long long first = 1, last = 0;                       // the runs to make, numbered from 1
+};
+
+// Called in run order with the bytes of consecutive runs and the error messages of the runs
+// among them that failed (each `FILE:LINE: reason`), then the number of runs done so far.
+using BatchSink = std::function<void(const std::string& bytes,
+                                     const std::vector<std::string>& errors, long long done)>;
+
+// Makes the runs of `slice` with `jobs` threads (1: on this thread). Returns the number of runs
+// that failed.
+long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
+                   const BatchSink& sink);
+
+}  // namespace tav::cli

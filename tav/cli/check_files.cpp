@@ -1,0 +1,230 @@
+#include "tav/cli/check_files.h"
+
+#include <string_view>
+
+#include "common/arith.h"
+#include "common/climate_kind.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/number_format.h"
+#include "tav/cli/subcommand.h"
+#include "tav/engine/engine.h"
+
+namespace tav::cli {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view head) {
+    return s.substr(0, head.size()) == head;
+}
+
+// The text of a number as a user wrote it: 999, 0.5, -3.
+std::string shownNumber(double v) {
+    std::string s = trimRight(numberText(static_cast<float>(v)));
+    return s.empty() || s[0] != ' ' ? s : s.substr(1);
+}
+
+bool readLines(const std::string& path, const std::string& shown, std::vector<std::string>& lines,
+               Findings& out) {
+    try {
+        lines = readAllLines(path);
+        return true;
+    } catch (const FatalError&) {
+        out.push_back({shown, 0, "cannot be read"});
+        return false;
+    }
+}
+
+// One relationship block of a plant file: where its lines are and their ten fields each.
+struct Block {
+    long line = 0;  // the "Reln" line
+    double field[3][10]{};
+};
+
+void checkBlock(const Block& b, int f, bool texture, const std::string& shown, Findings& out) {
+    const double* y = b.field[0];
+    const double* x = b.field[1];
+    const std::string reln = "relationship " + std::to_string(f) + ": ";
+    // The breakpoints the engine reads: up to the 999 end mark, at most eight.
+    int used = 8;
+    for (int k = 0; k < 8; ++k)
+        if (x[k] == 999) {
+            used = k;
+            break;
+        }
+    for (int k = 8; k < 10 && used == 8 && !texture; ++k)
+        if (x[k] == 999)
+            out.push_back({shown, b.line + 2,
+                           reln + "999 ends the breakpoints at entry " + std::to_string(k + 1) +
+                               "; only the first eight are read, so the list has no end mark"});
+    for (int k = 1; k < used; ++k)
+        if (x[k] < x[k - 1]) {
+            out.push_back({shown, b.line + 2,
+                           reln + "breakpoint " + std::to_string(k + 1) + " (" +
+                               shownNumber(x[k]) + ") is below breakpoint " + std::to_string(k) +
+                               " (" + shownNumber(x[k - 1]) + "); breakpoints must ascend"});
+            break;
+        }
+    // Ratings 1 to `used` serve the breakpoints (the last one also beyond eight breakpoints).
+    for (int k = 0; k < std::max(used, 1); ++k)
+        if (!(y[k] >= 0 && y[k] <= 9))
+            out.push_back({shown, b.line + 1,
+                           reln + "rating " + std::to_string(k + 1) + " is " + shownNumber(y[k]) +
+                               "; ratings lie from 0 to 9"});
+}
+
+}  // namespace
+
+void CheckPlantFile(const std::string& path, const std::string& shown, Findings& out) {
+    std::vector<std::string> lines;
+    if (!readLines(path, shown, lines, out)) return;
+    if (lines.empty()) {
+        out.push_back({shown, 0, "the plant file is empty"});
+        return;
+    }
+    std::size_t i = 1;
+    while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
+    if (i >= lines.size()) {
+        out.push_back({shown, static_cast<long>(lines.size()),
+                       "no \"***\" line after the identification; the reader refuses the file"});
+        return;
+    }
+    std::vector<Block> blocks;
+    for (++i; i < lines.size(); ++i) {
+        if (!startsWith(lines[i], "Reln")) continue;
+        Block b;
+        b.line = static_cast<long>(i + 1);
+        if (i + 3 >= lines.size()) {
+            out.push_back({shown, b.line,
+                           "relationship block " + std::to_string(blocks.size() + 1) +
+                               " is cut short (three data lines expected after \"Reln\"); the "
+                               "reader refuses the file"});
+            return;
+        }
+        for (int d = 0; d < 3; ++d)
+            for (int j = 0; j < 10; ++j)
+                b.field[d][j] = static_cast<float>(
+                    readNumber(midText(lines[i + 1 + static_cast<std::size_t>(d)],
+                                       8 * static_cast<std::size_t>(j) + 1, 8)));
+        blocks.push_back(b);
+        i += 3;
+    }
+    const int qf = blocks.size() >= 23 ? servedQualityFactor(static_cast<float>(blocks[22].field[2][6]))
+                                       : 0;
+    const std::size_t read = std::min<std::size_t>(blocks.size(), 25);
+    for (std::size_t f = 1; f <= read; ++f) {
+        const bool texture = f == 11 || (f == 23 && qf == 11);
+        checkBlock(blocks[f - 1], static_cast<int>(f), texture, shown, out);
+    }
+    if (blocks.size() < 4)
+        out.push_back({shown, 0, "no relationship 4, so NLD (its parameter 1) is 0"});
+    else if (blocks[3].field[2][0] == 0)
+        out.push_back({shown, blocks[3].line + 3,
+                       "NLD (relationship 4, parameter 1) is 0; the soil depth cannot be rated"});
+}
+
+void CheckSoilFile(const std::string& path, const std::string& shown, Findings& out) {
+    std::vector<std::string> lines;
+    if (!readLines(path, shown, lines, out)) return;
+    // As the reader goes: the site line within the first ten lines, then "***" within the next
+    // twenty; the data lines follow. A file that ends on the way is refused.
+    std::size_t pos = 0;
+    bool site = false;
+    const auto refused = [&] {
+        out.push_back({shown, static_cast<long>(lines.size()),
+                       "the file ends before its data lines (\"***\"); the reader refuses it"});
+    };
+    for (int n = 0; n < 10 && !site; ++n) {
+        if (pos >= lines.size()) return refused();
+        site = startsWith(lines[pos++], " 1.");
+    }
+    if (!site)
+        out.push_back({shown, 1, "no site line (\" 1.\" at the start of one of the first ten lines)"});
+    long stars = 0;
+    for (int n = 0; n < 20; ++n) {
+        if (pos >= lines.size()) return refused();
+        if (startsWith(lines[pos++], "***")) {
+            stars = static_cast<long>(pos);
+            break;
+        }
+    }
+    const std::size_t start = pos;
+    bool depth = false;
+    for (std::size_t i = start; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find(':') == std::string::npos) continue;
+        const double item = readNumber(midText(line, 5, 2));
+        if (item > -0.5 && item < 50.5 && toInt16(item) == 4) depth = true;
+    }
+    if (!depth)
+        out.push_back({shown, stars,
+                       "no depth: no item-4 line (soil depth) among the data lines"});
+}
+
+void CheckClimateFile(const std::string& path, const std::string& shown, int folderKind,
+                      Findings& out) {
+    std::vector<std::string> lines;
+    if (!readLines(path, shown, lines, out)) return;
+    const ClimateKindInfo* folder = climateKindInfo(folderKind);
+    const std::string ext = shown.substr(std::min(shown.size(), shown.rfind('.')));
+    if (folder && ext != folder->extension)
+        out.push_back({shown, 0,
+                       "a " + ext + " file in the folder of " + folder->extension +
+                           " files (" + folder->periodDirectory + "/" + folder->dataKind +
+                           ")"});
+    std::size_t i = 1;
+    while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
+    if (i >= lines.size()) {
+        out.push_back({shown, static_cast<long>(lines.size()),
+                       "the file ends before its data line \"***\"; the reader refuses it"});
+        return;
+    }
+    const std::size_t namesLine = i + 3;
+    if (namesLine >= lines.size()) {
+        out.push_back({shown, static_cast<long>(lines.size()),
+                       "the file ends before the period names (three lines after \"***\")"});
+        return;
+    }
+    for (int p = 1; p <= 12; ++p)
+        if (trimRight(midText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5)).empty()) {
+            out.push_back({shown, static_cast<long>(namesLine + 1),
+                           "period " + std::to_string(p) + " has no name"});
+            break;
+        }
+    bool seen[12]{};
+    for (std::size_t j = namesLine + 1; j < lines.size(); ++j) {
+        if (!startsWith(lines[j], "CLIM")) continue;
+        const int item = toInt16(readNumber(midText(lines[j], 5, 2)));
+        if (j + 1 >= lines.size()) {
+            out.push_back({shown, static_cast<long>(j + 1),
+                           "item " + std::to_string(item) + " has no values line"});
+            break;
+        }
+        const std::string& values = lines[++j];
+        if (item < 1 || item > 11) continue;
+        seen[item] = true;
+        const bool whole = item != 5 && item != 6;
+        for (int p = 1; p <= 12; ++p) {
+            const std::string field = midText(values, 6 * static_cast<std::size_t>(p) - 5, 6);
+            if (trimRight(field).empty()) {
+                out.push_back({shown, static_cast<long>(j + 1),
+                               "item " + std::to_string(item) + " has no value for period " +
+                                   std::to_string(p)});
+                break;
+            }
+            const float v = static_cast<float>(readNumber(field));
+            if (whole && !fitsInt16(v))
+                out.push_back({shown, static_cast<long>(j + 1),
+                               "item " + std::to_string(item) + ", period " + std::to_string(p) +
+                                   ": " + shownNumber(v) +
+                                   " does not fit a whole number from -32768 to 32767"});
+        }
+    }
+    for (int item = 1; item <= 11; ++item)
+        if (!seen[item])
+            out.push_back({shown, 0, "no item " + std::to_string(item) + " (no \"CLIM" +
+                                         std::string(item < 10 ? " " : "") +
+                                         std::to_string(item) + ".\" line)"});
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,179 @@
+#include "tav/cli/merge.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "common/errors.h"
+#include "tav/cli/exec_sibling.h"
+#include "tav/cli/fingerprint.h"
+#include "tav/cli/output_file.h"
+#include "tav/cli/piece.h"
+#include "tav/cli/subcommand.h"
+#include "tav/render/csv/result_csv.h"
+
+namespace tav::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The sidecars the arguments name: every *.piece.json of a folder (by name), a sidecar itself, or
+// the sidecar beside a data file.
+std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
+    std::vector<std::string> sidecars;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            std::vector<std::string> found;
+            for (const auto& entry : fs::directory_iterator(path, ec)) {
+                const std::string name = entry.path().string();
+                if (endsWith(name, kPieceSuffix)) found.push_back(name);
+            }
+            if (ec) throw FatalError(path + ": cannot list the folder: " + ec.message());
+            if (found.empty()) throw FatalError(path + ": no piece sidecar (*.piece.json) here");
+            std::sort(found.begin(), found.end());
+            sidecars.insert(sidecars.end(), found.begin(), found.end());
+        } else if (endsWith(path, kPieceSuffix)) {
+            sidecars.push_back(path);
+        } else {
+            const std::string sidecar = path + kPieceSuffix;
+            if (!fs::exists(sidecar, ec))
+                throw FatalError(path + ": no sidecar " + sidecar +
+                                 " (the piece is incomplete, or not a piece of tav batch)");
+            sidecars.push_back(sidecar);
+        }
+    }
+    return sidecars;
+}
+
+std::string dataPathOf(const std::string& sidecar, const PieceInfo& piece) {
+    const fs::path dir = fs::path(sidecar).parent_path();
+    return (dir / piece.data).string();
+}
+
+// Calls `use` with the bytes of the file, a block at a time.
+template <typename Use>
+void readBlocks(const std::string& path, const Use& use) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FatalError(path + ": cannot open the piece's data file");
+    std::string block(1 << 20, '\0');
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (n > 0) use(std::string_view(block.data(), n));
+    }
+}
+
+std::string shardName(const PieceInfo& p) {
+    return "shard " + std::to_string(p.shard.index) + " of " + std::to_string(p.shard.count);
+}
+
+}  // namespace
+
+int RunMerge(int argc, char** argv) {
+    CLI::App app("Joins the pieces of a sharded tav batch (each FILE with its FILE.piece.json), in "
+                 "shard order whatever order they are given in, into exactly what the whole batch "
+                 "writes: to standard output, or -o FILE. Pieces of tav map are merged by tav-map.",
+                 "merge");
+    std::vector<std::string> paths;
+    std::string output;
+    bool quiet = false;
+    app.add_option("PIECES", paths, "a folder of pieces, or pieces (data files or sidecars)")
+        ->required();
+    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)");
+    app.add_flag("--quiet", quiet, "no progress line (merge prints none)");
+
+    return RunSubcommand(app, argc, argv, [&]() -> int {
+        const std::vector<std::string> sidecars = sidecarsOf(paths);
+        std::vector<std::pair<std::string, PieceInfo>> pieces;
+        for (const std::string& s : sidecars) {
+            PieceInfo p = ReadPiece(s);
+            if (p.kind == "map") return ExecTavMap(argc, argv);
+            if (p.kind != "batch")
+                throw FatalError(s + ": a piece of kind \"" + p.kind + "\", not of tav batch");
+            pieces.emplace_back(s, std::move(p));
+        }
+
+        // One batch: the same fingerprint, run count, shard count and format throughout.
+        const auto& [firstPath, first] = pieces.front();
+        for (const auto& [path, p] : pieces) {
+            if (p.fingerprint != first.fingerprint || p.runs != first.runs ||
+                p.shard.count != first.shard.count || p.format != first.format ||
+                p.table != first.table)
+                throw FatalError(path + ": a piece of another batch (fingerprint " +
+                                 p.fingerprint + ", " + std::to_string(p.shard.count) +
+                                 " shards of " + std::to_string(p.runs) + " runs; " + firstPath +
+                                 " has fingerprint " + first.fingerprint + ", " +
+                                 std::to_string(first.shard.count) + " shards of " +
+                                 std::to_string(first.runs) + " runs)");
+            const RunRange range = SliceOf(p.shard, p.runs);
+            if (p.range.first != range.first || p.range.last != range.last)
+                throw FatalError(path + ": " + shardName(p) + " holds runs " +
+                                 std::to_string(p.range.first) + " to " +
+                                 std::to_string(p.range.last) + ", not its slice " +
+                                 std::to_string(range.first) + " to " +
+                                 std::to_string(range.last));
+        }
+        std::map<long long, std::size_t> byShard;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto [it, fresh] = byShard.emplace(pieces[i].second.shard.index, i);
+            if (!fresh)
+                throw FatalError(pieces[i].first + ": " + shardName(pieces[i].second) +
+                                 " again (also " + pieces[it->second].first + ")");
+        }
+        for (long long s = 1; s <= first.shard.count; ++s)
+            if (byShard.count(s) == 0)
+                throw FatalError("shard " + std::to_string(s) + " of " +
+                                 std::to_string(first.shard.count) + " is missing (the pieces " +
+                                 "of batch " + first.fingerprint + " found: " +
+                                 std::to_string(pieces.size()) + ")");
+
+        // Every data file whole: its size and checksum as its sidecar recorded them.
+        const std::string csvHeader(csv::header(first.table == "calendar"
+                                                    ? csv::Table::Calendar
+                                                    : csv::Table::Seasons));
+        for (const auto& [path, p] : pieces) {
+            const std::string data = dataPathOf(path, p);
+            unsigned long long size = 0;
+            std::uint64_t hash = kFnvOffset;
+            std::string head;
+            readBlocks(data, [&](std::string_view bytes) {
+                size += bytes.size();
+                hash = fnv1a(bytes, hash);
+                if (head.size() < csvHeader.size())
+                    head += bytes.substr(0, csvHeader.size() - head.size());
+            });
+            if (size != p.bytes || hexText(hash) != p.checksum)
+                throw FatalError(data + ": " + shardName(p) + " is incomplete or changed (" +
+                                 std::to_string(size) + " bytes, its sidecar records " +
+                                 std::to_string(p.bytes) + " bytes, checksum " + p.checksum +
+                                 ")");
+            if (p.format == "csv" && head != csvHeader)
+                throw FatalError(data + ": " + shardName(p) + " does not start with the CSV header");
+        }
+
+        OutputFile out(output);
+        bool firstPiece = true;
+        for (const auto& [shard, i] : byShard) {
+            const auto& [path, p] = pieces[i];
+            std::size_t skip = p.format == "csv" && !firstPiece ? csvHeader.size() : 0;
+            readBlocks(dataPathOf(path, p), [&](std::string_view bytes) {
+                const std::size_t cut = std::min(skip, bytes.size());
+                skip -= cut;
+                out.write(bytes.substr(cut));
+            });
+            firstPiece = false;
+        }
+        out.commit();
+        return kExitOk;
+    });
+}
+
+}  // namespace tav::cli

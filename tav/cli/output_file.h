@@ -1,0 +1,39 @@
+// Where a subcommand writes its data: standard output, or a file that is written under a work
+// name beside it and renamed into place when complete, so no half-written file ever carries the
+// file's own name.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tav::cli {
+
+class OutputFile {
+  public:
+    // Standard output when `path` is empty or "-"; otherwise a new work file beside `path`.
+    // FatalError when the work file cannot be made.
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();  // an output never committed is removed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view bytes);
+    // Flushes and, for a file, renames the work file to its name. FatalError when that fails.
+    void commit();
+
+    // Bytes written so far, and their FNV-1a 64 hash.
+    unsigned long long size() const { return size_; }
+    unsigned long long checksum() const { return hash_; }
+
+  private:
+    std::string path_;
+    std::string workPath_;
+    std::FILE* file_ = nullptr;
+    bool toStdout_ = false;
+    bool committed_ = false;
+    unsigned long long size_ = 0;
+    unsigned long long hash_;
+};
+
+}  // namespace tav::cli

@@ -1,0 +1,47 @@
+#include "tav/cli/predict.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+
+#include "tav/cli/output_file.h"
+#include "tav/cli/report_options.h"
+#include "tav/cli/run_list.h"
+#include "tav/cli/run_output.h"
+#include "tav/cli/subcommand.h"
+
+namespace tav::cli {
+
+int RunPredict(int argc, char** argv) {
+    CLI::App app("Makes one prediction from a plant, a soil and a climate file and writes it to "
+                 "standard output (or -o FILE): the report TAV writes, JSON or CSV. Paths are "
+                 "relative to the current directory.",
+                 "predict");
+    std::string plant, soil, climate, kind, output;
+    ReportChoices choices;
+    app.add_option("--plant", plant, "plant file")->required();
+    app.add_option("--soil", soil, "soil file")->required();
+    app.add_option("--climate", climate, "climate file")->required();
+    app.add_option("--kind", kind,
+                   "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (default: the climate file's "
+                   "extension)");
+    AddReportOptions(app, choices, "text", {"text", "json", "csv"});
+    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)");
+    return RunSubcommand(app, argc, argv, [&] {
+        RunOptions options = MakeRunOptions(choices);
+        options.header = true;
+        const PredictionFiles files = FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
+        EngineState state, spare;
+        std::string out = OutputHead(options);
+        const std::string message = AppendRun(out, state, spare, files, 0, options);
+        if (!message.empty()) {
+            PrintError(message);
+            return kExitFailed;
+        }
+        OutputFile file(output);
+        file.write(out);
+        file.commit();
+        return kExitOk;
+    });
+}
+
+}  // namespace tav::cli

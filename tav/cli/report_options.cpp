@@ -1,0 +1,41 @@
+#include "tav/cli/report_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "tav/cli/subcommand.h"
+
+namespace tav::cli {
+
+void AddReportOptions(CLI::App& app, ReportChoices& choices, const std::string& defaultFormat,
+                      const std::vector<std::string>& formats) {
+    choices.format = defaultFormat;
+    app.add_option("--format", choices.format, "output format (default " + defaultFormat + ")")
+        ->check(CLI::IsMember(formats));
+    app.add_option("--mode", choices.mode,
+                   "report mode of the text format: FULL SOIL CLIMATE PREDICN LASTLINES (default "
+                   "FULL)")
+        ->check(CLI::IsMember({"FULL", "SOIL", "CLIMATE", "PREDICN", "LASTLINES"}));
+    app.add_option("--table", choices.table,
+                   "CSV table: seasons (a row per starting period) or calendar (a row per factor "
+                   "and period); default seasons")
+        ->check(CLI::IsMember({"seasons", "calendar"}));
+    app.add_option("--user", choices.user, "the name in the header of a text report");
+}
+
+RunOptions MakeRunOptions(const ReportChoices& choices) {
+    RunOptions o;
+    if (choices.format == "text")
+        o.format = Format::Text;
+    else if (choices.format == "json")
+        o.format = Format::Json;
+    else if (choices.format == "jsonl")
+        o.format = Format::Jsonl;
+    else
+        o.format = Format::Csv;
+    o.mode = choices.mode;
+    o.user = choices.user;
+    o.table = choices.table == "calendar" ? csv::Table::Calendar : csv::Table::Seasons;
+    return o;
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,73 @@
+#include "tav/cli/subcommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "common/climate_kind.h"
+#include "common/errors.h"
+
+namespace tav::cli {
+
+int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
+    const std::string name = app.get_name();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        PrintError(name + ": " + e.what() + " (see tav " + name + " --help)");
+        return kExitUsage;
+    }
+    try {
+        return body();
+    } catch (const UsageError& e) {
+        PrintError(name + ": " + e.what() + " (see tav " + name + " --help)");
+        return kExitUsage;
+    } catch (const FatalError& e) {
+        PrintError(ErrorText(e));
+        return kExitFailed;
+    }
+}
+
+void PrintError(const std::string& message) {
+    std::string line = "tav: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string ErrorText(const std::exception& e) {
+    return e.what();
+}
+
+int ParseKind(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '6') return text[0] - '0';
+    std::string ext = text;
+    if (!ext.empty() && ext[0] != '.') ext.insert(ext.begin(), '.');
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (int k = 1; k <= 6; ++k)
+        if (ext == climateKindInfo(k)->extension) return k;
+    throw UsageError("--kind " + text +
+                     ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
+}
+
+int KindOfPath(const std::string& path) {
+    const std::string base = BaseName(path);
+    const auto dot = base.rfind('.');
+    if (dot == std::string::npos) return 0;
+    std::string ext = base.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (int k = 1; k <= 6; ++k)
+        if (ext == climateKindInfo(k)->extension) return k;
+    return 0;
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,118 @@
+#include "tav/render/json/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tav::json {
+
+void appendFloat(std::string& out, float v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\f': out += "\\f"; break;
+        case '\b': out += "\\b"; break;
+        default:
+            if (c < 0x20 || c >= 0x7f) {
+                // Control characters, and bytes beyond ASCII (the data files are not UTF-8):
+                // each byte is written as the code point of the same number, so the text stays
+                // valid JSON and reads back byte for byte as Latin-1.
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void Writer::separate() {
+    if (needComma_) out_ += ',';
+    needComma_ = true;
+}
+
+Writer& Writer::beginObject() {
+    separate();
+    out_ += '{';
+    needComma_ = false;
+    return *this;
+}
+
+Writer& Writer::endObject() {
+    out_ += '}';
+    needComma_ = true;
+    return *this;
+}
+
+Writer& Writer::beginArray() {
+    separate();
+    out_ += '[';
+    needComma_ = false;
+    return *this;
+}
+
+Writer& Writer::endArray() {
+    out_ += ']';
+    needComma_ = true;
+    return *this;
+}
+
+Writer& Writer::key(std::string_view name) {
+    separate();
+    appendString(out_, name);
+    out_ += ':';
+    needComma_ = false;
+    return *this;
+}
+
+Writer& Writer::value(std::string_view text) {
+    separate();
+    appendString(out_, text);
+    return *this;
+}
+
+Writer& Writer::value(long long n) {
+    separate();
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out_.append(buf, r.ptr);
+    return *this;
+}
+
+Writer& Writer::value(float v) {
+    separate();
+    appendFloat(out_, v);
+    return *this;
+}
+
+Writer& Writer::value(bool b) {
+    separate();
+    out_ += b ? "true" : "false";
+    return *this;
+}
+
+Writer& Writer::null() {
+    separate();
+    out_ += "null";
+    return *this;
+}
+
+}  // namespace tav::json

@@ -1,0 +1,176 @@
+#include "tav/render/json/result_json.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "tav/render/json/json_writer.h"
+#include "tav/render/result_fields.h"
+
+namespace tav::json {
+
+namespace {
+
+// Keys of the climate inputs, items 1 to 11 of the climate file.
+constexpr const char* kItemNames[] = {"rain", "evap",  "irrig", "flood", "daylength", "solar",
+                                      "tmax", "tmin",  "tlow",  "wind",  "wind_max"};
+
+// An object from factor numbers (as strings) to values, for `factors` in order.
+template <typename Value>
+void factorObject(Writer& w, std::initializer_list<int> factors, const Value& valueOf) {
+    w.beginObject();
+    for (const int f : factors) {
+        w.key(std::to_string(f));
+        valueOf(f);
+    }
+    w.endObject();
+}
+
+void identity(Writer& w, long long run, std::string_view plant, std::string_view soil,
+              std::string_view climate, int kind) {
+    w.key("schema").value(kSchemaVersion);
+    if (run > 0) w.key("run").value(run);
+    w.key("plant").value(plant);
+    w.key("soil").value(soil);
+    w.key("climate").value(climate);
+    w.key("climate_kind").value(kind);
+}
+
+// The members that only a computed prediction has, all null.
+constexpr const char* kResultMembers[] = {
+    "stop_stage", "soil_site", "climate_site", "period_heading", "periods",      "perennial",
+    "plant_data", "soil_values", "texture",       "depths",       "soil_lr",
+    "soil_glr",  "climate_inputs", "dlfactor_pc", "dlfactor_man", "tu",
+    "du",        "optimum_per_period", "water",   "lr",           "glr",
+    "lgs",       "ovlr",         "dummy_factors", "warnings"};
+
+}  // namespace
+
+void appendResult(std::string& out, const PredictionResult& r, long long run) {
+    Writer w(out);
+    const bool climate = render::climateComputed(r);
+    const bool seasons = render::seasonsComputed(r);
+    w.beginObject();
+    identity(w, run, r.plantName, r.soilName, r.climateName, r.climateKind);
+    w.key("stop");
+    r.stop != RunStop::None ? w.value(stopText(r.stop)) : w.null();
+    w.key("stop_stage");
+    if (r.stopStage == StopStage::Soil)
+        w.value("soil");
+    else if (r.stopStage == StopStage::Quality)
+        w.value("quality");
+    else
+        w.null();
+    w.key("soil_site").value(r.soilSite);
+    w.key("climate_site");
+    climate ? w.value(r.climateSite) : w.null();
+    w.key("period_heading");
+    climate ? w.value(r.periodHeading) : w.null();
+    w.key("periods");
+    if (climate) {
+        w.beginArray();
+        for (const std::string& label : r.periodLabels) w.value(render::trimmed(label));
+        w.endArray();
+    } else {
+        w.null();
+    }
+    w.key("perennial").value(r.perennial);
+
+    w.key("plant_data").beginObject();
+    w.key("nominated_height").value(r.nominatedHeight);
+    w.key("potential_rooting_depth").value(r.potentialRootingDepth);
+    w.key("nld").value(r.nld);
+    w.key("crdrdep").value(r.crdrdep);
+    w.key("optdu").value(r.optdu);
+    w.key("sumdu").value(r.sumdu);
+    w.key("petcf").value(r.petcf);
+    w.key("quality_factor").value(r.qualityFactor);
+    w.endObject();
+
+    w.key("soil_values");
+    factorObject(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                 [&](int f) { w.value(r.soilValue[static_cast<std::size_t>(f - 1)]); });
+    w.key("texture").beginArray().value(r.textureA).value(r.textureB).endArray();
+    w.key("depths").beginObject();
+    w.key("da").value(r.depthA).key("db").value(r.depthB).key("di").value(r.depthI);
+    w.endObject();
+    const bool soilRated = climate;
+    w.key("soil_lr");
+    if (soilRated)
+        factorObject(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                     [&](int f) { w.value(r.soilLr[static_cast<std::size_t>(f - 1)]); });
+    else
+        w.null();
+    w.key("soil_glr");
+    soilRated ? w.value(r.soilGlr) : w.null();
+
+    w.key("climate_inputs");
+    if (climate) {
+        const std::pair<const char*, const Periods<int16_t>*> ints[] = {
+            {"rain", &r.rain}, {"evap", &r.evap}, {"irrig", &r.irrig}, {"flood", &r.flood}};
+        w.beginObject();
+        for (const auto& [name, values] : ints) w.key(name).array(*values);
+        w.key(kItemNames[4]).array(r.daylength);
+        w.key(kItemNames[5]).array(r.solar);
+        w.key("tmax").array(r.tmax);
+        w.key("tmin").array(r.tmin);
+        w.key("tlow").array(r.tlow);
+        w.key("wind").array(r.wind);
+        w.key("wind_max").array(r.windMax);
+        w.endObject();
+        w.key("dlfactor_pc").array(r.dlfactorPc);
+        w.key("dlfactor_man").array(r.dlfactorMan);
+        w.key("tu").array(r.tu);
+        w.key("du").array(r.du);
+        w.key("optimum_per_period").value(r.optimumPerPeriod);
+        w.key("water").beginObject();
+        w.key("store").array(r.store);
+        w.key("deficit").array(r.deficit);
+        w.key("available").array(r.available);
+        w.key("surplus").array(r.surplus);
+        w.key("drainage").array(r.drainage);
+        w.key("runoff").array(r.runoff);
+        w.key("aetcf").array(r.aetcf);
+        w.key("max_store").value(r.maxStore);
+        w.endObject();
+    } else {
+        for (const char* name : {"climate_inputs", "dlfactor_pc", "dlfactor_man", "tu", "du",
+                                 "optimum_per_period", "water"}) {
+            if (name != std::string_view("climate_inputs")) w.key(name);
+            w.null();
+        }
+    }
+
+    w.key("lr");
+    if (seasons)
+        factorObject(w, {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, [&](int f) {
+            if (f == 23 && r.qualityFactor == 0)
+                w.null();
+            else
+                w.array(r.lr[static_cast<std::size_t>(f)]);
+        });
+    else
+        w.null();
+    w.key("glr");
+    seasons ? w.array(r.glr) : w.null();
+    const bool coded = seasons && !r.perennial;
+    w.key("lgs");
+    coded ? w.array(r.lgs) : w.null();
+    w.key("ovlr");
+    coded ? w.array(r.ovlr) : w.null();
+    w.key("dummy_factors").array(r.dummyFactors);
+    w.key("warnings").array(r.warnings);
+    w.endObject();
+}
+
+void appendError(std::string& out, const PredictionFiles& files, std::string_view message,
+                 long long run) {
+    Writer w(out);
+    w.beginObject();
+    identity(w, run, files.plantName, files.soilName, files.climateName, files.climateKind);
+    w.key("stop").value("error");
+    w.key("message").value(message);
+    for (const char* name : kResultMembers) w.key(name).null();
+    w.endObject();
+}
+
+}  // namespace tav::json
