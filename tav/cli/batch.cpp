@@ -62,32 +62,52 @@ std::string batchFingerprint(const ReportChoices& choices,
 }  // namespace
 
 int RunBatch(int argc, char** argv) {
-    CLI::App app("Makes every prediction of a run list and writes them in run-list order to "
-                 "standard output (or -o FILE). Runs carry over the suite's state as a TAV batch "
-                 "does: soil items a file leaves out keep the earlier file's values.",
-                 "batch");
+    CLI::App app(
+        "Makes every prediction of a run list and writes them in run-list order to standard\n"
+        "output (or -o FILE). The lists give every combination, plants outermost and climates\n"
+        "innermost; quoted glob patterns are expanded, sorted by name. Runs carry over the\n"
+        "program's state as a TAV batch does: soil items a file leaves out keep the earlier\n"
+        "file's values. A run that fails gets a row with stop \"error\", the batch goes on, and "
+        "the\n"
+        "exit status is 1.\n",
+        "tav batch");
     std::vector<std::string> plants, soils, climates;
     std::string runList, plantDir = kGeneralPlantDirectory, kind, output, shardText;
     ReportChoices choices;
     int jobs = 0;
     bool quiet = false;
     app.add_option("--plants", plants,
-                   "plant files: comma-separated paths or quoted glob patterns (repeatable)");
-    app.add_option("--soils", soils, "soil files, as --plants");
-    app.add_option("--climates", climates, "climate files, as --plants");
-    app.add_option("--run-list", runList, "a MULTFILE.TMP run list instead of the three lists");
+                   "plant files: comma-separated paths or quoted glob patterns (repeatable)")
+        ->expected(1)
+        ->take_all()
+        ->type_name("LIST");
+    app.add_option("--soils", soils, "soil files, as --plants")
+        ->expected(1)
+        ->take_all()
+        ->type_name("LIST");
+    app.add_option("--climates", climates, "climate files, as --plants")
+        ->expected(1)
+        ->take_all()
+        ->type_name("LIST");
+    app.add_option("--run-list", runList, "a MULTFILE.TMP run list instead of the three lists")
+        ->type_name("FILE");
     app.add_option("--plant-dir", plantDir,
-                   "folder of the run list's plant files (default PLANTS/GENERAL/)");
+                   "folder of the run list's plant files (default PLANTS/GENERAL/)")
+        ->type_name("DIR");
     app.add_option("--kind", kind,
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (needed with --run-list; "
-                   "default: each climate file's extension)");
+                   "default: each climate file's extension)")
+        ->type_name("K");
     AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text"});
-    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)");
+    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->type_name("FILE");
     app.add_option("--jobs", jobs, "threads (default: every core); the output is the same")
+        ->type_name("N")
         ->check(CLI::PositiveNumber);
     app.add_option("--shard", shardText,
                    "make only the I-th of N contiguous slices of the run list (needs -o; writes "
-                   "FILE.piece.json beside FILE for tav merge)");
+                   "FILE.piece.json beside FILE for tav merge)")
+        ->type_name("I/N");
     app.add_flag("--quiet", quiet, "no progress line on standard error");
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
@@ -101,9 +121,9 @@ int RunBatch(int argc, char** argv) {
         if (lists) {
             if (plants.empty() || soils.empty() || climates.empty())
                 throw UsageError("--plants, --soils and --climates are all needed");
-            runs = CombineRuns(ExpandPathLists(plants, "--plants"),
-                               ExpandPathLists(soils, "--soils"),
-                               ExpandPathLists(climates, "--climates"), k);
+            runs =
+                CombineRuns(ExpandPathLists(plants, "--plants"), ExpandPathLists(soils, "--soils"),
+                            ExpandPathLists(climates, "--climates"), k);
         } else {
             if (k == 0) throw UsageError("--run-list needs --kind");
             runs = ReadRunList(runList, plantDir, k);
@@ -125,14 +145,13 @@ int RunBatch(int argc, char** argv) {
         OutputFile out(output);
         out.write(OutputHead(options));
         Progress progress(range.last - range.first + 1, !quiet);
-        const long long failed =
-            RunSlice({&runs, range.first, range.last}, options, jobs,
-                     [&](const std::string& bytes, const std::vector<std::string>& errors,
-                         long long done) {
-                         out.write(bytes);
-                         for (const std::string& e : errors) PrintError(e);
-                         progress.update(done);
-                     });
+        const long long failed = RunSlice(
+            {&runs, range.first, range.last}, options, jobs,
+            [&](const std::string& bytes, const std::vector<std::string>& errors, long long done) {
+                out.write(bytes);
+                for (const std::string& e : errors) PrintError(e);
+                progress.update(done);
+            });
         out.commit();
         if (sharded) {
             PieceInfo piece;

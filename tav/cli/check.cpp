@@ -55,11 +55,12 @@ bool isClimateExtension(const std::string& ext) {
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    CLI::App app("Checks a working directory: every catalogue and the files it lists, and every "
-                 "plant, soil and climate file in PLANTS/, SOILS/ and CLIMATES/. Each problem is "
-                 "one line on standard output, FILE:LINE: what is wrong. Exit status 0 when "
-                 "nothing was found, 1 when something was.",
-                 "check");
+    CLI::App app(
+        "Checks a working directory: every catalogue and the files it lists, and every plant,\n"
+        "soil and climate file in PLANTS/, SOILS/ and CLIMATES/. Each problem is one line on\n"
+        "standard output, FILE:LINE: what is wrong. Exit status 0 when nothing was found, 1 when\n"
+        "something was.\n",
+        "tav check");
     std::string dir = ".";
     app.add_option("DIR", dir, "the working directory (default: the current one)");
 
@@ -108,8 +109,8 @@ int RunCheck(int argc, char** argv) {
                  it != fs::recursive_directory_iterator(); it.increment(ec)) {
                 if (ec) break;
                 if (!it->is_regular_file(ec)) continue;
-                const std::string rel = fs::relative(it->path(), prefix.empty() ? "." : prefix, ec)
-                                            .generic_string();
+                const std::string rel =
+                    fs::relative(it->path(), prefix.empty() ? "." : prefix, ec).generic_string();
                 files.push_back(rel);
             }
         }
@@ -126,15 +127,15 @@ int RunCheck(int argc, char** argv) {
             if (!plant && !soil && !climate) continue;
             const auto list = listed.find(folder);
             if (list == listed.end() || list->second.count(name) == 0) {
-                const auto spot = std::find_if(spots.begin(), spots.end(), [&](const auto& c) {
-                    return c.folder == folder;
-                });
-                findings.push_back({shown, 0,
-                                    spot == spots.end()
-                                        ? "no catalogue lists it (the suite has no catalogue "
-                                          "for " + folder + ")"
-                                        : "no catalogue lists it (not in " + spot->catalogue +
-                                              ")"});
+                const auto spot = std::find_if(spots.begin(), spots.end(),
+                                               [&](const auto& c) { return c.folder == folder; });
+                findings.push_back(
+                    {shown, 0,
+                     spot == spots.end()
+                         ? "no catalogue lists it (the suite has no catalogue "
+                           "for " +
+                               folder + ")"
+                         : "no catalogue lists it (not in " + spot->catalogue + ")"});
             }
             if (plant) CheckPlantFile(shown, shown, findings);
             if (soil) CheckSoilFile(shown, shown, findings);

@@ -60,9 +60,9 @@ void checkBlock(const Block& b, int f, bool texture, const std::string& shown, F
     for (int k = 1; k < used; ++k)
         if (x[k] < x[k - 1]) {
             out.push_back({shown, b.line + 2,
-                           reln + "breakpoint " + std::to_string(k + 1) + " (" +
-                               shownNumber(x[k]) + ") is below breakpoint " + std::to_string(k) +
-                               " (" + shownNumber(x[k - 1]) + "); breakpoints must ascend"});
+                           reln + "breakpoint " + std::to_string(k + 1) + " (" + shownNumber(x[k]) +
+                               ") is below breakpoint " + std::to_string(k) + " (" +
+                               shownNumber(x[k - 1]) + "); breakpoints must ascend"});
             break;
         }
     // Ratings 1 to `used` serve the breakpoints (the last one also beyond eight breakpoints).
@@ -109,8 +109,8 @@ void CheckPlantFile(const std::string& path, const std::string& shown, Findings&
         blocks.push_back(b);
         i += 3;
     }
-    const int qf = blocks.size() >= 23 ? servedQualityFactor(static_cast<float>(blocks[22].field[2][6]))
-                                       : 0;
+    const int qf =
+        blocks.size() >= 23 ? servedQualityFactor(static_cast<float>(blocks[22].field[2][6])) : 0;
     const std::size_t read = std::min<std::size_t>(blocks.size(), 25);
     for (std::size_t f = 1; f <= read; ++f) {
         const bool texture = f == 11 || (f == 23 && qf == 11);
@@ -139,7 +139,8 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
         site = startsWith(lines[pos++], " 1.");
     }
     if (!site)
-        out.push_back({shown, 1, "no site line (\" 1.\" at the start of one of the first ten lines)"});
+        out.push_back(
+            {shown, 1, "no site line (\" 1.\" at the start of one of the first ten lines)"});
     long stars = 0;
     for (int n = 0; n < 20; ++n) {
         if (pos >= lines.size()) return refused();
@@ -157,8 +158,7 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
         if (item > -0.5 && item < 50.5 && toInt16(item) == 4) depth = true;
     }
     if (!depth)
-        out.push_back({shown, stars,
-                       "no depth: no item-4 line (soil depth) among the data lines"});
+        out.push_back({shown, stars, "no depth: no item-4 line (soil depth) among the data lines"});
 }
 
 void CheckClimateFile(const std::string& path, const std::string& shown, int folderKind,
@@ -169,9 +169,8 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
     const std::string ext = shown.substr(std::min(shown.size(), shown.rfind('.')));
     if (folder && ext != folder->extension)
         out.push_back({shown, 0,
-                       "a " + ext + " file in the folder of " + folder->extension +
-                           " files (" + folder->periodDirectory + "/" + folder->dataKind +
-                           ")"});
+                       "a " + ext + " file in the folder of " + folder->extension + " files (" +
+                           folder->periodDirectory + "/" + folder->dataKind + ")"});
     std::size_t i = 1;
     while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
     if (i >= lines.size()) {
@@ -222,9 +221,10 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
     }
     for (int item = 1; item <= 11; ++item)
         if (!seen[item])
-            out.push_back({shown, 0, "no item " + std::to_string(item) + " (no \"CLIM" +
-                                         std::string(item < 10 ? " " : "") +
-                                         std::to_string(item) + ".\" line)"});
+            out.push_back({shown, 0,
+                           "no item " + std::to_string(item) + " (no \"CLIM" +
+                               std::string(item < 10 ? " " : "") + std::to_string(item) +
+                               ".\" line)"});
 }
 
 }  // namespace tav::cli

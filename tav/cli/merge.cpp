@@ -78,16 +78,19 @@ std::string shardName(const PieceInfo& p) {
 }  // namespace
 
 int RunMerge(int argc, char** argv) {
-    CLI::App app("Joins the pieces of a sharded tav batch (each FILE with its FILE.piece.json), in "
-                 "shard order whatever order they are given in, into exactly what the whole batch "
-                 "writes: to standard output, or -o FILE. Pieces of tav map are merged by tav-map.",
-                 "merge");
+    CLI::App app(
+        "Joins the pieces of a sharded tav batch (each FILE with its FILE.piece.json), in shard\n"
+        "order whatever order they are given in, into exactly what the whole batch writes: to\n"
+        "standard output, or -o FILE. A missing, duplicated or incomplete shard, or a piece of\n"
+        "another batch, is an error that names it. Pieces of tav map are merged by tav-map.\n",
+        "tav merge");
     std::vector<std::string> paths;
     std::string output;
     bool quiet = false;
     app.add_option("PIECES", paths, "a folder of pieces, or pieces (data files or sidecars)")
         ->required();
-    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)");
+    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->type_name("FILE");
     app.add_flag("--quiet", quiet, "no progress line (merge prints none)");
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
@@ -107,9 +110,9 @@ int RunMerge(int argc, char** argv) {
             if (p.fingerprint != first.fingerprint || p.runs != first.runs ||
                 p.shard.count != first.shard.count || p.format != first.format ||
                 p.table != first.table)
-                throw FatalError(path + ": a piece of another batch (fingerprint " +
-                                 p.fingerprint + ", " + std::to_string(p.shard.count) +
-                                 " shards of " + std::to_string(p.runs) + " runs; " + firstPath +
+                throw FatalError(path + ": a piece of another batch (fingerprint " + p.fingerprint +
+                                 ", " + std::to_string(p.shard.count) + " shards of " +
+                                 std::to_string(p.runs) + " runs; " + firstPath +
                                  " has fingerprint " + first.fingerprint + ", " +
                                  std::to_string(first.shard.count) + " shards of " +
                                  std::to_string(first.runs) + " runs)");
@@ -118,8 +121,7 @@ int RunMerge(int argc, char** argv) {
                 throw FatalError(path + ": " + shardName(p) + " holds runs " +
                                  std::to_string(p.range.first) + " to " +
                                  std::to_string(p.range.last) + ", not its slice " +
-                                 std::to_string(range.first) + " to " +
-                                 std::to_string(range.last));
+                                 std::to_string(range.first) + " to " + std::to_string(range.last));
         }
         std::map<long long, std::size_t> byShard;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -132,13 +134,12 @@ int RunMerge(int argc, char** argv) {
             if (byShard.count(s) == 0)
                 throw FatalError("shard " + std::to_string(s) + " of " +
                                  std::to_string(first.shard.count) + " is missing (the pieces " +
-                                 "of batch " + first.fingerprint + " found: " +
-                                 std::to_string(pieces.size()) + ")");
+                                 "of batch " + first.fingerprint +
+                                 " found: " + std::to_string(pieces.size()) + ")");
 
         // Every data file whole: its size and checksum as its sidecar recorded them.
-        const std::string csvHeader(csv::header(first.table == "calendar"
-                                                    ? csv::Table::Calendar
-                                                    : csv::Table::Seasons));
+        const std::string csvHeader(
+            csv::header(first.table == "calendar" ? csv::Table::Calendar : csv::Table::Seasons));
         for (const auto& [path, p] : pieces) {
             const std::string data = dataPathOf(path, p);
             unsigned long long size = 0;
@@ -153,10 +154,10 @@ int RunMerge(int argc, char** argv) {
             if (size != p.bytes || hexText(hash) != p.checksum)
                 throw FatalError(data + ": " + shardName(p) + " is incomplete or changed (" +
                                  std::to_string(size) + " bytes, its sidecar records " +
-                                 std::to_string(p.bytes) + " bytes, checksum " + p.checksum +
-                                 ")");
+                                 std::to_string(p.bytes) + " bytes, checksum " + p.checksum + ")");
             if (p.format == "csv" && head != csvHeader)
-                throw FatalError(data + ": " + shardName(p) + " does not start with the CSV header");
+                throw FatalError(data + ": " + shardName(p) +
+                                 " does not start with the CSV header");
         }
 
         OutputFile out(output);

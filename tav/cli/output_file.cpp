@@ -31,8 +31,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path), hash_(kFnvOffset)
     const char suffix[] = ".tmp-XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw FatalError(path + ": cannot create a work file beside it: " +
-                                 std::strerror(errno));
+    if (fd < 0)
+        throw FatalError(path + ": cannot create a work file beside it: " + std::strerror(errno));
     workPath_ = name.data();
     // mkstemp makes the file private; a result file gets the permissions of any new file.
     const mode_t mask = ::umask(0);
@@ -73,8 +73,8 @@ void OutputFile::commit() {
     file_ = nullptr;
     if (!closed) throw FatalError(name + ": cannot write: " + std::strerror(errno));
     if (std::rename(workPath_.c_str(), path_.c_str()) != 0)
-        throw FatalError(name + ": cannot rename the work file " + workPath_ + " to it: " +
-                         std::strerror(errno));
+        throw FatalError(name + ": cannot rename the work file " + workPath_ +
+                         " to it: " + std::strerror(errno));
     committed_ = true;
 }
 

@@ -27,8 +27,8 @@ Shard ParseShard(const std::string& text) {
         !parseCount(std::string_view(text).substr(0, slash), s.index) ||
         !parseCount(std::string_view(text).substr(slash + 1), s.count) || s.count < 1 ||
         s.count > kMaxShards || s.index < 1 || s.index > s.count)
-        throw UsageError("--shard " + text + ": expected I/N with 1 <= I <= N <= " +
-                         std::to_string(kMaxShards));
+        throw UsageError("--shard " + text +
+                         ": expected I/N with 1 <= I <= N <= " + std::to_string(kMaxShards));
     return s;
 }
 
@@ -88,7 +88,8 @@ PieceInfo ReadPiece(const std::string& path) {
     if (p.schema != 1)
         throw FatalError(path + ": piece schema " + std::to_string(p.schema) +
                          " is not the schema 1 this tav reads");
-    if (p.runs < 0 || p.shard.count < 1 || p.shard.count > kMaxShards || p.shard.index < 1 || p.shard.index > p.shard.count)
+    if (p.runs < 0 || p.shard.count < 1 || p.shard.count > kMaxShards || p.shard.index < 1 ||
+        p.shard.index > p.shard.count)
         throw FatalError(path + ": shard " + std::to_string(p.shard.index) + " of " +
                          std::to_string(p.shard.count) + " is not a shard");
     return p;

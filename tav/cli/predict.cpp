@@ -12,24 +12,29 @@
 namespace tav::cli {
 
 int RunPredict(int argc, char** argv) {
-    CLI::App app("Makes one prediction from a plant, a soil and a climate file and writes it to "
-                 "standard output (or -o FILE): the report TAV writes, JSON or CSV. Paths are "
-                 "relative to the current directory.",
-                 "predict");
+    CLI::App app(
+        "Makes one prediction from a plant, a soil and a climate file and writes it to standard\n"
+        "output (or -o FILE): the report TAV writes for the run, JSON or CSV. Paths are relative\n"
+        "to the current directory; the climate kind comes from the climate file's extension\n"
+        "unless --kind gives it. Each prediction starts from a fresh program state.\n",
+        "tav predict");
     std::string plant, soil, climate, kind, output;
     ReportChoices choices;
-    app.add_option("--plant", plant, "plant file")->required();
-    app.add_option("--soil", soil, "soil file")->required();
-    app.add_option("--climate", climate, "climate file")->required();
+    app.add_option("--plant", plant, "plant file")->required()->type_name("FILE");
+    app.add_option("--soil", soil, "soil file")->required()->type_name("FILE");
+    app.add_option("--climate", climate, "climate file")->required()->type_name("FILE");
     app.add_option("--kind", kind,
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (default: the climate file's "
-                   "extension)");
+                   "extension)")
+        ->type_name("K");
     AddReportOptions(app, choices, "text", {"text", "json", "csv"});
-    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)");
+    app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->type_name("FILE");
     return RunSubcommand(app, argc, argv, [&] {
         RunOptions options = MakeRunOptions(choices);
         options.header = true;
-        const PredictionFiles files = FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
+        const PredictionFiles files =
+            FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
         EngineState state, spare;
         std::string out = OutputHead(options);
         const std::string message = AppendRun(out, state, spare, files, 0, options);

@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/number_format.h"
 #include "tav/cli/subcommand.h"
+#include "tav/shell/run_list_file.h"
 
 namespace tav::cli {
 
@@ -83,12 +84,12 @@ std::vector<PredictionFiles> ReadRunList(const std::string& path, const std::str
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     std::vector<PredictionFiles> runs;
-    for (const std::string& line : readAllLines(path)) {
+    for (const std::string& line : ReadRunLines(path)) {
         const std::string plant = trimRight(midText(line, 1, 12));
         const std::string soil = trimRight(midText(line, 15, 12));
         const std::string climate = trimRight(midText(line, 29, 12));
-        runs.push_back(FilesOfRun(dir + plant, kSoilDirectory + soil,
-                                  climateDirectory(info) + climate, kind));
+        runs.push_back(
+            FilesOfRun(dir + plant, kSoilDirectory + soil, climateDirectory(info) + climate, kind));
     }
     return runs;
 }

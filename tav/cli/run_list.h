@@ -26,8 +26,8 @@ std::vector<PredictionFiles> CombineRuns(const std::vector<std::string>& plants,
                                          const std::vector<std::string>& climates, int kind);
 
 // The runs of a MULTFILE.TMP run list: plant names in columns 1-12 (files in plantDir), soil
-// names in 15-26 (in SOILS/), climate names in 29-40 (in the folder of `kind`). FatalError when
-// the list cannot be read.
+// names in 15-26 (in SOILS/), climate names in 29-40 (in the folder of `kind`); a blank line is
+// no run, as in TAV. FatalError when the list cannot be read.
 std::vector<PredictionFiles> ReadRunList(const std::string& path, const std::string& plantDir,
                                          int kind);
 

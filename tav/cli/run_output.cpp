@@ -18,26 +18,32 @@ void render(std::string& out, EngineState& state, const PredictionFiles& files, 
     }
     const PredictionResult result = PredictFromFiles(state, files);
     switch (o.format) {
-    case Format::Csv: csv::appendRows(out, o.table, run, result); break;
-    case Format::Json:
-    case Format::Jsonl:
-        json::appendResult(out, result, o.batch ? run : 0);
-        out += '\n';
-        break;
-    case Format::Text: break;
+        case Format::Csv:
+            csv::appendRows(out, o.table, run, result);
+            break;
+        case Format::Json:
+        case Format::Jsonl:
+            json::appendResult(out, result, o.batch ? run : 0);
+            out += '\n';
+            break;
+        case Format::Text:
+            break;
     }
 }
 
 void renderError(std::string& out, const PredictionFiles& files, long long run,
                  const std::string& message, const RunOptions& o) {
     switch (o.format) {
-    case Format::Csv: csv::appendErrorRows(out, o.table, run, files); break;
-    case Format::Json:
-    case Format::Jsonl:
-        json::appendError(out, files, message, o.batch ? run : 0);
-        out += '\n';
-        break;
-    case Format::Text: break;  // a report has no place for a run that was not made
+        case Format::Csv:
+            csv::appendErrorRows(out, o.table, run, files);
+            break;
+        case Format::Json:
+        case Format::Jsonl:
+            json::appendError(out, files, message, o.batch ? run : 0);
+            out += '\n';
+            break;
+        case Format::Text:
+            break;  // a report has no place for a run that was not made
     }
 }
 
@@ -45,10 +51,14 @@ void renderError(std::string& out, const PredictionFiles& files, long long run,
 
 const char* FormatName(Format format) {
     switch (format) {
-    case Format::Text: return "text";
-    case Format::Json: return "json";
-    case Format::Jsonl: return "jsonl";
-    case Format::Csv: return "csv";
+        case Format::Text:
+            return "text";
+        case Format::Json:
+            return "json";
+        case Format::Jsonl:
+            return "jsonl";
+        case Format::Csv:
+            return "csv";
     }
     return "";
 }

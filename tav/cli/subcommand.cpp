@@ -10,6 +10,16 @@
 
 namespace tav::cli {
 
+namespace {
+
+// "tav batch: reason (see tav batch --help)"
+void usage(const std::string& name, const std::string& reason) {
+    const std::string line = name + ": " + reason + " (see " + name + " --help)\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
+
 int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
     const std::string name = app.get_name();
     try {
@@ -18,13 +28,13 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
         std::fputs(app.help().c_str(), stdout);
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        PrintError(name + ": " + e.what() + " (see tav " + name + " --help)");
+        usage(name, e.what());
         return kExitUsage;
     }
     try {
         return body();
     } catch (const UsageError& e) {
-        PrintError(name + ": " + e.what() + " (see tav " + name + " --help)");
+        usage(name, e.what());
         return kExitUsage;
     } catch (const FatalError& e) {
         PrintError(ErrorText(e));

@@ -25,8 +25,8 @@ void appendInt(std::string& out, long long n) {
 }
 
 // run,plant,soil,climate (and climate_kind when `kind` is given) with the comma after them.
-void appendRunFields(std::string& out, long long run, std::string_view plant,
-                     std::string_view soil, std::string_view climate, const int* kind) {
+void appendRunFields(std::string& out, long long run, std::string_view plant, std::string_view soil,
+                     std::string_view climate, const int* kind) {
     appendInt(out, run);
     out += ',';
     appendField(out, plant);

@@ -21,24 +21,38 @@ void appendString(std::string& out, std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\f': out += "\\f"; break;
-        case '\b': out += "\\b"; break;
-        default:
-            if (c < 0x20 || c >= 0x7f) {
-                // Control characters, and bytes beyond ASCII (the data files are not UTF-8):
-                // each byte is written as the code point of the same number, so the text stays
-                // valid JSON and reads back byte for byte as Latin-1.
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            } else {
-                out += ch;
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            default:
+                if (c < 0x20 || c >= 0x7f) {
+                    // Control characters, and bytes beyond ASCII (the data files are not UTF-8):
+                    // each byte is written as the code point of the same number, so the text stays
+                    // valid JSON and reads back byte for byte as Latin-1.
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                } else {
+                    out += ch;
+                }
         }
     }
     out += '"';

@@ -11,8 +11,8 @@ namespace tav::json {
 namespace {
 
 // Keys of the climate inputs, items 1 to 11 of the climate file.
-constexpr const char* kItemNames[] = {"rain", "evap",  "irrig", "flood", "daylength", "solar",
-                                      "tmax", "tmin",  "tlow",  "wind",  "wind_max"};
+constexpr const char* kItemNames[] = {"rain", "evap", "irrig", "flood", "daylength", "solar",
+                                      "tmax", "tmin", "tlow",  "wind",  "wind_max"};
 
 // An object from factor numbers (as strings) to values, for `factors` in order.
 template <typename Value>
@@ -36,12 +36,31 @@ void identity(Writer& w, long long run, std::string_view plant, std::string_view
 }
 
 // The members that only a computed prediction has, all null.
-constexpr const char* kResultMembers[] = {
-    "stop_stage", "soil_site", "climate_site", "period_heading", "periods",      "perennial",
-    "plant_data", "soil_values", "texture",       "depths",       "soil_lr",
-    "soil_glr",  "climate_inputs", "dlfactor_pc", "dlfactor_man", "tu",
-    "du",        "optimum_per_period", "water",   "lr",           "glr",
-    "lgs",       "ovlr",         "dummy_factors", "warnings"};
+constexpr const char* kResultMembers[] = {"stop_stage",
+                                          "soil_site",
+                                          "climate_site",
+                                          "period_heading",
+                                          "periods",
+                                          "perennial",
+                                          "plant_data",
+                                          "soil_values",
+                                          "texture",
+                                          "depths",
+                                          "soil_lr",
+                                          "soil_glr",
+                                          "climate_inputs",
+                                          "dlfactor_pc",
+                                          "dlfactor_man",
+                                          "tu",
+                                          "du",
+                                          "optimum_per_period",
+                                          "water",
+                                          "lr",
+                                          "glr",
+                                          "lgs",
+                                          "ovlr",
+                                          "dummy_factors",
+                                          "warnings"};
 
 }  // namespace
 
