@@ -131,6 +131,7 @@ int RunBatch(int argc, char** argv) {
 
         RunOptions options = MakeRunOptions(choices);
         options.batch = true;
+        options.lastRun = static_cast<long long>(runs.size());
         Shard shard;
         const bool sharded = !shardText.empty();
         if (sharded) {

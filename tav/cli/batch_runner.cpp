@@ -20,12 +20,11 @@ struct Chunk {
     bool done = false;
 };
 
-void makeChunk(Chunk& c, const std::vector<PredictionFiles>& runs, const RunOptions& options,
-               EngineState& spare) {
+void makeChunk(Chunk& c, const std::vector<PredictionFiles>& runs, const RunOptions& options) {
     EngineState& state = *c.start;
     for (long long r = c.first; r <= c.last; ++r) {
         std::string message =
-            AppendRun(c.bytes, state, spare, runs[static_cast<std::size_t>(r - 1)], r, options);
+            AppendRun(c.bytes, state, runs[static_cast<std::size_t>(r - 1)], r, options);
         if (!message.empty()) c.errors.push_back(std::move(message));
     }
 }
@@ -38,10 +37,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     const long long count = slice.last - slice.first + 1;
 
     // The state the runs before the slice leave.
-    auto state = std::make_unique<EngineState>();
-    auto spare = std::make_unique<EngineState>();
+    auto state = std::make_unique<EngineState>(FreshState());
     for (long long r = 1; r < slice.first; ++r)
-        ReplayRun(*state, *spare, runs[static_cast<std::size_t>(r - 1)], options);
+        ReplayRun(*state, runs[static_cast<std::size_t>(r - 1)], options);
 
     long long failed = 0;
     if (jobs <= 1 || count <= 1) {
@@ -50,7 +48,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         std::vector<std::string> errors;
         for (long long r = slice.first; r <= slice.last; ++r) {
             std::string message =
-                AppendRun(bytes, *state, *spare, runs[static_cast<std::size_t>(r - 1)], r, options);
+                AppendRun(bytes, *state, runs[static_cast<std::size_t>(r - 1)], r, options);
             if (!message.empty()) {
                 errors.push_back(std::move(message));
                 ++failed;
@@ -80,7 +78,6 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     std::vector<std::thread> workers;
     for (int j = 0; j < jobs; ++j) {
         workers.emplace_back([&] {
-            EngineState scratch;
             for (;;) {
                 Chunk* c;
                 {
@@ -90,7 +87,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                     c = queue.front();
                     queue.pop_front();
                 }
-                makeChunk(*c, runs, options, scratch);
+                makeChunk(*c, runs, options);
                 {
                     std::lock_guard lock(m);
                     c->done = true;
@@ -143,7 +140,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         work.notify_one();
         if (i + 1 < chunks)
             for (long long r = c->first; r <= c->last; ++r)
-                ReplayRun(*state, *spare, runs[static_cast<std::size_t>(r - 1)], options);
+                ReplayRun(*state, runs[static_cast<std::size_t>(r - 1)], options);
     }
     while (nextToWrite < chunks) writeFinished(true);
     {

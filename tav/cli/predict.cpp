@@ -35,9 +35,9 @@ int RunPredict(int argc, char** argv) {
         options.header = true;
         const PredictionFiles files =
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
-        EngineState state, spare;
+        EngineState state = FreshState();
         std::string out = OutputHead(options);
-        const std::string message = AppendRun(out, state, spare, files, 0, options);
+        const std::string message = AppendRun(out, state, files, 1, options);
         if (!message.empty()) {
             PrintError(message);
             return kExitFailed;

@@ -1,10 +1,11 @@
 #include "tav/cli/run_output.h"
 
-#include <utility>
-
 #include "common/errors.h"
 #include "tav/cli/subcommand.h"
+#include "tav/engine/carry_over.h"
+#include "tav/engine/factors.h"
 #include "tav/render/json/result_json.h"
+#include "tav/render/text/text_report.h"
 
 namespace tav::cli {
 
@@ -14,7 +15,14 @@ namespace {
 void render(std::string& out, EngineState& state, const PredictionFiles& files, long long run,
             const RunOptions& o) {
     if (o.format == Format::Text) {
-        throw FatalError("the text format is not available yet");
+        TextReportOptions t;
+        t.mode = o.mode;
+        t.header = o.header && !o.batch;
+        t.userName = o.user;
+        t.batchPiece = o.batch;
+        t.lastRun = !o.batch || run == o.lastRun;
+        out += TextReport(state, files, t);
+        return;
     }
     const PredictionResult result = PredictFromFiles(state, files);
     switch (o.format) {
@@ -68,32 +76,32 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-std::string AppendRun(std::string& out, EngineState& state, EngineState& spare,
-                      const PredictionFiles& files, long long run, const RunOptions& options) {
-    spare = state;
+EngineState FreshState() {
+    EngineState e;
+    LoadFactorNames(e);
+    return e;
+}
+
+std::string AppendRun(std::string& out, EngineState& state, const PredictionFiles& files,
+                      long long run, const RunOptions& options) {
     const std::size_t size = out.size();
     try {
-        render(out, spare, files, run, options);
-        std::swap(state, spare);
+        render(out, state, files, run, options);
         return {};
     } catch (const FatalError& e) {
         out.resize(size);
-        const std::string message = ErrorText(e);
-        ReplayRun(state, spare, files, options);
+        std::string message = ErrorText(e);
         renderError(out, files, run, message, options);
         return message;
     }
 }
 
-void ReplayRun(EngineState& state, EngineState& spare, const PredictionFiles& files,
-               const RunOptions& options) {
-    spare = state;
+void ReplayRun(EngineState& state, const PredictionFiles& files, const RunOptions& options) {
+    const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
     try {
-        std::string scratch;
-        render(scratch, spare, files, 0, options);
-        std::swap(state, spare);
+        ReplayCarryOver(state, files, extracts ? Replay::WithExtracts : Replay::CarriedState);
     } catch (const FatalError&) {
-        // The run cannot be made: the state stays as it was before it.
+        // What the run changed before it failed stays, as in the batch itself.
     }
 }
 

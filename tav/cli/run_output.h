@@ -21,21 +21,24 @@ struct RunOptions {
     std::string mode = "FULL";  // the report mode of the text format
     std::string user;           // the name in a text report's header
     bool header = false;        // a text report starts with the header of a standalone start
-    bool batch = false;         // JSON objects carry their run number
+    bool batch = false;         // JSON objects carry their run number; text is the batch's part
+    long long lastRun = 0;      // the number of the last run of the whole run list (a batch)
 };
+
+// A fresh program state, as TAV has it when it starts.
+EngineState FreshState();
 
 // What is written before the first run and after the last (the CSV header).
 std::string OutputHead(const RunOptions& options);
 
-// Runs one prediction on `state` and appends its bytes to `out`. A run that fails leaves the
-// state as a replay of it leaves it (or as it was, when the replay fails too), appends the
-// format's error row, and returns the message (`FILE:LINE: reason`); else returns "".
-std::string AppendRun(std::string& out, EngineState& state, EngineState& spare,
-                      const PredictionFiles& files, long long run, const RunOptions& options);
+// Runs one prediction on `state` and appends its bytes to `out`. A run that fails keeps what it
+// changed in the state before it failed (as the engine's replay does), appends the format's error
+// row, and returns the message (`FILE:LINE: reason`); else returns "".
+std::string AppendRun(std::string& out, EngineState& state, const PredictionFiles& files,
+                      long long run, const RunOptions& options);
 
-// Leaves `state` as running the prediction would leave it, for a worker that starts later in the
-// run list; a run that cannot be made leaves it unchanged (as AppendRun does). `spare` is scratch.
-void ReplayRun(EngineState& state, EngineState& spare, const PredictionFiles& files,
-               const RunOptions& options);
+// Leaves `state` as making the run would leave it, for a worker that starts later in the run list
+// (cheap, except for a text batch in mode LASTLINES, whose page breaks count the runs' extracts).
+void ReplayRun(EngineState& state, const PredictionFiles& files, const RunOptions& options);
 
 }  // namespace tav::cli

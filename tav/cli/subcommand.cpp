@@ -47,8 +47,11 @@ void PrintError(const std::string& message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string ErrorText(const std::exception& e) {
-    return e.what();
+std::string ErrorText(const FatalError& e) {
+    if (e.file.empty()) return e.what();
+    std::string text = e.file;
+    if (e.line > 0) text += ":" + std::to_string(e.line);
+    return text + ": " + (e.reason.empty() ? std::string(e.what()) : e.reason);
 }
 
 int ParseKind(const std::string& text) {

@@ -10,6 +10,10 @@ namespace CLI {
 class App;
 }
 
+namespace tav {
+struct FatalError;
+}
+
 namespace tav::cli {
 
 // Exit statuses of the command line.
@@ -30,9 +34,9 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
 // Writes `tav: message` and a line end to stderr.
 void PrintError(const std::string& message);
 
-// The error line of a file that could not be read or used: the engine's message, which begins
-// with the file's name (and its line where there is one).
-std::string ErrorText(const std::exception& e);
+// The error line of a file that could not be read or used: `FILE:LINE: reason`, `FILE: reason`
+// without a line, or the message alone when no file is to blame.
+std::string ErrorText(const FatalError& e);
 
 // The climate kind (1 to 6) from a --kind value: the number, or the extension with or without
 // its point ("CML", ".cml"). Throws UsageError for anything else.

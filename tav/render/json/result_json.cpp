@@ -79,9 +79,9 @@ void appendResult(std::string& out, const PredictionResult& r, long long run) {
         w.value("quality");
     else
         w.null();
-    w.key("soil_site").value(r.soilSite);
+    w.key("soil_site").value(render::trimmed(r.soilSite));
     w.key("climate_site");
-    climate ? w.value(r.climateSite) : w.null();
+    climate ? w.value(render::trimmed(r.climateSite)) : w.null();
     w.key("period_heading");
     climate ? w.value(r.periodHeading) : w.null();
     w.key("periods");
