@@ -24,10 +24,17 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The sidecars the arguments name: every *.piece.json of a folder (by name), a sidecar itself, or
-// the sidecar beside a data file.
-std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
-    std::vector<std::string> sidecars;
+// A piece as the arguments name it: its sidecar, and its data file when the argument named that
+// (else the sidecar's "data" in the sidecar's folder).
+struct PiecePaths {
+    std::string sidecar;
+    std::string data;
+};
+
+// The pieces the arguments name: every *.piece.json of a folder (by name), a sidecar itself, or a
+// data file with the sidecar beside it.
+std::vector<PiecePaths> sidecarsOf(const std::vector<std::string>& paths) {
+    std::vector<PiecePaths> sidecars;
     for (const std::string& path : paths) {
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
@@ -39,23 +46,23 @@ std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
             if (ec) throw FatalError(path + ": cannot list the folder: " + ec.message());
             if (found.empty()) throw FatalError(path + ": no piece sidecar (*.piece.json) here");
             std::sort(found.begin(), found.end());
-            sidecars.insert(sidecars.end(), found.begin(), found.end());
+            for (const std::string& f : found) sidecars.push_back({f, ""});
         } else if (endsWith(path, kPieceSuffix)) {
-            sidecars.push_back(path);
+            sidecars.push_back({path, ""});
         } else {
             const std::string sidecar = path + kPieceSuffix;
             if (!fs::exists(sidecar, ec))
                 throw FatalError(path + ": no sidecar " + sidecar +
                                  " (the piece is incomplete, or not a piece of tav batch)");
-            sidecars.push_back(sidecar);
+            sidecars.push_back({sidecar, path});
         }
     }
     return sidecars;
 }
 
-std::string dataPathOf(const std::string& sidecar, const PieceInfo& piece) {
-    const fs::path dir = fs::path(sidecar).parent_path();
-    return (dir / piece.data).string();
+std::string dataPathOf(const PiecePaths& paths, const PieceInfo& piece) {
+    if (!paths.data.empty()) return paths.data;
+    return (fs::path(paths.sidecar).parent_path() / piece.data).string();
 }
 
 // Calls `use` with the bytes of the file, a block at a time.
@@ -94,14 +101,17 @@ int RunMerge(int argc, char** argv) {
     app.add_flag("--quiet", quiet, "no progress line (merge prints none)");
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
-        const std::vector<std::string> sidecars = sidecarsOf(paths);
+        const std::vector<PiecePaths> named = sidecarsOf(paths);
         std::vector<std::pair<std::string, PieceInfo>> pieces;
-        for (const std::string& s : sidecars) {
-            PieceInfo p = ReadPiece(s);
+        std::vector<std::string> data;
+        for (const PiecePaths& n : named) {
+            PieceInfo p = ReadPiece(n.sidecar);
             if (p.kind == "map") return ExecTavMap(argc, argv);
             if (p.kind != "batch")
-                throw FatalError(s + ": a piece of kind \"" + p.kind + "\", not of tav batch");
-            pieces.emplace_back(s, std::move(p));
+                throw FatalError(n.sidecar + ": a piece of kind \"" + p.kind +
+                                 "\", not of tav batch");
+            data.push_back(dataPathOf(n, p));
+            pieces.emplace_back(n.sidecar, std::move(p));
         }
 
         // One batch: the same fingerprint, run count, shard count and format throughout.
@@ -140,32 +150,32 @@ int RunMerge(int argc, char** argv) {
         // Every data file whole: its size and checksum as its sidecar recorded them.
         const std::string csvHeader(
             csv::header(first.table == "calendar" ? csv::Table::Calendar : csv::Table::Seasons));
-        for (const auto& [path, p] : pieces) {
-            const std::string data = dataPathOf(path, p);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const PieceInfo& p = pieces[i].second;
             unsigned long long size = 0;
             std::uint64_t hash = kFnvOffset;
             std::string head;
-            readBlocks(data, [&](std::string_view bytes) {
+            readBlocks(data[i], [&](std::string_view bytes) {
                 size += bytes.size();
                 hash = fnv1a(bytes, hash);
                 if (head.size() < csvHeader.size())
                     head += bytes.substr(0, csvHeader.size() - head.size());
             });
             if (size != p.bytes || hexText(hash) != p.checksum)
-                throw FatalError(data + ": " + shardName(p) + " is incomplete or changed (" +
+                throw FatalError(data[i] + ": " + shardName(p) + " is incomplete or changed (" +
                                  std::to_string(size) + " bytes, its sidecar records " +
                                  std::to_string(p.bytes) + " bytes, checksum " + p.checksum + ")");
             if (p.format == "csv" && head != csvHeader)
-                throw FatalError(data + ": " + shardName(p) +
+                throw FatalError(data[i] + ": " + shardName(p) +
                                  " does not start with the CSV header");
         }
 
         OutputFile out(output);
         bool firstPiece = true;
         for (const auto& [shard, i] : byShard) {
-            const auto& [path, p] = pieces[i];
+            const PieceInfo& p = pieces[i].second;
             std::size_t skip = p.format == "csv" && !firstPiece ? csvHeader.size() : 0;
-            readBlocks(dataPathOf(path, p), [&](std::string_view bytes) {
+            readBlocks(data[i], [&](std::string_view bytes) {
                 const std::size_t cut = std::min(skip, bytes.size());
                 skip -= cut;
                 out.write(bytes.substr(cut));
