@@ -119,12 +119,14 @@ TEST(TavBatch, TheBytesAreTheSameForEveryNumberOfJobs) {
         EXPECT_EQ(one.status, 1);
         EXPECT_EQ(textLines(one.err).size(), 10u) << one.err;  // BROKEN.PLT with 5 x 2 runs
         EXPECT_EQ(textLines(one.err)[0].rfind("tav: PLANTS/GENERAL/BROKEN.PLT:", 0), 0u) << one.err;
-        if (format[1] == "csv" && format.size() == 2)
+        if (format[1] == "csv" && format.size() == 2) {
             EXPECT_NE(one.out.find("\r\n11,BROKEN.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,,error\r\n"),
                       std::string::npos);
-        if (format[1] == "jsonl")
+        }
+        if (format[1] == "jsonl") {
             EXPECT_NE(one.out.find("{\"schema\":1,\"run\":11,\"plant\":\"BROKEN.PLT\""),
                       std::string::npos);
+        }
         for (const char* jobs : {"2", "3", "8"}) {
             const Result many = s.run(
                 "tav", "", listArgs(true) + format + std::vector<std::string>{"--jobs", jobs});
