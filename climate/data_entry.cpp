@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "climate/day_length.h"
+#include "climate/row_entry.h"
 #include "climate/solar_help.h"
 #include "common/arith.h"
 #include "common/number_format.h"
+#include "common/text_out.h"
 
 namespace tav {
 
@@ -34,8 +36,7 @@ void blankRowsFrom(Console& screen, int from) {
 // A value typed at the prompt on `row`; refused values are announced on that row and asked again.
 float readValue(Console& screen, int row, const char* prompt, const ClimateBuild& build, int item) {
     for (;;) {
-        screen.locate(row, 1);
-        const float v = keep(screen.inputNumber(prompt));
+        const float v = keep(inputNumberOnRow(screen, row, 1, prompt));
         const char* refusal = nullptr;
         if (item == kFloodingItem && (v < 0 || v > 1))
             refusal = "Not 1 or 0 !!!";
@@ -84,6 +85,46 @@ void showItemScreen(Console& screen, const ClimateState& state, int item) {
     }
 }
 
+// What the values row shows in each column, as printed when the value was entered.
+using RowTexts = std::array<std::string, kClimateColumns>;
+
+std::string shownNumber(float v) {
+    StringOut out;
+    out.num(v);
+    return out.text();
+}
+
+std::string shownInteger(int v) {
+    StringOut out;
+    out.integer(v);
+    return out.text();
+}
+
+// Prints column j's text at its place in the values row and remembers it.
+void showValue(Console& screen, RowTexts& shown, int j, std::string text) {
+    screen.locate(kValueRow, columnAt(j));
+    screen.print(text);
+    shown[j - 1] = std::move(text);
+}
+
+// The values row drawn afresh from what each column shows, left to right as on entry. A value's
+// trailing blank and the blank sign place of a positive value never erase anything, so neither
+// the minus sign of the next column nor a digit of a value wider than its field is lost.
+void redrawValues(Console& screen, const RowTexts& shown) {
+    std::string row(kScreenColumns - 2, ' ');
+    for (int j = 1; j <= kClimateColumns; ++j) {
+        const std::string& text = shown[j - 1];
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const std::size_t at = static_cast<std::size_t>(columnAt(j) - 1) + k;
+            if (text[k] == ' ' || at >= row.size()) continue;
+            row[at] = text[k];
+        }
+    }
+    screen.blankRow(kValueRow);
+    screen.locate(kValueRow, 1);
+    screen.print(row.substr(0, row.find_last_not_of(' ') + 1));
+}
+
 // The mode choice of item 6; true when the user asks for the help system.
 bool chooseSolarHelp(Console& screen, const ClimateState& state) {
     for (;;) {
@@ -105,31 +146,29 @@ bool chooseSolarHelp(Console& screen, const ClimateState& state) {
 }
 
 // The check of an item's row and the corrections, until the user says all is well.
-void checkEntries(Console& screen, ClimateBuild& b, int item) {
+void checkEntries(Console& screen, ClimateBuild& b, int item, RowTexts& shown) {
     const char* columnPrompt =
         tenDayOrWeekly(b) ? "COLUMN no. (!!!) in error =    " : "Column no. in error =    ";
     for (;;) {
         screen.locate(kPromptRow, 1);
         screen.print("Please check your entries").endLine();
         screen.endLine();
-        const int ok = menuNumber(screen.inputNumber("      All OK (1,0)?   "));
+        const int ok =
+            menuNumber(inputNumberOnRow(screen, kCorrectionRow, 1, "      All OK (1,0)?   "));
         blankRowsFrom(screen, kPromptRow);
         if (ok == 1) return;
         if (ok != 0) continue;
         int c = 0;
         for (;;) {
-            screen.locate(kPromptRow, 1);
-            c = menuNumber(screen.inputNumber(columnPrompt));
+            c = menuNumber(inputNumberOnRow(screen, kPromptRow, 1, columnPrompt));
             if (c >= 1 && c <= 12) break;
             blankRowsFrom(screen, kPromptRow);
         }
         const float v = readValue(screen, kCorrectionRow, "Enter correct value:    ", b, item);
         const int lastUsed = screen.row() - 1;
         if (item == kDayLengthItem) b.dayLengths[c - 1] = correctedDayLengthText(v);
-        screen.locate(kValueRow, columnAt(c));
-        screen.print("     ");
-        screen.locate(kValueRow, columnAt(c));
-        screen.num(v);
+        shown[c - 1] = shownNumber(v);
+        redrawValues(screen, shown);
         screen.blankRow(kPromptRow);
         b.grid[item - 1][c - 1] = toInt16(v);
         for (int r = kCorrectionRow; r <= std::max(kCorrectionRow, lastUsed); ++r)
@@ -176,25 +215,23 @@ void EnterClimateData(Console& screen, ClimateState& state) {
             b.solarHelp = SolarHelpState::Fresh;
         }
         showItemScreen(screen, state, item);
+        RowTexts shown;
         for (int j = 1; j <= 12; ++j) {
             if (item == kDayLengthItem) {
-                screen.locate(kValueRow, columnAt(j));
-                screen.num(keep(readNumber(b.dayLengths[j - 1])));
+                showValue(screen, shown, j, shownNumber(keep(readNumber(b.dayLengths[j - 1]))));
                 continue;
             }
             if (item == kSolarItem && b.solarHelp == SolarHelpState::Fresh) {
-                screen.locate(kValueRow, columnAt(j));
-                screen.integer(b.grid[item - 1][j - 1]);
+                showValue(screen, shown, j, shownInteger(b.grid[item - 1][j - 1]));
                 continue;
             }
             const float v = readValue(screen, kPromptRow, "Enter value:     ", b, item);
             blankRowsFrom(screen, kPromptRow);
-            screen.locate(kValueRow, columnAt(j));
-            screen.num(v);
+            showValue(screen, shown, j, shownNumber(v));
             b.grid[item - 1][j - 1] = toInt16(v);
         }
         if (b.solarHelp == SolarHelpState::Fresh) b.solarHelp = SolarHelpState::Used;
-        checkEntries(screen, b, item);
+        checkEntries(screen, b, item, shown);
     }
     if (b.faoSource) ConvertFaoUnits(b);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "climate/row_entry.h"
 #include "common/arith.h"
 #include "common/number_format.h"
 
@@ -141,8 +142,7 @@ void RunSolarHelp(Console& screen, ClimateBuild& build) {
     }
     int station = 0;
     for (;;) {
-        screen.locate(23, 4);
-        station = menuNumber(screen.inputNumber("Enter no.:   "));
+        station = menuNumber(inputNumberOnRow(screen, 23, 4, "Enter no.:   "));
         if (station >= 1 && station <= 16) break;
         screen.blankRow(23);
     }

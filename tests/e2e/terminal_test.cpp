@@ -770,5 +770,81 @@ TEST(Terminal, LongRunListPausesEachScreenful) {
     EXPECT_EQ(readAllLinesOf(s, "MULTFILE.TMP"), 196u);
 }
 
+// CLIMATE's entry screens keep the values row true to what is stored: a corrected value leaves the
+// next column's minus sign, refused entries never scroll the screen, and the solar help's station
+// prompt stays on its row.
+TEST(Terminal, ClimateValuesRowStaysTrue) {
+    NEED_TMUX();
+    Scratch s;
+    Terminal t(s, "climate");
+    ASSERT_TRUE(t.answer("Enter a number:", "1"));
+    ASSERT_TRUE(t.waitFor("Type of climate file to make:"));
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.answer("Is that no. correct (1,0) ?", "1"));
+    ASSERT_TRUE(t.answer("Please enter the climate site-name you want to use:", "Row test"));
+    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.answer("Enter the filename without extension (max. = 8 chars):", "rowtest"));
+    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.answer("Enter latitude now:", "10"));
+    ASSERT_TRUE(t.answer("Is that correct (1,0) ?", "1"));
+
+    ASSERT_TRUE(t.waitFor("CLIM 1."));
+    for (const char* v : {"-3", "-3", "12", "-3", "5", "5", "5", "5", "5", "5", "5", "5"})
+        ASSERT_TRUE(t.answer("Enter value:", v));
+    ASSERT_TRUE(t.answer("All OK (1,0)?", "0"));
+    ASSERT_TRUE(t.answer("Column no. in error =", "3"));
+    ASSERT_TRUE(t.answer("Enter correct value:", "12.5"));
+    ASSERT_TRUE(t.waitFor("All OK (1,0)?"));
+    std::string fives;
+    for (int j = 0; j < 7; ++j) fives += "    5";
+    EXPECT_EQ(t.row(17), std::string(16, ' ') + "-3   -3    12.5-3    5" + fives);
+    t.type("1");
+
+    // Item 2: three entries that are not numbers, then a number.
+    ASSERT_TRUE(t.waitFor("CLIM 2."));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(t.answer("Enter value:", "x"));
+        ASSERT_TRUE(t.waitFor("Please type a number."));
+        EXPECT_TRUE(at(t, 19, 1, "Enter value:"));
+        EXPECT_TRUE(at(t, 20, 1, "Please type a number."));
+        EXPECT_TRUE(at(t, 4, 6, "CLIM 2."));  // nothing scrolled
+    }
+    t.type("40");
+    ASSERT_TRUE(t.waitForNo("Please type a number."));
+    EXPECT_TRUE(at(t, 17, 17, " 40"));
+    EXPECT_TRUE(at(t, 15, 1, "Column nos."));
+    EXPECT_EQ(t.row(20), "");
+    for (int j = 2; j <= 12; ++j) ASSERT_TRUE(t.answer("Enter value:", "40"));
+    ASSERT_TRUE(t.answer("All OK (1,0)?", "1"));
+    for (int item = 3; item <= 4; ++item) {
+        ASSERT_TRUE(t.waitFor("CLIM " + std::to_string(item) + "."));
+        for (int j = 1; j <= 12; ++j) ASSERT_TRUE(t.answer("Enter value:", "0"));
+        ASSERT_TRUE(t.answer("All OK (1,0)?", "1"));
+        ASSERT_TRUE(t.waitForNo("CLIM " + std::to_string(item) + "."));
+    }
+    ASSERT_TRUE(t.waitFor("CLIM 5."));
+    ASSERT_TRUE(t.answer("All OK (1,0)?", "1"));
+
+    // The solar help: refused station numbers keep the prompt on row 23 under the table.
+    ASSERT_TRUE(t.waitFor("Choose mode of data-entry:"));
+    ASSERT_TRUE(t.answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.waitFor("Examples available:"));
+    ASSERT_TRUE(t.answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.waitFor("Choose most similar line"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(t.answer("Enter no.:", "x"));
+        ASSERT_TRUE(t.waitFor("Please type a number."));
+        EXPECT_TRUE(at(t, 23, 4, "Enter no.:"));
+        EXPECT_TRUE(at(t, 24, 1, "Please type a number."));
+        EXPECT_TRUE(at(t, 6, 1, "( 1)  41 N  Istanbul/Turkey"));
+        EXPECT_TRUE(at(t, 2, 3, "Choose most similar line"));
+    }
+    t.type("1");
+    ASSERT_TRUE(t.waitFor("CLIM 6."));
+    ASSERT_TRUE(t.waitFor("All OK (1,0)?"));
+    EXPECT_TRUE(at(t, 17, 17, " 5    8    12   15"));  // Istanbul's values from January
+}
+
 }  // namespace
 }  // namespace tav::e2e

@@ -7,6 +7,8 @@
 #include "climate/climate_file.h"
 #include "climate/data_entry.h"
 #include "climate/day_length.h"
+#include "common/arith.h"
+#include "common/number_format.h"
 #include "tests/support/test_console.h"
 
 namespace tav {
@@ -131,8 +133,10 @@ TEST(ClimateDataEntry, RefusalsAndCorrectionsOfATenDayFile) {
     EXPECT_TRUE(contains(out,
                          "\nColumn nos.      1    2    3    4    5    6    7    8    9    10"
                          "   11   12\n"));
-    // The corrected day length shows in its column, the others as their texts' values.
-    EXPECT_TRUE(contains(out, "\n                 11.6 11.2 11.25 "));
+    // The corrected day length shows whole in its column, wider than its field; the next column
+    // keeps all its digits. The others show as their texts' values.
+    const std::string next = numberText(keep(readNumber(s.build.dayLengths[3])));
+    EXPECT_TRUE(contains(out, "\n                 11.6 11.2 11.25" + next.substr(1) + " "));
 }
 
 TEST(ClimateDataEntry, MonthlyAverageFaoDataAreTypedAndConverted) {
