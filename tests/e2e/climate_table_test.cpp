@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -630,6 +632,76 @@ TEST(ClimateTable, NamesInUseAreRefusedUnlessReplacedAndTheCatalogueListsEachFil
     // No work file is left by any of these.
     for (const auto& e : fs::recursive_directory_iterator(s.dir()))
         EXPECT_NE(e.path().extension(), ".NEW") << e.path();
+}
+
+// Every catalogue lists each climate file of its directory once, sorted, and nothing else.
+void expectCataloguesWhole(const Scratch& s) {
+    for (const char* dir :
+         {"CLIMATES/MONTHS/ACTUAL", "CLIMATES/MONTHS/AVERAGE", "CLIMATES/TENDAYS/ACTUAL",
+          "CLIMATES/TENDAYS/AVERAGE", "CLIMATES/WEEKS/ACTUAL", "CLIMATES/WEEKS/AVERAGE"}) {
+        if (!s.exists(dir)) continue;
+        SCOPED_TRACE(dir);
+        std::vector<std::string> files, listed;
+        std::string catalogue;
+        for (const auto& e : fs::directory_iterator(s.path(dir))) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() == ".NAM")
+                catalogue = name;
+            else
+                files.push_back(name);
+        }
+        ASSERT_FALSE(catalogue.empty());
+        const std::string text = s.read(std::string(dir) + "/" + catalogue);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos;
+             at = end + 2)
+            lines.push_back(text.substr(at, end - at));
+        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+        for (const std::string& l : lines) listed.push_back(l.substr(0, l.find(' ')));
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(listed, files);
+    }
+}
+
+TEST(ClimateTable, CataloguesStayWholeAfterEveryImportAlsoWhenSeveralRunAtOnce) {
+    Scratch s;
+    // One after another: new stations of several kinds, then some of them replaced.
+    Table first = emptyTable();
+    for (int k = 1; k <= 6; ++k)
+        Station{"new" + std::to_string(k), k, 1, 20, false, {}, k}.addRows(first);
+    s.write("first.csv", first.text());
+    ASSERT_EQ(s.run("climate", "", {"import", "first.csv"}).status, 0);
+    expectCataloguesWhole(s);
+    Table again = emptyTable();
+    Station{"new2", 2, 1, 21, false, {}, 9}.addRows(again);
+    Station{"desmoine", 3, 4, 41, false, {}, 8}.addRows(again);
+    s.write("again.csv", again.text());
+    ASSERT_EQ(s.run("climate", "", {"import", "again.csv", "--replace"}).status, 0);
+    expectCataloguesWhole(s);
+
+    // Several imports and a CLIMATE session adding to the same catalogue at the same moment.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::thread> runs;
+        std::vector<int> status(6, -1);
+        for (int p = 0; p < 5; ++p) {
+            Table t = emptyTable();
+            Station{"r" + std::to_string(round) + "p" + std::to_string(p), 1, 1, 10, false, {}, p}
+                .addRows(t);
+            const std::string name = "p" + std::to_string(p) + ".csv";
+            s.write(name, t.text());
+            runs.emplace_back([&s, &status, p, name] {
+                status[static_cast<std::size_t>(p)] = s.run("climate", "", {"import", name}).status;
+            });
+        }
+        runs.emplace_back([&s, &status, round] {
+            Answers a = Station{"typed" + std::to_string(round), 1, 1, 10, false, {}, 1}.answers();
+            a.push_back("4");
+            status[5] = s.run("climate", lines(a)).status;
+        });
+        for (std::thread& t : runs) t.join();
+        EXPECT_EQ(status, std::vector<int>(6, 0));
+        expectCataloguesWhole(s);
+    }
 }
 
 TEST(ClimateTable, UnitOptionsConvertBeforeTheChecks) {
