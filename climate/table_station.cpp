@@ -264,6 +264,12 @@ std::optional<TableHeader> readHeader(const CsvRecord& header,
         name.erase(name.find_last_not_of(" \t") + 1);
         for (char& c : name)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        // A column without a name (a spreadsheet's empty trailing column) is passed over; its
+        // cells must then be empty.
+        if (name.empty()) {
+            h.unnamed.push_back(f);
+            continue;
+        }
         const int column = tableColumnIndex(name);
         if (column < 0) {
             problems.push_back(
@@ -296,10 +302,6 @@ CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOption
     }
     const std::optional<TableHeader> header = readHeader(records[0], out.problems);
     if (!header) return out;
-    if (records.size() == 1) {
-        out.problems.push_back({1, 0, "", "the table holds no stations, only its header"});
-        return out;
-    }
     Checker checker(*header, options, out.problems);
 
     // Consecutive rows of the same file (as stored: letters upper-cased) and kind, twelve at a
@@ -312,6 +314,17 @@ CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOption
     std::string lastKey;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& row = records[r];
+        // A row of empty fields only (a spreadsheet's empty row) is no period of any station.
+        if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
+                return f.find_first_not_of(" \t") == std::string::npos;
+            }))
+            continue;
+        for (const std::size_t f : header->unnamed)
+            if (f < row.fields.size() &&
+                row.fields[f].find_first_not_of(" \t") != std::string::npos)
+                out.problems.push_back({row.line, f, "",
+                                        "a value in column " + std::to_string(f + 1) +
+                                            ", which has no name in the header"});
         const std::string kindText = checker.text(row, kKindColumn);
         const std::optional<int> kind = Checker::kindOf(kindText);
         const std::string key = upperCase(checker.text(row, kFileColumn)) + '\n' +
@@ -327,6 +340,12 @@ CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOption
                                         std::to_string(header->fields)});
             groups.back().whole = false;
         }
+    }
+
+    if (groups.empty()) {
+        out.problems.push_back(
+            {records[0].line, 0, "", "the table holds no stations, only its header"});
+        return out;
     }
 
     std::map<std::string, std::size_t> made;  // path of each station's file -> its first line

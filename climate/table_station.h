@@ -33,6 +33,7 @@ struct TableOptions {
 struct TableHeader {
     std::array<int, kTableColumnCount> position{};
     std::size_t fields = 0;
+    std::vector<std::size_t> unnamed;  // the positions of columns without a name
 };
 
 // One station that passed every check, and the line of its first row.

@@ -517,6 +517,10 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
     renamed.replace(renamed.find("tmax"), 4, "tmaxx");
     std::string twice = good;
     twice.replace(twice.find("remark3"), 7, "rain");
+    Table unnamed = goodTable();
+    unnamed.header.push_back(" ");
+    unnamed.rows[1][" "] = "stray";
+    const std::string twoNames = unnamed.text();
     std::string ragged = good;
     const std::size_t third = ragged.find("\r\n", ragged.find("\r\n", ragged.find("\r\n") + 2) + 2);
     ragged.erase(ragged.rfind(',', third), 1);
@@ -539,6 +543,10 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
         {"a row short of a field", ragged, "climate: t.csv:3: 28 fields where the header has 29\n"},
         {"a quote never closed", good + "tenday,\"3\r\n",
          "climate: t.csv:14: a quoted field is not closed\n"},
+        {"only empty rows", header + ",,,\r\n,,,\r\n",
+         "climate: t.csv:1: the table holds no stations, only its header\n"},
+        {"a value in a column without a name", twoNames,
+         "climate: t.csv:3: a value in column 30, which has no name in the header\n"},
         {"text after a closing quote", header + "\"a\"b\r\n",
          "climate: t.csv:2: text after the closing quote of a field\n"},
     };
@@ -762,7 +770,15 @@ TEST(ClimateTable, CsvFormsAreReadAlike) {
     std::string upper = t.text("\n");
     for (std::size_t i = 0; i < upper.find('\n'); ++i)
         if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 32);
-    const std::string variants[] = {t.text("\n"),
+    // A spreadsheet's empty trailing column and empty rows.
+    Table spread = t;
+    spread.header.push_back("");
+    std::string spreadText = spread.text();
+    const std::string emptyRow = std::string(29, ',') + "\r\n";
+    spreadText.insert(spreadText.find("\r\n") + 2, emptyRow);
+    spreadText += emptyRow + emptyRow;
+    const std::string variants[] = {spreadText,
+                                    t.text("\n"),
                                     t.text("\r"),
                                     "\xEF\xBB\xBF" + t.text(),
                                     "\r\n\r\n" + t.text() + "\r\n",
