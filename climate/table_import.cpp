@@ -145,9 +145,10 @@ CheckedTable CheckTableText(const std::string& text, const TableOptions& options
 std::vector<std::string> catalogueWithEntries(
     std::vector<std::string> lines,
     const std::vector<std::pair<std::string, std::string>>& entries) {
-    for (const auto& [name, description] : entries) {
-        std::erase_if(lines,
-                      [&](const std::string& line) { return catalogueFileName(line) == name; });
+    for (const auto& entry : entries) {
+        std::erase_if(lines, [&entry](const std::string& line) {
+            return catalogueFileName(line) == entry.first;
+        });
     }
     for (const auto& [name, description] : entries) {
         std::string entry = name;

@@ -22,6 +22,12 @@ case "$name" in
     for i in 1 2 3 4 5 6 7 8; do printf 'SOYBEAN.PLT   FERRAL.SOL    KUALALUM.CML\r\n'; done > "$dest/sample-long"
     ;;
   phase_dat_fuzz) copy "$here/tests/fixtures" -name 'PHASE.DAT' ;;
+  climate_table_fuzz)
+    copy "$here/sample/CLIMATES/TENDAYS" -name '*.CTV'
+    # One station of the sample table (its header and twelve rows), and the whole table.
+    head -13 "$here/sample/stations.csv" > "$dest/station"
+    cp "$here/sample/stations.csv" "$dest/stations"
+    ;;
 esac
 # Never start from an empty corpus.
 [ -n "$(ls -A "$dest")" ] || printf 'x\n' > "$dest/empty"
