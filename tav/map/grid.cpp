@@ -16,6 +16,10 @@ void InitGdal() {
     std::call_once(once, [] {
         GDALAllRegister();
         CPLSetErrorHandler(CPLQuietErrorHandler);
+        // The map reads each block once and writes each tile once, so a small block cache serves;
+        // GDAL's default (a share of the machine's memory) would let the cache grow with the
+        // grid. GDAL_CACHEMAX set by the user still decides.
+        if (!CPLGetConfigOption("GDAL_CACHEMAX", nullptr)) GDALSetCacheMax64(kGdalCacheBytes);
     });
 }
 

@@ -29,6 +29,9 @@ struct GridInfo {
 // The geotransform of a window's grid (its origin moved to the window's first cell).
 std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w);
 
+// GDAL's block cache unless GDAL_CACHEMAX says otherwise.
+inline constexpr long long kGdalCacheBytes = 256ll << 20;
+
 // Starts GDAL once (drivers, quiet error handler: failures are reported by the callers).
 void InitGdal();
 // The last GDAL error message, or "" when there is none.

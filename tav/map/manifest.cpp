@@ -113,8 +113,10 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
                 m.items[i] = readItem(item, path, name);
             }
             hasItems = true;
+        } else if (key == "description") {
+            if (!value.is_string()) fail(path, "\"description\" must be a text");
         } else {
-            fail(path, "unknown key \"" + key + "\" (kind, start, items)");
+            fail(path, "unknown key \"" + key + "\" (kind, start, items, description)");
         }
     }
     if (!hasKind) fail(path, "no \"kind\" (the climate kind, 1 to 6)");

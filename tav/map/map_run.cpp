@@ -12,6 +12,9 @@
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "tav/engine/plant_file.h"
+#include "tav/engine/prediction.h"
+#include "tav/engine/soil.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/cell_climate.h"
 #include "tav/map/latitude.h"
@@ -42,8 +45,10 @@ struct MapState {
     GridManifest manifest;
     std::vector<std::pair<int, InputRaster>> items;  // item index, its raster
     std::optional<InputRaster> soilGrid;
-    SoilTable soils;                     // one entry for --soil
-    std::vector<PredictionFiles> files;  // by soil index
+    SoilTable soils;                      // one entry for --soil
+    std::vector<PredictionFiles> files;   // by soil index
+    ParsedPlant plant;                    // read once for every cell
+    std::vector<ParsedSoil> parsedSoils;  // by soil index
     ClimateFrame frame;
     std::unique_ptr<LatitudeFinder> latitudes;
     GridInfo inputGrid;
@@ -107,7 +112,8 @@ void openInputs(MapState& st, const MapOptions& o) {
 
 void checkFiles(MapState& st, const MapOptions& o) {
     const ClimateKindInfo& kind = *climateKindInfo(st.manifest.kind);
-    const ClimateInput check = checkClimate(st.frame);
+    ParsedClimate check{checkClimate(st.frame), nullptr};
+    st.plant = ParsePlantFile(o.plant);
     for (const SoilChoice& soil : st.soils.soils) {
         PredictionFiles f;
         f.plantPath = o.plant;
@@ -117,8 +123,10 @@ void checkFiles(MapState& st, const MapOptions& o) {
         f.soilName = soil.name;
         f.climateName = "GRID" + std::string(kind.extension);
         f.climateKind = st.manifest.kind;
+        st.parsedSoils.push_back(ParseSoilFile(soil.path));
         EngineState state;
-        const PredictionResult r = PredictWithClimate(state, f, check);
+        PredictionResult r;
+        PredictParsed(state, f, st.plant, st.parsedSoils.back(), check, r);
         if (r.perennial)
             throw FatalError(o.plant +
                              ": a perennial plant (SUMDU 9999) has no growing seasons to map");
@@ -141,7 +149,8 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     const std::size_t cells = static_cast<std::size_t>(b.input.cells());
     CellValues values;
     values.fill(NAN);
-    ClimateInput climate;
+    ParsedClimate climate;
+    PredictionResult r;  // its storage serves every cell of the thread
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
             const int item = st.items[k].first;
@@ -162,16 +171,16 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
         }
         if (fault == kCellOk) {
             const double lat = st.latitudes ? b.latitude[c] : NAN;
-            const CellFault climateFault = CellClimate(st.frame, values, lat, climate);
+            const CellFault climateFault = CellClimate(st.frame, values, lat, climate.input);
             // Nodata anywhere wins over an unknown class, so that nodata stays nodata.
             fault = climateFault;
         } else if (fault == kCellSoilClass) {
-            const CellFault climateFault = CellClimate(st.frame, values, NAN, climate);
+            const CellFault climateFault = CellClimate(st.frame, values, NAN, climate.input);
             if (climateFault == kCellNodata) fault = kCellNodata;
         }
         if (fault == kCellOk) {
             EngineState state;  // every cell starts from a fresh engine
-            const PredictionResult r = PredictWithClimate(state, st.files[soil], climate);
+            PredictParsed(state, st.files[soil], st.plant, st.parsedSoils[soil], climate, r);
             out = CellBands(r, st.manifest.kind, st.manifest.start);
             if (r.stop != RunStop::None) fault = kCellSoilStopped;
         }

@@ -101,6 +101,8 @@ void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
                       w.width, w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
                       nullptr) != CE_None)
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
+    // The tiles written are complete: out of memory with them.
+    ds_->FlushCache();
 }
 
 void MapRasterWriter::finish() {

@@ -70,8 +70,13 @@ TEST(Manifest, FaultsNameTheFileAndWhatIsWrong) {
         EXPECT_NE(e.find("m.json: "), std::string::npos) << c.text;
         EXPECT_NE(e.find(c.expected), std::string::npos) << c.text << " gave: " << e;
     }
-    // The three items that may be left out.
-    EXPECT_NO_THROW(ParseManifest(R"({"kind":2,"items":{)" + items + "}}", "m.json"));
+    // The three items that may be left out, and a description for people.
+    EXPECT_NO_THROW(
+        ParseManifest(R"({"kind":2,"description":"test","items":{)" + items + "}}", "m.json"));
+    EXPECT_NE(errorOf([&] {
+                  ParseManifest(R"({"kind":2,"description":3,"items":{)" + items + "}}", "m.json");
+              }).find("\"description\" must be a text"),
+              std::string::npos);
 }
 
 ClimateFrame frameWith(bool daylength) {
