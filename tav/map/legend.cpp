@@ -174,10 +174,12 @@ void WriteQuickLooks(const std::string& tifPath, const std::string& dir) {
         pixels[i] = c < 0 ? kNodataColour : c == 0 ? kNoneColour : columnColour(c);
     }
     std::vector<LegendEntry> legend;
+    // Months by name; ten-day periods and weeks by their number in the year.
     for (int c = 1; c <= 12; ++c)
         legend.push_back(
-            {columnColour(c), meta.labels[c - 1] + "  (period " +
-                                  std::to_string(periodOfYear(meta.kind, meta.start, c)) + ")"});
+            {columnColour(c),
+             meta.kind <= 2 ? meta.labels[c - 1]
+                            : (meta.kind <= 4 ? "ten-day period " : "week ") + meta.labels[c - 1]});
     legend.push_back({kNoneColour, "no season"});
     legend.push_back({kNodataColour, "nodata"});
     drawPicture((fs::path(dir) / (meta.plant + "_best_start.png")).string(),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "tav/map/cell_bands.h"
 #include "tests/map/map_fixture.h"
@@ -376,6 +377,31 @@ TEST(MapCells, APerennialPlantIsRefused) {
                                  "--grid", "g/grid.json", "-o", "out"});
     EXPECT_EQ(noSoil.status, 1);
     EXPECT_NE(noSoil.err.find("SOILS/NONE.SOL"), std::string::npos) << noSoil.err;
+}
+
+}  // namespace
+}  // namespace tav::map::test
+
+namespace tav::map::test {
+namespace {
+
+TEST(MapSample, TheSyntheticSampleGridMapsWithItsSoilClasses) {
+    e2e::Scratch s;
+    const e2e::Result r =
+        s.run("tav-map", "",
+              {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil-grid", "GRIDS/SYNTHETIC/soil.tif",
+               "--soil-table", "GRIDS/SYNTHETIC/soils.csv", "--grid", "GRIDS/SYNTHETIC/grid.json",
+               "-o", "maps", "--quiet"});
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    EXPECT_EQ(r.err, "");
+    int w = 0, h = 0;
+    const std::vector<float> best = readBand(s.path("maps/MAIZE.tif"), 26, &w, &h);
+    EXPECT_EQ(w, 48);
+    EXPECT_EQ(h, 37);
+    // Every cell has a prediction, and the soils make a difference.
+    EXPECT_EQ(std::count(best.begin(), best.end(), kNodata), 0);
+    EXPECT_GT(std::set<float>(best.begin(), best.end()).size(), 2u);
+    EXPECT_NE(s.read("GRIDS/SYNTHETIC/grid.json").find("SYNTHETIC"), std::string::npos);
 }
 
 }  // namespace
