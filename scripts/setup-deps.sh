@@ -2,8 +2,8 @@
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
 # Benchmark (tav-bench), GDAL and cairo (tav map). Tests: GoogleTest, tmux for the terminal tests,
-# clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium and
-# libxml2 for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts.
+# clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium, libxml2
+# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -24,6 +24,7 @@ if [ "${1:-}" = "--test" ]; then
   need_file /usr/lib/python3/dist-packages/osgeo python3-gdal
   need_cmd chromium chromium
   need_file /usr/include/libxml2/libxml/parser.h libxml2-dev
+  need_file /usr/include/zlib.h zlib1g-dev
   need_cmd slurmctld slurm-wlm
   need_cmd munged munge
   need_cmd parallel parallel

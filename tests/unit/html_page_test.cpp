@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tav/render/html/batch_record.h"
 #include "tav/render/html/best_start.h"
 #include "tav/render/html/html_report.h"
 #include "tav/render/html/html_text.h"
 #include "tav/render/html/lr_calendar_chart.h"
+#include "tests/support/html_page_parse.h"
 #include "tests/unit/html_fixture.h"
-#include "tests/unit/html_page_parse.h"
 
 namespace tav::html {
 namespace {
@@ -222,7 +226,8 @@ TEST(HtmlPredictionPage, WritesEveryPeriodLabelAsText) {
         for (const std::string& label : c.labels) {
             const std::string t(Trim(label));
             // As text in the charts (heat map, seasons, water, units) and in the tables' heads.
-            EXPECT_EQ(page.count("//svg//text[.='" + t + "']"), 4u) << c.kind << " " << t;
+            EXPECT_EQ(page.count("//svg//text[@class='period'][.='" + t + "']"), 4u)
+                << c.kind << " " << t;
             EXPECT_EQ(page.count("//table[@class='numbers']/thead//th[.='" + t + "']"), 4u)
                 << c.kind << " " << t;
         }
@@ -497,6 +502,69 @@ TEST(HtmlBatchPage, LargeBatchesKeepIndexAndTableAndWriteSectionsOnRequest) {
     EXPECT_EQ(ParseSectionPolicy("all"), SectionPolicy::All);
     EXPECT_EQ(ParseSectionPolicy("none"), SectionPolicy::None);
     EXPECT_EQ(ParseSectionPolicy("ALL"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tav::html
+
+namespace tav::html {
+namespace {
+
+TEST(HtmlBatchPage, RecordsMadeElsewhereGiveTheSamePage) {
+    // As a batch on several threads makes it: each run's record made on its own, the records of
+    // consecutive runs handed over in chunks.
+    const BatchPage direct = SampleBatch(SectionPolicy::Auto);
+    BatchPage chunked({"22-12-2026", SectionPolicy::Auto}, 6);
+    PredictionResult maize = tav::testing::MaizeResult();
+    PredictionResult oxford = maize;
+    oxford.climateName = "OXFORD.CMV";
+    oxford.lgs = {99, 99, 5.5f, 4.25f, 4, 3.5f, 88, 88, 88, 99, 99, 99};
+    oxford.ovlr = {9, 9, 3, 2, 2, 0, 88, 88, 88, 9, 9, 9};
+    PredictionResult wheat = maize;
+    wheat.plantName = "WHEAT.PLT";
+    wheat.lgs.fill(99);
+    wheat.ovlr.fill(9);
+    PredictionResult perennial = maize;
+    perennial.plantName = "GRASS.PLT";
+    perennial.perennial = true;
+    PredictionResult sand = maize;
+    sand.soilName = "SAND.SOL";
+    sand.stop = RunStop::TextureTooHard;
+    const bool s = chunked.writesSections();
+    const std::string& d = chunked.date();
+    chunked.addRecords(RunRecord(maize, 1, s, d) + RunRecord(oxford, 2, s, d));
+    chunked.addRecords(RunRecord(wheat, 3, s, d));
+    chunked.addRecords(RunRecord(perennial, 4, s, d) + RunRecord(sand, 5, s, d) +
+                       ErrorRecord("BAD<1>.PLT", "DEEPLOAM.SOL", "OXFORD.CMV",
+                                   "PLANTS/GENERAL/BAD.PLT:3: <bad>", 6, s));
+    EXPECT_EQ(chunked.render(), direct.render());
+
+    // Names and labels of any bytes, values of any bits, come back as they were.
+    PredictionResult odd = maize;
+    odd.plantName = "12:34:";
+    odd.climateName = std::string("A\0B", 3);
+    odd.periodLabels[0] = "3:x";
+    odd.lgs[0] = std::numeric_limits<float>::quiet_NaN();
+    odd.lgs[1] = -0.0f;
+    RunSummary back;
+    std::size_t at = 0;
+    const std::string record = RunRecord(odd, 7, false, d);
+    ASSERT_TRUE(ReadRecord(record, at, back));
+    EXPECT_EQ(at, record.size());
+    EXPECT_EQ(back.number, 7);
+    EXPECT_EQ(back.plant, "12:34:");
+    EXPECT_EQ(back.climate, std::string("A\0B", 3));
+    EXPECT_EQ(back.labels[0], "3:x");
+    EXPECT_TRUE(std::isnan(back.lgs[0]));
+    EXPECT_TRUE(std::signbit(back.lgs[1]));
+    EXPECT_EQ(back.section, "");
+
+    // Bytes that are not whole records are refused.
+    for (const std::string& bad : {record.substr(0, record.size() - 1), std::string("3:run"),
+                                   std::string("x"), "3:ran" + record.substr(5)}) {
+        BatchPage page({"22-12-2026"}, 1);
+        EXPECT_THROW(page.addRecords(bad), std::invalid_argument) << bad.substr(0, 20);
+    }
 }
 
 }  // namespace

@@ -57,12 +57,12 @@ void BatchPage::writeIndex(std::string& out) const {
     out += " The table below holds the numbers.</p>\n";
 
     Order soils;
-    for (const Run& run : runs_) soils.of(run.soil);
+    for (const RunSummary& run : runs_) soils.of(run.soil);
     for (std::size_t si = 0; si < soils.names.size(); ++si) {
         const std::string& soil = soils.names[si];
         Order plants, climates;
-        std::map<std::pair<std::size_t, std::size_t>, std::vector<const Run*>> cells;
-        for (const Run& run : runs_) {
+        std::map<std::pair<std::size_t, std::size_t>, std::vector<const RunSummary*>> cells;
+        for (const RunSummary& run : runs_) {
             if (run.soil != soil) continue;
             const std::size_t pi = plants.of(run.plant);
             const std::size_t ci = climates.of(run.climate);
@@ -118,7 +118,7 @@ void BatchPage::writeIndex(std::string& out) const {
         for (const auto& [key, list] : cells) {
             const double x0 = kLabelWidth + static_cast<double>(key.second) * kColumnWidth;
             double top = rowTop[key.first];
-            for (const Run* run : list) {
+            for (const RunSummary* run : list) {
                 const std::string target =
                     (sections_ ? "#run-" : "#row-") + std::to_string(run->number);
                 std::string hover = "Run " + std::to_string(run->number) + ": " +
@@ -157,7 +157,8 @@ void BatchPage::writeIndex(std::string& out) const {
                                                  : Died(run->lgs[s])
                                                      ? "url(#" + id + "-death)"
                                                      : std::string(RatingFill(run->ovlr[s]));
-                        Rect(out, x, top, kSlotWidth, kStripHeight, fill);
+                        Rect(out, x, top, kSlotWidth, kStripHeight, fill, {},
+                             "stroke=\"#ffffff\" stroke-width=\"0.4\"");
                     }
                     Rect(out, x0, top, 12 * kSlotWidth, kStripHeight, "none", {},
                          "stroke=\"#606060\" stroke-width=\"0.6\"");

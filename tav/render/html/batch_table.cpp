@@ -11,17 +11,18 @@
 namespace tav::html {
 
 void BatchPage::writeTable(std::string& out) const {
-    std::vector<const Run*> order;
+    std::vector<const RunSummary*> order;
     order.reserve(runs_.size());
-    for (const Run& run : runs_) order.push_back(&run);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Run* a, const Run* b) { return a->best.ovlr < b->best.ovlr; });
+    for (const RunSummary& run : runs_) order.push_back(&run);
+    std::stable_sort(order.begin(), order.end(), [](const RunSummary* a, const RunSummary* b) {
+        return a->best.ovlr < b->best.ovlr;
+    });
 
     // The start columns carry the period labels when every run has the same ones.
     // (Failed runs have no labels of their own and do not count.)
-    const Run* first = nullptr;
+    const RunSummary* first = nullptr;
     bool sameLabels = true;
-    for (const Run& run : runs_) {
+    for (const RunSummary& run : runs_) {
         if (!run.error.empty()) continue;
         if (first == nullptr) first = &run;
         sameLabels = sameLabels && run.labels == first->labels;
@@ -43,7 +44,7 @@ void BatchPage::writeTable(std::string& out) const {
                "\">" + Escape(sameLabels ? first->labels[s] : std::to_string(s + 1)) + "</th>";
     }
     out += "<th scope=\"col\">Note</th></tr></thead>\n<tbody>\n";
-    for (const Run* run : order) {
+    for (const RunSummary* run : order) {
         const std::string n = std::to_string(run->number);
         out += "<tr id=\"row-" + n + "\" data-run=\"" + n + "\"><td>" +
                (sections_ ? "<a href=\"#run-" + n + "\">" + n + "</a>" : n) +

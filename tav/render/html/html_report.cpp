@@ -1,5 +1,7 @@
 #include "tav/render/html/html_report.h"
 
+#include <stdexcept>
+
 #include "common/clock.h"
 #include "tav/render/html/html_text.h"
 #include "tav/render/html/page_frame.h"
@@ -7,13 +9,9 @@
 
 namespace tav::html {
 
-namespace {
-
 std::string PageDate(const PageOptions& options) {
     return options.date.empty() ? dayMonthYear(systemClock().date()) : options.date;
 }
-
-}  // namespace
 
 std::optional<SectionPolicy> ParseSectionPolicy(std::string_view text) {
     if (text == "auto") return SectionPolicy::Auto;
@@ -42,44 +40,72 @@ BatchPage::BatchPage(PageOptions options, std::size_t totalRuns)
     runs_.reserve(totalRuns);
 }
 
-void BatchPage::add(const PredictionResult& r) {
-    Run run;
-    run.number = static_cast<int>(runs_.size()) + 1;
-    run.plant = Trim(r.plantName);
-    run.soil = Trim(r.soilName);
-    run.climate = Trim(r.climateName);
-    run.stop = r.stop;
-    run.perennial = r.perennial;
-    run.lgs = r.lgs;
-    run.ovlr = r.ovlr;
+std::string RunRecord(const PredictionResult& r, long long run, bool section,
+                      const std::string& date) {
+    RunSummary s;
+    s.number = run;
+    s.plant = Trim(r.plantName);
+    s.soil = Trim(r.soilName);
+    s.climate = Trim(r.climateName);
+    s.stop = r.stop;
+    s.perennial = r.perennial;
+    s.lgs = r.lgs;
+    s.ovlr = r.ovlr;
     for (std::size_t i = 0; i < 12; ++i) {
         const std::string_view label = Trim(r.periodLabels[i]);
-        run.labels[i] = label.empty() ? std::to_string(i + 1) : std::string(label);
+        s.labels[i] = label.empty() ? std::to_string(i + 1) : std::string(label);
     }
-    run.best = BestStartOf(r);
-    if (sections_) WriteRunSection(run.section, r, run.number, date_);
-    runs_.push_back(std::move(run));
+    s.best = BestStartOf(r);
+    if (section) WriteRunSection(s.section, r, static_cast<int>(run), date);
+    std::string out;
+    AppendRecord(out, s);
+    return out;
+}
+
+std::string ErrorRecord(const std::string& plant, const std::string& soil,
+                        const std::string& climate, const std::string& message, long long run,
+                        bool section) {
+    RunSummary s;
+    s.number = run;
+    s.plant = Trim(plant);
+    s.soil = Trim(soil);
+    s.climate = Trim(climate);
+    s.error = message.empty() ? "error" : message;
+    for (std::size_t i = 0; i < 12; ++i) s.labels[i] = std::to_string(i + 1);
+    if (section) {
+        const std::string id = "run-" + std::to_string(run);
+        s.section = "<section class=\"run\" id=\"" + id +
+                    "\">\n<header class=\"run-head\"><h2>Run " + std::to_string(run) + ": " +
+                    Escape(RunTitle(s.plant, s.soil, s.climate)) +
+                    "</h2></header>\n<section class=\"warnings\" id=\"" + id +
+                    "-warnings\"><h3>Warnings</h3>\n<ul><li class=\"stop\">The run failed: " +
+                    Escape(s.error) + "</li></ul>\n</section>\n</section>\n";
+    }
+    std::string out;
+    AppendRecord(out, s);
+    return out;
+}
+
+void BatchPage::add(const PredictionResult& r) {
+    addRecords(RunRecord(r, static_cast<long long>(runs_.size()) + 1, sections_, date_));
 }
 
 void BatchPage::addError(const std::string& plant, const std::string& soil,
                          const std::string& climate, const std::string& message) {
-    Run run;
-    run.number = static_cast<int>(runs_.size()) + 1;
-    run.plant = Trim(plant);
-    run.soil = Trim(soil);
-    run.climate = Trim(climate);
-    run.error = message.empty() ? "error" : message;
-    for (std::size_t i = 0; i < 12; ++i) run.labels[i] = std::to_string(i + 1);
-    if (sections_) {
-        const std::string id = "run-" + std::to_string(run.number);
-        run.section = "<section class=\"run\" id=\"" + id +
-                      "\">\n<header class=\"run-head\"><h2>Run " + std::to_string(run.number) +
-                      ": " + Escape(RunTitle(run.plant, run.soil, run.climate)) +
-                      "</h2></header>\n<section class=\"warnings\" id=\"" + id +
-                      "-warnings\"><h3>Warnings</h3>\n<ul><li class=\"stop\">The run failed: " +
-                      Escape(run.error) + "</li></ul>\n</section>\n</section>\n";
+    addRecords(ErrorRecord(plant, soil, climate, message, static_cast<long long>(runs_.size()) + 1,
+                           sections_));
+}
+
+void BatchPage::addRecords(std::string_view records) {
+    std::size_t at = 0;
+    while (at < records.size()) {
+        RunSummary run;
+        if (!ReadRecord(records, at, run)) {
+            throw std::invalid_argument("not a record of a batch page at byte " +
+                                        std::to_string(at));
+        }
+        runs_.push_back(std::move(run));
     }
-    runs_.push_back(std::move(run));
 }
 
 std::string BatchPage::render() const {
@@ -100,7 +126,7 @@ std::string BatchPage::render() const {
     out += "</header>\n";
     writeIndex(out);
     writeTable(out);
-    for (const Run& run : runs_) out += run.section;
+    for (const RunSummary& run : runs_) out += run.section;
     ClosePage(out);
     return out;
 }

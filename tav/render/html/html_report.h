@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tav/engine/prediction.h"
+#include "tav/render/html/batch_record.h"
 #include "tav/render/html/best_start.h"
 
 namespace tav::html {
@@ -28,42 +29,47 @@ struct PageOptions {
     SectionPolicy sections = SectionPolicy::Auto;
 };
 
+// The date a page shows: the options' date, or today's as "DD-MM-YYYY".
+std::string PageDate(const PageOptions& options);
+
 // The page of one prediction.
 std::string RenderPredictionPage(const PredictionResult& r, const PageOptions& options = {});
 
-// The page of a batch. Runs are added in run order (numbered from 1); the page keeps what its index
-// and table need of each run and, when the run gets a section, the section's markup.
+// One run's part of a batch page, made where the run is made (any thread) and added to the page in
+// run order: `run` numbers it from 1, `section` says whether its full section goes in (as the
+// page's writesSections() says) and `date` is the page's date().
+std::string RunRecord(const PredictionResult& r, long long run, bool section,
+                      const std::string& date);
+// The same for a run that failed (a file that cannot be read or used), with its message.
+std::string ErrorRecord(const std::string& plant, const std::string& soil,
+                        const std::string& climate, const std::string& message, long long run,
+                        bool section);
+
+// The page of a batch: an index of small multiples (plants by climates, one grid per soil), the
+// table of runs sorted by best OVLR, then the runs' sections.
 class BatchPage {
   public:
     BatchPage(PageOptions options, std::size_t totalRuns);
 
+    // The next run, numbered after the runs before it.
     void add(const PredictionResult& r);
-    // A run that failed (a file that cannot be read or used): it keeps its place with its message.
     void addError(const std::string& plant, const std::string& soil, const std::string& climate,
                   const std::string& message);
+    // Records of consecutive runs, as RunRecord and ErrorRecord make them; std::invalid_argument
+    // when the bytes are not whole records.
+    void addRecords(std::string_view records);
 
     bool writesSections() const { return sections_; }
+    const std::string& date() const { return date_; }
     std::size_t runs() const { return runs_.size(); }
 
     void write(std::ostream& out) const;
     std::string render() const;
 
   private:
-    struct Run {
-        int number = 0;
-        std::string plant, soil, climate;
-        std::string error;  // non-empty for a failed run
-        RunStop stop = RunStop::None;
-        bool perennial = false;
-        Periods<float> lgs{};
-        Periods<int16_t> ovlr{};
-        Periods<std::string> labels;
-        BestStart best;
-        std::string section;  // the run's section, when sections are written
-    };
     std::string date_;
     bool sections_;
-    std::vector<Run> runs_;
+    std::vector<RunSummary> runs_;
 
     void writeIndex(std::string& out) const;
     void writeTable(std::string& out) const;

@@ -100,7 +100,8 @@ void WriteLrCalendarChart(std::string& out, const RunView& v) {
     OpenSvg(out, id, width, height, "Calendar of limitation ratings by factor and period", alt);
     out += "<g class=\"heads\" font-size=\"12\" text-anchor=\"middle\">";
     for (int p = 1; p <= 12; ++p) {
-        Text(out, kLabelWidth + (p - 0.5) * kCellWidth, 18, v.label(p), "font-weight=\"bold\"");
+        Text(out, kLabelWidth + (p - 0.5) * kCellWidth, 18, v.label(p),
+             "class=\"period\" font-weight=\"bold\"");
     }
     Text(out, kLabelWidth - 8, 18, v.periodName, "text-anchor=\"end\" font-style=\"italic\"");
     out += "</g>\n";

@@ -15,7 +15,7 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-si
        color: #000000; background: #ffffff; margin: 16px auto; max-width: 1060px; padding: 0 12px; }
 h1 { font-size: 20px; margin: 0 0 4px; }
 h2 { font-size: 16px; margin: 18px 0 6px; }
-h3 { font-size: 13px; margin: 14px 0 4px; }
+h3 { font-size: 13px; margin: 14px 0 4px; break-after: avoid; }
 p.generated { color: #444444; margin: 0 0 10px; }
 dl.facts { display: flex; flex-wrap: wrap; gap: 2px 18px; margin: 4px 0; }
 dl.facts div { display: flex; gap: 4px; }

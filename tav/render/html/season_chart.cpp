@@ -107,7 +107,7 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
         if (s == best.start) {
             Text(out, mid, topY - 19, "\xE2\x96\xBC best", "font-weight=\"bold\"");
         }
-        Text(out, mid, base + 16, v.label(s), "font-weight=\"bold\"");
+        Text(out, mid, base + 16, v.label(s), "class=\"period\" font-weight=\"bold\"");
         // The OVLR of the start, as a cell of the rating scale.
         if (RanOut(lgs)) {
             Rect(out, x, ovlrY, w, 20, "url(#" + id + "-ranout)", hover);

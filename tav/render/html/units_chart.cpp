@@ -73,7 +73,7 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
              ")\"");
     for (int p = 1; p <= 12; ++p) {
         Text(out, xOf(p), kTop + kPlotHeight + 16, v.label(p),
-             "text-anchor=\"middle\" font-weight=\"bold\"");
+             "class=\"period\" text-anchor=\"middle\" font-weight=\"bold\"");
     }
     out += "</g>\n<g class=\"du\">";
     for (int p = 1; p <= 12; ++p) {

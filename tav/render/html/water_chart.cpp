@@ -109,7 +109,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
     }
     for (int p = 1; p <= 12; ++p) {
         Text(out, xOf(p), kLowerTop + kLowerHeight + 16, v.label(p),
-             "text-anchor=\"middle\" font-weight=\"bold\"");
+             "class=\"period\" text-anchor=\"middle\" font-weight=\"bold\"");
     }
     out += "</g>\n<g class=\"available\">";
     for (int p = 1; p <= 12; ++p) {
