@@ -16,6 +16,7 @@
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/subcommand.h"
+#include "tav/render/html/html_report.h"
 
 namespace tav::cli {
 
@@ -98,7 +99,14 @@ int RunBatch(int argc, char** argv) {
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (needed with --run-list; "
                    "default: each climate file's extension)")
         ->type_name("K");
-    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text"});
+    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html"});
+    std::string sectionsText = "auto";
+    app.add_option("--html-sections", sectionsText,
+                   "runs with their full section in an HTML page: auto (every run up to " +
+                       std::to_string(html::kLargeBatchRuns) +
+                       " runs, none above), all, none (default auto)")
+        ->check(CLI::IsMember({"auto", "all", "none"}))
+        ->type_name("WHICH");
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
     app.add_option("--jobs", jobs, "threads (default: every core); the output is the same")
@@ -143,16 +151,34 @@ int RunBatch(int argc, char** argv) {
         const RunRange range = SliceOf(shard, total);
         if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
+        const bool page = options.format == Format::Html;
+        if (page && sharded)
+            throw UsageError(
+                "--format html makes one page of the whole batch; it does not go "
+                "with --shard");
+        if (!page && app.count("--html-sections") > 0)
+            throw UsageError("--html-sections goes with --format html");
+        // An HTML page has its index and table before the runs' sections: the runs' records are
+        // gathered and the page is written at the end.
+        html::BatchPage htmlPage({"", *html::ParseSectionPolicy(sectionsText)},
+                                 page ? runs.size() : 0);
+        options.htmlSections = htmlPage.writesSections();
+        options.htmlDate = htmlPage.date();
+
         OutputFile out(output);
         out.write(OutputHead(options));
         Progress progress(range.last - range.first + 1, !quiet);
         const long long failed = RunSlice(
             {&runs, range.first, range.last}, options, jobs,
             [&](const std::string& bytes, const std::vector<std::string>& errors, long long done) {
-                out.write(bytes);
+                if (page)
+                    htmlPage.addRecords(bytes);
+                else
+                    out.write(bytes);
                 for (const std::string& e : errors) PrintError(e);
                 progress.update(done);
             });
+        if (page) out.write(htmlPage.render());
         out.commit();
         if (sharded) {
             PieceInfo piece;

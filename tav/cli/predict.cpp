@@ -27,7 +27,7 @@ int RunPredict(int argc, char** argv) {
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (default: the climate file's "
                    "extension)")
         ->type_name("K");
-    AddReportOptions(app, choices, "text", {"text", "json", "csv"});
+    AddReportOptions(app, choices, "text", {"text", "json", "csv", "html"});
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
     return RunSubcommand(app, argc, argv, [&] {

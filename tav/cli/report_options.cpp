@@ -30,6 +30,8 @@ RunOptions MakeRunOptions(const ReportChoices& choices) {
         o.format = Format::Json;
     else if (choices.format == "jsonl")
         o.format = Format::Jsonl;
+    else if (choices.format == "html")
+        o.format = Format::Html;
     else
         o.format = Format::Csv;
     o.mode = choices.mode;

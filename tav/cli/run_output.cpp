@@ -4,6 +4,7 @@
 #include "tav/cli/subcommand.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/factors.h"
+#include "tav/render/html/html_report.h"
 #include "tav/render/json/result_json.h"
 #include "tav/render/text/text_report.h"
 
@@ -34,6 +35,11 @@ void render(std::string& out, EngineState& state, const PredictionFiles& files, 
             json::appendResult(out, result, o.batch ? run : 0);
             out += '\n';
             break;
+        case Format::Html:
+            // A batch's runs become records of its page; one prediction is a page of its own.
+            out += o.batch ? html::RunRecord(result, run, o.htmlSections, o.htmlDate)
+                           : html::RenderPredictionPage(result, {o.htmlDate});
+            break;
         case Format::Text:
             break;
     }
@@ -49,6 +55,12 @@ void renderError(std::string& out, const PredictionFiles& files, long long run,
         case Format::Jsonl:
             json::appendError(out, files, message, o.batch ? run : 0);
             out += '\n';
+            break;
+        case Format::Html:
+            if (o.batch) {
+                out += html::ErrorRecord(files.plantName, files.soilName, files.climateName,
+                                         message, run, o.htmlSections);
+            }
             break;
         case Format::Text:
             break;  // a report has no place for a run that was not made
@@ -67,6 +79,8 @@ const char* FormatName(Format format) {
             return "jsonl";
         case Format::Csv:
             return "csv";
+        case Format::Html:
+            return "html";
     }
     return "";
 }

@@ -10,9 +10,9 @@
 
 namespace tav::cli {
 
-enum class Format { Text, Json, Jsonl, Csv };
+enum class Format { Text, Json, Jsonl, Csv, Html };
 
-// "text", "json", "jsonl", "csv".
+// "text", "json", "jsonl", "csv", "html".
 const char* FormatName(Format format);
 
 struct RunOptions {
@@ -23,6 +23,8 @@ struct RunOptions {
     bool header = false;        // a text report starts with the header of a standalone start
     bool batch = false;         // JSON objects carry their run number; text is the batch's part
     long long lastRun = 0;      // the number of the last run of the whole run list (a batch)
+    bool htmlSections = false;  // a batch page's runs get their full sections
+    std::string htmlDate;       // the date the HTML pages show
 };
 
 // A fresh program state, as TAV has it when it starts.
