@@ -1,0 +1,227 @@
+// `--format html` of tav predict and tav batch on the sample: the pages read back, hold one SVG per
+// chart, and their numbers are those of the JSON of the same runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/support/html_page_parse.h"
+
+namespace tav::e2e {
+namespace {
+
+using nlohmann::json;
+using tav::testing::ParsedPage;
+
+// The numbers of a JSON array, and of the cells of a table row, as doubles.
+std::vector<double> Numbers(const json& array) {
+    std::vector<double> out;
+    for (const json& x : array) out.push_back(x.get<double>());
+    return out;
+}
+std::vector<double> Numbers(const std::vector<std::string>& cells) {
+    std::vector<double> out;
+    for (const std::string& c : cells) out.push_back(std::stod(c));
+    return out;
+}
+
+std::vector<std::string> PredictArgs(const std::string& plant, const std::string& soil,
+                                     const std::string& climate, const std::string& format) {
+    return {"predict", "--plant",       "PLANTS/GENERAL/" + plant,
+            "--soil",  "SOILS/" + soil, "--climate",
+            climate,   "--format",      format};
+}
+
+TEST(HtmlResults, PagesOfSampleRunsCarryTheNumbersOfTheirJson) {
+    Scratch s;
+    struct Case {
+        std::string plant, soil, climate;
+    };
+    const std::vector<Case> cases = {
+        {"MAIZE.PLT", "DEEPLOAM.SOL", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"},
+        {"SORGHUM.PLT", "SAND.SOL", "CLIMATES/TENDAYS/AVERAGE/NIAMEY.CTV"},
+        {"WHEAT.PLT", "HEAVYCLY.SOL", "CLIMATES/WEEKS/ACTUAL/OXFORD.CWL"},
+        {"SOYBEAN.PLT", "FERRAL.SOL", "CLIMATES/MONTHS/ACTUAL/KUALALUM.CML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plant + " " + c.soil + " " + c.climate);
+        const Result j = s.run("tav", "", PredictArgs(c.plant, c.soil, c.climate, "json"));
+        ASSERT_EQ(j.status, 0) << j.err;
+        const Result h = s.run("tav", "", PredictArgs(c.plant, c.soil, c.climate, "html"));
+        ASSERT_EQ(h.status, 0) << h.err;
+        EXPECT_EQ(h.err, "");
+        const json r = json::parse(j.out);
+        ASSERT_TRUE(r["stop"].is_null());
+        const ParsedPage page(h.out);
+        ASSERT_TRUE(page.ok()) << page.error();
+        EXPECT_EQ(page.count("//figure[svg]"), 5u);
+        EXPECT_EQ(page.count("//svg"), 5u);
+        const auto row = [&](const std::string& fig, const std::string& sel) {
+            return page.texts("//figure[@id='run-" + fig + "']//tr[" + sel + "]/td");
+        };
+        for (const auto& [factor, lrs] : r["lr"].items()) {
+            if (lrs.is_null()) {
+                EXPECT_EQ(row("lr", "@data-factor='" + factor + "'"),
+                          std::vector<std::string>(12, "."));
+            } else {
+                EXPECT_EQ(Numbers(row("lr", "@data-factor='" + factor + "'")), Numbers(lrs))
+                    << factor;
+            }
+        }
+        EXPECT_EQ(Numbers(row("lr", "@data-row='glr'")), Numbers(r["glr"]));
+        EXPECT_EQ(Numbers(row("seasons", "@data-row='lgs'")), Numbers(r["lgs"]));
+        EXPECT_EQ(Numbers(row("seasons", "@data-row='ovlr'")), Numbers(r["ovlr"]));
+        for (const char* item :
+             {"store", "deficit", "available", "surplus", "drainage", "runoff", "aetcf"}) {
+            EXPECT_EQ(Numbers(row("water", std::string("@data-row='") + item + "'")),
+                      Numbers(r["water"][item]))
+                << item;
+        }
+        EXPECT_EQ(Numbers(row("units", "@data-row='du'")), Numbers(r["du"]));
+        EXPECT_EQ(Numbers(row("units", "@data-row='tu'")), Numbers(r["tu"]));
+        for (int f = 1; f <= 11; ++f) {
+            if (f <= 10) {
+                EXPECT_EQ(std::stod(row("soil", "@data-factor='" + std::to_string(f) + "'").at(0)),
+                          r["soil_values"][std::to_string(f)].get<double>())
+                    << f;
+            }
+            EXPECT_EQ(std::stod(row("soil", "@data-factor='" + std::to_string(f) + "'").at(1)),
+                      r["soil_lr"][std::to_string(f)].get<double>())
+                << f;
+        }
+        // The period labels of the climate file, as the tables' heads and as text in the charts.
+        const std::vector<std::string> heads =
+            page.texts("//figure[@id='run-lr']//table/thead/tr/th[position() > 1]");
+        ASSERT_EQ(heads.size(), 12u);
+        for (std::size_t p = 0; p < 12; ++p) {
+            std::string label = r["periods"][p].get<std::string>();
+            label.erase(0, label.find_first_not_of(' '));
+            label.erase(label.find_last_not_of(' ') + 1);
+            EXPECT_EQ(heads[p], label);
+            EXPECT_EQ(page.count("//svg//text[@class='period'][.='" + label + "']"), 4u) << label;
+        }
+    }
+}
+
+TEST(HtmlResults, ABatchPageHasEveryRunOfItsJsonSortedByBestOvlr) {
+    Scratch s;
+    const std::vector<std::string> lists = {
+        "--plants",
+        "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/WHEAT.PLT,PLANTS/GENERAL/MISSING.PLT",
+        "--soils",
+        "SOILS/DEEPLOAM.SOL,SOILS/NOHORIZ.SOL",
+        "--climates",
+        "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV"};
+    std::vector<std::string> jsonl = {"batch", "--format", "jsonl", "--quiet"};
+    jsonl.insert(jsonl.end(), lists.begin(), lists.end());
+    std::vector<std::string> html = {"batch", "--format", "html", "--quiet", "--jobs", "3"};
+    html.insert(html.end(), lists.begin(), lists.end());
+    const Result j = s.run("tav", "", jsonl);
+    const Result h = s.run("tav", "", html);
+    // The missing plant file fails its runs: exit 1, the runs keep their place in the page.
+    EXPECT_EQ(j.status, 1);
+    EXPECT_EQ(h.status, 1);
+    EXPECT_EQ(h.err, j.err);
+    const ParsedPage page(h.out);
+    ASSERT_TRUE(page.ok()) << page.error();
+
+    // The best start of each run from its JSON: lowest OVLR among starts neither 88 nor 99.
+    struct Best {
+        int run, ovlr;
+        std::string label;
+    };
+    std::vector<Best> best;
+    std::istringstream lines(j.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const json r = json::parse(line);
+        Best b{r["run"].get<int>(), 9, "\xE2\x80\x93"};
+        if (r["lgs"].is_array()) {
+            for (std::size_t k = 0; k < 12; ++k) {
+                const double lgs = r["lgs"][k].get<double>();
+                const int ovlr = r["ovlr"][k].get<int>();
+                if (lgs == 88 || lgs == 99) continue;
+                if (b.label == "\xE2\x80\x93" || ovlr < b.ovlr) {
+                    b.ovlr = ovlr;
+                    b.label = r["periods"][k].get<std::string>();
+                    b.label.erase(0, b.label.find_first_not_of(' '));
+                    b.label.erase(b.label.find_last_not_of(' ') + 1);
+                }
+            }
+        }
+        best.push_back(b);
+    }
+    ASSERT_EQ(best.size(), 12u);
+    std::stable_sort(best.begin(), best.end(),
+                     [](const Best& a, const Best& b) { return a.ovlr < b.ovlr; });
+    std::vector<std::string> order, ovlrs, labels;
+    for (const Best& b : best) {
+        order.push_back(std::to_string(b.run));
+        ovlrs.push_back(std::to_string(b.ovlr));
+        labels.push_back(b.label);
+    }
+    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/@data-run"), order);
+    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/td[6]"), ovlrs);
+    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/td[5]"), labels);
+    // One index grid per soil, a linked cell and a section for every run.
+    EXPECT_EQ(page.count("//section[@id='index']//svg"), 2u);
+    EXPECT_EQ(page.count("//section[@id='index']//a[@class='cell']"), 12u);
+    EXPECT_EQ(page.count("//section[@class='run']"), 12u);
+
+    // The same page whatever the number of jobs.
+    html[5] = "1";
+    EXPECT_EQ(s.run("tav", "", html).out, h.out);
+}
+
+TEST(HtmlResults, UsageOfTheHtmlFormat) {
+    Scratch s;
+    const std::vector<std::string> batch = {"batch",      "--format",
+                                            "html",       "--quiet",
+                                            "--plants",   "PLANTS/GENERAL/MAIZE.PLT",
+                                            "--soils",    "SOILS/DEEPLOAM.SOL",
+                                            "--climates", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        int status;
+        std::size_t sections;
+    };
+    const std::vector<Case> cases = {
+        {"sections by default", {}, 0, 1},
+        {"sections asked for", {"--html-sections", "all"}, 0, 1},
+        {"sections left out", {"--html-sections", "none"}, 0, 0},
+        {"an unknown choice", {"--html-sections", "some"}, 2, 0},
+        {"a shard of a page", {"--shard", "1/2", "-o", "piece.html"}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = batch;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = s.run("tav", "", args);
+        EXPECT_EQ(r.status, c.status) << c.name << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "") << c.name;
+            EXPECT_NE(r.err, "") << c.name;
+            continue;
+        }
+        const ParsedPage page(r.out);
+        ASSERT_TRUE(page.ok()) << c.name << page.error();
+        EXPECT_EQ(page.count("//section[@class='run']"), c.sections) << c.name;
+        EXPECT_EQ(page.count("//table[@id='runs-table']/tbody/tr"), 1u) << c.name;
+    }
+    // -o writes the page to a file.
+    const Result o =
+        s.run("tav", "",
+              {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
+               "--climate", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "--format", "html", "-o",
+               "maize.html"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(ParsedPage(s.read("maize.html")).ok());
+}
+
+}  // namespace
+}  // namespace tav::e2e
