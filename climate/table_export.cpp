@@ -137,8 +137,12 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
         if (lines[n].rfind("CLIM", 0) != 0) continue;
         const double number = readNumber(midText(lines[n], 5, 2));
         const int item = number >= 1 && number <= kClimateItems ? static_cast<int>(number) : 0;
-        if (item != number || item == 0)
-            throw FileError{n + 1, "not a label line of items 1 to 11"};
+        // Other item numbers are passed over with their values line, as TAV passes them over;
+        // the check of the table then tells that the import would not write them.
+        if (item != number || item == 0) {
+            ++n;
+            continue;
+        }
         if (seen[static_cast<std::size_t>(item)])
             throw FileError{n + 1, "a second label line of item " + std::to_string(item)};
         if (n + 1 >= lines.size())
@@ -212,10 +216,10 @@ ExportOutcome ExportClimateFile(const std::string& path) {
         out.messages.push_back(warning +
                                "its line ends are not CR LF: the import writes them as CR LF");
     else
-        out.messages.push_back("climate: " + path + ":" + std::to_string(n + 1) +
-                               ": warning: not as CLIMATE writes it: the import of the table "
-                               "writes this line as \"" +
-                               (n < b.size() ? b[n] : std::string()) + "\"");
+        out.messages.push_back(
+            "climate: " + path + ":" + std::to_string(n + 1) +
+            ": warning: not as CLIMATE writes it: the import of the table " +
+            (n < b.size() ? "writes this line as \"" + b[n] + "\"" : "ends the file before it"));
     return out;
 }
 

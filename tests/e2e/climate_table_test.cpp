@@ -312,6 +312,14 @@ TEST(ClimateTable, ExportOfAFileNotAsClimateWritesItWarnsAndStillWritesTheTable)
         "climate: lf/OXFORD.CMV: warning: its line ends are not CR LF: the import writes them as "
         "CR LF\n");
 
+    // An item that CLIMATE does not write, which TAV passes over.
+    s.write("extra/OXFORD.CMV", s.read(path) + "\r\nCLIM12. Extra\r\n 1     2\r\n");
+    r = s.run("climate", "", {"export", "extra/OXFORD.CMV"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "climate: extra/OXFORD.CMV:60: warning: not as CLIMATE writes it: the import of "
+              "the table ends the file before it\n");
+
     // A flooding value CLIMATE would never take: the table is written, with the reason.
     std::string flood = s.read(path);
     const std::string floods = "(1,0)\r\n 0     0";
