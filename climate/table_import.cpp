@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "climate/climate_file.h"
 #include "common/catalogue.h"
@@ -64,10 +65,10 @@ StagedFile stage(const std::string& path, const std::string& work, const std::st
     return staged;
 }
 
-// Flushes the directory that holds `path`, so that a rename into it survives a power cut.
-void syncDirectory(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+// Flushes the directory ("CLIMATES/MONTHS/ACTUAL/"), so that the renames into it survive a power
+// cut.
+void syncDirectory(const std::string& directory) {
+    const std::string dir = directory.empty() ? "." : directory;
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -145,11 +146,10 @@ CheckedTable CheckTableText(const std::string& text, const TableOptions& options
 std::vector<std::string> catalogueWithEntries(
     std::vector<std::string> lines,
     const std::vector<std::pair<std::string, std::string>>& entries) {
-    for (const auto& entry : entries) {
-        std::erase_if(lines, [&entry](const std::string& line) {
-            return catalogueFileName(line) == entry.first;
-        });
-    }
+    std::set<std::string> names;
+    for (const auto& entry : entries) names.insert(entry.first);
+    std::erase_if(
+        lines, [&names](const std::string& line) { return names.count(catalogueFileName(line)); });
     for (const auto& [name, description] : entries) {
         std::string entry = name;
         if (entry.size() < 16) entry.resize(16, ' ');
@@ -240,12 +240,20 @@ ImportOutcome ImportTable(const ImportRequest& request) {
                 content += line + "\r\n";
             staged.push_back(stage(path, catalogueWorkFile(path), content));
         }
-        for (StagedFile& f : staged) {
-            renameFile(f.work, f.path);
-            f.work.clear();
-            syncDirectory(f.path);
-            if (out.written.size() < checked.stations.size()) out.written.push_back(f.path);
-        }
+        // The climate files are in place on the disk before the catalogues that list them.
+        const auto renameRange = [&staged](std::size_t from, std::size_t to) {
+            std::set<std::string> directories;
+            for (std::size_t i = from; i < to; ++i) {
+                renameFile(staged[i].work, staged[i].path);
+                staged[i].work.clear();
+                directories.insert(staged[i].path.substr(0, staged[i].path.find_last_of('/') + 1));
+            }
+            for (const std::string& d : directories) syncDirectory(d);
+        };
+        const std::size_t files = checked.stations.size();
+        renameRange(0, files);
+        for (std::size_t i = 0; i < files; ++i) out.written.push_back(staged[i].path);
+        renameRange(files, staged.size());
     } catch (const FatalError& e) {
         for (const StagedFile& f : staged)
             if (!f.work.empty()) ::unlink(f.work.c_str());
