@@ -165,11 +165,12 @@ int RunBatch(int argc, char** argv) {
         options.htmlSections = htmlPage.writesSections();
         options.htmlDate = htmlPage.date();
 
-        OutputFile out(output);
+        const ParsedRunList parsed(runs);
+        OutputFile out(output, sharded);
         out.write(OutputHead(options));
         Progress progress(range.last - range.first + 1, !quiet);
         const long long failed = RunSlice(
-            {&runs, range.first, range.last}, options, jobs,
+            {&runs, &parsed, range.first, range.last}, options, jobs,
             [&](const std::string& bytes, const std::vector<std::string>& errors, long long done) {
                 if (page)
                     htmlPage.addRecords(bytes);

@@ -20,11 +20,12 @@ struct Chunk {
     bool done = false;
 };
 
-void makeChunk(Chunk& c, const std::vector<PredictionFiles>& runs, const RunOptions& options) {
+void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
     EngineState& state = *c.start;
     for (long long r = c.first; r <= c.last; ++r) {
         std::string message =
-            AppendRun(c.bytes, state, runs[static_cast<std::size_t>(r - 1)], r, options);
+            AppendRun(c.bytes, state, (*slice.runs)[static_cast<std::size_t>(r - 1)],
+                      &slice.parsed->inputs(r), r, options);
         if (!message.empty()) c.errors.push_back(std::move(message));
     }
 }
@@ -38,8 +39,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
 
     // The state the runs before the slice leave.
     auto state = std::make_unique<EngineState>(FreshState());
+    Replayer replayer(*state);
     for (long long r = 1; r < slice.first; ++r)
-        ReplayRun(*state, runs[static_cast<std::size_t>(r - 1)], options);
+        replayer.advance(runs[static_cast<std::size_t>(r - 1)], &slice.parsed->inputs(r), options);
 
     long long failed = 0;
     if (jobs <= 1 || count <= 1) {
@@ -47,8 +49,8 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         std::string bytes;
         std::vector<std::string> errors;
         for (long long r = slice.first; r <= slice.last; ++r) {
-            std::string message =
-                AppendRun(bytes, *state, runs[static_cast<std::size_t>(r - 1)], r, options);
+            std::string message = AppendRun(bytes, *state, runs[static_cast<std::size_t>(r - 1)],
+                                            &slice.parsed->inputs(r), r, options);
             if (!message.empty()) {
                 errors.push_back(std::move(message));
                 ++failed;
@@ -87,7 +89,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                     c = queue.front();
                     queue.pop_front();
                 }
-                makeChunk(*c, runs, options);
+                makeChunk(*c, slice, options);
                 {
                     std::lock_guard lock(m);
                     c->done = true;
@@ -140,7 +142,8 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         work.notify_one();
         if (i + 1 < chunks)
             for (long long r = c->first; r <= c->last; ++r)
-                ReplayRun(*state, runs[static_cast<std::size_t>(r - 1)], options);
+                replayer.advance(runs[static_cast<std::size_t>(r - 1)], &slice.parsed->inputs(r),
+                                 options);
     }
     while (nextToWrite < chunks) writeFinished(true);
     {

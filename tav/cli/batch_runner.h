@@ -13,6 +13,7 @@ namespace tav::cli {
 
 struct BatchSlice {
     const std::vector<PredictionFiles>* runs = nullptr;  // the whole run list
+    const ParsedRunList* parsed = nullptr;               // its files, read once
     long long first = 1, last = 0;                       // the runs to make, numbered from 1
 };
 

@@ -20,7 +20,8 @@ std::string hexText(std::uint64_t value) {
     return s;
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path), hash_(kFnvOffset) {
+OutputFile::OutputFile(const std::string& path, bool hashed)
+    : path_(path), hashed_(hashed), hash_(kFnvOffset) {
     if (path.empty() || path == "-") {
         toStdout_ = true;
         file_ = stdout;
@@ -44,6 +45,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path), hash_(kFnvOffset)
         ::unlink(workPath_.c_str());
         throw FatalError(path + ": cannot write: " + std::strerror(errno));
     }
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 OutputFile::~OutputFile() {
@@ -58,7 +60,7 @@ void OutputFile::write(std::string_view bytes) {
         throw FatalError((toStdout_ ? std::string("standard output") : path_) +
                          ": cannot write: " + std::strerror(errno));
     size_ += bytes.size();
-    hash_ = fnv1a(bytes, hash_);
+    if (hashed_) hash_ = fnv1a(bytes, hash_);
 }
 
 void OutputFile::commit() {

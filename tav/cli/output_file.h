@@ -12,8 +12,8 @@ namespace tav::cli {
 class OutputFile {
   public:
     // Standard output when `path` is empty or "-"; otherwise a new work file beside `path`.
-    // FatalError when the work file cannot be made.
-    explicit OutputFile(const std::string& path);
+    // FatalError when the work file cannot be made. `hashed`: keep the checksum of the bytes.
+    explicit OutputFile(const std::string& path, bool hashed = false);
     ~OutputFile();  // an output never committed is removed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -22,7 +22,7 @@ class OutputFile {
     // Flushes and, for a file, renames the work file to its name. FatalError when that fails.
     void commit();
 
-    // Bytes written so far, and their FNV-1a 64 hash.
+    // Bytes written so far, and their FNV-1a 64 hash (when hashed).
     unsigned long long size() const { return size_; }
     unsigned long long checksum() const { return hash_; }
 
@@ -32,6 +32,7 @@ class OutputFile {
     std::FILE* file_ = nullptr;
     bool toStdout_ = false;
     bool committed_ = false;
+    bool hashed_ = false;
     unsigned long long size_ = 0;
     unsigned long long hash_;
 };

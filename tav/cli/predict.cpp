@@ -37,7 +37,7 @@ int RunPredict(int argc, char** argv) {
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
         EngineState state = FreshState();
         std::string out = OutputHead(options);
-        const std::string message = AppendRun(out, state, files, 1, options);
+        const std::string message = AppendRun(out, state, files, nullptr, 1, options);
         if (!message.empty()) {
             PrintError(message);
             return kExitFailed;

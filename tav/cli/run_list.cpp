@@ -83,8 +83,10 @@ std::vector<PredictionFiles> ReadRunList(const std::string& path, const std::str
     const ClimateKindInfo& info = *climateKindInfo(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
+    const std::vector<std::string> lines = ReadRunLines(path);
     std::vector<PredictionFiles> runs;
-    for (const std::string& line : ReadRunLines(path)) {
+    runs.reserve(lines.size());
+    for (const std::string& line : lines) {
         const std::string plant = trimRight(midText(line, 1, 12));
         const std::string soil = trimRight(midText(line, 15, 12));
         const std::string climate = trimRight(midText(line, 29, 12));

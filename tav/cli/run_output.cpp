@@ -13,8 +13,8 @@ namespace tav::cli {
 namespace {
 
 // The run's bytes in the chosen format, computed on `state`.
-void render(std::string& out, EngineState& state, const PredictionFiles& files, long long run,
-            const RunOptions& o) {
+void render(std::string& out, EngineState& state, const PredictionFiles& files, const RunInputs* in,
+            long long run, const RunOptions& o) {
     if (o.format == Format::Text) {
         TextReportOptions t;
         t.mode = o.mode;
@@ -22,10 +22,16 @@ void render(std::string& out, EngineState& state, const PredictionFiles& files, 
         t.userName = o.user;
         t.batchPiece = o.batch;
         t.lastRun = !o.batch || run == o.lastRun;
-        out += TextReport(state, files, t);
+        out += in ? TextReportParsed(state, files, *in->plant, *in->soil, in->climate, t)
+                  : TextReport(state, files, t);
         return;
     }
-    const PredictionResult result = PredictFromFiles(state, files);
+    // One result per thread, its storage reused from run to run.
+    thread_local PredictionResult result;
+    if (in)
+        PredictParsed(state, files, *in->plant, *in->soil, *in->climate, result);
+    else
+        result = PredictFromFiles(state, files);
     switch (o.format) {
         case Format::Csv:
             csv::appendRows(out, o.table, run, result);
@@ -90,6 +96,34 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
+ParsedRunList::ParsedRunList(const std::vector<PredictionFiles>& runs) {
+    inputs_.reserve(runs.size());
+    const PredictionFiles* before = nullptr;
+    for (const PredictionFiles& f : runs) {
+        RunInputs in;
+        // A run list keeps its plant and soil files for many runs in a row.
+        if (before && before->plantPath == f.plantPath) {
+            in.plant = inputs_.back().plant;
+        } else {
+            auto& plant = plants_[f.plantPath];
+            if (!plant) plant = std::make_unique<ParsedPlant>(ParsePlantFile(f.plantPath));
+            in.plant = plant.get();
+        }
+        if (before && before->soilPath == f.soilPath) {
+            in.soil = inputs_.back().soil;
+        } else {
+            auto& soil = soils_[f.soilPath];
+            if (!soil) soil = std::make_unique<ParsedSoil>(ParseSoilFile(f.soilPath));
+            in.soil = soil.get();
+        }
+        auto& climate = climates_[f.climatePath];
+        if (!climate) climate = std::make_unique<ParsedClimate>(ParseClimateFile(f.climatePath));
+        in.climate = climate.get();
+        inputs_.push_back(in);
+        before = &f;
+    }
+}
+
 EngineState FreshState() {
     EngineState e;
     LoadFactorNames(e);
@@ -97,10 +131,10 @@ EngineState FreshState() {
 }
 
 std::string AppendRun(std::string& out, EngineState& state, const PredictionFiles& files,
-                      long long run, const RunOptions& options) {
+                      const RunInputs* inputs, long long run, const RunOptions& options) {
     const std::size_t size = out.size();
     try {
-        render(out, state, files, run, options);
+        render(out, state, files, inputs, run, options);
         return {};
     } catch (const FatalError& e) {
         out.resize(size);
@@ -110,13 +144,27 @@ std::string AppendRun(std::string& out, EngineState& state, const PredictionFile
     }
 }
 
-void ReplayRun(EngineState& state, const PredictionFiles& files, const RunOptions& options) {
+void ReplayRun(EngineState& state, const PredictionFiles& files, const RunInputs* inputs,
+               const RunOptions& options) {
     const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
+    const Replay depth = extracts ? Replay::WithExtracts : Replay::CarriedState;
     try {
-        ReplayCarryOver(state, files, extracts ? Replay::WithExtracts : Replay::CarriedState);
+        if (inputs)
+            ReplayCarryOver(state, files, *inputs->plant, *inputs->soil, inputs->climate, depth);
+        else
+            ReplayCarryOver(state, files, depth);
     } catch (const FatalError&) {
         // What the run changed before it failed stays, as in the batch itself.
     }
+}
+
+void Replayer::advance(const PredictionFiles& files, const RunInputs* inputs,
+                       const RunOptions& options) {
+    const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
+    if (inputs && !extracts && inputs->plant == plant_ && inputs->soil == soil_) return;
+    ReplayRun(state_, files, inputs, options);
+    plant_ = inputs ? inputs->plant : nullptr;
+    soil_ = inputs ? inputs->soil : nullptr;
 }
 
 }  // namespace tav::cli

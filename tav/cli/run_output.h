@@ -2,10 +2,16 @@
 // next run of a batch.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
+#include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
+#include "tav/engine/soil.h"
 #include "tav/render/csv/result_csv.h"
 
 namespace tav::cli {
@@ -30,17 +36,57 @@ struct RunOptions {
 // A fresh program state, as TAV has it when it starts.
 EngineState FreshState();
 
+// The files of a run, read once for every run that uses them (a batch reads each distinct file
+// once; a file that cannot be read fails each run that reads it, as when read for the run).
+struct RunInputs {
+    const ParsedPlant* plant = nullptr;
+    const ParsedSoil* soil = nullptr;
+    const ParsedClimate* climate = nullptr;
+};
+
+// Every distinct file of a run list, read once, and each run's inputs among them.
+class ParsedRunList {
+  public:
+    explicit ParsedRunList(const std::vector<PredictionFiles>& runs);
+    const RunInputs& inputs(long long run) const {  // run from 1
+        return inputs_[static_cast<std::size_t>(run - 1)];
+    }
+
+  private:
+    std::map<std::string, std::unique_ptr<ParsedPlant>> plants_;
+    std::map<std::string, std::unique_ptr<ParsedSoil>> soils_;
+    std::map<std::string, std::unique_ptr<ParsedClimate>> climates_;
+    std::vector<RunInputs> inputs_;
+};
+
 // What is written before the first run and after the last (the CSV header).
 std::string OutputHead(const RunOptions& options);
 
 // Runs one prediction on `state` and appends its bytes to `out`. A run that fails keeps what it
 // changed in the state before it failed (as the engine's replay does), appends the format's error
 // row, and returns the message (`FILE:LINE: reason`); else returns "".
+// `inputs` null reads the run's files.
 std::string AppendRun(std::string& out, EngineState& state, const PredictionFiles& files,
-                      long long run, const RunOptions& options);
+                      const RunInputs* inputs, long long run, const RunOptions& options);
+
+// Replays a run list's runs in order on one state. A run with the plant and soil files of the run
+// replayed before it changes nothing of what carries over (applying the same plant and soil
+// again gives the same table and site values), so only a change of either is replayed; a LASTLINES
+// text batch, whose replay counts each run's extract, replays every run.
+class Replayer {
+  public:
+    explicit Replayer(EngineState& state) : state_(state) {}
+    void advance(const PredictionFiles& files, const RunInputs* inputs, const RunOptions& options);
+
+  private:
+    EngineState& state_;
+    const ParsedPlant* plant_ = nullptr;
+    const ParsedSoil* soil_ = nullptr;
+};
 
 // Leaves `state` as making the run would leave it, for a worker that starts later in the run list
 // (cheap, except for a text batch in mode LASTLINES, whose page breaks count the runs' extracts).
-void ReplayRun(EngineState& state, const PredictionFiles& files, const RunOptions& options);
+void ReplayRun(EngineState& state, const PredictionFiles& files, const RunInputs* inputs,
+               const RunOptions& options);
 
 }  // namespace tav::cli
