@@ -1,6 +1,7 @@
 #include "tav/map/legend.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gdal_priv.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 namespace tav::map {
 
 namespace {
+
+bool fontsUsed = false;
 
 struct Rgb {
     double r, g, b;
@@ -109,6 +112,7 @@ void drawPicture(const std::string& pngPath, const std::string& title, int qw, i
         }
     cairo_surface_mark_dirty(surface);
 
+    fontsUsed = true;
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 15);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -144,6 +148,13 @@ void drawPicture(const std::string& pngPath, const std::string& title, int qw, i
 }
 
 }  // namespace
+
+void ReleaseFontCaches() {
+    if (!fontsUsed) return;
+    cairo_debug_reset_static_data();
+    FcFini();
+    fontsUsed = false;
+}
 
 void WriteQuickLooks(const std::string& tifPath, const std::string& dir) {
     InitGdal();

@@ -13,4 +13,8 @@ inline constexpr int kQuickLookSide = 600;
 // `<dir>/<PLANT>_best_start.png` (each under a work name, renamed when complete).
 void WriteQuickLooks(const std::string& tifPath, const std::string& dir);
 
+// cairo and fontconfig keep their font caches for the life of the process; the program frees them
+// before it ends so that leak checkers see a clean exit. Nothing may be drawn afterwards.
+void ReleaseFontCaches();
+
 }  // namespace tav::map

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "tav/map/legend.h"
 #include "tav/map/map_run.h"
 #include "tav/map/pieces.h"
 
@@ -109,9 +110,8 @@ int runMap(int argc, char** argv) {
     return tav::map::RunMap(o);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs the command; its faults become messages and exit statuses.
+int run(int argc, char** argv) {
     try {
         if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return runMerge(argc - 1, argv + 1);
         return runMap(argc, argv);
@@ -122,4 +122,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return fail(e.what(), 1);
     }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    tav::map::ReleaseFontCaches();
+    return status;
 }

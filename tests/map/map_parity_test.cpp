@@ -2,6 +2,7 @@
 // cell holds: the six climate kinds, with day lengths from a raster or from the latitude.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -136,6 +137,47 @@ TEST(MapParity, EveryCellIsThePredictionOfItsClimateFile) {
     }
     // The comparison covers real seasons, not only deaths.
     EXPECT_GT(seasons, runs / 4) << seasons << " of " << runs;
+}
+
+}  // namespace
+}  // namespace tav::map::test
+
+namespace tav::map::test {
+namespace {
+
+// A projected grid: the latitude of the cell centre comes through the CRS.
+TEST(MapParity, LatitudesOfAProjectedGridGiveClimatesDayLengths) {
+    e2e::Scratch s;
+    const std::string file = "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV";
+    const ClimateInput climate = LoadClimateInput(s.path(file));
+    // Web Mercator: the centre of the single 1 km cell at 42 N, 93.65 W (Des Moines).
+    const double r = 6378137.0, pi = 3.14159265358979323846;
+    const double x = r * (-93.65) * pi / 180, y = r * std::log(std::tan(pi / 4 + 42.0 * pi / 360));
+    ClimateGrid g;
+    g.geotransform = {x - 500, 1000, 0, y + 500, 0, -1000};
+    g.epsg = 3857;
+    g.withDaylength = false;
+    g.climate = [&](int, int) { return std::optional<ClimateInput>(climate); };
+    writeClimateGrid(s, "g", g);
+    const e2e::Result run = s.run("tav-map", "",
+                                  {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
+                                   "SOILS/DEEPLOAM.SOL", "--grid", "g/grid.json", "-o", "out"});
+    ASSERT_EQ(run.status, 0) << runDiff(run);
+    const std::vector<float> bands = readAllBands(s.path("out/MAIZE.tif"));
+    const CellBandValues expected =
+        expectedBands(predictFile(s, "MAIZE.PLT", "DEEPLOAM.SOL", file, 2), 2, 1);
+    EXPECT_EQ(bands, std::vector<float>(expected.begin(), expected.end()));
+
+    // Without a CRS there is no latitude: the map needs a daylength raster then.
+    g.epsg = 0;
+    writeClimateGrid(s, "n", g);
+    const e2e::Result none = s.run("tav-map", "",
+                                   {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
+                                    "SOILS/DEEPLOAM.SOL", "--grid", "n/grid.json", "-o", "out2"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err,
+              "tav map: n/rain.tif: without a daylength raster the latitudes are needed, but the "
+              "raster has no CRS\n");
 }
 
 }  // namespace
