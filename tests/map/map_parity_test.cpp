@@ -182,3 +182,53 @@ TEST(MapParity, LatitudesOfAProjectedGridGiveClimatesDayLengths) {
 
 }  // namespace
 }  // namespace tav::map::test
+
+#include <nlohmann/json.hpp>
+
+namespace tav::map::test {
+namespace {
+
+// What users type: `tav map` and `tav merge` run tav-map; a cell holding a climate file's values
+// has the LGS and OVLR that `tav predict` reports for the file.
+TEST(MapThroughTav, TavMapAndTavMergeGiveTheNumbersOfTavPredict) {
+    e2e::Scratch s;
+    const std::string file = "CLIMATES/WEEKS/ACTUAL/NIAMEY.CWL";
+    const ClimateInput climate = LoadClimateInput(s.path(file));
+    ClimateGrid g;
+    g.width = 3;
+    g.height = 2;
+    g.kind = 5;
+    g.start = 23;
+    g.climate = [&](int, int) { return std::optional<ClimateInput>(climate); };
+    writeClimateGrid(s, "g", g);
+    const std::vector<std::string> args = {
+        "map",         "--plant",        "PLANTS/GENERAL/SORGHUM.PLT",
+        "--soil",      "SOILS/SAND.SOL", "--grid",
+        "g/grid.json", "--quiet"};
+    std::vector<std::string> whole = args, piece1 = args, piece2 = args;
+    whole.insert(whole.end(), {"-o", "whole"});
+    piece1.insert(piece1.end(), {"-o", "pieces", "--shard", "1/2"});
+    piece2.insert(piece2.end(), {"-o", "pieces", "--shard", "2/2"});
+    for (const auto* a : {&whole, &piece1, &piece2}) {
+        const e2e::Result r = s.run("tav", "", *a);
+        ASSERT_EQ(r.status, 0) << runDiff(r);
+    }
+    const e2e::Result merged = s.run("tav", "", {"merge", "pieces", "--quiet"});
+    ASSERT_EQ(merged.status, 0) << runDiff(merged);
+    EXPECT_TRUE(s.read("pieces/SORGHUM.tif") == s.read("whole/SORGHUM.tif"));
+
+    const e2e::Result predict = s.run("tav", "",
+                                      {"predict", "--plant", "PLANTS/GENERAL/SORGHUM.PLT", "--soil",
+                                       "SOILS/SAND.SOL", "--climate", file, "--format", "json"});
+    ASSERT_EQ(predict.status, 0) << runDiff(predict);
+    const nlohmann::json j = nlohmann::json::parse(predict.out);
+    const std::vector<float> bands = readAllBands(s.path("whole/SORGHUM.tif"));
+    for (int cell = 0; cell < 6; ++cell)
+        for (int p = 0; p < 12; ++p) {
+            EXPECT_EQ(bands[p * 6 + cell], j["lgs"][p].get<float>()) << cell << " " << p;
+            EXPECT_EQ(bands[(12 + p) * 6 + cell], j["ovlr"][p].get<float>()) << cell << " " << p;
+        }
+}
+
+}  // namespace
+}  // namespace tav::map::test
