@@ -28,7 +28,7 @@ const std::vector<TableUnitGroup>& tableUnitGroups();
 
 // The unit chosen for each group, by index into its units (0: the file's own).
 struct TableUnits {
-    std::vector<int> chosen = std::vector<int>(4, 0);
+    std::vector<int> chosen = std::vector<int>(tableUnitGroups().size(), 0);
     bool any() const;
 };
 
