@@ -1,6 +1,7 @@
-// The HTML pages of sample runs in a real browser: headless Chromium draws each page (the
-// screenshot shows the rating colours, not a blank page) and prints it to A4 landscape, and the
-// page itself logs no console message. Skipped when Chromium is not installed.
+// The HTML pages of sample runs in a real browser: headless Chromium parses each page into the
+// document it was written as, draws it (the screenshot shows the rating colours, not a blank
+// page) and prints it to A4 landscape, and the page itself logs no console message. Skipped when
+// Chromium is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@ std::string ChromiumPath() {
 
 struct BrowserRun {
     int status = -1;
+    std::string out;  // the browser's standard output (the DOM with --dump-dom)
     std::string log;  // the browser's standard error with its log lines
 };
 
@@ -78,6 +80,7 @@ BrowserRun RunBrowser(const Scratch& s, const std::string& page,
     ::waitpid(pid, &st, 0);
     BrowserRun r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = s.read(tag.substr(s.dir().size() + 1) + ".out");
     r.log = s.read(tag.substr(s.dir().size() + 1) + ".err");
     return r;
 }
@@ -106,9 +109,28 @@ std::size_t CountColour(const PngImage& img, uint32_t rgb) {
     return n;
 }
 
-// Draws the page and prints it; checks the screenshot and the PDF.
-void CheckPageInBrowser(const Scratch& s, const std::string& page, std::size_t minPdfPages) {
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Parses the page as the browser does, draws it and prints it; checks the document the browser
+// built, the screenshot and the PDF.
+void CheckPageInBrowser(const Scratch& s, const std::string& page, std::size_t svgs,
+                        std::size_t minPdfPages) {
     SCOPED_TRACE(page);
+    // The browser's HTML parser builds the document as written: the same charts, figures,
+    // tables and sections (a misnested tag would make it move or split elements).
+    const BrowserRun dom = RunBrowser(s, page, {"--dump-dom"});
+    ASSERT_EQ(dom.status, 0) << dom.log;
+    EXPECT_EQ(PageMessages(dom.log), std::vector<std::string>{});
+    const std::string source = s.read(page);
+    EXPECT_EQ(Occurrences(dom.out, "<svg"), svgs);
+    for (const char* element : {"<svg", "<figure", "<table", "<section", "<tr", "<text", "<a "}) {
+        EXPECT_EQ(Occurrences(dom.out, element), Occurrences(source, element)) << element;
+    }
+
     const std::string png = page + ".png", pdf = page + ".pdf";
     const BrowserRun shot = RunBrowser(s, page, {"--screenshot=" + s.path(png)});
     ASSERT_EQ(shot.status, 0) << shot.log;
@@ -164,7 +186,7 @@ TEST(HtmlInBrowser, SamplePagesDrawAndPrintOnA4Landscape) {
                "--climate", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "--format", "html", "-o",
                "maize.html"});
     ASSERT_EQ(one.status, 0) << one.err;
-    CheckPageInBrowser(s, "maize.html", 3);
+    CheckPageInBrowser(s, "maize.html", 5, 3);
     const Result batch =
         s.run("tav", "",
               {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/WHEAT.PLT", "--soils",
@@ -172,7 +194,8 @@ TEST(HtmlInBrowser, SamplePagesDrawAndPrintOnA4Landscape) {
                "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
                "--format", "html", "-o", "batch.html", "--quiet"});
     ASSERT_EQ(batch.status, 0) << batch.err;
-    CheckPageInBrowser(s, "batch.html", 5);
+    // One index grid (one soil) and the five charts of each of the four runs.
+    CheckPageInBrowser(s, "batch.html", 1 + 4 * 5, 5);
 }
 
 }  // namespace
