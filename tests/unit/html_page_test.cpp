@@ -413,9 +413,12 @@ BatchPage SampleBatch(SectionPolicy policy, std::size_t extraRuns = 0) {
     BatchPage page({"22-12-2026", policy}, total);
     for (const PredictionResult& r : runs) page.add(r);
     page.addError("BAD<1>.PLT", "DEEPLOAM.SOL", "OXFORD.CMV", "PLANTS/GENERAL/BAD.PLT:3: <bad>");
+    // The runs that make a batch large stop at the soil: their sections are short, so the test
+    // stays quick.
     for (std::size_t i = 0; i < extraRuns; ++i) {
         PredictionResult r = maize;
         r.climateName = "C" + std::to_string(i) + ".CMV";
+        r.stop = RunStop::NoSoilHorizons;
         page.add(r);
     }
     return page;
