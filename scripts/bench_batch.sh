@@ -5,7 +5,7 @@
 # Usage: scripts/bench_batch.sh [BUILD_DIR [PLANTS SOILS CLIMATES]]   (default build 30 30 30)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 np="${2:-30}" ns="${3:-30}" nc="${4:-30}"
 bin="$build/bin"
 work="$(mktemp -d)"

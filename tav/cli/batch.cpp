@@ -24,8 +24,7 @@ namespace {
 
 // FNV-1a 64 of what shapes the batch's bytes: the output choices, the run list and the bytes of
 // every distinct input file (a file that cannot be read counts as its name alone).
-std::string batchFingerprint(const ReportChoices& choices,
-                             const std::vector<PredictionFiles>& runs) {
+std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) {
     std::uint64_t h = kFnvOffset;
     const auto field = [&](std::string_view text) {
         h = fnv1a(text, h);
@@ -37,15 +36,32 @@ std::string batchFingerprint(const ReportChoices& choices,
         field(choices.mode);
         field(choices.user);
     }
+    // The run list: its files, then each run's three among them (by arithmetic for a
+    // combination of lists).
     std::set<std::string> paths;
-    for (const PredictionFiles& f : runs) {
+    field(runs.combined() ? "combination" : "run list");
+    for (const PredictionFiles& f : runs.plants()) {
         field(f.plantPath);
+        paths.insert(f.plantPath);
+    }
+    field("");
+    for (const PredictionFiles& f : runs.soils()) {
         field(f.soilPath);
+        paths.insert(f.soilPath);
+    }
+    field("");
+    for (const PredictionFiles& f : runs.climates()) {
         field(f.climatePath);
         field(std::to_string(f.climateKind));
-        paths.insert(f.plantPath);
-        paths.insert(f.soilPath);
         paths.insert(f.climatePath);
+    }
+    field(std::to_string(runs.size()));
+    if (!runs.combined()) {
+        for (long long r = 1; r <= runs.size(); ++r) {
+            const RunList::Indices i = runs.indicesOf(r);
+            const int three[3] = {i.plant, i.soil, i.climate};
+            h = fnv1a(std::string_view(reinterpret_cast<const char*>(three), sizeof three), h);
+        }
     }
     for (const std::string& path : paths) {
         field(path);
@@ -125,21 +141,21 @@ int RunBatch(int argc, char** argv) {
         if (runList.empty() && app.count("--plant-dir") > 0)
             throw UsageError("--plant-dir goes with --run-list");
         const int k = kind.empty() ? 0 : ParseKind(kind);
-        std::vector<PredictionFiles> runs;
+        RunList runs;
         if (lists) {
             if (plants.empty() || soils.empty() || climates.empty())
                 throw UsageError("--plants, --soils and --climates are all needed");
-            runs =
-                CombineRuns(ExpandPathLists(plants, "--plants"), ExpandPathLists(soils, "--soils"),
-                            ExpandPathLists(climates, "--climates"), k);
+            runs = RunList::Combine(ExpandPathLists(plants, "--plants"),
+                                    ExpandPathLists(soils, "--soils"),
+                                    ExpandPathLists(climates, "--climates"), k);
         } else {
             if (k == 0) throw UsageError("--run-list needs --kind");
-            runs = ReadRunList(runList, plantDir, k);
+            runs = RunList::Read(runList, plantDir, k);
         }
 
         RunOptions options = MakeRunOptions(choices);
         options.batch = true;
-        options.lastRun = static_cast<long long>(runs.size());
+        options.lastRun = runs.size();
         Shard shard;
         const bool sharded = !shardText.empty();
         if (sharded) {
@@ -147,7 +163,7 @@ int RunBatch(int argc, char** argv) {
             if (output.empty() || output == "-")
                 throw UsageError("--shard needs -o FILE (the piece and its sidecar are files)");
         }
-        const auto total = static_cast<long long>(runs.size());
+        const long long total = runs.size();
         const RunRange range = SliceOf(shard, total);
         if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
@@ -161,7 +177,7 @@ int RunBatch(int argc, char** argv) {
         // An HTML page has its index and table before the runs' sections: the runs' records are
         // gathered and the page is written at the end.
         html::BatchPage htmlPage({"", *html::ParseSectionPolicy(sectionsText)},
-                                 page ? runs.size() : 0);
+                                 page ? static_cast<std::size_t>(runs.size()) : 0);
         options.htmlSections = htmlPage.writesSections();
         options.htmlDate = htmlPage.date();
 

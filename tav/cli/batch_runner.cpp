@@ -22,10 +22,11 @@ struct Chunk {
 
 void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
     EngineState& state = *c.start;
+    thread_local PredictionFiles files;
     for (long long r = c.first; r <= c.last; ++r) {
-        std::string message =
-            AppendRun(c.bytes, state, (*slice.runs)[static_cast<std::size_t>(r - 1)],
-                      &slice.parsed->inputs(r), r, options);
+        slice.runs->filesOf(r, files);
+        const RunInputs inputs = slice.parsed->inputs(r);
+        std::string message = AppendRun(c.bytes, state, files, &inputs, r, options);
         if (!message.empty()) c.errors.push_back(std::move(message));
     }
 }
@@ -34,14 +35,22 @@ void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
 
 long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                    const BatchSink& sink) {
-    const std::vector<PredictionFiles>& runs = *slice.runs;
+    const RunList& runs = *slice.runs;
+    PredictionFiles files;
+    RunInputs inputs;
+    const auto runAt = [&](long long r) {
+        runs.filesOf(r, files);
+        inputs = slice.parsed->inputs(r);
+    };
     const long long count = slice.last - slice.first + 1;
 
     // The state the runs before the slice leave.
     auto state = std::make_unique<EngineState>(FreshState());
     Replayer replayer(*state);
-    for (long long r = 1; r < slice.first; ++r)
-        replayer.advance(runs[static_cast<std::size_t>(r - 1)], &slice.parsed->inputs(r), options);
+    for (long long r = 1; r < slice.first; ++r) {
+        runAt(r);
+        replayer.advance(files, &inputs, options);
+    }
 
     long long failed = 0;
     if (jobs <= 1 || count <= 1) {
@@ -49,8 +58,8 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         std::string bytes;
         std::vector<std::string> errors;
         for (long long r = slice.first; r <= slice.last; ++r) {
-            std::string message = AppendRun(bytes, *state, runs[static_cast<std::size_t>(r - 1)],
-                                            &slice.parsed->inputs(r), r, options);
+            runAt(r);
+            std::string message = AppendRun(bytes, *state, files, &inputs, r, options);
             if (!message.empty()) {
                 errors.push_back(std::move(message));
                 ++failed;
@@ -141,9 +150,10 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         }
         work.notify_one();
         if (i + 1 < chunks)
-            for (long long r = c->first; r <= c->last; ++r)
-                replayer.advance(runs[static_cast<std::size_t>(r - 1)], &slice.parsed->inputs(r),
-                                 options);
+            for (long long r = c->first; r <= c->last; ++r) {
+                runAt(r);
+                replayer.advance(files, &inputs, options);
+            }
     }
     while (nextToWrite < chunks) writeFinished(true);
     {

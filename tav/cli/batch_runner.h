@@ -12,9 +12,9 @@
 namespace tav::cli {
 
 struct BatchSlice {
-    const std::vector<PredictionFiles>* runs = nullptr;  // the whole run list
-    const ParsedRunList* parsed = nullptr;               // its files, read once
-    long long first = 1, last = 0;                       // the runs to make, numbered from 1
+    const RunList* runs = nullptr;          // the whole run list
+    const ParsedRunList* parsed = nullptr;  // its files, read once
+    long long first = 1, last = 0;          // the runs to make, numbered from 1
 };
 
 // Called in run order with the bytes of consecutive runs and the error messages of the runs

@@ -3,6 +3,7 @@
 #include <glob.h>
 
 #include <algorithm>
+#include <map>
 
 #include "common/climate_kind.h"
 #include "common/files.h"
@@ -50,50 +51,128 @@ std::vector<std::string> ExpandPathLists(const std::vector<std::string>& lists,
     return paths;
 }
 
-PredictionFiles FilesOfRun(const std::string& plant, const std::string& soil,
-                           const std::string& climate, int kind) {
+namespace {
+
+// The plant, soil or climate part of a run's files.
+PredictionFiles plantEntry(const std::string& path) {
     PredictionFiles f;
-    f.plantPath = plant;
-    f.soilPath = soil;
-    f.climatePath = climate;
-    f.plantName = trimRight(BaseName(plant));
-    f.soilName = trimRight(BaseName(soil));
-    f.climateName = trimRight(BaseName(climate));
-    f.climateKind = kind != 0 ? kind : KindOfPath(climate);
+    f.plantPath = path;
+    f.plantName = trimRight(BaseName(path));
+    return f;
+}
+
+PredictionFiles soilEntry(const std::string& path) {
+    PredictionFiles f;
+    f.soilPath = path;
+    f.soilName = trimRight(BaseName(path));
+    return f;
+}
+
+PredictionFiles climateEntry(const std::string& path, int kind) {
+    PredictionFiles f;
+    f.climatePath = path;
+    f.climateName = trimRight(BaseName(path));
+    f.climateKind = kind != 0 ? kind : KindOfPath(path);
     if (f.climateKind == 0)
-        throw UsageError("the climate file " + climate +
+        throw UsageError("the climate file " + path +
                          " has no climate file extension (.CML .CMV .CTL .CTV .CWL .CWV); give "
                          "--kind");
     return f;
 }
 
-std::vector<PredictionFiles> CombineRuns(const std::vector<std::string>& plants,
-                                         const std::vector<std::string>& soils,
-                                         const std::vector<std::string>& climates, int kind) {
-    std::vector<PredictionFiles> runs;
-    runs.reserve(plants.size() * soils.size() * climates.size());
-    for (const std::string& p : plants)
-        for (const std::string& s : soils)
-            for (const std::string& c : climates) runs.push_back(FilesOfRun(p, s, c, kind));
-    return runs;
+}  // namespace
+
+PredictionFiles FilesOfRun(const std::string& plant, const std::string& soil,
+                           const std::string& climate, int kind) {
+    PredictionFiles f = climateEntry(climate, kind);
+    const PredictionFiles p = plantEntry(plant), s = soilEntry(soil);
+    f.plantPath = p.plantPath;
+    f.plantName = p.plantName;
+    f.soilPath = s.soilPath;
+    f.soilName = s.soilName;
+    return f;
 }
 
-std::vector<PredictionFiles> ReadRunList(const std::string& path, const std::string& plantDir,
-                                         int kind) {
+RunList RunList::Combine(const std::vector<std::string>& plants,
+                         const std::vector<std::string>& soils,
+                         const std::vector<std::string>& climates, int kind) {
+    RunList list;
+    for (const std::string& p : plants) list.plants_.push_back(plantEntry(p));
+    for (const std::string& s : soils) list.soils_.push_back(soilEntry(s));
+    for (const std::string& c : climates) list.climates_.push_back(climateEntry(c, kind));
+    list.size_ = static_cast<long long>(plants.size() * soils.size() * climates.size());
+    return list;
+}
+
+RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind) {
     const ClimateKindInfo& info = *climateKindInfo(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
+    RunList list;
+    std::map<std::string, int, std::less<>> plants, soils, climates;
+    // The index of a field among the files seen so far; `entry` makes the file's part when new.
+    const auto indexOf = [](std::map<std::string, int, std::less<>>& seen,
+                            std::vector<PredictionFiles>& files, const std::string& path,
+                            const auto& entry) {
+        const auto it = seen.find(path);
+        if (it != seen.end()) return it->second;
+        const int index = static_cast<int>(files.size());
+        files.push_back(entry(path));
+        seen.emplace(path, index);
+        return index;
+    };
+    const std::string climateDir = climateDirectory(info);
     const std::vector<std::string> lines = ReadRunLines(path);
-    std::vector<PredictionFiles> runs;
-    runs.reserve(lines.size());
+    list.lines_.reserve(lines.size());
+    std::string_view before;  // the line before, whose indices are list.lines_.back()
     for (const std::string& line : lines) {
-        const std::string plant = trimRight(midText(line, 1, 12));
-        const std::string soil = trimRight(midText(line, 15, 12));
-        const std::string climate = trimRight(midText(line, 29, 12));
-        runs.push_back(
-            FilesOfRun(dir + plant, kSoilDirectory + soil, climateDirectory(info) + climate, kind));
+        const std::string_view l(line);
+        Indices i;
+        // MULTITAV's order keeps the plant and the soil of the line before for many lines.
+        const auto columns = [](std::string_view text, std::size_t from) {
+            return from < text.size() ? text.substr(from, 14) : std::string_view();
+        };
+        const bool samePlant = !list.lines_.empty() && columns(l, 0) == columns(before, 0);
+        const bool sameSoil = samePlant && columns(l, 14) == columns(before, 14);
+        if (samePlant)
+            i.plant = list.lines_.back().plant;
+        else
+            i.plant =
+                indexOf(plants, list.plants_, dir + trimRight(midText(line, 1, 12)), plantEntry);
+        if (sameSoil)
+            i.soil = list.lines_.back().soil;
+        else
+            i.soil = indexOf(soils, list.soils_, kSoilDirectory + trimRight(midText(line, 15, 12)),
+                             soilEntry);
+        i.climate = indexOf(climates, list.climates_, climateDir + trimRight(midText(line, 29, 12)),
+                            [kind](const std::string& c) { return climateEntry(c, kind); });
+        list.lines_.push_back(i);
+        before = l;
     }
-    return runs;
+    list.size_ = static_cast<long long>(list.lines_.size());
+    return list;
+}
+
+RunList::Indices RunList::indicesOf(long long run) const {
+    if (!lines_.empty()) return lines_[static_cast<std::size_t>(run - 1)];
+    const auto c = static_cast<long long>(climates_.size());
+    const auto s = static_cast<long long>(soils_.size());
+    const long long k = run - 1;
+    return {static_cast<int>(k / (c * s)), static_cast<int>(k / c % s), static_cast<int>(k % c)};
+}
+
+void RunList::filesOf(long long run, PredictionFiles& files) const {
+    const Indices i = indicesOf(run);
+    const PredictionFiles& p = plants_[static_cast<std::size_t>(i.plant)];
+    const PredictionFiles& s = soils_[static_cast<std::size_t>(i.soil)];
+    const PredictionFiles& c = climates_[static_cast<std::size_t>(i.climate)];
+    files.plantPath = p.plantPath;
+    files.plantName = p.plantName;
+    files.soilPath = s.soilPath;
+    files.soilName = s.soilName;
+    files.climatePath = c.climatePath;
+    files.climateName = c.climateName;
+    files.climateKind = c.climateKind;
 }
 
 }  // namespace tav::cli

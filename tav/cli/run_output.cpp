@@ -96,32 +96,28 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(const std::vector<PredictionFiles>& runs) {
-    inputs_.reserve(runs.size());
-    const PredictionFiles* before = nullptr;
-    for (const PredictionFiles& f : runs) {
-        RunInputs in;
-        // A run list keeps its plant and soil files for many runs in a row.
-        if (before && before->plantPath == f.plantPath) {
-            in.plant = inputs_.back().plant;
-        } else {
-            auto& plant = plants_[f.plantPath];
-            if (!plant) plant = std::make_unique<ParsedPlant>(ParsePlantFile(f.plantPath));
-            in.plant = plant.get();
-        }
-        if (before && before->soilPath == f.soilPath) {
-            in.soil = inputs_.back().soil;
-        } else {
-            auto& soil = soils_[f.soilPath];
-            if (!soil) soil = std::make_unique<ParsedSoil>(ParseSoilFile(f.soilPath));
-            in.soil = soil.get();
-        }
-        auto& climate = climates_[f.climatePath];
-        if (!climate) climate = std::make_unique<ParsedClimate>(ParseClimateFile(f.climatePath));
-        in.climate = climate.get();
-        inputs_.push_back(in);
-        before = &f;
+ParsedRunList::ParsedRunList(const RunList& runs) : runs_(runs) {
+    for (const PredictionFiles& f : runs.plants()) {
+        auto& parsed = plantFiles_[f.plantPath];
+        if (!parsed) parsed = std::make_unique<ParsedPlant>(ParsePlantFile(f.plantPath));
+        plants_.push_back(parsed.get());
     }
+    for (const PredictionFiles& f : runs.soils()) {
+        auto& parsed = soilFiles_[f.soilPath];
+        if (!parsed) parsed = std::make_unique<ParsedSoil>(ParseSoilFile(f.soilPath));
+        soils_.push_back(parsed.get());
+    }
+    for (const PredictionFiles& f : runs.climates()) {
+        auto& parsed = climateFiles_[f.climatePath];
+        if (!parsed) parsed = std::make_unique<ParsedClimate>(ParseClimateFile(f.climatePath));
+        climates_.push_back(parsed.get());
+    }
+}
+
+RunInputs ParsedRunList::inputs(long long run) const {
+    const RunList::Indices i = runs_.indicesOf(run);
+    return {plants_[static_cast<std::size_t>(i.plant)], soils_[static_cast<std::size_t>(i.soil)],
+            climates_[static_cast<std::size_t>(i.climate)]};
 }
 
 EngineState FreshState() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tav/cli/run_list.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/plant_file.h"
@@ -47,16 +48,18 @@ struct RunInputs {
 // Every distinct file of a run list, read once, and each run's inputs among them.
 class ParsedRunList {
   public:
-    explicit ParsedRunList(const std::vector<PredictionFiles>& runs);
-    const RunInputs& inputs(long long run) const {  // run from 1
-        return inputs_[static_cast<std::size_t>(run - 1)];
-    }
+    explicit ParsedRunList(const RunList& runs);
+    RunInputs inputs(long long run) const;  // run from 1
 
   private:
-    std::map<std::string, std::unique_ptr<ParsedPlant>> plants_;
-    std::map<std::string, std::unique_ptr<ParsedSoil>> soils_;
-    std::map<std::string, std::unique_ptr<ParsedClimate>> climates_;
-    std::vector<RunInputs> inputs_;
+    const RunList& runs_;
+    std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
+    std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
+    std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
+    // By the run list's indices.
+    std::vector<const ParsedPlant*> plants_;
+    std::vector<const ParsedSoil*> soils_;
+    std::vector<const ParsedClimate*> climates_;
 };
 
 // What is written before the first run and after the last (the CSV header).

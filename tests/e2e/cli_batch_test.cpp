@@ -270,6 +270,21 @@ TEST(TavBatch, UsageErrorsExitTwoAndWriteNothing) {
     }
 }
 
+TEST(TavBatch, ShortRunListLinesAreRunsWithTheFilesTheyName) {
+    Scratch s;
+    // As in TAV: a line shorter than its fields names empty or short files, a blank line no run.
+    s.write("SHORT.TMP", "MAIZE.PLT\r\n   \r\nMAIZE.PLT     SAND.SOL\r\n" +
+                             runLine("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n");
+    const Result r = s.run("tav", "", {"batch", "--run-list", "SHORT.TMP", "--kind", "1"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> rows = textLines(r.out);
+    ASSERT_EQ(rows.size(), 1u + 2u + 12u);
+    EXPECT_EQ(rows[1], "1,MAIZE.PLT,,,1,,,,,,,error");
+    EXPECT_EQ(rows[2], "2,MAIZE.PLT,SAND.SOL,,1,,,,,,,error");
+    EXPECT_EQ(rows[3].rfind("3,MAIZE.PLT,SAND.SOL,OXFORD.CML,1,1,", 0), 0u);
+    EXPECT_EQ(textLines(r.err).size(), 2u);
+}
+
 TEST(TavBatch, GlobPatternsAreExpandedSortedByName) {
     Scratch s;
     const Result globbed = s.run("tav", "",
