@@ -93,6 +93,15 @@ TEST(HtmlResults, PagesOfSampleRunsCarryTheNumbersOfTheirJson) {
                       r["soil_lr"][std::to_string(f)].get<double>())
                 << f;
         }
+        for (const auto& [term, member] :
+             {std::pair<std::string, std::string>{"Climate site", "climate_site"},
+              {"Soil site", "soil_site"},
+              {"Plant file", "plant"},
+              {"Climate file", "climate"}}) {
+            EXPECT_EQ(page.texts("//dt[.='" + term + "']/following-sibling::dd").at(0),
+                      r[member].get<std::string>())
+                << term;
+        }
         // The period labels of the climate file, as the tables' heads and as text in the charts.
         const std::vector<std::string> heads =
             page.texts("//figure[@id='run-lr']//table/thead/tr/th[position() > 1]");

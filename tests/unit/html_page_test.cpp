@@ -81,6 +81,16 @@ TEST(HtmlText, EscapesOutsideText) {
     for (const Case& c : cases) EXPECT_EQ(Escape(c.in), c.out) << c.in;
 }
 
+TEST(HtmlText, FileTextReadsBytesAsLatin1) {
+    EXPECT_EQ(FileText("Oxford"), "Oxford");
+    EXPECT_EQ(FileText("Bogot\xE1"), "Bogot\xC3\xA1");
+    EXPECT_EQ(FileText("\xFF\x80"), "\xC3\xBF\xC2\x80");
+    // Escaped afterwards, the C1 control character becomes a blank like any other.
+    EXPECT_EQ(Escape(FileText("a\x85"
+                              "b")),
+              "a b");
+}
+
 TEST(HtmlText, FloatsAreTheShortestThatReadBack) {
     EXPECT_EQ(FloatText(3.9f), "3.9");
     EXPECT_EQ(FloatText(88.0f), "88");
@@ -248,7 +258,8 @@ TEST(HtmlPredictionPage, EscapesNamesAndLabelsFromTheFiles) {
     r.soilSite = "Loam </dd></dl><img src=x onerror=y>";
     r.plantName = "A&B.PLT";
     r.periodLabels[0] = "<i>J";
-    r.periodLabels[1] = "F\xE9v";  // a Latin-1 byte
+    r.periodLabels[1] = "F\xE9v";   // a Latin-1 byte, as the data files hold them
+    r.soilName = "S\xD6L\x85.SOL";  // and a control character of Latin-1
     const std::string html = Page(r);
     const ParsedPage page(html);
     ASSERT_TRUE(page.ok()) << page.error();
@@ -258,7 +269,8 @@ TEST(HtmlPredictionPage, EscapesNamesAndLabelsFromTheFiles) {
     EXPECT_EQ(page.texts("//dt[.='Soil site']/following-sibling::dd").at(0), r.soilSite);
     EXPECT_EQ(page.texts("//dt[.='Plant file']/following-sibling::dd").at(0), "A&B.PLT");
     EXPECT_EQ(page.count("//figure[@id='run-lr']//svg//text[.='<i>J']"), 1u);
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//svg//text[.='F\xEF\xBF\xBDv']"), 1u);
+    EXPECT_EQ(page.count("//figure[@id='run-lr']//svg//text[.='F\xC3\xA9v']"), 1u);
+    EXPECT_EQ(page.texts("//dt[.='Soil file']/following-sibling::dd").at(0), "S\xC3\x96L .SOL");
     EXPECT_NE(page.texts("//title").at(0).find("A&B.PLT"), std::string::npos);
 }
 

@@ -84,7 +84,7 @@ TEST(HtmlSampleRuns, EveryClimateKindGivesAPageWithItsLabelsAndNumbers) {
         EXPECT_EQ(page.texts("//tr[@data-row='store']/td"), Texts(r.store));
         EXPECT_EQ(page.texts("//tr[@data-row='du']/td"), Texts(r.du));
         EXPECT_EQ(page.texts("//dt[.='Climate site']/following-sibling::dd").at(0),
-                  std::string(Trim(r.climateSite)));
+                  FileText(Trim(r.climateSite)));
     }
 }
 

@@ -23,7 +23,8 @@ std::optional<SectionPolicy> ParseSectionPolicy(std::string_view text) {
 std::string RenderPredictionPage(const PredictionResult& r, const PageOptions& options) {
     const std::string date = PageDate(options);
     std::string out;
-    OpenPage(out, "Prediction: " + RunTitle(r.plantName, r.soilName, r.climateName));
+    OpenPage(out, "Prediction: " + RunTitle(FileText(r.plantName), FileText(r.soilName),
+                                            FileText(r.climateName)));
     out +=
         "<header class=\"page\"><h1>Prediction of plant performance</h1>\n<p "
         "class=\"generated\">Made on " +
@@ -44,16 +45,16 @@ std::string RunRecord(const PredictionResult& r, long long run, bool section,
                       const std::string& date) {
     RunSummary s;
     s.number = run;
-    s.plant = Trim(r.plantName);
-    s.soil = Trim(r.soilName);
-    s.climate = Trim(r.climateName);
+    s.plant = FileText(Trim(r.plantName));
+    s.soil = FileText(Trim(r.soilName));
+    s.climate = FileText(Trim(r.climateName));
     s.stop = r.stop;
     s.perennial = r.perennial;
     s.lgs = r.lgs;
     s.ovlr = r.ovlr;
     for (std::size_t i = 0; i < 12; ++i) {
         const std::string_view label = Trim(r.periodLabels[i]);
-        s.labels[i] = label.empty() ? std::to_string(i + 1) : std::string(label);
+        s.labels[i] = label.empty() ? std::to_string(i + 1) : FileText(label);
     }
     s.best = BestStartOf(r);
     if (section) WriteRunSection(s.section, r, static_cast<int>(run), date);
@@ -67,10 +68,10 @@ std::string ErrorRecord(const std::string& plant, const std::string& soil,
                         bool section) {
     RunSummary s;
     s.number = run;
-    s.plant = Trim(plant);
-    s.soil = Trim(soil);
-    s.climate = Trim(climate);
-    s.error = message.empty() ? "error" : message;
+    s.plant = FileText(Trim(plant));
+    s.soil = FileText(Trim(soil));
+    s.climate = FileText(Trim(climate));
+    s.error = message.empty() ? "error" : FileText(message);
     for (std::size_t i = 0; i < 12; ++i) s.labels[i] = std::to_string(i + 1);
     if (section) {
         const std::string id = "run-" + std::to_string(run);

@@ -20,15 +20,15 @@ void Fact(std::string& out, std::string_view term, std::string_view value) {
 
 void WriteHeader(std::string& out, const RunView& v, int run, const std::string& date) {
     const PredictionResult& r = v.result;
-    const std::string title = RunTitle(r.plantName, r.soilName, r.climateName);
+    const std::string title = RunTitle(v.plant, v.soil, v.climate);
     out += "<header class=\"run-head\"><h2>" +
            (run > 0 ? "Run " + std::to_string(run) + ": " : std::string()) + Escape(title) +
            "</h2>\n<dl class=\"facts\">";
-    Fact(out, "Plant file", Trim(r.plantName));
-    Fact(out, "Soil file", Trim(r.soilName));
-    Fact(out, "Soil site", Trim(r.soilSite));
-    Fact(out, "Climate file", Trim(r.climateName));
-    Fact(out, "Climate site", Trim(r.climateSite));
+    Fact(out, "Plant file", v.plant);
+    Fact(out, "Soil file", v.soil);
+    Fact(out, "Soil site", v.soilSite);
+    Fact(out, "Climate file", v.climate);
+    Fact(out, "Climate site", v.climateSite);
     const std::string kind = ClimateKindText(r.climateKind);
     Fact(out, "Climate kind",
          std::to_string(r.climateKind) + (kind.empty() ? std::string() : " (" + kind + ")"));

@@ -9,10 +9,15 @@ RunView::RunView(const PredictionResult& r, std::string idPrefix)
     for (std::size_t i = 0; i < 12; ++i) {
         const std::string_view text = Trim(r.periodLabels[i]);
         // A label the climate file leaves blank is shown as the period's number.
-        labels[i] = text.empty() ? std::to_string(i + 1) : std::string(text);
+        labels[i] = text.empty() ? std::to_string(i + 1) : FileText(text);
     }
     const std::string_view heading = Trim(r.periodHeading);
-    periodName = heading.empty() ? "Month" : std::string(heading);
+    periodName = heading.empty() ? "Month" : FileText(heading);
+    plant = FileText(Trim(r.plantName));
+    soil = FileText(Trim(r.soilName));
+    climate = FileText(Trim(r.climateName));
+    soilSite = FileText(Trim(r.soilSite));
+    climateSite = FileText(Trim(r.climateSite));
 }
 
 std::string ClimateKindText(int kind) {

@@ -14,6 +14,8 @@ struct RunView {
     std::string id;                      // prefix of the section's element ids, e.g. "run-3"
     std::array<std::string, 12> labels;  // period labels, unescaped ("Jan", "1", ...)
     std::string periodName;              // "Month", "Tenday period", "Week no."
+    // The run's names as the page shows them (trimmed, UTF-8, unescaped).
+    std::string plant, soil, climate, soilSite, climateSite;
 
     RunView(const PredictionResult& r, std::string idPrefix);
 
