@@ -46,16 +46,33 @@ wait_for() {
   done
 }
 
-pid_alive() { [ -s "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+# A failed start stops whatever it had started before saying why.
+fail() {
+  stop >/dev/null 2>&1 || true
+  die "$@"
+}
+
+# True when the pid file names a live process of that program (a stale file after a reboot may
+# name someone else's process).
+pid_alive() {
+  local pid
+  [ -s "$1" ] || return 1
+  pid="$(cat "$1")"
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$(basename "$1" .pid)" ]
+}
 
 node_idle() { sinfo -h -N -o '%T' | grep -qx idle; }
+
+queue_empty() { [ -z "$(squeue -h -o %i)" ]; }
+
+pid_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 start() {
   [ "$(id -u)" = 0 ] || die "must run as root (slurmd and munged need it)"
   for cmd in munged mungekey slurmctld slurmd sbatch sinfo ss runuser; do
     command -v "$cmd" >/dev/null || die "$cmd not found (install slurm-wlm and munge)"
   done
-  [ ! -e "$conf" ] || die "$dir already holds a cluster (stop it first)"
+  [ ! -e "$dir/munge.socket.path" ] || die "$dir already holds a cluster (stop it first)"
   chmod 0755 "$dir"
   local host cpus ctld_port slurmd_port sock
   host="$(hostname -s)"
@@ -63,15 +80,17 @@ start() {
 
   # munged refuses files that others could change: its own folder, owned by munge.
   install -d -o munge -g munge -m 0755 /run/munge
+  runuser -u munge -- test -x "$dir" ||
+    fail "the munge user cannot reach $dir (each folder above it must be searchable by others)"
   install -d -o munge -g munge -m 0700 "$dir/munge"
   sock="$(mktemp -u /run/munge/local-cluster.XXXXXX).socket"
   echo "$sock" >"$dir/munge.socket.path"
-  runuser -u munge -- mungekey --create --keyfile="$dir/munge/munge.key"
+  runuser -u munge -- mungekey --create --keyfile="$dir/munge/munge.key" || fail "mungekey failed"
   runuser -u munge -- munged --socket="$sock" --key-file="$dir/munge/munge.key" \
     --pid-file="$dir/munge/munged.pid" --seed-file="$dir/munge/munged.seed" \
-    --log-file="$dir/munge/munged.log"
-  wait_for 10 test -S "$sock" || die "munged did not start (see $dir/munge/munged.log)"
-  munge -n -S "$sock" | unmunge -S "$sock" >/dev/null || die "munge credentials do not round-trip"
+    --log-file="$dir/munge/munged.log" || fail "munged did not start (see $dir/munge/munged.log)"
+  wait_for 10 test -S "$sock" || fail "munged did not start (see $dir/munge/munged.log)"
+  munge -n -S "$sock" | unmunge -S "$sock" >/dev/null || fail "munge credentials do not round-trip"
 
   mkdir -p "$dir/state" "$dir/spool"
   : >"$dir/plugstack.conf"
@@ -110,40 +129,43 @@ NodeName=$host NodeAddr=127.0.0.1 CPUs=$cpus State=UNKNOWN
 PartitionName=local Nodes=$host Default=YES MaxTime=INFINITE State=UP
 EOF
   export SLURM_CONF="$conf"
-  slurmctld -c || die "slurmctld did not start (see $dir/slurmctld.log)"
-  wait_for 20 scontrol ping || die "slurmctld does not answer (see $dir/slurmctld.log)"
-  slurmd -N "$host" || die "slurmd did not start (see $dir/slurmd.log)"
-  wait_for 30 node_idle || die "the node did not come up idle (see $dir/slurmd.log)"
+  slurmctld -c || fail "slurmctld did not start (see $dir/slurmctld.log)"
+  wait_for 20 scontrol ping || fail "slurmctld does not answer (see $dir/slurmctld.log)"
+  slurmd -N "$host" || fail "slurmd did not start (see $dir/slurmd.log)"
+  wait_for 30 node_idle || fail "the node did not come up idle (see $dir/slurmd.log)"
   echo "cluster up: export SLURM_CONF=$conf"
 }
 
-# Stops a daemon by the pid its pid file names, waiting for it to end; SIGKILL after 10 seconds.
-stop_pid() {
-  local file="$1" pid
-  pid_alive "$file" || return 0
-  pid="$(cat "$file")"
-  kill "$pid" 2>/dev/null || true
-  if ! wait_for 10 bash -c "! kill -0 $pid"; then
-    kill -KILL "$pid" 2>/dev/null || true
-  fi
+# Stops the daemons whose pid files are given, all at once, waiting for each to end; SIGKILL for
+# one still there after 10 seconds.
+stop_daemons() {
+  local file pids=()
+  for file in "$@"; do
+    if pid_alive "$file"; then
+      pids+=("$(cat "$file")")
+      kill "${pids[-1]}" 2>/dev/null || true
+    fi
+  done
+  local pid
+  for pid in "${pids[@]}"; do
+    wait_for 10 pid_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+  done
 }
 
 stop() {
-  [ -e "$conf" ] || die "$dir holds no cluster"
+  [ -e "$dir/munge.socket.path" ] || die "$dir holds no cluster"
   export SLURM_CONF="$conf"
-  if pid_alive "$dir/slurmctld.pid"; then
+  if [ -e "$conf" ] && pid_alive "$dir/slurmctld.pid"; then
     scancel --quiet --full --user=root 2>/dev/null || true
-    wait_for 20 bash -c '[ -z "$(squeue -h -o %i)" ]' || true
+    wait_for 20 queue_empty || true
   fi
-  stop_pid "$dir/slurmd.pid"
-  stop_pid "$dir/slurmctld.pid"
-  stop_pid "$dir/munge/munged.pid"
+  stop_daemons "$dir/slurmd.pid" "$dir/slurmctld.pid" "$dir/munge/munged.pid"
   if [ -s "$dir/munge.socket.path" ]; then
     local sock
     sock="$(cat "$dir/munge.socket.path")"
     rm -f "$sock" "$sock.lock"
   fi
-  rm -f "$conf"
+  rm -f "$conf" "$dir/munge.socket.path"
 }
 
 case "$action" in

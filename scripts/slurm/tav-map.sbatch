@@ -57,9 +57,10 @@ done
 task="${SLURM_ARRAY_TASK_ID:-}"
 [ -n "$task" ] || die "not an array task: submit with sbatch --array=1-N"
 shards="${shards:-${SLURM_ARRAY_TASK_COUNT:-}}"
-[[ "$shards" =~ ^[1-9][0-9]*$ ]] || die "the shard count '$shards' is not a whole number above 0"
-[[ "$task" =~ ^[1-9][0-9]*$ ]] && [ "$task" -le "$shards" ] ||
+[[ "$shards" =~ ^[1-9][0-9]{0,8}$ ]] || die "the shard count '$shards' is not a whole number above 0"
+if ! [[ "$task" =~ ^[1-9][0-9]{0,8}$ ]] || [ "$task" -gt "$shards" ]; then
   die "array task $task is outside 1 to $shards (number the array from 1; --shards N when re-running tasks)"
+fi
 jobs="${SLURM_CPUS_PER_TASK:-1}"
 
 tav="${TAV:-tav}"
