@@ -93,7 +93,7 @@ run_task 3 3 direct -- "${batch_args[@]}" || fail "task 3 of 3 failed"
 [ ! -e direct/shard-2-of-3.csv ] || fail "shard 2 exists before it ran"
 run_task 2 1 --shards 3 direct -- "${batch_args[@]}" || fail "the re-run of task 2 failed"
 for i in 1 2 3; do
-  grep -q "\"shard\":$i,\"shards\":3" "direct/shard-$i-of-3.csv.piece.json" ||
+  grep -qs "\"shard\":$i,\"shards\":3" "direct/shard-$i-of-3.csv.piece.json" ||
     fail "piece $i does not record shard $i of 3"
 done
 tav merge direct -o direct.csv || fail "the merge of the direct tasks failed"
