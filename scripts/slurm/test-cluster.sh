@@ -138,7 +138,7 @@ fi
 if tav merge killed -o killed.csv 2>merge.err; then
   fail "the merge succeeded with shard 3 killed"
 fi
-grep -q 3 merge.err || fail "the merge does not name shard 3: $(cat merge.err)"
+grep -q "shard 3 of 4" merge.err || fail "the merge does not name shard 3: $(cat merge.err)"
 [ ! -e killed.csv ] || fail "the failed merge wrote killed.csv"
 
 # Shard 3 again, alone: an array of one task with the shard count given.
@@ -147,6 +147,25 @@ wait_jobs "$rid" || true
 [ "$(job_state "${rid}_3")" = COMPLETED ] || fail "the re-run of shard 3 ended $(job_state "${rid}_3"): $(cat "slurm-${rid}_3.out")"
 tav merge killed -o killed.csv 2>merge.err || fail "the merge after the re-run failed: $(cat merge.err)"
 cmp -s killed.csv whole.csv || fail "the merge after the re-run differs from the one-machine batch"
+
+# --- A map in 4 shards (with tav-map built and GDAL's Python binding for the test grid), merged by
+# a dependent job into the folder of the pieces: every output equals the one-machine map's.
+if [ -x "$bin/tav-map" ] && /usr/bin/python3 -c 'from osgeo import gdal' 2>/dev/null; then
+  mkdir grid
+  "$here/test-grid.py" CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV 2 grid 6 1100 # 5 blocks of rows
+  map_args=(--plant PLANTS/GENERAL/MAIZE.PLT --soil SOILS/DEEPLOAM.SOL --grid grid/grid.json --quiet)
+  tav map "${map_args[@]}" --jobs 4 -o map-whole || fail "the one-machine map failed"
+  jid="$(sbatch --parsable --array=1-4 --cpus-per-task=2 "$here/tav-map.sbatch" map-pieces -- "${map_args[@]}")"
+  mid="$(sbatch --parsable --dependency=afterok:"$jid" --output=map-merge.out --wrap "tav merge map-pieces")"
+  wait_jobs "$jid" "$mid" || true
+  [ "$(job_state "$mid")" = COMPLETED ] ||
+    fail "the map merge job ended $(job_state "$mid"): $(cat map-merge.out slurm-"$jid"_*.out 2>&1)"
+  for file in map-whole/*; do
+    cmp -s "$file" "map-pieces/${file#map-whole/}" || fail "the merged map's ${file#map-whole/} differs"
+  done
+else
+  echo "tav-map not built or GDAL's Python binding missing: the map script is not tested on the cluster"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2

@@ -109,6 +109,32 @@ SLURM_SUBMIT_DIR="$work" SLURM_ARRAY_TASK_ID=7 SLURM_ARRAY_TASK_COUNT=10 \
 [ -s jsonl/shard-07-of-10.jsonl.piece.json ] ||
   fail "the jsonl piece is not jsonl/shard-07-of-10.jsonl: $(ls jsonl 2>&1)"
 
+# --- The map script as array tasks (with tav-map built and GDAL's Python binding for the test
+# grid): tasks 1, 2 and 4 of an array of 4, then task 3 alone with --shards 4; the merge of the
+# pieces equals the one-machine map, file for file, byte for byte.
+if [ -x "$bin/tav-map" ] && /usr/bin/python3 -c 'from osgeo import gdal' 2>/dev/null; then
+  mkdir grid
+  "$here/test-grid.py" CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV 2 grid 6 1100 # 5 blocks of rows
+  map_args=(--plant PLANTS/GENERAL/MAIZE.PLT --soil SOILS/DEEPLOAM.SOL --grid grid/grid.json --quiet)
+  tav map "${map_args[@]}" --jobs 4 -o map-whole || fail "the one-machine map failed"
+  map_task() {
+    (cd / && SLURM_SUBMIT_DIR="$work" SLURM_ARRAY_TASK_ID="$1" SLURM_ARRAY_TASK_COUNT="$2" \
+      bash "$here/tav-map.sbatch" "${@:3}" map-pieces -- "${map_args[@]}" 2>>"$scratch/tasks.log") ||
+      fail "map task $1 failed"
+  }
+  for task in 1 2 4; do map_task "$task" 4; done
+  tav merge map-pieces 2>"$scratch/merge.err" && fail "the map merge without shard 3 succeeded"
+  grep -q "3 of 4" "$scratch/merge.err" || fail "the map merge does not name shard 3: $(cat "$scratch/merge.err")"
+  map_task 3 1 --shards 4
+  tav merge map-pieces || fail "the map merge failed"
+  for file in map-whole/*; do
+    cmp -s "$file" "map-pieces/${file#map-whole/}" || fail "the merged map's ${file#map-whole/} differs"
+  done
+  [ -n "$(ls map-whole)" ] || fail "the one-machine map wrote nothing"
+else
+  echo "tav-map not built or GDAL's Python binding missing: the map script is not tested"
+fi
+
 # --- GNU parallel with local job slots, as docs/cluster.md shows it. A first pass where shard 3
 # fails (as when its machine goes down) leaves no piece 3: the merge names it and writes nothing.
 # The same command with --resume-failed runs shard 3 only, and the merge equals the whole batch.
@@ -136,7 +162,7 @@ EOF
   [ ! -e parallel.csv ] || fail "a merge with shard 3 missing wrote its output"
   [ ! -e pieces/shard-3-of-4.csv.piece.json ] || fail "the failed shard left a piece"
   tav merge pieces -o parallel.csv 2>"$scratch/merge.err" && fail "the merge without shard 3 succeeded"
-  grep -q "3" "$scratch/merge.err" || fail "the merge does not name shard 3: $(cat "$scratch/merge.err")"
+  grep -q "shard 3 of 4" "$scratch/merge.err" || fail "the merge does not name shard 3: $(cat "$scratch/merge.err")"
   piece1="$(stat -c %i pieces/shard-1-of-4.csv)"
   parallel_shards --resume-failed 2>>"$scratch/parallel.err" ||
     fail "the parallel pass with --resume-failed failed: $(cat "$scratch/parallel.err")"
