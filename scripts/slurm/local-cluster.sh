@@ -22,12 +22,20 @@ mkdir -p "$2"
 dir="$(cd "$2" && pwd)"
 conf="$dir/slurm.conf"
 
-# A TCP port nobody listens on (checked against the listening sockets of this machine).
+# A TCP port no socket of this machine uses (from /proc/net/tcp and tcp6, so iproute2 is not needed).
+port_in_use() {
+  local hex table tables=()
+  hex="$(printf '%04X' "$1")"
+  for table in /proc/net/tcp /proc/net/tcp6; do [ -r "$table" ] && tables+=("$table"); done
+  awk -v hex="$hex" 'FNR > 1 { split($2, address, ":"); if (address[2] == hex) found = 1 }
+    END { exit !found }' "${tables[@]}"
+}
+
 free_port() {
   local port
   for _ in $(seq 1 200); do
     port=$((20000 + RANDOM % 40000))
-    if ! ss -Htln "sport = :$port" | grep -q .; then
+    if ! port_in_use "$port"; then
       echo "$port"
       return
     fi
@@ -69,7 +77,7 @@ pid_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 start() {
   [ "$(id -u)" = 0 ] || die "must run as root (slurmd and munged need it)"
-  for cmd in munged mungekey slurmctld slurmd sbatch sinfo ss runuser; do
+  for cmd in munged mungekey slurmctld slurmd sbatch sinfo runuser; do
     command -v "$cmd" >/dev/null || die "$cmd not found (install slurm-wlm and munge)"
   done
   [ ! -e "$dir/munge.socket.path" ] || die "$dir already holds a cluster (stop it first)"
