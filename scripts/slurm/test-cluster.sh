@@ -42,7 +42,7 @@ scratch="$(mktemp -d /tmp/tav-cluster.XXXXXX)"
 chmod 0755 "$scratch" # munged runs as the munge user and keeps its files below
 cluster="$scratch/cluster"
 cleanup() {
-  if [ "$failures" -gt 0 ] || [ "${keep:-}" = 1 ]; then
+  if [ "$failures" -gt 0 ]; then
     for log in "$cluster"/slurmctld.log "$cluster"/slurmd.log; do
       [ -e "$log" ] && { echo "--- $log (end)"; tail -n 20 "$log"; }
     done
@@ -51,7 +51,10 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-"$here/local-cluster.sh" start "$cluster" >/dev/null
+"$here/local-cluster.sh" start "$cluster" >/dev/null || {
+  fail "the one-node cluster did not start"
+  exit 1
+}
 export SLURM_CONF="$cluster/slurm.conf"
 
 # The submit directory: the sample data with each climate file also under four more names, so
