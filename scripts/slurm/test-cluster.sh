@@ -51,6 +51,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap "exit 1" TERM INT HUP # the daemons are stopped on these too
 "$here/local-cluster.sh" start "$cluster" >/dev/null || {
   fail "the one-node cluster did not start"
   exit 1
