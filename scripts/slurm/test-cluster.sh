@@ -102,21 +102,32 @@ done
 [ "$(job_state "$mid")" = COMPLETED ] || fail "the merge job ended $(job_state "$mid"): $(cat merge.out 2>&1)"
 cmp -s merged.csv whole.csv || fail "the 4 shards merged by the dependent job differ from the one-machine batch"
 
-# --- A task killed in the middle of its run. Shard 3 runs through a tav that, as soon as the
-# piece's work file exists (tav has begun writing), stops tav where it is and says so; the test
-# then cancels that task. Nothing of shard 3 may look complete, and the merge must name shard 3.
+# --- A task killed in the middle of its run. Shard 3 runs through a tav that is let run in slices
+# of a few milliseconds and stopped for good as soon as it has begun writing its piece (a work
+# file, or the data without its sidecar); the test then kills that tav with SIGKILL, as the kernel
+# kills a task out of memory. (Slurm's own cancel first continues a stopped process, and
+# proctrack/linuxproc may miss a child whose parent it killed first: either may let tav finish its
+# piece, which would make the check below meaningless.) No sidecar of shard 3 may be left (a piece
+# is complete only with its sidecar, written last), and the merge must refuse and name shard 3.
 cat >"$scratch/pausing-tav" <<EOF
 #!/usr/bin/env bash
-# tav, stopped mid-write when it runs shard 3 of 4
+# tav, stopped in the middle of writing when it runs shard 3 of 4
 [[ " \$* " == *" --shard 3/4 "* ]] || exec "$bin/tav" "\$@"
+piece=killed/shard-3-of-4.csv
+writing() { compgen -G "\$piece.tmp-*" >/dev/null || { [ -e "\$piece" ] && [ ! -e "\$piece.piece.json" ]; }; }
 "$bin/tav" "\$@" &
 pid=\$!
-until compgen -G 'killed/shard-3-of-4.csv?*' | grep -qv 'piece.json'; do
-  kill -0 "\$pid" 2>/dev/null || { touch "$scratch/finished-too-soon"; wait "\$pid"; exit; }
-  sleep 0.01
+while kill -STOP "\$pid" 2>/dev/null && [ ! -e "\$piece.piece.json" ]; do
+  if writing; then
+    echo "\$pid" >"$scratch/paused.tmp" && mv "$scratch/paused.tmp" "$scratch/paused"
+    wait "\$pid"
+    exit
+  fi
+  kill -CONT "\$pid"
+  sleep 0.003
 done
-kill -STOP "\$pid"
-touch "$scratch/paused"
+touch "$scratch/finished-too-soon"
+kill -CONT "\$pid" 2>/dev/null
 wait "\$pid"
 EOF
 chmod +x "$scratch/pausing-tav"
@@ -127,17 +138,18 @@ until [ -e "$scratch/paused" ] || [ -e "$scratch/finished-too-soon" ] || [ "$SEC
   sleep 0.05
 done
 if [ -e "$scratch/paused" ]; then
-  scancel "${kid}_3"
+  kill -KILL "$(cat "$scratch/paused")"
 else
   fail "shard 3 was not caught writing (it finished first, or never started)"
 fi
 wait_jobs "$kid" || true
-[ "$(job_state "${kid}_3")" = CANCELLED ] || fail "the killed task ended $(job_state "${kid}_3")"
+state="$(job_state "${kid}_3")"
+[ "$state" = FAILED ] || fail "the killed task ended $state"
 for task in 1 2 4; do
   [ "$(job_state "${kid}_$task")" = COMPLETED ] || fail "task $task beside the killed one ended $(job_state "${kid}_$task")"
 done
-if [ -e killed/shard-3-of-4.csv ] || [ -e killed/shard-3-of-4.csv.piece.json ]; then
-  fail "the killed task left a piece that looks complete: $(ls killed)"
+if [ -e killed/shard-3-of-4.csv.piece.json ]; then
+  fail "the killed task left a complete piece: $(ls killed)"
 fi
 if tav merge killed -o killed.csv 2>merge.err; then
   fail "the merge succeeded with shard 3 killed"
