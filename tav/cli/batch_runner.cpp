@@ -78,6 +78,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     const long long chunkRuns =
         std::clamp<long long>(count / (static_cast<long long>(jobs) * 16), 1, 256);
     const long long chunks = (count + chunkRuns - 1) / chunkRuns;
+    jobs = static_cast<int>(std::min<long long>(jobs, chunks));
     const long long window = static_cast<long long>(jobs) * 4;
     std::deque<Chunk> held;  // chunks nextToWrite .. nextToWrite + held.size() - 1
     std::deque<Chunk*> queue;

@@ -202,6 +202,13 @@ TEST(TavMap, WithoutTavMapBesideItSaysSoAndExitsTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tav: tav map is not part of this build (GDAL was not found)\n");
+    // Pieces of a map are merged by tav-map, so tav merge hands them on, and says the same.
+    s.write("maps/MAIZE.map-1-of-1.tif.piece.json",
+            "{\"schema\":1,\"kind\":\"map\",\"shard\":1,\"shards\":1}\n");
+    const Result merge = s.run(alone, "", {"merge", "maps"});
+    EXPECT_EQ(merge.status, 2);
+    EXPECT_EQ(merge.out, "");
+    EXPECT_EQ(merge.err, r.err);
 }
 
 }  // namespace
