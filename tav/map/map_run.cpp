@@ -303,6 +303,23 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     return fp.hex();
 }
 
+// An output must never replace one of the map's own inputs (an OUTDIR that is the folder of the
+// rasters, with a raster that has an output's name).
+void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
+                             const std::vector<std::string>& outputs) {
+    std::vector<std::string> inputs = {o.plant, o.grid};
+    if (!o.soilTable.empty()) inputs.push_back(o.soilTable);
+    for (const SoilChoice& soil : st.soils.soils) inputs.push_back(soil.path);
+    for (const auto& [i, r] : st.items) inputs.push_back(r.path());
+    if (st.soilGrid) inputs.push_back(st.soilGrid->path());
+    for (const std::string& out : outputs)
+        for (const std::string& in : inputs) {
+            std::error_code ec;
+            if (fs::equivalent(out, in, ec) && !ec)
+                throw FatalError(out + ": the output would replace the input " + in);
+        }
+}
+
 }  // namespace
 
 int RunMap(const MapOptions& o) {
@@ -344,6 +361,13 @@ int RunMap(const MapOptions& o) {
         (dir /
          (o.shards > 0 ? pieceFileName(st.plantBase, o.shard, o.shards) : st.plantBase + ".tif"))
             .string();
+    checkOutputsSpareInputs(st, o,
+                            o.shards > 0
+                                ? std::vector<std::string>{tifPath, tifPath + kSidecarSuffix}
+                                : std::vector<std::string>{
+                                      tifPath, (dir / (st.plantBase + "_best_ovlr.png")).string(),
+                                      (dir / (st.plantBase + "_best_start.png")).string(),
+                                      (dir / (st.plantBase + "_classes.csv")).string()});
     GridInfo pieceGrid = outGrid;
     pieceGrid.height = rowEnd - rowFirst;
     pieceGrid.geotransform = windowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});

@@ -246,6 +246,17 @@ TEST(MapInputs, ItemsOffTheGridAreRefusedByName) {
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.name << ": " << r.err;
         EXPECT_FALSE(fs::exists(s.path("out/MAIZE.tif"))) << c.name;
     }
+    // An output that would replace an input is refused before anything is written.
+    writeClimateGrid(s, "g", g);
+    const std::string tmin = s.read("g/tmin.tif");
+    std::filesystem::rename(s.path("g/tmin.tif"), s.path("g/MAIZE.tif"));
+    s.write("g/grid.json", std::string(s.read("g/grid.json")).replace(
+                               s.read("g/grid.json").find("tmin.tif"), 8, "MAIZE.tif"));
+    const Result replace = s.run("tav-map", "", mapArgs("g/grid.json", "g"));
+    EXPECT_EQ(replace.status, 1);
+    EXPECT_EQ(replace.err, "tav map: g/MAIZE.tif: the output would replace the input g/MAIZE.tif\n");
+    EXPECT_EQ(s.read("g/MAIZE.tif"), tmin);
+
     writeClimateGrid(s, "g", g);
     s.remove("g/tmin.tif");
     const Result gone = s.run("tav-map", "", mapArgs());
