@@ -28,6 +28,12 @@ case "$name" in
     head -13 "$here/sample/stations.csv" > "$dest/station"
     cp "$here/sample/stations.csv" "$dest/stations"
     ;;
+  map_inputs_fuzz)
+    # The first byte picks the reader: even (J) for the manifest, odd (S) for the soil table.
+    { printf 'J'; cat "$here/sample/GRIDS/SYNTHETIC/grid.json"; } > "$dest/manifest"
+    { printf 'J'; printf '{"kind":3,"start":30,"items":{"rain":{"path":"r.tif","scale":0.1}}}'; } > "$dest/manifest-short"
+    { printf 'S'; cat "$here/sample/GRIDS/SYNTHETIC/soils.csv"; } > "$dest/soils"
+    ;;
 esac
 # Never start from an empty corpus.
 [ -n "$(ls -A "$dest")" ] || printf 'x\n' > "$dest/empty"

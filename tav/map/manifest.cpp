@@ -83,7 +83,7 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers beyond a double's range
         fail(path, std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) fail(path, "the manifest is not a JSON object");

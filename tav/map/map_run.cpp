@@ -361,13 +361,13 @@ int RunMap(const MapOptions& o) {
         (dir /
          (o.shards > 0 ? pieceFileName(st.plantBase, o.shard, o.shards) : st.plantBase + ".tif"))
             .string();
-    checkOutputsSpareInputs(st, o,
-                            o.shards > 0
-                                ? std::vector<std::string>{tifPath, tifPath + kSidecarSuffix}
-                                : std::vector<std::string>{
-                                      tifPath, (dir / (st.plantBase + "_best_ovlr.png")).string(),
-                                      (dir / (st.plantBase + "_best_start.png")).string(),
-                                      (dir / (st.plantBase + "_classes.csv")).string()});
+    checkOutputsSpareInputs(
+        st, o,
+        o.shards > 0
+            ? std::vector<std::string>{tifPath, tifPath + kSidecarSuffix}
+            : std::vector<std::string>{tifPath, (dir / (st.plantBase + "_best_ovlr.png")).string(),
+                                       (dir / (st.plantBase + "_best_start.png")).string(),
+                                       (dir / (st.plantBase + "_classes.csv")).string()});
     GridInfo pieceGrid = outGrid;
     pieceGrid.height = rowEnd - rowFirst;
     pieceGrid.geotransform = windowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});

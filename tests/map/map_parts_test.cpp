@@ -49,6 +49,7 @@ TEST(Manifest, FaultsNameTheFileAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"{", "not valid JSON"},
+        {R"({"kind":1e999})", "not valid JSON"},
         {"[]", "not a JSON object"},
         {R"({"items":{)" + items + "}}", "no \"kind\""},
         {R"({"kind":7,"items":{)" + items + "}}", "climate kind 1 to 6"},

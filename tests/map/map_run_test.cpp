@@ -250,11 +250,12 @@ TEST(MapInputs, ItemsOffTheGridAreRefusedByName) {
     writeClimateGrid(s, "g", g);
     const std::string tmin = s.read("g/tmin.tif");
     std::filesystem::rename(s.path("g/tmin.tif"), s.path("g/MAIZE.tif"));
-    s.write("g/grid.json", std::string(s.read("g/grid.json")).replace(
-                               s.read("g/grid.json").find("tmin.tif"), 8, "MAIZE.tif"));
+    s.write("g/grid.json", std::string(s.read("g/grid.json"))
+                               .replace(s.read("g/grid.json").find("tmin.tif"), 8, "MAIZE.tif"));
     const Result replace = s.run("tav-map", "", mapArgs("g/grid.json", "g"));
     EXPECT_EQ(replace.status, 1);
-    EXPECT_EQ(replace.err, "tav map: g/MAIZE.tif: the output would replace the input g/MAIZE.tif\n");
+    EXPECT_EQ(replace.err,
+              "tav map: g/MAIZE.tif: the output would replace the input g/MAIZE.tif\n");
     EXPECT_EQ(s.read("g/MAIZE.tif"), tmin);
 
     writeClimateGrid(s, "g", g);
@@ -413,6 +414,40 @@ TEST(MapSample, TheSyntheticSampleGridMapsWithItsSoilClasses) {
     EXPECT_EQ(std::count(best.begin(), best.end(), kNodata), 0);
     EXPECT_GT(std::set<float>(best.begin(), best.end()).size(), 2u);
     EXPECT_NE(s.read("GRIDS/SYNTHETIC/grid.json").find("SYNTHETIC"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav::map::test
+
+#include <gdal_priv.h>
+
+namespace tav::map::test {
+namespace {
+
+// Any raster format GDAL reads serves: the same map from a VRT and an ENVI raster.
+TEST(MapInputs, OtherRasterFormatsGiveTheSameMap) {
+    e2e::Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 6, 4));
+    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "tiff")).status, 0);
+    GDALAllRegister();
+    auto convert = [&](const char* driver, const std::string& from, const std::string& to) {
+        GDALDataset* src = GDALDataset::Open(s.path(from).c_str(), GDAL_OF_RASTER);
+        ASSERT_NE(src, nullptr);
+        GDALDataset* dst = GetGDALDriverManager()->GetDriverByName(driver)->CreateCopy(
+            s.path(to).c_str(), src, FALSE, nullptr, nullptr, nullptr);
+        ASSERT_NE(dst, nullptr) << driver;
+        GDALClose(dst);
+        GDALClose(src);
+    };
+    convert("VRT", "g/rain.tif", "g/rain.vrt");
+    convert("ENVI", "g/tmax.tif", "g/tmax.envi");
+    std::string manifest = s.read("g/grid.json");
+    manifest.replace(manifest.find("rain.tif"), 8, "rain.vrt");
+    manifest.replace(manifest.find("tmax.tif"), 8, "tmax.envi");
+    s.write("g/other.json", manifest);
+    const e2e::Result r = s.run("tav-map", "", mapArgs("g/other.json", "other"));
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    EXPECT_EQ(readAllBands(s.path("other/MAIZE.tif")), readAllBands(s.path("tiff/MAIZE.tif")));
 }
 
 }  // namespace
