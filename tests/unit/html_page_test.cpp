@@ -376,6 +376,34 @@ TEST(HtmlPredictionPage, ShowsWhatARunWithoutSeasonsHas) {
     }
 }
 
+TEST(HtmlPredictionPage, ValuesOutsideTheirRangesStillGiveAWholePage) {
+    // Data the engine passes on as it computes it: ratings beyond 0 to 9, seasons of any length,
+    // sums of any size, singles that are not numbers.
+    PredictionResult r = MaizeResult();
+    r.lr[15] = {-3, 12, 32767, -32768, 9, 0, 0, 0, 0, 0, 0, 0};
+    r.glr = {-3, 12, 32767, 9, 2, 1, 1, 1, 1, 9, 9, 9};
+    r.lgs = {1e30f, std::numeric_limits<float>::quiet_NaN(), -4, 0, 88, 99, 3.5f,
+             std::numeric_limits<float>::infinity(), 99, 99, 99, 99};
+    r.ovlr = {-5, 300, 4, 0, 88, 12, 3, 2, 9, 9, 9, 9};
+    r.sumdu = 3e38f;
+    r.du = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
+    r.store = {-32768, 32767, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    r.available = {-20, 250, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    r.maxStore = std::numeric_limits<float>::quiet_NaN();
+    r.soilLr = {-1, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    r.qualityFactor = 99;
+    const ParsedPage page(Page(r));
+    ASSERT_TRUE(page.ok()) << page.error();
+    EXPECT_EQ(page.count("//svg"), 5u);
+    EXPECT_EQ(page.texts("//tr[@data-row='lgs']/td").at(1), "NaN");
+    EXPECT_EQ(page.texts("//tr[@data-row='du-total']/td").back(), "393204");
+    // No coordinate is anything but a number.
+    for (const std::string& attr : page.texts("//svg//@x | //svg//@y | //svg//@width | "
+                                              "//svg//@height | //svg//@points")) {
+        EXPECT_EQ(attr.find_first_not_of("0123456789.-, "), std::string::npos) << attr;
+    }
+}
+
 TEST(HtmlPredictionPage, ListsTheDummyRelationships) {
     PredictionResult r = MaizeResult();
     ParsedPage page(Page(r));

@@ -109,6 +109,16 @@ std::string FloatText(float value) {
     return std::string(buf, r.ptr);
 }
 
+std::string TickText(double value) {
+    // Only values well inside the range of an integer are converted to one.
+    if (std::isfinite(value) && std::abs(value) < 1e15 && value == std::floor(value)) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", value);
+    return buf;
+}
+
 std::string Coord(double value) {
     if (!std::isfinite(value)) return "0";
     char buf[32];

@@ -22,6 +22,9 @@ std::string_view Trim(std::string_view text);
 // The shortest decimal that reads back to the same single (as the JSON results write it).
 std::string FloatText(float value);
 
+// An axis tick: a whole number as such, any other value in short scientific form.
+std::string TickText(double value);
+
 // A coordinate for SVG: at most two decimals, no trailing zeros.
 std::string Coord(double value);
 
