@@ -147,7 +147,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
                  (*s.dash ? " stroke-dasharray=\"" + std::string(s.dash) + "\"" : ""));
         Marker(out, s.marker, lx + 15, legendY, s.colour, s.label);
         Text(out, lx + 36, legendY + 4, s.label);
-        lx += 150;
+        lx += 200;
     }
     Rect(out, lx, legendY - 7, 30, 14, kAvailableColour);
     Text(out, lx + 36, legendY + 4, "Water available (%)");
