@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/errors.h"
 #include "common/file_lock.h"
@@ -23,37 +22,85 @@ std::string systemReason() {
 }
 
 std::vector<std::string> splitLines(const std::string& data) {
+    // CR LF, LF and a CR alone each end a line.
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < data.size()) {
-        std::size_t nl = data.find('\n', start);
-        std::size_t end = nl == std::string::npos ? data.size() : nl;
-        std::size_t len = end - start;
-        if (len > 0 && data[start + len - 1] == '\r') --len;
-        lines.emplace_back(data, start, len);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+        std::size_t end = data.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.emplace_back(data, start, std::string::npos);
+            break;
+        }
+        lines.emplace_back(data, start, end - start);
+        start = end + 1;
+        if (data[end] == '\r' && start < data.size() && data[start] == '\n') ++start;
     }
     return lines;
 }
 
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a directory, not a file";
+    if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+    return "it is not a regular file";
+}
+
+std::string tooLarge() {
+    return "it is larger than the " + std::to_string(kMaxReadFileSize >> 20) +
+           " MiB that any file of the suite can be";
+}
+
 }  // namespace
 
-std::vector<std::string> readAllLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+std::string readWholeFile(const std::string& path) {
+    auto fail = [&](const std::string& verb, const std::string& why) {
+        return FatalError(verb + " " + path + ": " + why, path, 0, verb + ": " + why);
+    };
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw fail("cannot open", systemReason());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         const std::string why = systemReason();
-        throw FatalError("cannot open " + path + ": " + why, path, 0, "cannot open: " + why);
+        ::close(fd);
+        throw fail("cannot open", why);
     }
-    // A directory opens like an empty file here; an empty name in a path leads to one.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw FatalError("cannot open " + path + ": it is a directory, not a file", path, 0,
-                         "cannot open: it is a directory, not a file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw FatalError("cannot read " + path, path, 0, "cannot read the file");
-    return splitLines(ss.str());
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw fail("cannot open", kindOfFile(st.st_mode));
+    }
+    if (st.st_size > kMaxReadFileSize) {
+        ::close(fd);
+        throw fail("cannot read", tooLarge());
+    }
+    // A file that grows while it is read is read up to one byte beyond the limit, no further.
+    constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxReadFileSize);
+    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (done > kLimit) break;
+            data.resize(std::min<std::size_t>(done + 65536, kLimit + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string why = systemReason();
+            ::close(fd);
+            throw fail("cannot read", why);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done > kLimit) throw fail("cannot read", tooLarge());
+    data.resize(done);
+    return data;
+}
+
+std::vector<std::string> readAllLines(const std::string& path) {
+    return splitLines(readWholeFile(path));
 }
 
 LineFile::LineFile(const std::string& path) : path_(path), lines_(readAllLines(path)) {}

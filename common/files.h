@@ -7,7 +7,15 @@
 
 namespace tav {
 
-// A text file read sequentially. CR LF and LF line ends are both accepted; a line is given without
+// The largest file the suite reads: far above any real data file, so that a file linked to an
+// endless source is refused instead of filling the memory.
+inline constexpr long long kMaxReadFileSize = 64LL << 20;
+
+// The bytes of a regular file (a FIFO, device, socket or directory is refused at once, and so is a
+// file above kMaxReadFileSize), or FatalError naming it and the reason.
+std::string readWholeFile(const std::string& path);
+
+// A text file read sequentially. CR LF, LF and a CR alone each end a line; a line is given without
 // its line end. Reading past the end is a FatalError that names the file.
 class LineFile {
   public:
@@ -29,7 +37,7 @@ class LineFile {
     std::size_t next_ = 0;
 };
 
-// All lines of a text file (CR LF or LF), or FatalError.
+// All lines of a text file (CR LF, LF or CR), or FatalError.
 std::vector<std::string> readAllLines(const std::string& path);
 
 bool fileExists(const std::string& path);

@@ -72,43 +72,82 @@ void Scratch::remove(const std::string& rel) const {
     fs::remove(path(rel), ec);
 }
 
-Result Scratch::run(const std::string& program, const std::string& input,
-                    const std::vector<std::string>& args,
-                    const std::map<std::string, std::string>& env) const {
+namespace {
+
+struct Started {
+    pid_t pid = -1;
+    std::string tag;
+};
+
+// Forks the program with its input and output files; the child waits until the pipe `gate` reads
+// end of file (every write end closed) before it starts the program.
+Started start(const Scratch& scratch, const Launch& l, const int* gate) {
     static std::atomic<int> counter{0};
-    std::string tag = dir_ + "/.io" + std::to_string(counter++);
-    spit(tag + ".in", input);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir_.c_str()) != 0) ::_exit(126);
-        int in = ::open((tag + ".in").c_str(), O_RDONLY);
-        int out = ::open((tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = ::open((tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Started s;
+    s.tag = scratch.dir() + "/.io" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    spit(s.tag + ".in", l.input);
+    s.pid = ::fork();
+    if (s.pid == 0) {
+        if (gate) {
+            ::close(gate[1]);
+            char c;
+            while (::read(gate[0], &c, 1) > 0) {
+            }
+            ::close(gate[0]);
+        }
+        if (::chdir(scratch.dir().c_str()) != 0) ::_exit(126);
+        int in = ::open((s.tag + ".in").c_str(), O_RDONLY);
+        int out = ::open((s.tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = ::open((s.tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::unsetenv("TAV_PRINTER");
         ::setenv("TAV_CLOCK", "12-22-2026 10:30:00", 1);
-        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-        std::string exe = std::string(TAV_BIN_DIR) + "/" + program;
+        for (const auto& [k, v] : l.env) ::setenv(k.c_str(), v.c_str(), 1);
+        std::string exe = std::string(TAV_BIN_DIR) + "/" + l.program;
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(l.program.c_str()));
+        for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(exe.c_str(), argv.data());
         ::_exit(127);
     }
+    return s;
+}
+
+Result finish(const Started& s) {
     int st = 0;
-    ::waitpid(pid, &st, 0);
+    ::waitpid(s.pid, &st, 0);
     Result r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = slurp(tag + ".out");
-    r.err = slurp(tag + ".err");
+    r.out = slurp(s.tag + ".out");
+    r.err = slurp(s.tag + ".err");
     std::error_code ec;
-    fs::remove(tag + ".in", ec);
-    fs::remove(tag + ".out", ec);
-    fs::remove(tag + ".err", ec);
+    fs::remove(s.tag + ".in", ec);
+    fs::remove(s.tag + ".out", ec);
+    fs::remove(s.tag + ".err", ec);
     return r;
+}
+
+}  // namespace
+
+Result Scratch::run(const std::string& program, const std::string& input,
+                    const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env) const {
+    return finish(start(*this, Launch{this, program, input, args, env}, nullptr));
+}
+
+std::vector<Result> runTogether(const std::vector<Launch>& launches) {
+    int gate[2];
+    if (::pipe(gate) != 0) throw std::runtime_error("no pipe for runTogether");
+    std::vector<Started> started;
+    for (const Launch& l : launches) started.push_back(start(*l.scratch, l, gate));
+    ::close(gate[0]);
+    ::close(gate[1]);  // every child sees end of file now and starts
+    std::vector<Result> results;
+    for (const Started& s : started) results.push_back(finish(s));
+    return results;
 }
 
 std::string lines(const std::vector<std::string>& answers) {

@@ -40,6 +40,19 @@ class Scratch {
     std::string dir_;
 };
 
+// One program to start in a scratch directory, for runTogether.
+struct Launch {
+    const Scratch* scratch;
+    std::string program;
+    std::string input;
+    std::vector<std::string> args = {};
+    std::map<std::string, std::string> env = {};
+};
+
+// Starts all the programs at the same moment (each as Scratch::run would, released together once
+// all of them exist) and waits for every one; the results are in the order of `launches`.
+std::vector<Result> runTogether(const std::vector<Launch>& launches);
+
 // The answers joined with line ends.
 std::string lines(const std::vector<std::string>& answers);
 // The screen snapshots of a plain-mode transcript, in order, each as its rows.

@@ -1,0 +1,153 @@
+// Two programs of the suite started at the same moment in one working directory: a second batch
+// waits for the first (the lock of the working directory), so both batch output files and the
+// printer file come out as each batch alone would make them, and two CLIMATE sessions storing at
+// once both keep their catalogue line. Each case runs as many pairs side by side, every pair in a
+// directory of its own, so that an overlap that goes wrong shows within one test run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/chain_context.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/suite_checks.h"
+
+namespace tav::e2e {
+namespace {
+
+using suite::runLine;
+
+// Pairs started side by side per case: enough that sharing a work file shows every time.
+constexpr int kPairs = 16;
+
+const std::string kRunList = runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n" +
+                             runLine("WHEAT.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
+                             runLine("SORGHUM.PLT", "HEAVYCLY.SOL", "NIAMEY.CML") + "\r\n";
+
+ChainContext batchContext(const std::string& output) {
+    ChainContext c;
+    c.climateKind = 1;
+    c.climateDataKind = "ACTUAL";
+    c.outputToFile = output.empty() ? " " : "y";
+    c.permanentOutputFile = output;
+    c.batchFlag = "Y";
+    c.periodDirectory = "MONTHS";
+    c.periodLabel = " ";
+    c.reportMode = "FULL";
+    c.plantDirectory = "PLANTS/GENERAL/";
+    c.daysPerPeriod = 30;
+    return c;
+}
+
+// A scratch copy of the sample with the run list and the contexts A.CTX and B.CTX.
+std::unique_ptr<Scratch> batchDirectory(bool toFile) {
+    auto s = std::make_unique<Scratch>();
+    s->write("MULTFILE.TMP", kRunList);
+    saveContextFile(s->path("A.CTX"), batchContext(toFile ? "A.OUT" : ""));
+    saveContextFile(s->path("B.CTX"), batchContext(toFile ? "B.OUT" : ""));
+    return s;
+}
+
+// The batch's answers: ENTER once the printer is ready, the name, and the main menu's exit.
+std::string batchInput(bool toFile) {
+    return toFile ? lines({"Kim", "5"}) : lines({"", "Kim", "5"});
+}
+
+TEST(ReliabilityTogether, TwoBatchesInOneDirectoryEachGiveWhatTheyGiveAlone) {
+    for (bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "to files A.OUT and B.OUT" : "to the printer");
+        // What one batch makes on its own.
+        auto alone = batchDirectory(toFile);
+        Result solo = alone->run("tav", batchInput(toFile), {"--chain", "A.CTX"});
+        ASSERT_EQ(solo.status, 0) << solo.err;
+        const std::string expected = alone->read(toFile ? "A.OUT" : "LPT1.PRN");
+        ASSERT_FALSE(expected.empty());
+
+        std::vector<std::unique_ptr<Scratch>> dirs;
+        std::vector<Launch> launches;
+        for (int p = 0; p < kPairs; ++p) {
+            dirs.push_back(batchDirectory(toFile));
+            for (const char* ctx : {"A.CTX", "B.CTX"})
+                launches.push_back(
+                    {dirs.back().get(), "tav", batchInput(toFile), {"--chain", ctx}});
+        }
+        const std::vector<Result> results = runTogether(launches);
+        int wrong = 0;
+        for (int p = 0; p < kPairs; ++p) {
+            const Scratch& s = *dirs[static_cast<std::size_t>(p)];
+            bool ok = true;
+            for (int k = 0; k < 2; ++k) {
+                const Result& r = results[static_cast<std::size_t>(2 * p + k)];
+                ok = ok && r.status == 0;
+                EXPECT_EQ(r.status, 0) << "pair " << p << ": " << r.err;
+            }
+            if (toFile)
+                ok = ok && s.read("A.OUT") == expected && s.read("B.OUT") == expected;
+            else
+                ok = ok && s.read("LPT1.PRN") == expected + expected;
+            ok = ok && !s.exists("TAV.OUT.NEW") && !s.exists("REQUEST.TMP.NEW");
+            if (!ok) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "pairs of " << kPairs << " whose output was not whole";
+    }
+}
+
+// CLIMATE's answers for one new monthly actual climate file NAME at site SITE, then the exit.
+std::string climateSession(const std::string& name, const std::string& site) {
+    std::vector<std::string> a = {"1", "1", "1", "1", site, "1", name, "1", "45", "1"};
+    for (int item = 1; item <= 11; ++item) {
+        if (item == 5) {
+            a.push_back("1");
+            continue;
+        }
+        if (item == 6) a.push_back("1");  // item 6 typed at the keyboard
+        for (int j = 1; j <= 12; ++j)
+            a.push_back(std::to_string(item == 4 ? j % 2 : item == 8 ? j - 4 : 10 + j));
+        a.push_back("1");
+    }
+    for (const char* t : {"10 00 E", "Nowhere", "1", "2", "3", "Tester", "22 Dec 2026", "Bureau",
+                          "Normals", "Fields", "", "", ""})
+        a.push_back(t);
+    a.push_back("4");
+    return lines(a);
+}
+
+TEST(ReliabilityTogether, TwoClimateSessionsStoringAtOnceBothKeepTheirCatalogueLine) {
+    const std::string catalogue = "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM";
+    // A long catalogue keeps each session's read and rewrite of it long enough to overlap.
+    std::string longCatalogue;
+    for (int i = 0; i < 40000; ++i)
+        longCatalogue += "Z" + std::to_string(100000 + i) + ".CML     -\r\n";
+    std::vector<std::unique_ptr<Scratch>> dirs;
+    std::vector<Launch> launches;
+    for (int p = 0; p < kPairs; ++p) {
+        dirs.push_back(std::make_unique<Scratch>());
+        dirs.back()->write(catalogue, dirs.back()->read(catalogue) + longCatalogue);
+        launches.push_back({dirs.back().get(), "climate", climateSession("alpha", "Alpha site")});
+        launches.push_back({dirs.back().get(), "climate", climateSession("bravo", "Bravo site")});
+    }
+    const std::string before = dirs.front()->read(catalogue);
+    const std::vector<Result> results = runTogether(launches);
+    int wrong = 0;
+    for (int p = 0; p < kPairs; ++p) {
+        const Scratch& s = *dirs[static_cast<std::size_t>(p)];
+        bool ok = true;
+        for (int k = 0; k < 2; ++k) {
+            const Result& r = results[static_cast<std::size_t>(2 * p + k)];
+            ok = ok && r.status == 0;
+            EXPECT_EQ(r.status, 0) << "pair " << p << ": " << r.err;
+        }
+        const std::string cat = s.read(catalogue);
+        ok = ok && cat.find("ALPHA.CML       Alpha site\r\n") != std::string::npos &&
+             cat.find("BRAVO.CML       Bravo site\r\n") != std::string::npos &&
+             cat.size() == before.size() + 2 * 28;
+        ok = ok && s.exists("CLIMATES/MONTHS/ACTUAL/ALPHA.CML") &&
+             s.exists("CLIMATES/MONTHS/ACTUAL/BRAVO.CML");
+        if (!ok) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "pairs of " << kPairs << " that lost a catalogue line or a file";
+}
+
+}  // namespace
+}  // namespace tav::e2e
