@@ -1,12 +1,16 @@
 #include "common/chain_context.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_lock.h"
 #include "common/files.h"
+#include "common/printer.h"
 
 namespace tav {
 
@@ -27,7 +31,7 @@ std::string number(float v) {
     return buf;
 }
 
-// Reads one quoted text from s at position i; false when there is none.
+// Reads one quoted text from s at position i; false when there is none or it is not closed.
 bool unquote(const std::string& s, std::size_t& i, std::string& out) {
     while (i < s.size() && s[i] == ' ') ++i;
     if (i >= s.size() || s[i] != '"') return false;
@@ -42,15 +46,83 @@ bool unquote(const std::string& s, std::size_t& i, std::string& out) {
     return true;
 }
 
-float parseNumber(const std::string& s) {
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || v != v) return 0;
-    if (v > 3.4e38) v = 3.4e38;
-    if (v < -3.4e38) v = -3.4e38;
-    return static_cast<float>(v);
+bool onlyBlanksFrom(const std::string& s, std::size_t i) {
+    return s.find_first_not_of(' ', i) == std::string::npos;
 }
 
+// One line's slot, for error reports that name the file, the line and the slot.
+struct Slot {
+    const std::string& source;
+    int line;
+    const std::string& name;
+    const std::string& value;
+
+    [[noreturn]] void refuse(const std::string& why) const {
+        throw FatalError(source + ": line " + std::to_string(line) + ", " + name + "=" + value +
+                         ": " + why);
+    }
+
+    std::string text() const {
+        std::size_t i = 0;
+        std::string t;
+        if (!unquote(value, i, t) || !onlyBlanksFrom(value, i))
+            refuse("not a text in double quotes");
+        return t;
+    }
+
+    float number() const {
+        const char* begin = value.c_str();
+        char* end = nullptr;
+        const double v = std::strtod(begin, &end);
+        if (end == begin || !onlyBlanksFrom(value, static_cast<std::size_t>(end - begin)) ||
+            !std::isfinite(v) || std::fabs(v) > 3.4e38)
+            refuse("not a number");
+        return static_cast<float>(v);
+    }
+
+    // A number from `low` to `high`, whole when `whole`.
+    float numberIn(double low, double high, bool whole, const std::string& range) const {
+        const float v = number();
+        const double d = v;
+        if (d < low || d > high || (whole && d != std::floor(d))) refuse(range);
+        return v;
+    }
+
+    float numberOf(std::initializer_list<double> allowed, const std::string& range) const {
+        const float v = number();
+        for (double a : allowed)
+            if (static_cast<double>(v) == a) return v;
+        refuse(range);
+    }
+};
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A name in a context that a program writes to: a plain name in the working directory that is not
+// one of the files the suite keeps there for itself. TAV.OUT is allowed only where `mayBeTavOut`.
+void checkOutputName(const Slot& slot, const std::string& name, bool mayBeTavOut) {
+    if (name.empty()) return;  // no output file (a fresh context, MULTITAV's placeholders)
+    if (!isPlainFileName(name)) slot.refuse("must be a plain file name in the working directory");
+    const std::string u = upper(name);
+    std::string printer = upper(Printer::destination());
+    static const char* const kOwn[] = {"CHAIN.CTX", "MULTFILE.TMP", "REQUEST.TMP",
+                                       "PHASE.DAT", "LPT1.PRN",     kLockFileName};
+    bool own = u == printer || (u == "TAV.OUT" && !mayBeTavOut);
+    for (const char* f : kOwn) own = own || u == f;
+    // Catalogues and data files, and the work files written beside kept files.
+    static const char* const kOwnKinds[] = {".NAM", ".PLT", ".SOL", ".CML", ".CMV", ".CTL",
+                                            ".CTV", ".CWL", ".CWV", ".NEW", ".TMP"};
+    for (const char* ext : kOwnKinds) own = own || endsWith(u, ext);
+    if (own) slot.refuse("is a file the suite keeps for itself");
+}
 }  // namespace
 
 std::string formatContext(const ChainContext& c) {
@@ -84,6 +156,7 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
+    const std::string sourceName = upper(source.substr(source.find_last_of('/') + 1));
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -91,53 +164,66 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
         auto eq = line.find('=');
         if (eq == std::string::npos)
             throw FatalError(source + ": line " + std::to_string(lineNo) + " is not name=value");
-        std::string name = line.substr(0, eq);
-        std::string value = line.substr(eq + 1);
-        std::size_t i = 0;
-        std::string t;
-        auto text = [&](std::string& slot) {
-            i = 0;
-            if (unquote(value, i, t)) slot = t;
+        const std::string name = line.substr(0, eq);
+        const std::string value = line.substr(eq + 1);
+        const Slot slot{source, lineNo, name, value};
+        const std::string kinds = "must be a climate kind, 1 to 6 (0: none chosen yet)";
+        auto output = [&](bool mayBeTavOut) {
+            std::string t = slot.text();
+            checkOutputName(slot, t, mayBeTavOut);
+            if (!t.empty() && upper(t) == sourceName) slot.refuse("is the context file itself");
+            return t;
         };
         if (name == "climateKind")
-            c.climateKind = parseNumber(value);
+            c.climateKind = slot.numberIn(0, 6, true, kinds);
         else if (name == "criticalPhase")
-            c.criticalPhase = parseNumber(value);
+            c.criticalPhase = slot.numberIn(0, 6, true, "must be a phase number, 0 to 6");
         else if (name == "climateDataKind")
-            text(c.climateDataKind);
+            c.climateDataKind = slot.text();
         else if (name == "outputToFile")
-            text(c.outputToFile);
+            c.outputToFile = slot.text();
         else if (name == "phaseReturn")
-            c.phaseReturn = parseNumber(value);
+            c.phaseReturn = slot.numberOf({0, 1, 999}, "must be 0, 1 or 999");
         else if (name == "permanentOutputFile")
-            text(c.permanentOutputFile);
+            c.permanentOutputFile = output(false);
         else if (name == "batchFlag")
-            text(c.batchFlag);
+            c.batchFlag = slot.text();
         else if (name == "periodDirectory")
-            text(c.periodDirectory);
+            c.periodDirectory = slot.text();
         else if (name == "periodLabel")
-            text(c.periodLabel);
+            c.periodLabel = slot.text();
         else if (name == "phaseCount")
-            c.phaseCount = parseNumber(value);
+            c.phaseCount =
+                slot.numberIn(0, 6, false, "a phase sequence has 1 to 6 phases (0: none)");
         else if (name == "reportMode")
-            text(c.reportMode);
+            c.reportMode = slot.text();
         else if (name == "reportFile")
-            text(c.reportFile);
+            c.reportFile = output(true);
         else if (name == "plantDirectory")
-            text(c.plantDirectory);
+            c.plantDirectory = slot.text();
         else if (name == "daysPerPeriod")
-            c.daysPerPeriod = parseNumber(value);
+            c.daysPerPeriod =
+                slot.numberOf({0, 7, 10, 30, 9999}, "must be 30, 10 or 7 (0 or 9999: none yet)");
         else if (name == "periodHeadings") {
-            if (value.find('"') == std::string::npos) {
+            if (value == "none") {
                 c.hasPeriodHeadings = false;
             } else {
                 c.newPeriodHeadings();
-                i = 0;
+                std::size_t i = 0;
+                std::string t;
                 for (int p = 0; p < 12; ++p) {
-                    if (!unquote(value, i, t)) break;
-                    c.periodHeadings[p] = t;
-                    while (i < value.size() && (value[i] == ',' || value[i] == ' ')) ++i;
+                    if (p > 0) {
+                        while (i < value.size() && value[i] == ' ') ++i;
+                        if (i >= value.size() || value[i] != ',')
+                            slot.refuse("must be none or twelve texts in double quotes");
+                        ++i;
+                    }
+                    if (!unquote(value, i, t))
+                        slot.refuse("must be none or twelve texts in double quotes");
+                    c.periodHeadings[static_cast<std::size_t>(p)] = t;
                 }
+                if (!onlyBlanksFrom(value, i))
+                    slot.refuse("must be none or twelve texts in double quotes");
             }
         } else {
             throw FatalError(source + ": line " + std::to_string(lineNo) + " names no slot (" +

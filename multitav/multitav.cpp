@@ -24,7 +24,15 @@ bool ChooseAndConfirm(Console& screen, ChainContext& context, MultitavState& sta
                             state.lists.climates))
             return false;
         ShowRunList(screen, context, state);
-        if (ConfirmRunList(screen)) return true;
+        bool confirmed = false;
+        try {
+            confirmed = ConfirmRunList(screen);
+        } catch (...) {
+            WithdrawHandOver(state);
+            throw;
+        }
+        if (confirmed) return true;
+        WithdrawHandOver(state);
     }
 }
 

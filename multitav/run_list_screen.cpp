@@ -52,12 +52,17 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
                        screen.print(plant).tab(29).print(soil).tab(57).print(climate).endLine();
                    WriteRunListLine(list, plant, soil, climate);
                });
+    // The context TAV will be handed is written before the batch output file is replaced, so a
+    // context that cannot be written leaves the earlier batch output file as it was.
     try {
         writeFileAtomically(kRunListFile, list.text());
-        if (state.output == OutputChoice::File)
+        if (state.output == OutputChoice::File) {
+            saveContextFile(kContextFileName, context);
             writeFileAtomically(context.permanentOutputFile, list.text());
+        }
     } catch (const FatalError&) {
         removeFile(kRunListFile);
+        if (state.output == OutputChoice::File) removeFile(kContextFileName);
         throw;
     }
     // The counts have scrolled away when the list is long: repeat the total under the list.
@@ -65,6 +70,10 @@ void ShowRunList(Console& screen, const ChainContext& context, const MultitavSta
         .print("Runs in this batch: " + std::to_string(RunCount(lists)) +
                (showing ? " (one for each line above)" : " (one for each line of the list)"))
         .endLine();
+}
+
+void WithdrawHandOver(const MultitavState& state) {
+    if (state.output == OutputChoice::File) removeFile(kContextFileName);
 }
 
 bool ConfirmRunList(Console& screen) {

@@ -9,9 +9,14 @@
 namespace tav {
 
 // Shows the lines and writes them to MULTFILE.TMP, and with file output to the batch output file,
-// each in one step. A failed write removes the run list, leaves the batch output file as it was
-// and ends the program (FatalError).
+// each in one step, and with file output first the context TAV will be handed (CHAIN.CTX), so that
+// a context that cannot be written leaves the batch output file as it was. A failed write removes
+// the run list, leaves the batch output file as it was and ends the program (FatalError).
 void ShowRunList(Console& screen, const ChainContext& context, const MultitavState& state);
+
+// With file output the context for TAV is written (CHAIN.CTX) before the batch output file is
+// replaced; a list that is not confirmed takes that context back.
+void WithdrawHandOver(const MultitavState& state);
 
 // "Is this correct": true for 1 (with the hand-over notice shown), false for 0.
 bool ConfirmRunList(Console& screen);

@@ -29,10 +29,17 @@ std::string where(const LineFile& f) {
 
 void readPlant(ParsedPlant& plant) {
     const std::string& path = plant.path;
-    if (!fileExists(path))
-        throw FatalError("cannot open the plant file " + path, path, 0,
-                         "cannot open the plant file");
-    LineFile file(path);
+    LineFile file = [&] {
+        try {
+            return LineFile(path);
+        } catch (const FatalError& e) {
+            // The system's reason (or the kind of file found) after the file's own words.
+            std::string why = e.reason;
+            if (why.rfind("cannot open: ", 0) == 0) why.erase(0, 13);
+            throw FatalError("cannot open the plant file " + path + ": " + why, path, 0,
+                             "cannot open the plant file: " + why);
+        }
+    }();
 
     if (file.atEnd())
         throw FatalError("the plant file " + path + " is empty", path, 0,
