@@ -144,7 +144,7 @@ TEST(ReliabilitySharedFiles, OnlyRegularFilesOfSensibleSizeAreRead) {
          "fifo",
          {"Kim"},
          {"--chain", "START.CTX"},
-         "PLANTS/GENERAL/WHEAT.PLT: it is a FIFO"},
+         "the plant file PLANTS/GENERAL/WHEAT.PLT: it is a FIFO"},
         {"the soil file",
          "SOILS/LOAM.SOL",
          "zero",
