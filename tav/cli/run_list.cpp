@@ -3,9 +3,14 @@
 #include <glob.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "common/climate_kind.h"
+#include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
 #include "tav/cli/subcommand.h"
@@ -122,10 +127,17 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         return index;
     };
     const std::string climateDir = climateDirectory(info);
-    const std::vector<std::string> lines = ReadRunLines(path);
-    list.lines_.reserve(lines.size());
-    std::string_view before;  // the line before, whose indices are list.lines_.back()
-    for (const std::string& line : lines) {
+    // Line by line, so that a long run list is never held whole.
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        const std::string why = !in ? std::strerror(errno) : "it is a directory, not a file";
+        throw FatalError("cannot open " + path + ": " + why, path, 0, "cannot open: " + why);
+    }
+    std::string line, before;  // the line before, whose indices are list.lines_.back()
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (isBlankRunLine(line)) continue;
         const std::string_view l(line);
         Indices i;
         // MULTITAV's order keeps the plant and the soil of the line before for many lines.
@@ -147,8 +159,9 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         i.climate = indexOf(climates, list.climates_, climateDir + trimRight(midText(line, 29, 12)),
                             [kind](const std::string& c) { return climateEntry(c, kind); });
         list.lines_.push_back(i);
-        before = l;
+        before.swap(line);
     }
+    if (in.bad()) throw FatalError("cannot read " + path, path, 0, "cannot read the file");
     list.size_ = static_cast<long long>(list.lines_.size());
     return list;
 }

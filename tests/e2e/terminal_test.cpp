@@ -846,5 +846,32 @@ TEST(Terminal, ClimateValuesRowStaysTrue) {
     EXPECT_TRUE(at(t, 17, 17, " 5    8    12   15"));  // Istanbul's values from January
 }
 
+// tav batch at a terminal: the progress line on standard error ends with every run done; --quiet
+// and a batch whose standard error is not a terminal show none.
+TEST(Terminal, TavBatchShowsItsProgressOnATerminalUnlessQuiet) {
+    Scratch s;
+    const std::string lists =
+        "batch --plants 'PLANTS/GENERAL/*.PLT' --soils 'SOILS/*.SOL' --climates "
+        "'CLIMATES/MONTHS/ACTUAL/*.CML' --jobs 2 -o OUT.CSV";
+    {
+        Terminal t(s, "tav", true, lists);
+        EXPECT_EQ(t.exitStatus(), 0);
+        EXPECT_TRUE(t.shows("196 of 196 runs")) << t.screen();
+        EXPECT_TRUE(t.shows("runs/s")) << t.screen();
+    }
+    {
+        Terminal t(s, "tav", true, lists + " --quiet");
+        EXPECT_EQ(t.exitStatus(), 0);
+        EXPECT_FALSE(t.shows("runs/s")) << t.screen();
+    }
+    {
+        Terminal t(s, "tav", true, lists + " 2>ERR.TXT");
+        EXPECT_EQ(t.exitStatus(), 0);
+        EXPECT_FALSE(t.shows("runs/s")) << t.screen();
+    }
+    EXPECT_EQ(s.read("ERR.TXT"), "");
+    EXPECT_TRUE(s.exists("OUT.CSV"));
+}
+
 }  // namespace
 }  // namespace tav::e2e
