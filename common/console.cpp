@@ -1,9 +1,12 @@
 #include "common/console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "common/errors.h"
@@ -11,19 +14,47 @@
 
 namespace tav {
 
+StdinInput::StdinInput() {
+    struct stat st {};
+    blocks_ = ::fstat(0, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+StdinInput::~StdinInput() {
+    giveBackReadAhead();
+}
+
+void StdinInput::giveBackReadAhead() {
+    if (blocks_ && next_ < buffer_.size())
+        ::lseek(0, -static_cast<off_t>(buffer_.size() - next_), SEEK_CUR);
+    buffer_.clear();
+    next_ = 0;
+}
+
+bool StdinInput::fill() {
+    buffer_.resize(blocks_ ? 65536 : 1);
+    next_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(0, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        buffer_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return n > 0;
+    }
+}
+
 std::optional<std::string> StdinInput::readLine() {
     std::string line;
-    char c;
     bool any = false;
     for (;;) {
-        ssize_t n = ::read(0, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (next_ >= buffer_.size() && !fill()) break;
+        const char c = buffer_[next_++];
         any = true;
         if (c == '\n') {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             return line;
         }
+        if (line.size() >= kMaxAnswerLength)
+            throw FatalError("standard input: an answer longer than " +
+                             std::to_string(kMaxAnswerLength) + " characters");
         line += c;
     }
     if (!any) return std::nullopt;
@@ -59,23 +90,40 @@ std::unique_ptr<Console> Console::standard(Clock& clock) {
 }
 
 Console::~Console() {
+    if (outputFailed_) return;
     if (dirty_ && !ansi_) snapshot();
     if (out_) std::fflush(out_);
 }
 
 void Console::writeOut(std::string_view s) {
-    if (out_) std::fwrite(s.data(), 1, s.size(), out_);
+    if (out_ && !outputFailed_) std::fwrite(s.data(), 1, s.size(), out_);
+}
+
+void Console::flushOut() {
+    if (!out_ || outputFailed_) return;
+    if (std::fflush(out_) != 0 || std::ferror(out_)) {
+        const int err = errno;
+        outputFailed_ = true;
+        throw FatalError(std::string("cannot write to standard output: ") + std::strerror(err));
+    }
 }
 
 void Console::emit(std::string_view chars) {
+    // Text from files (catalogue descriptions, site names, identification lines) may hold control
+    // characters: each is shown as '?', so that no file can drive the terminal.
+    std::string shown(chars);
+    for (char& ch : shown) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if ((u < 32 && ch != '\f') || u == 127) ch = '?';
+    }
     int c = column();
-    for (char ch : chars) {
+    for (char ch : shown) {
         if (ch == '\f') continue;
         if (c >= 1 && c <= kScreenColumns) screen_[row_ - 1][c - 1] = ch;
         ++c;
     }
     dirty_ = true;
-    if (ansi_) writeOut(chars);
+    if (ansi_) writeOut(shown);
 }
 
 void Console::emitLineEnd() {
@@ -109,7 +157,7 @@ void Console::snapshot() {
 
 void Console::flush() {
     if (!ansi_ && dirty_) snapshot();
-    if (out_) std::fflush(out_);
+    flushOut();
 }
 
 void Console::clear() {
@@ -193,7 +241,7 @@ void Console::pause(double seconds) {
 void Console::beep() {
     if (ansi_) {
         writeOut("\a");
-        if (out_) std::fflush(out_);
+        flushOut();
     }
 }
 

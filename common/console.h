@@ -33,12 +33,29 @@ class LineInput {
     virtual bool interactive() const = 0;
 };
 
-// Standard input, read one byte at a time so that nothing beyond the current line is taken from a
-// pipe that the next program of a chain will go on reading.
+// The longest answer taken from standard input; a longer one ends the program (FatalError).
+inline constexpr std::size_t kMaxAnswerLength = 65536;
+
+// Standard input. A regular file is read in blocks, and the read position is set back to the
+// first byte not yet taken when the object goes (before a chain starts the next program, and at
+// the end), so that the next program reads the rest. Anything else (a pipe, a terminal) is read
+// one byte at a time so that nothing beyond the current line is taken from it.
 class StdinInput : public LineInput {
   public:
+    StdinInput();
+    ~StdinInput() override;
+    StdinInput(const StdinInput&) = delete;
+    StdinInput& operator=(const StdinInput&) = delete;
     std::optional<std::string> readLine() override;
     bool interactive() const override;
+    // Sets the read position of a regular file back to the first byte not yet taken.
+    void giveBackReadAhead();
+
+  private:
+    bool fill();
+    bool blocks_ = false;
+    std::string buffer_;
+    std::size_t next_ = 0;
 };
 
 // Answers from a list (tests).
@@ -91,7 +108,8 @@ class Console : public TextOut {
     void beep();
 
     // Writes a snapshot of the virtual screen if it changed since the last one (plain output),
-    // and flushes the output.
+    // and flushes the output. A write error on the output (a full disk, a closed standard output)
+    // is a FatalError, once; after it nothing more is written.
     void flush();
     int row() const { return row_; }
     // Row r (1 to 25) of the virtual screen, trailing blanks trimmed.
@@ -106,6 +124,7 @@ class Console : public TextOut {
     void scroll();
     void snapshot();
     void writeOut(std::string_view s);
+    void flushOut();
 
     LineInput& input_;
     std::FILE* out_;
@@ -114,6 +133,7 @@ class Console : public TextOut {
     std::array<std::string, kScreenRows> screen_;
     int row_ = 1;
     bool dirty_ = false;
+    bool outputFailed_ = false;
     std::unique_ptr<LineInput> ownedInput_;
 };
 

@@ -310,4 +310,10 @@ std::string midText(std::string_view s, std::size_t from, std::size_t count) {
     return std::string(s.substr(from - 1, count));
 }
 
+std::string numberWord(float v) {
+    std::string t = numberText(v);
+    if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+    return t;
+}
+
 }  // namespace tav

@@ -18,6 +18,9 @@ std::string intText(int v);
 inline constexpr int kNumberTextMax = 24;
 int numberTextTo(float v, char* out);
 int intTextTo(int v, char* out);
+// The number as a word of a message: its free format without the blank before a positive value,
+// to be written with a blank on each side ("holds -3.4E+38", "holds 99999").
+std::string numberWord(float v);
 // As printed as an item: the text followed by one blank.
 inline std::string numberItem(float v) {
     return numberText(v) + " ";

@@ -30,6 +30,14 @@ std::string lower(std::string s) {
     return s;
 }
 
+// 0 when everything written to standard output has reached it, else 1 with a report.
+int finishStandardOutput(const char* command) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "%s: error: cannot write to standard output: %s\n", command,
+                 std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 void execProgram(const std::string& program, const ChainContext& c, bool withContext) {
@@ -57,11 +65,11 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
             "       %s --chain FILE  start with the context in FILE (written by a chain)\n"
             "       %s --version\n\nThe program works in the current directory.\n",
             info.command, info.title, info.command, info.command, info.command);
-        return 0;
+        return finishStandardOutput(info.command);
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("%s %s\n", info.command, kSuiteVersion);
-        return 0;
+        return finishStandardOutput(info.command);
     }
     try {
         if (args.size() == 2 && args[0] == "--chain") {
@@ -80,6 +88,17 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
     std::string chainTarget;
     bool chainFresh = false;
     int status = 0;
+    // The screen is written out before any report on standard error; a screen that cannot be
+    // written is itself the report (once), and the program ends without handing over.
+    auto flushScreen = [&]() {
+        try {
+            console->flush();
+        } catch (const FatalError& e) {
+            std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
+            status = 1;
+            chainTarget.clear();
+        }
+    };
     try {
         body(*console, context);
     } catch (const ChainTo& c) {
@@ -88,19 +107,19 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
     } catch (const ProgramExit& e) {
         status = e.status;
     } catch (const InputEnded& e) {
-        console->flush();
+        flushScreen();
         std::fprintf(stderr, "%s: %s; stopping\n", info.command, e.what());
         status = 3;
     } catch (const FatalError& e) {
-        console->flush();
+        flushScreen();
         std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
         status = 1;
     } catch (const std::exception& e) {
-        console->flush();
+        flushScreen();
         std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
         status = 1;
     }
-    console->flush();
+    flushScreen();
     console.reset();
     if (!chainTarget.empty()) {
         try {

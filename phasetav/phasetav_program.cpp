@@ -19,7 +19,7 @@ namespace {
 int phaseCountOf(const ChainContext& ctx) {
     const float n = ctx.phaseCount;
     if (!(n >= 1 && n <= kMaxPhases) || n != std::floor(n))
-        throw FatalError("the context gives" + numberText(n) +
+        throw FatalError("the context gives " + numberWord(n) +
                          " as the number of phases; a phase sequence has 1 to 6");
     return static_cast<int>(n);
 }

@@ -23,7 +23,7 @@ void checkWholeNumberItems(const ClimateInput& climate) {
             if (fitsInt16(v)) continue;
             const long line = climate.itemLines[static_cast<std::size_t>(item - 1)];
             const std::string why = "item " + std::to_string(item) + ", period " +
-                                    std::to_string(p) + ", holds" + numberText(v) +
+                                    std::to_string(p) + ", holds " + numberWord(v) +
                                     ", which does not fit a whole number from -32768 to 32767";
             throw FatalError(climate.path + ", line " + std::to_string(line) + ": " + why,
                              climate.path, line, why);

@@ -89,7 +89,7 @@ void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
     const Cardinals k = workingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
     const RatingLine line = ratingLineFor(e.T[18][21]);
     if (!std::isfinite(optimumPerPeriod(e.T[18][21], days)) || !std::isfinite(line.c))
-        throw FatalError("OPTDU (" + numberText(e.T[18][21]) +
+        throw FatalError("OPTDU (" + numberWord(e.T[18][21]) +
                          ") is too large for the development units");
     for (int p = 1; p <= 12; ++p) {
         const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);

@@ -190,7 +190,7 @@ std::vector<BadFile> badFiles(const Scratch& s) {
              s, "CLIM 9.",
              fields({" 5", " 2", "-1", "-4", "-9", "-7", "-3", " 0", " 3", " 6", " 10", "-40000"})),
          "WHEAT.PLT     LOAM.SOL      FROST.CML",
-         {"CLIMATES/MONTHS/ACTUAL/FROST.CML", "item 9, period 12", "-40000"}},
+         {"CLIMATES/MONTHS/ACTUAL/FROST.CML", "item 9, period 12", "holds -40000,"}},
     };
 }
 
