@@ -101,8 +101,10 @@ void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
                       w.width, w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
                       nullptr) != CE_None)
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
-    // The tiles written are complete: out of memory with them.
+    // The tiles written are complete: out of memory with them (a full disk shows here).
     ds_->FlushCache();
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+        throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
 }
 
 void MapRasterWriter::finish() {
