@@ -114,7 +114,7 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     RunList list;
-    std::map<std::string, int, std::less<>> plants, soils, climates;
+    std::map<std::string, int, std::less<>> plants, soils, climates, climateFields;
     // The index of a field among the files seen so far; `entry` makes the file's part when new.
     const auto indexOf = [](std::map<std::string, int, std::less<>>& seen,
                             std::vector<PredictionFiles>& files, const std::string& path,
@@ -156,8 +156,17 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         else
             i.soil = indexOf(soils, list.soils_, kSoilDirectory + trimRight(midText(line, 15, 12)),
                              soilEntry);
-        i.climate = indexOf(climates, list.climates_, climateDir + trimRight(midText(line, 29, 12)),
-                            [kind](const std::string& c) { return climateEntry(c, kind); });
+        // The climate field as it stands, looked up without making its path.
+        const std::string_view field = l.size() > 28 ? l.substr(28, 12) : std::string_view();
+        const auto known = climateFields.find(field);
+        if (known != climateFields.end()) {
+            i.climate = known->second;
+        } else {
+            i.climate =
+                indexOf(climates, list.climates_, climateDir + trimRight(midText(line, 29, 12)),
+                        [kind](const std::string& c) { return climateEntry(c, kind); });
+            climateFields.emplace(std::string(field), i.climate);
+        }
         list.lines_.push_back(i);
         before.swap(line);
     }

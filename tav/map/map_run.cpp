@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "common/climate_kind.h"
@@ -202,7 +203,15 @@ class BlockJob {
         failAt_ = cells_;
         const int threads =
             static_cast<int>(std::min<std::size_t>(st.jobs, (cells_ + kChunk - 1) / kChunk));
-        for (int t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+        // A thread the system cannot start is done without: the threads started share the
+        // cells, and with none the caller predicts them in finish().
+        for (int t = 0; t < threads; ++t) {
+            try {
+                pool_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
     }
     BlockJob(const BlockJob&) = delete;
     BlockJob& operator=(const BlockJob&) = delete;
@@ -210,6 +219,7 @@ class BlockJob {
 
     // Waits for the cells; the first failure (by cell order) is a FatalError.
     void finish() {
+        if (pool_.empty()) work();
         join();
         if (failAt_ < cells_) throw FatalError(failure_);
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
 
@@ -101,8 +102,10 @@ void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
                       w.width, w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
                       nullptr) != CE_None)
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
-    // The tiles written are complete: out of memory with them.
+    // The tiles written are complete: out of memory with them (a full disk shows here).
     ds_->FlushCache();
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
+        throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
 }
 
 void MapRasterWriter::finish() {
@@ -117,6 +120,11 @@ void MapRasterWriter::finish() {
     commitFile(work_, finalPath_);
 }
 
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
     MapMeta meta;
     const char* plant = ds.GetMetadataItem("TAV_PLANT");
@@ -128,6 +136,9 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
     meta.plant = plant;
     meta.kind = std::atoi(kind);
     meta.start = std::atoi(start);
+    if (!isPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
+        meta.start > climateKindInfo(meta.kind)->periodsPerYear)
+        throw FatalError(path + ": the map's metadata do not hold together");
     std::string all = labels;
     for (int i = 0; i < 12; ++i) {
         const auto comma = all.find(',');

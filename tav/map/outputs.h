@@ -52,6 +52,10 @@ class MapRasterWriter {
     TileSize tile_;
 };
 
+// True for a name that stays within its folder: not empty, no '/', not "." or "..". The plant
+// name read back from a piece names the merged files, so it is checked before it is used.
+bool isPlainName(const std::string& name);
+
 // Reads the map's metadata back from an output raster or a piece; FatalError when it lacks it.
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path);
 

@@ -143,8 +143,8 @@ PieceInfo ReadSidecar(const std::string& path) {
     if (p.shards < 1 || p.shard < 1 || p.shard > p.shards || p.grid.width < 1 ||
         p.grid.height < 1 || p.firstRow < 1 || p.lastRow < p.firstRow - 1 ||
         p.lastRow > p.grid.height || (p.file.empty() != (p.lastRow < p.firstRow)) ||
-        p.file.find('/') != std::string::npos)
-        throw FatalError(path + ": the piece's numbers do not hold together");
+        (!p.file.empty() && !isPlainName(p.file)) || !isPlainName(p.plant))
+        throw FatalError(path + ": the piece's fields do not hold together");
     return p;
 }
 

@@ -211,6 +211,20 @@ TEST(MapShards, MergedPiecesAreTheMapOfOneRun) {
                     mapArgs("g/grid.json", "other") + std::vector<std::string>{"--shard", "1/4"})
                   .status,
               0);
+    // A sidecar that names files outside its folder is refused.
+    const std::string good = s.read("pieces/MAIZE.map-3-of-4.tif.piece.json");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"plant\": \"MAIZE\"", "\"plant\": \"../MAIZE\""},
+          {"\"file\": \"MAIZE.map-3-of-4.tif\"", "\"file\": \"../g/rain.tif\""}}) {
+        std::string bad = good;
+        bad.replace(bad.find(from), from.size(), to);
+        s.write("pieces/MAIZE.map-3-of-4.tif.piece.json", bad);
+        const Result r = s.run("tav-map", "", {"merge", "-o", "m2", "pieces"});
+        EXPECT_EQ(r.status, 1) << to;
+        EXPECT_NE(r.err.find("the piece's fields do not hold together"), std::string::npos)
+            << r.err;
+    }
+    s.write("pieces/MAIZE.map-3-of-4.tif.piece.json", good);
     const Result foreign = s.run("tav-map", "", {"merge", "-o", "m2", "other"});
     EXPECT_EQ(foreign.status, 1);
     EXPECT_NE(foreign.err.find("belongs to another map"), std::string::npos) << foreign.err;

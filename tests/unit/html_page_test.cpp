@@ -382,8 +382,8 @@ TEST(HtmlPredictionPage, ValuesOutsideTheirRangesStillGiveAWholePage) {
     PredictionResult r = MaizeResult();
     r.lr[15] = {-3, 12, 32767, -32768, 9, 0, 0, 0, 0, 0, 0, 0};
     r.glr = {-3, 12, 32767, 9, 2, 1, 1, 1, 1, 9, 9, 9};
-    r.lgs = {1e30f, std::numeric_limits<float>::quiet_NaN(), -4, 0, 88, 99, 3.5f,
-             std::numeric_limits<float>::infinity(), 99, 99, 99, 99};
+    r.lgs = {1e30f, std::numeric_limits<float>::quiet_NaN(), -4, 0,  88, 99,
+             3.5f,  std::numeric_limits<float>::infinity(),  99, 99, 99, 99};
     r.ovlr = {-5, 300, 4, 0, 88, 12, 3, 2, 9, 9, 9, 9};
     r.sumdu = 3e38f;
     r.du = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
