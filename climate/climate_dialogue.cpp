@@ -1,9 +1,11 @@
 #include "climate/climate_dialogue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "climate/climate_file.h"
+#include "climate/climate_store.h"
 #include "climate/data_entry.h"
 #include "climate/day_length.h"
 #include "climate/site_texts.h"
@@ -265,8 +267,27 @@ void askIdentification(Console& screen, ClimateBuild& b) {
     }
 }
 
-void storeFile(Console& screen, ClimateState& state) {
-    WriteClimateFile(state);
+// The file and its catalogue line are stored together before the notice says so; a store that
+// fails keeps the answers of this build (from the main menu's choice on) in a recovery file.
+void storeFile(Console& screen, ClimateState& state, std::size_t firstAnswer) {
+    try {
+        StoreClimateFile(state);
+    } catch (const FatalError& e) {
+        const std::vector<std::string>& all = screen.answers();
+        std::vector<std::string> answers(
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(firstAnswer, all.size())),
+            all.end());
+        answers.push_back("4");  // the main menu's exit ends the replay
+        std::string saved;
+        try {
+            saved = SaveRecoveryFile(state.build, answers);
+        } catch (const FatalError&) {
+        }
+        throw FatalError(std::string(e.what()) +
+                         (saved.empty() ? "; the typed answers could not be saved"
+                                        : "; the typed answers are saved in " + saved +
+                                              " (climate < " + saved + " types them in again)"));
+    }
     screen.endLine();
     screen.endLine();
     screen.print("     Your climate file has now been stored").endLine();
@@ -274,8 +295,6 @@ void storeFile(Console& screen, ClimateState& state) {
     screen.pause(kNoticePause);
     screen.clear();
     screen.locateRow(10);
-    AddCatalogueEntry(climateCataloguePath(*state.build.kind), state.build.storedName,
-                      state.build.siteName);
 }
 
 }  // namespace
@@ -289,6 +308,8 @@ void setLatitude(ClimateBuild& b, int latitude) {
 }
 
 void BuildClimateFile(Console& screen, ClimateState& state) {
+    // The main menu's choice that started this build is the first answer kept for a recovery.
+    const std::size_t firstAnswer = screen.answers().empty() ? 0 : screen.answers().size() - 1;
     state.build = ClimateBuild();
     ClimateBuild& b = state.build;
     chooseKind(screen, b);
@@ -298,9 +319,10 @@ void BuildClimateFile(Console& screen, ClimateState& state) {
     askFileName(screen, b);
     askLatitude(screen, b);
     b.periodLabels = PeriodLabels(*b.kind, b.startPeriod);
+    CheckClimateStoreWritable(*b.kind);  // before the first value is asked
     EnterClimateData(screen, state);
     askIdentification(screen, b);
-    storeFile(screen, state);
+    storeFile(screen, state, firstAnswer);
 }
 
 void RunClimate(Console& screen, ChainContext& context) {

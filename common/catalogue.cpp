@@ -1,5 +1,6 @@
 #include "common/catalogue.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "common/errors.h"
@@ -98,17 +99,17 @@ std::string catalogueWorkFile(const std::string& path) {
     return work + ".TMP";
 }
 
-void AddCatalogueEntry(const std::string& path, const std::string& fileName,
-                       const std::string& description) {
+std::string catalogueWithEntry(const std::string& path, const std::string& fileName,
+                               const std::string& description) {
     std::string newLine = fileName;
     if (newLine.size() < 16) newLine.resize(16, ' ');
     newLine += description;
 
-    // Read, add and write back under the lock, so two programs adding a line at the same time
-    // both keep theirs.
-    FileLock lock;
     std::vector<std::string> lines;
-    if (fileExists(path)) lines = readAllLines(path);
+    std::error_code ec;
+    // Anything of the catalogue's name is read (a directory or a FIFO there is an error report).
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        lines = readAllLines(path);
     std::string content;
     bool written = false;
     for (const std::string& old : lines) {
@@ -119,7 +120,16 @@ void AddCatalogueEntry(const std::string& path, const std::string& fileName,
         content += old + "\r\n";
     }
     if (!written) content += newLine + "\r\n";
-    writeFileAtomically(path, content, catalogueWorkFile(path));
+    return content;
+}
+
+void AddCatalogueEntry(const std::string& path, const std::string& fileName,
+                       const std::string& description) {
+    // Read, add and write back under the lock, so two programs adding a line at the same time
+    // both keep theirs.
+    FileLock lock;
+    writeFileAtomically(path, catalogueWithEntry(path, fileName, description),
+                        catalogueWorkFile(path));
 }
 
 }  // namespace tav

@@ -27,6 +27,9 @@ std::string catalogueWorkFile(const std::string& cataloguePath);
 // Enters a data file in a Catalogue, keeping the lines in ascending order. The new Catalogue is
 // written to a work file (".TMP") beside it and renamed over the old one in one step, so a failure
 // never loses the Catalogue. A missing Catalogue is created. Done under the FileLock.
+// The Catalogue's new content with the entry added (the Catalogue as it is read now).
+std::string catalogueWithEntry(const std::string& cataloguePath, const std::string& fileName,
+                               const std::string& description);
 void AddCatalogueEntry(const std::string& cataloguePath, const std::string& fileName,
                        const std::string& description);
 

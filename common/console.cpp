@@ -198,6 +198,7 @@ std::string Console::inputText(const std::string& prompt) {
     flush();
     std::optional<std::string> line = input_.readLine();
     if (!line) throw InputEnded();
+    answers_.push_back(*line);
     if (input_.interactive() && ansi_) {
         // The terminal has echoed the answer and moved to the next line: follow it on the
         // virtual screen without writing it again.

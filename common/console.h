@@ -115,6 +115,8 @@ class Console : public TextOut {
     // Row r (1 to 25) of the virtual screen, trailing blanks trimmed.
     std::string rowText(int r) const;
     bool scripted() const { return !input_.interactive(); }
+    // Every answer read so far, in order (for a record of what was typed).
+    const std::vector<std::string>& answers() const { return answers_; }
 
   protected:
     void emit(std::string_view chars) override;
@@ -134,6 +136,7 @@ class Console : public TextOut {
     int row_ = 1;
     bool dirty_ = false;
     bool outputFailed_ = false;
+    std::vector<std::string> answers_;
     std::unique_ptr<LineInput> ownedInput_;
 };
 

@@ -178,10 +178,7 @@ void writeFileAtomically(const std::string& path, const std::string& content) {
     writeFileAtomically(path, content, path + ".NEW");
 }
 
-void writeFileAtomically(const std::string& path, const std::string& content,
-                         const std::string& work) {
-    FileLock lock;
-    refuseReadOnly(path);
+void writeWorkFile(const std::string& path, const std::string& content, const std::string& work) {
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const int fd = createWorkFile(work, path);
@@ -203,12 +200,23 @@ void writeFileAtomically(const std::string& path, const std::string& content,
         std::remove(work.c_str());  // the file stays as it was, and no work file is left
         throw FatalError(failure);
     }
+}
+
+void commitWorkFile(const std::string& work, const std::string& path) {
     if (std::rename(work.c_str(), path.c_str()) != 0) {
         const std::string why = systemReason();
         std::remove(work.c_str());  // the file stays as it was, and no work file is left
         throw FatalError("cannot replace " + path + ": " + why);
     }
     syncDirectoryOf(path);
+}
+
+void writeFileAtomically(const std::string& path, const std::string& content,
+                         const std::string& work) {
+    FileLock lock;
+    refuseReadOnly(path);
+    writeWorkFile(path, content, work);
+    commitWorkFile(work, path);
 }
 
 bool isPlainFileName(const std::string& name) {

@@ -55,6 +55,12 @@ void writeFileAtomically(const std::string& path, const std::string& content);
 // The same with the work file named by the caller (a catalogue's is NAME.TMP).
 void writeFileAtomically(const std::string& path, const std::string& content,
                          const std::string& work);
+// The two steps of writeFileAtomically, for a caller that shows two files together (under its own
+// FileLock): the whole new content of `path` in its work file, flushed (removed on failure)...
+void writeWorkFile(const std::string& path, const std::string& content, const std::string& work);
+// ... and the rename that shows it, then the flush of its directory (the work file is removed when
+// the rename fails).
+void commitWorkFile(const std::string& work, const std::string& path);
 // FatalError when `path` is a file without write permission: a kept file that the user made
 // read-only is never replaced or added to.
 void refuseReadOnly(const std::string& path);

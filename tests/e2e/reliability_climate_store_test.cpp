@@ -1,0 +1,91 @@
+// CLIMATE stores a new climate file only together with its catalogue line: a catalogue that
+// cannot be written is found before the first value is asked, and a store that fails leaves no
+// climate file behind and keeps the typed answers in a recovery file that types them in again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace tav::e2e {
+namespace {
+
+const char* kCatalogue = "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM";
+const char* kFile = "CLIMATES/MONTHS/ACTUAL/ALPHA.CML";
+
+// CLIMATE's answers for the monthly actual climate file ALPHA, then the main menu's exit.
+std::string alphaSession() {
+    std::vector<std::string> a = {"1", "1", "1", "1", "Alpha site", "1", "alpha", "1", "45", "1"};
+    for (int item = 1; item <= 11; ++item) {
+        if (item == 5) {
+            a.push_back("1");
+            continue;
+        }
+        if (item == 6) a.push_back("1");  // item 6 typed at the keyboard
+        for (int j = 1; j <= 12; ++j)
+            a.push_back(std::to_string(item == 4 ? j % 2 : item == 8 ? j - 4 : 10 + j));
+        a.push_back("1");
+    }
+    for (const char* t : {"10 00 E", "Nowhere", "1", "2", "3", "Tester", "22 Dec 2026", "Bureau",
+                          "Normals", "Fields", "", "", ""})
+        a.push_back(t);
+    a.push_back("4");
+    return lines(a);
+}
+
+std::vector<std::string> leftovers(const Scratch& s) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(s.dir())) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".NEW" || ext == ".TMP") found.push_back(e.path().string());
+    }
+    return found;
+}
+
+TEST(ReliabilityClimateStore, AStoreThatFailsLeavesNoFileAndKeepsTheAnswers) {
+    Scratch s;
+    const std::string catalogue = s.read(kCatalogue);
+    // A catalogue that cannot be read when the file is stored: a directory in its place.
+    s.remove(kCatalogue);
+    fs::create_directories(s.path(kCatalogue));
+    Result r = s.run("climate", alphaSession());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(kCatalogue), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the typed answers are saved in ALPHA.REC (climate < ALPHA.REC"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(s.exists(kFile));
+    EXPECT_EQ(leftovers(s), std::vector<std::string>{});
+    EXPECT_EQ(r.out.find("Your climate file has now been stored"), std::string::npos);
+    EXPECT_EQ(s.read("ALPHA.REC"), alphaSession());
+
+    // Once the catalogue is back, the recovery file types the whole build in again.
+    fs::remove(s.path(kCatalogue));
+    s.write(kCatalogue, catalogue);
+    r = s.run("climate", s.read("ALPHA.REC"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(s.exists(kFile));
+    EXPECT_NE(s.read(kCatalogue).find("ALPHA.CML       Alpha site\r\n"), std::string::npos);
+}
+
+TEST(ReliabilityClimateStore, ACatalogueThatCannotBeWrittenIsFoundBeforeTheFirstValue) {
+    Scratch s;
+    const std::string catalogue = s.read(kCatalogue);
+    fs::permissions(s.path(kCatalogue), fs::perms(0444));
+    Result r = s.run("climate", alphaSession());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              std::string("climate: error: cannot replace ") + kCatalogue + ": it is read-only\n");
+    EXPECT_EQ(r.out.find("CLIM 1. Rainfall"), std::string::npos);  // no value was asked
+    EXPECT_EQ(s.read(kCatalogue), catalogue);
+    EXPECT_EQ(fs::status(s.path(kCatalogue)).permissions(), fs::perms(0444));
+    EXPECT_FALSE(s.exists(kFile));
+    EXPECT_EQ(leftovers(s), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tav::e2e
