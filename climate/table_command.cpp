@@ -1,5 +1,6 @@
 #include "climate/table_command.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,19 @@ void printMessages(const std::vector<std::string>& messages) {
 bool writeOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return false;
     return std::fflush(stdout) == 0;
+}
+
+// A device, pipe or socket given as the output is written into, never replaced by a file.
+bool isSpecialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool writeInto(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 std::string unitHelp(const TableUnitGroup& g) {
@@ -139,6 +153,13 @@ int RunTableCommand(int argc, char** argv) {
     if (output.empty()) {
         if (!writeOut(outcome.table)) {
             std::fprintf(stderr, "climate: cannot write the table to standard output\n");
+            return 1;
+        }
+        return 0;
+    }
+    if (isSpecialFile(output)) {
+        if (!writeInto(output, outcome.table)) {
+            std::fprintf(stderr, "climate: cannot write the table to %s\n", output.c_str());
             return 1;
         }
         return 0;

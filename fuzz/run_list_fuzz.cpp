@@ -18,6 +18,7 @@
 #include "fuzz/fuzz_support.h"
 #include "tav/engine/factors.h"
 #include "tav/shell/batch_summary.h"
+#include "tav/shell/run_list_file.h"
 #include "tav/shell/startup.h"
 #include "tav/shell/tav_state.h"
 
@@ -44,8 +45,12 @@ void copySampleData() {
     ::setenv("TAV_CLOCK", "12-22-2026 10:30:00", 1);
 }
 
-std::size_t countLines(const std::string& path) {
-    return tav::readAllLines(path).size();
+// The lines that make runs: an empty or all-blank line is none.
+std::size_t countRunLines(const std::string& path) {
+    std::size_t n = 0;
+    for (const std::string& line : tav::readAllLines(path))
+        if (!tav::isBlankRunLine(line)) ++n;
+    return n;
 }
 
 }  // namespace
@@ -57,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::remove("PHASE.DAT");
     std::remove("BATCH.OUT");
 
-    // Reading: one entry per line, names no longer than their 12-character fields.
+    // Reading: one entry per line that is not blank, names no longer than their 12-character
+    // fields.
     const std::vector<tav::RunListEntry> list = tav::ReadRunList(tav::kRunListFile);
-    const std::size_t lines = countLines(tav::kRunListFile);
+    const std::size_t lines = countRunLines(tav::kRunListFile);
     if (list.size() != lines) std::abort();
     for (const tav::RunListEntry& r : list)
         if (r.plantName.size() > 12 || r.soilName.size() > 12 || r.climateName.size() > 12)

@@ -1,8 +1,10 @@
 // climate import and climate export on real tables in a scratch directory: the files a table makes
 // are the files CLIMATE writes for the same typed answers, an export imports back byte for byte,
 // and every bad value is reported with its line and column while nothing is written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -281,6 +283,27 @@ TEST(ClimateTable, ExportThenImportGivesBackEveryFileByteForByte) {
         const std::string all = sample.read("stations.csv");
         EXPECT_NE(all.find(table.substr(table.find("\r\n") + 2)), std::string::npos);
     }
+}
+
+TEST(ClimateTable, ExportIntoAPipeWritesIntoItAndLeavesItAPipe) {
+    Scratch s;
+    const std::string pipe = s.path("table.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader is there before the export starts, so the export's open does not wait.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Result toStdout = s.run("climate", "", {"export", "CLIMATES/MONTHS/ACTUAL/OXFORD.CML"});
+    const Result r =
+        s.run("climate", "", {"export", "CLIMATES/MONTHS/ACTUAL/OXFORD.CML", "-o", pipe});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) got.append(buf, n);
+    ::close(reader);
+    EXPECT_EQ(got, toStdout.out);
+    struct stat st {};
+    ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(ClimateTable, ExportOfAFileNotAsClimateWritesItWarnsAndStillWritesTheTable) {
