@@ -325,6 +325,27 @@ void BuildClimateFile(Console& screen, ClimateState& state) {
     storeFile(screen, state, firstAnswer);
 }
 
+// A climate file left without its catalogue line by a store that was stopped is named in plain
+// words, with the choice to enter it in its catalogue.
+void offerUncataloguedFile(Console& screen) {
+    const std::optional<UncataloguedFile> f = FindUncataloguedClimateFile();
+    if (!f) return;
+    screen.clear();
+    screen.locate(8, 1);
+    screen.print("      The climate file " + f->path).endLine();
+    screen.print("      was stored by a run that stopped before it was entered").endLine();
+    screen.print("      in its catalogue " + f->catalogue + ".").endLine();
+    screen.endLine();
+    for (;;) {
+        const int x =
+            menuNumber(screen.inputNumber("      Enter it in the catalogue now (1,0)?      "));
+        if (x == 0 || x == 1) {
+            SettleUncataloguedClimateFile(*f, x == 1);
+            return;
+        }
+    }
+}
+
 void RunClimate(Console& screen, ChainContext& context) {
     ClimateState state;
     screen.clear();
@@ -334,6 +355,7 @@ void RunClimate(Console& screen, ChainContext& context) {
     screen.print("(WHOLE NUMBERS are preferred. Decimal precision is rarely justified.)");
     screen.pause(kNoticePause);
     LoadItemLabels(state);
+    offerUncataloguedFile(screen);
     for (;;) {
         switch (mainMenu(screen)) {
             case 1:

@@ -1,9 +1,11 @@
 #include "climate/climate_store.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "climate/climate_file.h"
 #include "common/catalogue.h"
+#include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/file_lock.h"
 #include "common/files.h"
@@ -43,17 +45,23 @@ void StoreClimateFile(const ClimateState& state) {
         throw;
     }
     try {
+        writeFileAtomically(kStoreNoteFile, path + "\r\n" + b.storedName + "\r\n" + catalogue +
+                                                "\r\n" + b.siteName + "\r\n");
         commitWorkFile(work, path);
     } catch (const FatalError&) {
+        removeFile(work);
         removeFile(catalogueWork);
+        removeFile(kStoreNoteFile);
         throw;
     }
     try {
         commitWorkFile(catalogueWork, catalogue);
     } catch (const FatalError&) {
         removeFile(path);  // the new climate file goes again with its catalogue line
+        removeFile(kStoreNoteFile);
         throw;
     }
+    removeFile(kStoreNoteFile);
 }
 
 std::string recoveryFileName(const ClimateBuild& build) {
@@ -67,6 +75,36 @@ std::string SaveRecoveryFile(const ClimateBuild& build, const std::vector<std::s
     const std::string name = recoveryFileName(build);
     writeFileAtomically(name, text);
     return name;
+}
+
+}  // namespace tav
+
+namespace tav {
+
+std::optional<UncataloguedFile> FindUncataloguedClimateFile() {
+    FileLock lock;
+    if (!fileExists(kStoreNoteFile)) return std::nullopt;
+    std::vector<std::string> note;
+    try {
+        note = readAllLines(kStoreNoteFile);
+    } catch (const FatalError&) {
+    }
+    if (note.size() >= 4 && fileExists(note[0])) {
+        UncataloguedFile f{note[0], note[1], note[2], note[3]};
+        bool listed = false;
+        if (fileExists(f.catalogue))
+            for (const std::string& line : readAllLines(f.catalogue))
+                listed = listed || catalogueFileName(line) == f.name;
+        if (!listed) return f;
+    }
+    removeFile(kStoreNoteFile);
+    return std::nullopt;
+}
+
+void SettleUncataloguedClimateFile(const UncataloguedFile& file, bool catalogue) {
+    FileLock lock;
+    if (catalogue) AddCatalogueEntry(file.catalogue, file.name, file.siteName);
+    removeFile(kStoreNoteFile);
 }
 
 }  // namespace tav

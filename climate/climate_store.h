@@ -4,6 +4,7 @@
 // is never left without its line. A store that fails keeps the typed answers in a recovery file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,27 @@ std::string recoveryFileName(const ClimateBuild& build);
 // Writes `answers` (one a line, from the main menu's choice on, ending with the main menu's exit)
 // to the recovery file, so that `climate < NAME.REC` types them in again; returns its name.
 std::string SaveRecoveryFile(const ClimateBuild& build, const std::vector<std::string>& answers);
+
+}  // namespace tav
+
+namespace tav {
+
+// The note of a store in progress, in the working directory: written before the climate file is
+// renamed into place and removed once its catalogue line is in, so that a store stopped between
+// the two (Ctrl-C, kill -9, a power cut) is found at the next start.
+inline constexpr const char* kStoreNoteFile = "CLIMATE.JNL";
+
+// A climate file that such a stopped store left without its catalogue line.
+struct UncataloguedFile {
+    std::string path;       // "CLIMATES/MONTHS/ACTUAL/SITE1.CML"
+    std::string name;       // "SITE1.CML"
+    std::string catalogue;  // the kind's catalogue
+    std::string siteName;   // the description its catalogue line gets
+};
+
+// The file left by a stopped store, if any (the note is removed when nothing is left to do).
+std::optional<UncataloguedFile> FindUncataloguedClimateFile();
+// Enters it in its catalogue (when `catalogue`) and removes the note.
+void SettleUncataloguedClimateFile(const UncataloguedFile& file, bool catalogue);
 
 }  // namespace tav

@@ -113,8 +113,8 @@ void checkOutputName(const Slot& slot, const std::string& name, bool mayBeTavOut
     if (!isPlainFileName(name)) slot.refuse("must be a plain file name in the working directory");
     const std::string u = upper(name);
     std::string printer = upper(Printer::destination());
-    static const char* const kOwn[] = {"CHAIN.CTX", "MULTFILE.TMP", "REQUEST.TMP",
-                                       "PHASE.DAT", "LPT1.PRN",     kLockFileName};
+    static const char* const kOwn[] = {"CHAIN.CTX", "MULTFILE.TMP", "REQUEST.TMP", "PHASE.DAT",
+                                       "LPT1.PRN",  kLockFileName,  "CLIMATE.JNL"};
     bool own = u == printer || (u == "TAV.OUT" && !mayBeTavOut);
     for (const char* f : kOwn) own = own || u == f;
     // Catalogues and data files, and the work files written beside kept files.

@@ -19,6 +19,7 @@ if [ "${1:-}" = "--test" ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev
   need_cmd tmux tmux
+  need_cmd strace strace
   need_cmd clang++ clang
   need_cmd gdalinfo gdal-bin
   need_file /usr/lib/python3/dist-packages/osgeo python3-gdal

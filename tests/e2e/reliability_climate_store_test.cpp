@@ -87,5 +87,30 @@ TEST(ReliabilityClimateStore, ACatalogueThatCannotBeWrittenIsFoundBeforeTheFirst
     EXPECT_EQ(leftovers(s), std::vector<std::string>{});
 }
 
+TEST(ReliabilityClimateStore, AFileLeftByAStoppedStoreIsOfferedForItsCatalogue) {
+    // A store stopped between its two renames: the climate file is in place, its catalogue line
+    // is not, and the note of the store is still there.
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        Scratch s;
+        const std::string catalogue = s.read(kCatalogue);
+        s.write(kFile, s.read("CLIMATES/MONTHS/ACTUAL/OXFORD.CML"));
+        s.write("CLIMATE.JNL",
+                std::string(kFile) + "\r\nALPHA.CML\r\n" + kCatalogue + "\r\nAlpha site\r\n");
+        Result r = s.run("climate", lines({std::to_string(answer), "4"}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("The climate file ") + kFile), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Enter it in the catalogue now (1,0)?"), std::string::npos);
+        EXPECT_EQ(s.read(kCatalogue),
+                  answer == 1 ? "ALPHA.CML       Alpha site\r\n" + catalogue : catalogue);
+        EXPECT_TRUE(s.exists(kFile));
+        EXPECT_FALSE(s.exists("CLIMATE.JNL"));
+        // Asked once: the next start goes straight to the main menu.
+        r = s.run("climate", lines({"4"}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("Enter it in the catalogue now"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e

@@ -3,6 +3,8 @@
 // scripted input file, and a print command that never ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +133,51 @@ TEST(ReliabilityStreams, APrintCommandThatNeverEndsIsStoppedAfterItsTimeLimit) {
                      {{"TAV_PRINTER", "|cat >/dev/null"}, {"TAV_PRINTER_TIMEOUT", "soon"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("TAV_PRINTER_TIMEOUT=soon"), std::string::npos) << r.err;
+}
+
+TEST(ReliabilityStreams, KeptFilesReachTheDiskBeforeTheRenameThatShowsThem) {
+    // The system calls of a batch of three runs to a file, traced: every rename of a work file is
+    // preceded by the flush of that work file, and the batch output file is flushed once.
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    Scratch s;
+    std::string list;
+    for (const char* plant : {"MAIZE.PLT", "WHEAT.PLT", "SORGHUM.PLT"})
+        list += suite::runLine(plant, "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n";
+    s.write("MULTFILE.TMP", list);
+    ChainContext c;
+    c.climateKind = 1;
+    c.climateDataKind = "ACTUAL";
+    c.outputToFile = "y";
+    c.permanentOutputFile = "NIGHTLY.OUT";
+    c.batchFlag = "Y";
+    c.periodDirectory = "MONTHS";
+    c.periodLabel = " ";
+    c.reportMode = "FULL";
+    c.plantDirectory = "PLANTS/GENERAL/";
+    c.daysPerPeriod = 30;
+    saveContextFile(s.path("C.CTX"), c);
+    Result r = runScript(
+        s, "exec strace -f -y -qq -e trace=fsync,rename -o trace.txt $BIN/tav --chain C.CTX",
+        lines({"Kim", "5"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> flushed;
+    int renames = 0;
+    for (const std::string& line : suite::textLines(s.read("trace.txt"))) {
+        const std::size_t f = line.find("fsync(");
+        if (f != std::string::npos) {
+            const std::size_t open = line.find('<', f), close = line.find('>', f);
+            flushed.push_back(line.substr(open + 1, close - open - 1));
+            continue;
+        }
+        const std::size_t q = line.find("rename(\"");
+        if (q == std::string::npos) continue;
+        ++renames;
+        const std::string from = line.substr(q + 8, line.find('"', q + 8) - q - 8);
+        ASSERT_FALSE(flushed.empty()) << line;
+        EXPECT_EQ(flushed.back(), s.path(from)) << line;
+    }
+    EXPECT_GE(renames, 3);  // REQUEST.TMP, NIGHTLY.OUT's summary page, CHAIN.CTX
+    EXPECT_EQ(std::count(flushed.begin(), flushed.end(), s.path("NIGHTLY.OUT")), 1);
 }
 
 }  // namespace
