@@ -158,7 +158,7 @@ fi
 if tav merge killed -o killed.csv 2>merge.err; then
   fail "the merge succeeded with shard 3 killed"
 fi
-grep -q "shard 3 of 4" merge.err || fail "the merge does not name shard 3: $(cat merge.err)"
+grep -Eq "shards? 3 of 4" merge.err || fail "the merge does not name shard 3: $(cat merge.err)"
 [ ! -e killed.csv ] || fail "the failed merge wrote killed.csv"
 
 # Shard 3 again, alone: an array of one task with the shard count given.

@@ -124,7 +124,7 @@ if [ -x "$bin/tav-map" ] && /usr/bin/python3 -c 'from osgeo import gdal' 2>/dev/
   }
   for task in 1 2 4; do map_task "$task" 4; done
   tav merge map-pieces 2>"$scratch/merge.err" && fail "the map merge without shard 3 succeeded"
-  grep -q "3 of 4" "$scratch/merge.err" || fail "the map merge does not name shard 3: $(cat "$scratch/merge.err")"
+  grep -Eq "shards? 3 of 4" "$scratch/merge.err" || fail "the map merge does not name shard 3: $(cat "$scratch/merge.err")"
   map_task 3 1 --shards 4
   tav merge map-pieces || fail "the map merge failed"
   for file in map-whole/*; do
@@ -162,7 +162,7 @@ EOF
   [ ! -e parallel.csv ] || fail "a merge with shard 3 missing wrote its output"
   [ ! -e pieces/shard-3-of-4.csv.piece.json ] || fail "the failed shard left a piece"
   tav merge pieces -o parallel.csv 2>"$scratch/merge.err" && fail "the merge without shard 3 succeeded"
-  grep -q "shard 3 of 4" "$scratch/merge.err" || fail "the merge does not name shard 3: $(cat "$scratch/merge.err")"
+  grep -Eq "shards? 3 of 4" "$scratch/merge.err" || fail "the merge does not name shard 3: $(cat "$scratch/merge.err")"
   piece1="$(stat -c %i pieces/shard-1-of-4.csv)"
   parallel_shards --resume-failed 2>>"$scratch/parallel.err" ||
     fail "the parallel pass with --resume-failed failed: $(cat "$scratch/parallel.err")"
