@@ -102,6 +102,15 @@ cmp -s direct.csv whole.csv || fail "the merged direct tasks differ from the who
 grep -q "shard 2 of 3 on .*, 2 worker(s), into direct/shard-2-of-3.csv" "$scratch/tasks.log" ||
   fail "task 2 did not report its shard, workers and piece: $(cat "$scratch/tasks.log")"
 
+# With shards 1, 3 and 5 of 5 there, the merge names both missing shards, so that one re-run
+# (`--array=2,4 --shards 5`) completes the batch.
+for task in 1 3 5; do run_task "$task" 5 five -- "${batch_args[@]}" || fail "task $task of 5 failed"; done
+tav merge five -o five.csv 2>"$scratch/merge.err" && fail "the merge without shards 2 and 4 succeeded"
+grep -q "shards 2, 4 of 5 are missing" "$scratch/merge.err" ||
+  fail "the merge does not name shards 2 and 4: $(cat "$scratch/merge.err")"
+for task in 2 4; do run_task "$task" 2 --shards 5 five -- "${batch_args[@]}" || fail "re-run $task failed"; done
+{ tav merge five -o five.csv && cmp -s five.csv whole.csv; } || fail "the five shards merged differ from the whole batch"
+
 # A JSONL batch names its pieces .jsonl; ten shards number their pieces with two digits.
 SLURM_SUBMIT_DIR="$work" SLURM_ARRAY_TASK_ID=7 SLURM_ARRAY_TASK_COUNT=10 \
   bash "$here/tav-batch.sbatch" jsonl -- "${batch_args[@]:0:6}" --format=jsonl 2>/dev/null ||
