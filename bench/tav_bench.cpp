@@ -13,6 +13,8 @@
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
 #include "tav/engine/soil.h"
+#include "tav/render/csv/result_csv.h"
+#include "tav/render/json/result_json.h"
 #include "tav/render/text/text_report.h"
 
 namespace {
@@ -161,6 +163,57 @@ void BM_TextReport(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_TextReport)->Arg(0)->Arg(1)->ArgName("lastlines");
+
+// The results of every run, made once, for the renderers' benchmarks.
+const std::vector<PredictionResult>& results() {
+    static const std::vector<PredictionResult> all = [] {
+        const Inputs& in = inputs();
+        std::vector<PredictionResult> r(in.runs.size());
+        EngineState e = freshState();
+        for (std::size_t k = 0; k < in.runs.size(); ++k) {
+            const Inputs::Run& run = in.runs[k];
+            PredictParsed(e, run.files, in.plants[run.plant], in.soils[run.soil],
+                          in.climates[run.climate], r[k]);
+        }
+        return r;
+    }();
+    return all;
+}
+
+// One run's JSON object (a jsonl line), cycling over the results.
+void BM_RenderJson(benchmark::State& state) {
+    const std::vector<PredictionResult>& all = results();
+    std::string out;
+    std::size_t k = 0, bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        json::appendResult(out, all[k], static_cast<long long>(k + 1));
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+        if (++k == all.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_RenderJson);
+
+// One run's CSV rows: 0 the seasons table, 1 the calendar table.
+void BM_RenderCsv(benchmark::State& state) {
+    const std::vector<PredictionResult>& all = results();
+    const csv::Table table = state.range(0) == 0 ? csv::Table::Seasons : csv::Table::Calendar;
+    std::string out;
+    std::size_t k = 0, bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        csv::appendRows(out, table, static_cast<long long>(k + 1), all[k]);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+        if (++k == all.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_RenderCsv)->Arg(0)->Arg(1)->ArgName("calendar");
 
 }  // namespace
 
