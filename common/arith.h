@@ -37,20 +37,29 @@ inline int intUp(double x) {
     return intDown(x + 0.5);
 }
 
+// The nearest whole number, halves to the even neighbour: std::nearbyint in the default rounding
+// mode, without the library call. Adding and taking away 2^52 leaves a double of magnitude below
+// 2^52 rounded to a whole number by the addition's own rounding (nearest, ties to even); larger
+// magnitudes, infinities and NaN are returned as they are.
+inline double nearestEven(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (!(std::fabs(x) < kTwo52)) return x;
+    return x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
+}
+
 // Conversion to a 16-bit integer: nearest, halves to the even neighbour (of the double value).
 inline int16_t toInt16(double x) {
     if (std::isnan(x)) return 0;
-    double r = std::nearbyint(x);  // default rounding mode: nearest, ties to even
+    const double r = nearestEven(x);
     if (r >= 32767.0) return 32767;
     if (r <= -32768.0) return -32768;
     return static_cast<int16_t>(r);
 }
 
-// True when x rounds to a 16-bit integer without saturating.
+// True when x rounds to a 16-bit integer without saturating: -32768.5 rounds to -32768 (even),
+// 32767.5 to 32768; NaN fits nowhere.
 inline bool fitsInt16(double x) {
-    if (std::isnan(x)) return false;
-    double r = std::nearbyint(x);
-    return r >= -32768.0 && r <= 32767.0;
+    return x >= -32768.5 && x < 32767.5;
 }
 
 // The float nearest to a decimal constant written in a formula.

@@ -114,4 +114,11 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
   row "tav batch peak memory, $runs / $((runs * 10)) runs, kB" "$small / $big"
 fi
 cp MULTFILE.LONG MULTFILE.TMP
+
+if [ -x "$bin/tav-map" ]; then
+  line=$("$here/scripts/bench_map.sh" "$build" 1000 1000 "$jobs" | tail -n 1)
+  row "tav map, 1000 x 1000 cells, --jobs $jobs, cells/s" "$(echo "$line" | sed -E 's/.*: ([0-9]+) cells\/s.*/\1/')"
+else
+  row "tav map" "not built (GDAL)"
+fi
 echo

@@ -72,6 +72,10 @@ batch_args=(--plants 'PLANTS/GENERAL/*.PLT' --soils 'SOILS/*.SOL' --climates 'CL
   --format csv)
 tav batch "${batch_args[@]}" --jobs 4 --quiet -o whole.csv || fail "the one-machine batch failed (status $?)"
 
+# Two cores per task where the machine has them (the node offers every core of this machine).
+cpus=2
+[ "$(nproc)" -ge 2 ] || cpus=1
+
 # Waits until the given jobs have left the queue (two minutes at most).
 wait_jobs() {
   local end=$((SECONDS + 120))
@@ -91,7 +95,7 @@ wait_jobs() {
 job_state() { scontrol -o show job "$1" | grep -o 'JobState=[A-Z_]*' | head -n 1 | cut -d= -f2; }
 
 # --- 4 shards, the merge as a job that depends on the array.
-jid="$(sbatch --parsable --array=1-4 --cpus-per-task=2 "$here/tav-batch.sbatch" pieces -- "${batch_args[@]}")"
+jid="$(sbatch --parsable --array=1-4 --cpus-per-task="$cpus" "$here/tav-batch.sbatch" pieces -- "${batch_args[@]}")"
 mid="$(sbatch --parsable --dependency=afterok:"$jid" --job-name=tav-merge --output=merge.out \
   --wrap "tav merge pieces -o merged.csv")"
 wait_jobs "$jid" "$mid" || true
@@ -131,7 +135,7 @@ kill -CONT "\$pid" 2>/dev/null
 wait "\$pid"
 EOF
 chmod +x "$scratch/pausing-tav"
-kid="$(TAV="$scratch/pausing-tav" sbatch --parsable --array=1-4 --cpus-per-task=2 "$here/tav-batch.sbatch" \
+kid="$(TAV="$scratch/pausing-tav" sbatch --parsable --array=1-4 --cpus-per-task="$cpus" "$here/tav-batch.sbatch" \
   killed -- "${batch_args[@]}")"
 end=$((SECONDS + 60))
 until [ -e "$scratch/paused" ] || [ -e "$scratch/finished-too-soon" ] || [ "$SECONDS" -ge "$end" ]; do
@@ -154,7 +158,7 @@ fi
 if tav merge killed -o killed.csv 2>merge.err; then
   fail "the merge succeeded with shard 3 killed"
 fi
-grep -q "shard 3 of 4" merge.err || fail "the merge does not name shard 3: $(cat merge.err)"
+grep -Eq "shards? 3 of 4" merge.err || fail "the merge does not name shard 3: $(cat merge.err)"
 [ ! -e killed.csv ] || fail "the failed merge wrote killed.csv"
 
 # Shard 3 again, alone: an array of one task with the shard count given.
@@ -171,7 +175,7 @@ if [ -x "$bin/tav-map" ] && /usr/bin/python3 -c 'from osgeo import gdal' 2>/dev/
   "$here/test-grid.py" CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV 2 grid 6 1100 # 5 blocks of rows
   map_args=(--plant PLANTS/GENERAL/MAIZE.PLT --soil SOILS/DEEPLOAM.SOL --grid grid/grid.json --quiet)
   tav map "${map_args[@]}" --jobs 4 -o map-whole || fail "the one-machine map failed"
-  jid="$(sbatch --parsable --array=1-4 --cpus-per-task=2 "$here/tav-map.sbatch" map-pieces -- "${map_args[@]}")"
+  jid="$(sbatch --parsable --array=1-4 --cpus-per-task="$cpus" "$here/tav-map.sbatch" map-pieces -- "${map_args[@]}")"
   mid="$(sbatch --parsable --dependency=afterok:"$jid" --output=map-merge.out --wrap "tav merge map-pieces")"
   wait_jobs "$jid" "$mid" || true
   [ "$(job_state "$mid")" = COMPLETED ] ||

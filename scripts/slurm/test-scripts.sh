@@ -102,6 +102,15 @@ cmp -s direct.csv whole.csv || fail "the merged direct tasks differ from the who
 grep -q "shard 2 of 3 on .*, 2 worker(s), into direct/shard-2-of-3.csv" "$scratch/tasks.log" ||
   fail "task 2 did not report its shard, workers and piece: $(cat "$scratch/tasks.log")"
 
+# With shards 1, 3 and 5 of 5 there, the merge names both missing shards, so that one re-run
+# (`--array=2,4 --shards 5`) completes the batch.
+for task in 1 3 5; do run_task "$task" 5 five -- "${batch_args[@]}" || fail "task $task of 5 failed"; done
+tav merge five -o five.csv 2>"$scratch/merge.err" && fail "the merge without shards 2 and 4 succeeded"
+grep -q "shards 2, 4 of 5 are missing" "$scratch/merge.err" ||
+  fail "the merge does not name shards 2 and 4: $(cat "$scratch/merge.err")"
+for task in 2 4; do run_task "$task" 2 --shards 5 five -- "${batch_args[@]}" || fail "re-run $task failed"; done
+{ tav merge five -o five.csv && cmp -s five.csv whole.csv; } || fail "the five shards merged differ from the whole batch"
+
 # A JSONL batch names its pieces .jsonl; ten shards number their pieces with two digits.
 SLURM_SUBMIT_DIR="$work" SLURM_ARRAY_TASK_ID=7 SLURM_ARRAY_TASK_COUNT=10 \
   bash "$here/tav-batch.sbatch" jsonl -- "${batch_args[@]:0:6}" --format=jsonl 2>/dev/null ||
@@ -124,7 +133,7 @@ if [ -x "$bin/tav-map" ] && /usr/bin/python3 -c 'from osgeo import gdal' 2>/dev/
   }
   for task in 1 2 4; do map_task "$task" 4; done
   tav merge map-pieces 2>"$scratch/merge.err" && fail "the map merge without shard 3 succeeded"
-  grep -q "3 of 4" "$scratch/merge.err" || fail "the map merge does not name shard 3: $(cat "$scratch/merge.err")"
+  grep -Eq "shards? 3 of 4" "$scratch/merge.err" || fail "the map merge does not name shard 3: $(cat "$scratch/merge.err")"
   map_task 3 1 --shards 4
   tav merge map-pieces || fail "the map merge failed"
   for file in map-whole/*; do
@@ -162,7 +171,7 @@ EOF
   [ ! -e parallel.csv ] || fail "a merge with shard 3 missing wrote its output"
   [ ! -e pieces/shard-3-of-4.csv.piece.json ] || fail "the failed shard left a piece"
   tav merge pieces -o parallel.csv 2>"$scratch/merge.err" && fail "the merge without shard 3 succeeded"
-  grep -q "shard 3 of 4" "$scratch/merge.err" || fail "the merge does not name shard 3: $(cat "$scratch/merge.err")"
+  grep -Eq "shards? 3 of 4" "$scratch/merge.err" || fail "the merge does not name shard 3: $(cat "$scratch/merge.err")"
   piece1="$(stat -c %i pieces/shard-1-of-4.csv)"
   parallel_shards --resume-failed 2>>"$scratch/parallel.err" ||
     fail "the parallel pass with --resume-failed failed: $(cat "$scratch/parallel.err")"

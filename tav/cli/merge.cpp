@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "tav/cli/exec_sibling.h"
@@ -140,12 +142,20 @@ int RunMerge(int argc, char** argv) {
                 throw FatalError(pieces[i].first + ": " + shardName(pieces[i].second) +
                                  " again (also " + pieces[it->second].first + ")");
         }
+        // Every missing shard is named, so that all of them can be run again at once.
+        std::vector<long long> missing;
         for (long long s = 1; s <= first.shard.count; ++s)
-            if (byShard.count(s) == 0)
-                throw FatalError("shard " + std::to_string(s) + " of " +
-                                 std::to_string(first.shard.count) + " is missing (the pieces " +
-                                 "of batch " + first.fingerprint +
-                                 " found: " + std::to_string(pieces.size()) + ")");
+            if (byShard.count(s) == 0) missing.push_back(s);
+        if (!missing.empty()) {
+            std::string list;
+            for (const long long s : missing)
+                list += (list.empty() ? "" : ", ") + std::to_string(s);
+            throw FatalError((missing.size() == 1 ? "shard " : "shards ") + list + " of " +
+                             std::to_string(first.shard.count) +
+                             (missing.size() == 1 ? " is" : " are") + " missing (" +
+                             std::to_string(pieces.size()) + " of the pieces of batch " +
+                             first.fingerprint + " found)");
+        }
 
         // Every data file whole: its size and checksum as its sidecar recorded them.
         const std::string csvHeader(

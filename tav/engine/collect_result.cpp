@@ -64,11 +64,11 @@ void CollectResult(const EngineState& e, const ChainContext& c, const RunNames& 
     r.lgs = {};
     r.ovlr = {};
     r.dummyFactors.clear();
-    r.warnings.clear();
 
     if (end == RunEnd::NoSoilHorizons || end == RunEnd::SoilTooHard) {
         r.stop = end == RunEnd::NoSoilHorizons ? RunStop::NoSoilHorizons : RunStop::TextureTooHard;
         r.stopStage = StopStage::Soil;
+        r.warnings.clear();
         clearFromClimate(r);
         return;
     }
@@ -115,6 +115,7 @@ void CollectResult(const EngineState& e, const ChainContext& c, const RunNames& 
         r.stop = RunStop::TextureTooHard;
         r.stopStage = StopStage::Quality;
         r.lr[23] = {};
+        r.warnings.clear();
         return;
     }
     copyPeriods(r.glr, e.glr);
@@ -122,11 +123,18 @@ void CollectResult(const EngineState& e, const ChainContext& c, const RunNames& 
         copyPeriods(r.lgs, e.lgs);
         copyPeriods(r.ovlr, e.ovlr);
     }
+    std::size_t n = 0;  // the texts are assigned into the strings already there
     for (int f = 1; f <= 22; ++f) {
         if (e.T[f][29] == 0) continue;
         r.dummyFactors.push_back(f);
-        r.warnings.emplace_back(e.factorNames[static_cast<std::size_t>(f)]);
+        const std::string& name = e.factorNames[static_cast<std::size_t>(f)];
+        if (n < r.warnings.size())
+            r.warnings[n] = name;
+        else
+            r.warnings.push_back(name);
+        ++n;
     }
+    r.warnings.resize(n);
 }
 
 }  // namespace tav

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace tav {
@@ -73,6 +74,8 @@ struct EngineState {
     float startStore = 0;                         // W0, mm
     float capA = 0, capB = 0, capI = 0, cap = 0;  // drainable capacities, cm of water
     float k = 0;                                  // texture shape factor K
+    float kOfShapeBelow = std::numeric_limits<float>::quiet_NaN();  // the K of shapeBelow
+    double shapeBelow = 0;                                          // 1 - EXP(-K)
 
     // --- Development units -------------------------------------------------------------------
     PeriodInts tu{}, du{};
@@ -83,6 +86,7 @@ struct EngineState {
     PeriodFloats lgs{};
     PeriodInts ovlr{};
     int lastLinesCount = 0;  // extracts written since the last form feed; lives for the program
+    bool factorNamesLoaded = false;  // the catalogue is in factorNames (LoadFactorNames)
 };
 
 }  // namespace tav

@@ -36,9 +36,11 @@ constexpr std::array<const char*, 25> kFactorTexts = {"Fact 1. Aeration (class)"
                                                       "Fact24. Devel. units",
                                                       "LAST"};
 
-// LR from a rounded rating: 9 - rating, no clamping beyond the 16-bit range.
+// LR from a rounded rating: 9 - rating, held within the 16-bit range (as toInt16 of the whole
+// number 9 - rating).
 int16_t lrOf(int rating) {
-    return toInt16(9.0 - static_cast<double>(rating));
+    const long lr = 9L - rating;
+    return static_cast<int16_t>(lr > 32767 ? 32767 : lr < -32768 ? -32768 : lr);
 }
 
 // 9 - T(f, 11), the first rating unchanged, to the nearest integer (halves to even).
@@ -84,6 +86,7 @@ const char* FactorCatalogueText(int f) {
 
 void LoadFactorNames(EngineState& e) {
     for (std::size_t i = 0; i < kFactorTexts.size(); ++i) e.factorNames[i + 1] = kFactorTexts[i];
+    e.factorNamesLoaded = true;
 }
 
 int RatingAt(const EngineState& e, int f, float x) {

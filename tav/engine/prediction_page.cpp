@@ -36,7 +36,8 @@ float heatDamageValue(int tmax, int tmin, float heatSwitch) {
 
 void ComputeLrCalendar(EngineState& e, const StepContext& sc) {
     screenLine(sc, "Creating calendar of LRs x factors");
-    LoadFactorNames(e);
+    // Nothing else writes the catalogue, so loading it once is loading it every run.
+    if (!e.factorNamesLoaded) LoadFactorNames(e);
     for (int p = 1; p <= 12; ++p) e.L[1][p] = e.soilGlr;
 
     setValues(e, e.solar);

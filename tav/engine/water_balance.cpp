@@ -52,7 +52,10 @@ float waterOnHandPercent(float h, float maxstore) {
 }
 
 float waterUseFactor(float k, float hPercent) {
-    const double below = 1 - std::exp(-double(k));
+    return waterUseFactor(k, hPercent, 1 - std::exp(-double(k)));
+}
+
+float waterUseFactor(float k, float hPercent, double below) {
     if (below == 0) return keep(double(hPercent) / 100);
     return keep((1 - std::exp(-double(k) * hPercent / 100)) / below);
 }
@@ -107,7 +110,12 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
     if (!std::isfinite(demand))
         throw FatalError(
             "the plant water demand (PETCF x EVAP'N) is too large for the water balance");
-    e.aetcf[p] = waterUseFactor(e.k, hPercent);
+    // 1 - EXP(-K) is the same for every period of the run.
+    if (!(e.kOfShapeBelow == e.k)) {
+        e.kOfShapeBelow = e.k;
+        e.shapeBelow = 1 - std::exp(-double(e.k));
+    }
+    e.aetcf[p] = waterUseFactor(e.k, hPercent, e.shapeBelow);
     const float wish = keep(double(e.aetcf[p]) * demand);
     const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
     e.deficit[p] = std::max<int16_t>(deficit, 0);

@@ -23,6 +23,8 @@ float textureShapeFactor(float ra, float rb, float tA, float tB);
 float waterOnHandPercent(float h, float maxstore);
 // AETCF = (1 - EXP(-K * H% / 100)) / (1 - EXP(-K)); H% / 100 in the limit K -> 0.
 float waterUseFactor(float k, float hPercent);
+// The same with `below` = 1 - EXP(-K) worked out already.
+float waterUseFactor(float k, float hPercent, double below);
 
 // Drained depth and runoff of a period with a weekly surplus w > 0 (cm of water).
 struct Drainage {

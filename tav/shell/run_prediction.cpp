@@ -54,9 +54,18 @@ void RunPrediction(TavState& st) {
                           st.plantName);
     }
     const StepContext steps = run.steps();
-    const ParsedPlant plant = ParsePlantFile(run.plantPath);
-    const RunEnd end = ComputeRun(e, steps, plant, ParseSoilFile(std::string(steps.soilPath)), {});
-    WriteRunReport(e, run, plant, end);
+    RunEnd end;
+    if (st.standalone()) {
+        const ParsedPlant plant = ParsePlantFile(run.plantPath);
+        end = ComputeRun(e, steps, plant, ParseSoilFile(std::string(steps.soilPath)), {});
+        WriteRunReport(e, run, plant, end);
+    } else {
+        const ParsedPlant& plant = st.inputs.plant(run.plantPath);
+        const ParsedSoil& soil = st.inputs.soil(std::string(steps.soilPath));
+        const ParsedClimate& climate = st.inputs.climate(std::string(steps.climatePath));
+        end = ComputeRun(e, steps, plant, soil, ClimateSource{&climate.input, climate.error});
+        WriteRunReport(e, run, plant, end);
+    }
     switch (end) {
         case RunEnd::Complete:
             break;

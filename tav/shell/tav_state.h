@@ -12,6 +12,7 @@
 #include "common/file_lock.h"
 #include "common/printer.h"
 #include "tav/engine/engine_state.h"
+#include "tav/engine/input_cache.h"
 
 namespace tav {
 
@@ -32,6 +33,9 @@ struct TavState {
     Console& screen;
     Clock& clock;
     EngineState engine;
+    // The data files of a batch or a phase sequence, each read once (a standalone run reads its
+    // files afresh: they may have changed while TAV waited at its menu).
+    InputCache inputs;
     // Held by a batch or a phase sequence from its summary page to its last run, so that a second
     // one in the same directory waits instead of sharing TAV.OUT and REQUEST.TMP.
     std::optional<FileLock> batchLock;

@@ -1,0 +1,220 @@
+// Benchmarks of the prediction engine: whole predictions from files parsed once, the parsing of
+// each kind of file, and the text report. Run from anywhere: the sample working directory of the
+// source tree supplies the files.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tav/engine/climate_input.h"
+#include "tav/engine/factors.h"
+#include "tav/engine/file_run.h"
+#include "tav/engine/plant_file.h"
+#include "tav/engine/prediction.h"
+#include "tav/engine/soil.h"
+#include "tav/render/csv/result_csv.h"
+#include "tav/render/json/result_json.h"
+#include "tav/render/text/text_report.h"
+
+namespace {
+
+using namespace tav;
+
+const std::string kSample = std::string(TAV_SOURCE_DIR) + "/sample/";
+
+// Plants, soils and climates (monthly, ten-day and weekly, actual and average) of the sample.
+const char* const kPlants[] = {"MAIZE.PLT",   "WHEAT.PLT",  "SORGHUM.PLT",
+                               "SOYBEAN.PLT", "POTATO.PLT", "LETTUCE.PLT"};
+const char* const kSoils[] = {"DEEPLOAM.SOL", "FERRAL.SOL", "SAND.SOL", "HEAVYCLY.SOL"};
+const char* const kClimates[] = {"MONTHS/ACTUAL/DESMOINE.CML",   "MONTHS/ACTUAL/KUALALUM.CML",
+                                 "MONTHS/AVERAGE/OXFORD.CMV",    "TENDAYS/ACTUAL/NIAMEY.CTL",
+                                 "TENDAYS/AVERAGE/KUALALUM.CTV", "WEEKS/ACTUAL/OXFORD.CWL",
+                                 "WEEKS/AVERAGE/DESMOINE.CWV"};
+
+struct Inputs {
+    std::vector<ParsedPlant> plants;
+    std::vector<ParsedSoil> soils;
+    std::vector<ParsedClimate> climates;
+    struct Run {
+        PredictionFiles files;
+        std::size_t plant, soil, climate;
+    };
+    std::vector<Run> runs;  // combinations that reach their seasons (no early stop, no perennial)
+};
+
+EngineState freshState() {
+    EngineState e;
+    LoadFactorNames(e);
+    return e;
+}
+
+const Inputs& inputs() {
+    static const Inputs in = [] {
+        Inputs i;
+        for (const char* p : kPlants)
+            i.plants.push_back(ParsePlantFile(kSample + "PLANTS/GENERAL/" + p));
+        for (const char* s : kSoils) i.soils.push_back(ParseSoilFile(kSample + "SOILS/" + s));
+        for (const char* c : kClimates)
+            i.climates.push_back(ParseClimateFile(kSample + "CLIMATES/" + c));
+        EngineState e = freshState();
+        PredictionResult r;
+        for (std::size_t p = 0; p < i.plants.size(); ++p)
+            for (std::size_t s = 0; s < i.soils.size(); ++s)
+                for (std::size_t c = 0; c < i.climates.size(); ++c) {
+                    PredictionFiles f;
+                    f.plantPath = i.plants[p].path;
+                    f.soilPath = i.soils[s].path;
+                    f.climatePath = i.climates[c].input.path;
+                    f.plantName = kPlants[p];
+                    f.soilName = kSoils[s];
+                    f.climateName = f.climatePath.substr(f.climatePath.rfind('/') + 1);
+                    f.climateKind = ClimateKindOfPath(f.climateName);
+                    try {
+                        PredictParsed(e, f, i.plants[p], i.soils[s], i.climates[c], r);
+                    } catch (...) {
+                        continue;
+                    }
+                    if (r.stop == RunStop::None && !r.perennial) i.runs.push_back({f, p, s, c});
+                }
+        return i;
+    }();
+    return in;
+}
+
+// Full predictions, cycling over the runs; items per second = predictions per second.
+void BM_Predict(benchmark::State& state) {
+    const Inputs& in = inputs();
+    if (in.runs.empty()) {
+        state.SkipWithError("no sample run reaches its seasons");
+        return;
+    }
+    EngineState e = freshState();
+    PredictionResult result;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const Inputs::Run& run = in.runs[k];
+        PredictParsed(e, run.files, in.plants[run.plant], in.soils[run.soil],
+                      in.climates[run.climate], result);
+        benchmark::DoNotOptimize(result.lgs.data());
+        benchmark::ClobberMemory();
+        if (++k == in.runs.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["distinct_runs"] = static_cast<double>(in.runs.size());
+}
+BENCHMARK(BM_Predict);
+
+void BM_ParsePlant(benchmark::State& state) {
+    const std::string path = kSample + "PLANTS/GENERAL/MAIZE.PLT";
+    for (auto _ : state) {
+        ParsedPlant p = ParsePlantFile(path);
+        benchmark::DoNotOptimize(p.blocks.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ParsePlant);
+
+void BM_ParseSoil(benchmark::State& state) {
+    const std::string path = kSample + "SOILS/DEEPLOAM.SOL";
+    for (auto _ : state) {
+        ParsedSoil s = ParseSoilFile(path);
+        benchmark::DoNotOptimize(s.items.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ParseSoil);
+
+void BM_ParseClimate(benchmark::State& state) {
+    const std::string path = kSample + "CLIMATES/MONTHS/ACTUAL/OXFORD.CML";
+    for (auto _ : state) {
+        ParsedClimate c = ParseClimateFile(path);
+        benchmark::DoNotOptimize(c.input.items.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ParseClimate);
+
+// The text report of a run (the prediction included), in a mode: 0 FULL report file, 1 the
+// LASTLINES extract of a batch.
+void BM_TextReport(benchmark::State& state) {
+    const Inputs& in = inputs();
+    if (in.runs.empty()) {
+        state.SkipWithError("no sample run reaches its seasons");
+        return;
+    }
+    TextReportOptions options;
+    options.mode = state.range(0) == 0 ? "FULL" : "LASTLINES";
+    options.header = false;
+    options.lastRun = false;
+    EngineState e = freshState();
+    std::size_t k = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const Inputs::Run& run = in.runs[k];
+        const std::string text =
+            TextReportParsed(e, run.files, in.plants[run.plant], in.soils[run.soil],
+                             &in.climates[run.climate], options);
+        bytes += text.size();
+        benchmark::DoNotOptimize(text.data());
+        if (++k == in.runs.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_TextReport)->Arg(0)->Arg(1)->ArgName("lastlines");
+
+// The results of every run, made once, for the renderers' benchmarks.
+const std::vector<PredictionResult>& results() {
+    static const std::vector<PredictionResult> all = [] {
+        const Inputs& in = inputs();
+        std::vector<PredictionResult> r(in.runs.size());
+        EngineState e = freshState();
+        for (std::size_t k = 0; k < in.runs.size(); ++k) {
+            const Inputs::Run& run = in.runs[k];
+            PredictParsed(e, run.files, in.plants[run.plant], in.soils[run.soil],
+                          in.climates[run.climate], r[k]);
+        }
+        return r;
+    }();
+    return all;
+}
+
+// One run's JSON object (a jsonl line), cycling over the results.
+void BM_RenderJson(benchmark::State& state) {
+    const std::vector<PredictionResult>& all = results();
+    std::string out;
+    std::size_t k = 0, bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        json::appendResult(out, all[k], static_cast<long long>(k + 1));
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+        if (++k == all.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_RenderJson);
+
+// One run's CSV rows: 0 the seasons table, 1 the calendar table.
+void BM_RenderCsv(benchmark::State& state) {
+    const std::vector<PredictionResult>& all = results();
+    const csv::Table table = state.range(0) == 0 ? csv::Table::Seasons : csv::Table::Calendar;
+    std::string out;
+    std::size_t k = 0, bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        csv::appendRows(out, table, static_cast<long long>(k + 1), all[k]);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+        if (++k == all.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_RenderCsv)->Arg(0)->Arg(1)->ArgName("calendar");
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// Files read once for many runs: the parsed plant, soil and climate files of a batch by path.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "tav/engine/climate_input.h"
+#include "tav/engine/plant_file.h"
+#include "tav/engine/soil.h"
+
+namespace tav {
+
+// Each file is read the first time a run asks for it; a file that cannot be read is kept with its
+// failure, which the run raises where it reads that file. The references stay valid while the
+// cache lives. Not for runs that must see a file changed since it was first read.
+class InputCache {
+  public:
+    const ParsedPlant& plant(const std::string& path);
+    const ParsedSoil& soil(const std::string& path);
+    const ParsedClimate& climate(const std::string& path);
+
+  private:
+    std::unordered_map<std::string, ParsedPlant> plants_;
+    std::unordered_map<std::string, ParsedSoil> soils_;
+    std::unordered_map<std::string, ParsedClimate> climates_;
+};
+
+}  // namespace tav

@@ -1,0 +1,83 @@
+// The suite's own rounding to the nearest even whole number against the library's, and the 16-bit
+// range test at its edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "common/arith.h"
+
+namespace tav {
+namespace {
+
+TEST(NearestEven, IsTheLibrarysNearbyInt) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[] = {0.0,
+                            -0.0,
+                            0.5,
+                            1.5,
+                            2.5,
+                            -0.5,
+                            -1.5,
+                            -2.5,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            32767.5,
+                            -32768.5,
+                            32766.5,
+                            1e-300,
+                            -1e-300,
+                            4503599627370495.5,
+                            -4503599627370495.5,
+                            4503599627370496.0,
+                            9007199254740993.0,
+                            1e300,
+                            -1e300,
+                            inf,
+                            -inf,
+                            static_cast<double>(313.49999f),
+                            7500 * static_cast<double>(0.0418f)};
+    for (double x : cases) {
+        EXPECT_EQ(nearestEven(x), std::nearbyint(x)) << x;
+        EXPECT_EQ(std::signbit(nearestEven(x)) || nearestEven(x) == 0,
+                  std::signbit(std::nearbyint(x)) || std::nearbyint(x) == 0)
+            << x;
+    }
+    EXPECT_TRUE(std::isnan(nearestEven(std::nan(""))));
+    std::mt19937_64 random(16);
+    std::uniform_real_distribution<double> wide(-70000, 70000);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = wide(random);
+        const double half = std::floor(x) + 0.5;  // exact halves too
+        EXPECT_EQ(nearestEven(x), std::nearbyint(x)) << x;
+        EXPECT_EQ(nearestEven(half), std::nearbyint(half)) << half;
+    }
+}
+
+TEST(FitsInt16, EdgesOfTheRange) {
+    struct Case {
+        double x;
+        bool fits;
+    };
+    const Case cases[] = {{32767.0, true},
+                          {32767.4999, true},
+                          {32767.5, false},
+                          {32768.0, false},
+                          {-32768.0, true},
+                          {-32768.5, true},
+                          {-32768.5001, false},
+                          {-32769.0, false},
+                          {0.0, true},
+                          {std::nan(""), false},
+                          {std::numeric_limits<double>::infinity(), false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitsInt16(c.x), c.fits) << c.x;
+        if (c.fits) {
+            EXPECT_EQ(toInt16(c.x), static_cast<int16_t>(std::nearbyint(c.x))) << c.x;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tav
