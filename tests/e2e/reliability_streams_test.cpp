@@ -157,7 +157,10 @@ TEST(ReliabilityStreams, KeptFilesReachTheDiskBeforeTheRenameThatShowsThem) {
     c.daysPerPeriod = 30;
     saveContextFile(s.path("C.CTX"), c);
     Result r = runScript(
-        s, "exec strace -f -y -qq -e trace=fsync,rename -o trace.txt $BIN/tav --chain C.CTX",
+        s,
+        // The leak checker of a sanitizer build cannot run under a tracer.
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -y -qq -e "
+        "trace=fsync,rename -o trace.txt $BIN/tav --chain C.CTX",
         lines({"Kim", "5"}));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> flushed;
