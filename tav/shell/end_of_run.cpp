@@ -10,6 +10,15 @@ void CopyReport(EngineState& e, const std::string& reportPath, TextOut& dest,
     CopyReportLines(e, report, dest, filter);
 }
 
+void CopyReport(EngineState& e, const ReportFile& report, TextOut& dest, const CopyFilter& filter) {
+    if (!report.inMemory()) {
+        CopyReport(e, report.workPath(), dest, filter);
+        return;
+    }
+    LineFile lines = LineFile::fromText(report.workPath(), report.text());
+    CopyReportLines(e, lines, dest, filter);
+}
+
 void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     ChainContext& c = st.context;
     Console& screen = st.screen;
@@ -32,11 +41,11 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
         if (toBatchFile) {
             // The run's result and its page break reach the batch output file in one step.
             appendAtomically(c.permanentOutputFile, [&](TextOut& out) {
-                CopyReport(st.engine, report.workPath(), out, filter);
+                CopyReport(st.engine, report, out, filter);
                 if (formFeed) out.formFeedLine();
             });
         } else {
-            CopyReport(st.engine, report.workPath(), st.printer, filter);
+            CopyReport(st.engine, report, st.printer, filter);
         }
         screen.endLine();
     }
@@ -54,7 +63,10 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
         return;
     }
     report.discard();
-    removeFile(report.path());  // an earlier report of that name only fed the printer
+    // An earlier report of that name only fed the printer. In a batch loop whose reports stay in
+    // memory it is gone after the first run: nothing makes it again.
+    if (!report.inMemory() || st.runIndex == 0 || !st.reportFileRemoved) removeFile(report.path());
+    if (report.inMemory() && st.runIndex > 0) st.reportFileRemoved = true;
 
     screen.endLine();
     if (formFeed && !toBatchFile) st.printer.formFeedLine();

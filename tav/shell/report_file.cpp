@@ -19,6 +19,24 @@ ReportFile::ReportFile(std::string path)
       work_(path_ + ".NEW"),
       out_(std::make_unique<FileOut>(work_, createWorkFile(work_, path_))) {}
 
+namespace {
+
+// A work file left by a program that did not finish goes, as making a new work file would remove
+// it: a file or a link (never what the link points to); anything else at the name stays.
+void removeLeftoverWorkFile(const std::string& work) {
+    struct stat st {};
+    if (::lstat(work.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(work.c_str());
+}
+
+}  // namespace
+
+ReportFile::ReportFile(std::string path, StringOut& memory, bool removeLeftover)
+    : path_(std::move(path)), work_(path_ + ".NEW"), memory_(&memory), settled_(true) {
+    memory.clear();
+    if (removeLeftover) removeLeftoverWorkFile(work_);
+}
+
 ReportFile::~ReportFile() {
     if (out_) out_.reset();
     if (!settled_) removeFile(work_);
@@ -29,6 +47,7 @@ void ReportFile::close() {
 }
 
 void ReportFile::keep() {
+    if (memory_) throw FatalError("the report " + path_ + " was not written to a file");
     close();
     refuseReadOnly(path_);
     renameFile(work_, path_);
@@ -36,6 +55,7 @@ void ReportFile::keep() {
 }
 
 void ReportFile::discard() {
+    if (memory_) return;
     close();
     removeFile(work_);
     settled_ = true;
@@ -43,20 +63,32 @@ void ReportFile::discard() {
 
 void appendWhole(const std::string& path, const std::string& text) {
     FileLock lock;
-    if (std::filesystem::is_directory(path))
-        throw FatalError("cannot append to " + path + ": it is a directory, not a file");
-    refuseReadOnly(path);
+    // The file is opened first: the checks that name what is wrong with it run only when the open
+    // fails, or on what fstat tells of the open file, so that a batch's appends cost no lookups.
     // O_NONBLOCK: a FIFO in place of the file is refused below instead of waiting for a reader.
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) throw FatalError("cannot open " + path + " for appending: " + std::strerror(errno));
+    if (fd < 0) {
+        const int err = errno;
+        if (std::filesystem::is_directory(path))
+            throw FatalError("cannot append to " + path + ": it is a directory, not a file");
+        refuseReadOnly(path);
+        throw FatalError("cannot open " + path + " for appending: " + std::strerror(err));
+    }
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && (st.st_mode & 0222) == 0) {
+        // Opened only because the program may write anyway: a file without any write permission
+        // is the user's own choice to keep it as it is.
+        ::close(fd);
+        refuseReadOnly(path);
+        throw FatalError("cannot replace " + path + ": it is read-only");
+    }
     if (!regular && !S_ISCHR(st.st_mode)) {
         ::close(fd);
         throw FatalError("cannot append to " + path + ": it is not a regular file");
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!regular) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const off_t before = regular ? st.st_size : 0;
     std::size_t done = 0;
     bool ok = true;

@@ -2,6 +2,9 @@
 // ("TAV.OUT.NEW") and only renamed into place once the run has ended, so that a run that stops
 // half-way never leaves a report that looks complete. A work file that is neither kept nor
 // discarded is removed when the object goes.
+//
+// A report that only feeds the printer or the batch output file, and is never kept under its
+// name, is written to memory instead: no user can see it, and the run's copy is cut from it.
 #pragma once
 
 #include <memory>
@@ -17,18 +20,27 @@ class ReportFile {
   public:
     // Opens the work file of `path` for writing, as a new file.
     explicit ReportFile(std::string path);
+    // Writes the report into `memory` (emptied first); no file is made. With `removeLeftover` a
+    // work file that an earlier program left at `path`'s work name is removed, as opening the
+    // work file would have done.
+    ReportFile(std::string path, StringOut& memory, bool removeLeftover);
     ~ReportFile();
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
 
-    TextOut& out() { return *out_; }
+    TextOut& out() { return memory_ ? static_cast<TextOut&>(*memory_) : *out_; }
     void close();
-    // The file that holds the report written so far (closed first).
+    bool inMemory() const { return memory_ != nullptr; }
+    // The report written so far, when it is kept in memory.
+    const std::string& text() const { return memory_->text(); }
+    // The file that holds the report written so far (closed first); in memory, the name the
+    // report is read back under.
     const std::string& workPath() const { return work_; }
     const std::string& path() const { return path_; }
-    // Renames the finished report to its name, replacing an earlier file of that name.
+    // Renames the finished report to its name, replacing an earlier file of that name (a report
+    // in memory has no file to keep: FatalError).
     void keep();
-    // Removes the work file.
+    // Removes the work file (in memory: drops nothing, there is no file).
     void discard();
 
   private:
@@ -37,6 +49,7 @@ class ReportFile {
     std::string path_;
     std::string work_;
     std::unique_ptr<FileOut> out_;
+    StringOut* memory_ = nullptr;
     bool settled_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "tav/shell/run_prediction.h"
 
+#include <optional>
+
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/engine/run_steps.h"
@@ -39,8 +41,15 @@ void RunPrediction(TavState& st) {
     EngineState& e = st.engine;
 
     // Each run starts its report file afresh (a batch to a file appends each run's result to the
-    // batch output file at the end of the run, never to an old report).
-    ReportFile report(c.reportFile);
+    // batch output file at the end of the run, never to an old report). A report that is not kept
+    // under its name (it only feeds the printer or the batch output file) is made in memory.
+    std::optional<ReportFile> reportFile;
+    if (st.toFile() && !st.batch())
+        reportFile.emplace(c.reportFile);
+    else
+        reportFile.emplace(c.reportFile, st.scratchReport,
+                           /*removeLeftover=*/st.runIndex == 0 || !st.reportFileRemoved);
+    ReportFile& report = *reportFile;
     if (st.standalone()) {
         screen.print("    Making the prediction ..............").endLine();
         screen.endLine();

@@ -11,6 +11,7 @@
 #include "common/console.h"
 #include "common/file_lock.h"
 #include "common/printer.h"
+#include "common/text_out.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
 
@@ -59,6 +60,12 @@ struct TavState {
     // The batch loop's run list; runIndex counts from 1 (0 outside the batch loop).
     std::vector<RunListEntry> runList;
     int runIndex = 0;
+    // A run's report while it is made, when it only feeds the printer or the batch output file
+    // (reused from run to run).
+    StringOut scratchReport{"\r\n"};
+    // In the batch loop: the report file and its work file were removed at a run's end, and no
+    // run of the loop makes them again.
+    bool reportFileRemoved = false;
 
     // The chooser's current listing: 1 plant, 2 soil, 3 climate, and its Catalogue.
     int listingKind = 0;
