@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,21 +29,32 @@ void TextOut::putChar(char c) {
     ++col_;
 }
 
-TextOut& TextOut::print(std::string_view text) {
-    // Runs of ordinary characters go out in one piece where no wrap can fall inside them.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\n' || c == '\f' || width_ > 0) {
-            putChar(c);
-            ++i;
-            continue;
+void TextOut::emitPlain(std::string_view chars) {
+    // As many characters at a time as fit on the line; a full line wraps before the next one.
+    while (!chars.empty()) {
+        if (width_ > 0 && col_ > width_) {
+            emitLineEnd();
+            col_ = 1;
         }
-        std::size_t j = i + 1;
-        while (j < text.size() && text[j] != '\n' && text[j] != '\f') ++j;
-        emit(text.substr(i, j - i));
-        col_ += static_cast<int>(j - i);
-        i = j;
+        std::size_t take = chars.size();
+        if (width_ > 0) take = std::min(take, static_cast<std::size_t>(width_ - col_ + 1));
+        emit(chars.substr(0, take));
+        col_ += static_cast<int>(take);
+        chars.remove_prefix(take);
+    }
+}
+
+TextOut& TextOut::print(std::string_view text) {
+    // Runs of ordinary characters go out in one piece; a line end or a page break on its own.
+    while (!text.empty()) {
+        const char* nl = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+        const std::size_t upTo = nl ? static_cast<std::size_t>(nl - text.data()) : text.size();
+        const char* ff = static_cast<const char*>(std::memchr(text.data(), '\f', upTo));
+        const std::size_t plain = ff ? static_cast<std::size_t>(ff - text.data()) : upTo;
+        emitPlain(text.substr(0, plain));
+        if (plain == text.size()) break;
+        putChar(text[plain]);
+        text.remove_prefix(plain + 1);
     }
     return *this;
 }
@@ -67,7 +79,7 @@ TextOut& TextOut::blanks(int count) {
     while (count > 0) {
         int step =
             count < static_cast<int>(kBlanks.size()) ? count : static_cast<int>(kBlanks.size());
-        print(kBlanks.substr(0, static_cast<std::size_t>(step)));
+        emitPlain(kBlanks.substr(0, static_cast<std::size_t>(step)));
         count -= step;
     }
     return *this;

@@ -42,6 +42,8 @@ class TextOut {
 
   private:
     void putChar(char c);
+    // Characters without line ends or page breaks, wrapped at the line width.
+    void emitPlain(std::string_view chars);
     int col_ = 1;
     int width_ = 0;  // 0: no line width
 };

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/printer.h"
 
@@ -47,6 +50,61 @@ TEST(TextOut, LineWidthContinuesOnTheNextLine) {
     o.print(std::string(160, 'a'));
     EXPECT_EQ(o.text(), std::string(150, 'a') + "\n" + std::string(10, 'a'));
     EXPECT_EQ(o.column(), 11);
+}
+
+// A channel that keeps each piece it is handed, with the column it starts at, the way the screen
+// places characters by its column.
+class PieceOut : public TextOut {
+  public:
+    explicit PieceOut(int width) : TextOut(width) {}
+    std::string text;
+    std::string columns;  // the column each character was written at, as a letter from 'A'
+
+  protected:
+    void emit(std::string_view chars) override {
+        int c = column();
+        for (char ch : chars) {
+            text += ch;
+            columns += ch == '\f' ? '-' : static_cast<char>('A' + (c - 1) % 26);
+            if (ch != '\f') ++c;
+        }
+    }
+    void emitLineEnd() override {
+        text += "|";
+        columns += "|";
+    }
+};
+
+TEST(TextOut, TextPrintedWholeIsTextPrintedCharacterByCharacter) {
+    // Runs of ordinary characters go out in pieces; where they wrap, and the columns the pieces
+    // start at, must be those of the characters printed one at a time.
+    const std::vector<std::string> texts = {
+        "",
+        "abc",
+        std::string(23, 'x'),
+        "ab\ncd\fef\n\n\fg",
+        "\f\f" + std::string(9, 'y') + "\n",
+        std::string(7, ' ') + "z" + std::string(15, ' '),
+        "12345\n1234\f5\n123456",
+    };
+    for (int width : {0, 1, 4, 5, 6, 10}) {
+        for (const std::string& text : texts) {
+            for (int start : {0, 3, 5, 7}) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", text \"" + text +
+                             "\", from column " + std::to_string(start + 1));
+                PieceOut whole(width);
+                PieceOut single(width);
+                whole.blanks(start).print(text).blanks(start).print(text);
+                single.blanks(start);
+                for (char c : text) single.print(std::string_view(&c, 1));
+                for (int i = 0; i < start; ++i) single.print(" ");
+                for (char c : text) single.print(std::string_view(&c, 1));
+                EXPECT_EQ(whole.text, single.text);
+                EXPECT_EQ(whole.columns, single.columns);
+                EXPECT_EQ(whole.column(), single.column());
+            }
+        }
+    }
 }
 
 TEST(FileOut, WritesCrLfAndAppends) {
