@@ -92,8 +92,9 @@ TEST(TavBatchFiles, NoReportFileIsLeftWhateverWasAtItsNames) {
                 EXPECT_FALSE(s.exists("TAV.OUT"));
                 EXPECT_EQ(fs::exists(fs::symlink_status(s.path("TAV.OUT.NEW"))), c.workNameStays);
                 EXPECT_EQ(s.read("SOILS/SOILS.NAM"), catalogue);
-                if (c.workNameStays)
+                if (c.workNameStays) {
                     EXPECT_EQ(s.read("TAV.OUT.NEW/keep"), "a file of the user's\n");
+                }
             }
         }
     }
