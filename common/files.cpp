@@ -23,17 +23,20 @@ std::string systemReason() {
 
 std::vector<std::string> splitLines(const std::string& data) {
     // CR LF, LF and a CR alone each end a line.
+    // The ends are looked for byte by byte: find_first_of would search its set for every byte.
     std::vector<std::string> lines;
+    const std::size_t size = data.size();
     std::size_t start = 0;
-    while (start < data.size()) {
-        std::size_t end = data.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
+    while (start < size) {
+        std::size_t end = start;
+        while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+        if (end == size) {
             lines.emplace_back(data, start, std::string::npos);
             break;
         }
         lines.emplace_back(data, start, end - start);
         start = end + 1;
-        if (data[end] == '\r' && start < data.size() && data[start] == '\n') ++start;
+        if (data[end] == '\r' && start < size && data[start] == '\n') ++start;
     }
     return lines;
 }
