@@ -127,7 +127,15 @@ int RunBatch(int argc, char** argv) {
         ->type_name("FILE");
     app.add_option("--jobs", jobs, "threads (default: every core); the output is the same")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                // The option is read as a whole number after this check; only its sign is seen.
+                const bool positive = !text.empty() &&
+                                      text.find_first_not_of("0123456789") == std::string::npos &&
+                                      text.find_first_not_of('0') != std::string::npos;
+                return positive ? std::string() : "give a whole number of 1 or more, not " + text;
+            },
+            "N"));
     app.add_option("--shard", shardText,
                    "make only the I-th of N contiguous slices of the run list (needs -o; writes "
                    "FILE.piece.json beside FILE for tav merge)")
@@ -181,6 +189,14 @@ int RunBatch(int argc, char** argv) {
         options.htmlSections = htmlPage.writesSections();
         options.htmlDate = htmlPage.date();
 
+        std::vector<std::string> inputs;
+        if (!runList.empty()) inputs.push_back(runList);
+        for (const auto* files : {&runs.plants(), &runs.soils(), &runs.climates()})
+            for (const PredictionFiles& f : *files)
+                for (const std::string* p : {&f.plantPath, &f.soilPath, &f.climatePath})
+                    if (!p->empty()) inputs.push_back(*p);
+        RefuseOutputOverInput(output, inputs);
+        if (sharded) RefuseOutputOverInput(output + kPieceSuffix, inputs);
         const ParsedRunList parsed(runs);
         OutputFile out(output, sharded);
         out.write(OutputHead(options));

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace tav::cli {
@@ -17,6 +19,7 @@ struct Chunk {
     std::unique_ptr<EngineState> start;  // the state before its first run
     std::string bytes;
     std::vector<std::string> errors;
+    std::exception_ptr failure;  // what stopped the worker making it
     bool done = false;
 };
 
@@ -53,8 +56,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     }
 
     long long failed = 0;
-    if (jobs <= 1 || count <= 1) {
-        // Serial: each run's bytes go out as soon as it is made, in batches of a few runs.
+    // Serial: each run's bytes go out as soon as it is made, in batches of a few runs.
+    const auto runSerially = [&] {
+        long long serialFailed = 0;
         std::string bytes;
         std::vector<std::string> errors;
         for (long long r = slice.first; r <= slice.last; ++r) {
@@ -62,7 +66,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
             std::string message = AppendRun(bytes, *state, files, &inputs, r, options);
             if (!message.empty()) {
                 errors.push_back(std::move(message));
-                ++failed;
+                ++serialFailed;
             }
             if (bytes.size() >= (1u << 16) || !errors.empty() || r == slice.last) {
                 sink(bytes, errors, r - slice.first + 1);
@@ -70,16 +74,18 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                 errors.clear();
             }
         }
-        return failed;
-    }
+        return serialFailed;
+    };
+    if (jobs <= 1 || count <= 1) return runSerially();
 
     // Parallel: chunks of consecutive runs. This thread replays the run list to give each chunk
     // its starting state, and writes finished chunks in order; at most `window` chunks are held.
-    const long long chunkRuns =
-        std::clamp<long long>(count / (static_cast<long long>(jobs) * 16), 1, 256);
+    // More threads than four a core, or than chunks, would only cost memory.
+    const long long cores = std::max(1u, std::thread::hardware_concurrency());
+    const long long wanted = std::min<long long>(jobs, std::min<long long>(4 * cores, kMaxJobs));
+    const long long chunkRuns = std::clamp<long long>(count / (wanted * 16), 1, 256);
     const long long chunks = (count + chunkRuns - 1) / chunkRuns;
-    jobs = static_cast<int>(std::min<long long>(jobs, chunks));
-    const long long window = static_cast<long long>(jobs) * 4;
+    const long long threads = std::min<long long>(wanted, chunks);
     std::deque<Chunk> held;  // chunks nextToWrite .. nextToWrite + held.size() - 1
     std::deque<Chunk*> queue;
     long long nextToWrite = 0;
@@ -88,26 +94,45 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     std::condition_variable work, finished;
 
     std::vector<std::thread> workers;
-    for (int j = 0; j < jobs; ++j) {
-        workers.emplace_back([&] {
-            for (;;) {
-                Chunk* c;
-                {
-                    std::unique_lock lock(m);
-                    work.wait(lock, [&] { return closing || !queue.empty(); });
-                    if (queue.empty()) return;
-                    c = queue.front();
-                    queue.pop_front();
+    // Ends the workers: those at a chunk finish it, none takes another.
+    const auto stopWorkers = [&] {
+        {
+            std::lock_guard lock(m);
+            closing = true;
+            queue.clear();
+        }
+        work.notify_all();
+        for (std::thread& t : workers) t.join();
+    };
+    try {
+        for (long long j = 0; j < threads; ++j)
+            workers.emplace_back([&] {
+                for (;;) {
+                    Chunk* c;
+                    {
+                        std::unique_lock lock(m);
+                        work.wait(lock, [&] { return closing || !queue.empty(); });
+                        if (queue.empty()) return;
+                        c = queue.front();
+                        queue.pop_front();
+                    }
+                    try {
+                        makeChunk(*c, slice, options);
+                    } catch (...) {
+                        c->failure = std::current_exception();
+                    }
+                    {
+                        std::lock_guard lock(m);
+                        c->done = true;
+                    }
+                    finished.notify_one();
                 }
-                makeChunk(*c, slice, options);
-                {
-                    std::lock_guard lock(m);
-                    c->done = true;
-                }
-                finished.notify_one();
-            }
-        });
+            });
+    } catch (const std::system_error&) {
+        // A thread the system cannot start: the batch goes on with those that started.
     }
+    if (workers.empty()) return runSerially();
+    const long long window = static_cast<long long>(workers.size()) * 4;
 
     // Writes every finished chunk at the front; waits for one when `wait` is set.
     const auto writeFinished = [&](bool wait) {
@@ -122,6 +147,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                     return;
                 front = &held.front();
             }
+            if (front->failure) std::rethrow_exception(front->failure);
             failed += static_cast<long long>(front->errors.size());
             sink(front->bytes, front->errors, front->last - slice.first + 1);
             {
@@ -133,36 +159,38 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         }
     };
 
-    for (long long i = 0; i < chunks; ++i) {
-        while (i - nextToWrite >= window) writeFinished(true);
-        writeFinished(false);
-        Chunk* c;
-        {
-            std::lock_guard lock(m);
-            held.emplace_back();
-            c = &held.back();
-        }
-        c->first = slice.first + i * chunkRuns;
-        c->last = std::min(slice.last, c->first + chunkRuns - 1);
-        c->start = std::make_unique<EngineState>(*state);
-        {
-            std::lock_guard lock(m);
-            queue.push_back(c);
-        }
-        work.notify_one();
-        if (i + 1 < chunks)
-            for (long long r = c->first; r <= c->last; ++r) {
-                runAt(r);
-                replayer.advance(files, &inputs, options);
+    try {
+        for (long long i = 0; i < chunks; ++i) {
+            while (i - nextToWrite >= window) writeFinished(true);
+            writeFinished(false);
+            Chunk* c;
+            {
+                std::lock_guard lock(m);
+                held.emplace_back();
+                c = &held.back();
             }
+            c->first = slice.first + i * chunkRuns;
+            c->last = std::min(slice.last, c->first + chunkRuns - 1);
+            c->start = std::make_unique<EngineState>(*state);
+            {
+                std::lock_guard lock(m);
+                queue.push_back(c);
+            }
+            work.notify_one();
+            if (i + 1 < chunks)
+                for (long long r = c->first; r <= c->last; ++r) {
+                    runAt(r);
+                    replayer.advance(files, &inputs, options);
+                }
+        }
+        while (nextToWrite < chunks) writeFinished(true);
+    } catch (...) {
+        // A write that failed (or a chunk that threw) ends the batch: the workers are stopped
+        // and joined before the error goes on, as a thread left running would end the program.
+        stopWorkers();
+        throw;
     }
-    while (nextToWrite < chunks) writeFinished(true);
-    {
-        std::lock_guard lock(m);
-        closing = true;
-    }
-    work.notify_all();
-    for (std::thread& t : workers) t.join();
+    stopWorkers();
     return failed;
 }
 

@@ -22,8 +22,13 @@ struct BatchSlice {
 using BatchSink = std::function<void(const std::string& bytes,
                                      const std::vector<std::string>& errors, long long done)>;
 
-// Makes the runs of `slice` with `jobs` threads (1: on this thread). Returns the number of runs
-// that failed.
+// The most threads a batch starts, whatever --jobs asks for.
+inline constexpr long long kMaxJobs = 1024;
+
+// Makes the runs of `slice` with `jobs` threads (1: on this thread), at most four a core and
+// kMaxJobs; a thread the system cannot start leaves the work to those that started (this thread
+// alone when none did). Returns the number of runs that failed. A sink's exception ends the
+// workers before it goes on.
 long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                    const BatchSink& sink);
 

@@ -1,18 +1,21 @@
 // Where a subcommand writes its data: standard output, or a file that is written under a work
 // name beside it and renamed into place when complete, so no half-written file ever carries the
-// file's own name.
+// file's own name. An existing FIFO or device is written to directly, never replaced by a file.
+// While a work file is open, SIGINT and SIGTERM remove it before the program ends.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav::cli {
 
 class OutputFile {
   public:
-    // Standard output when `path` is empty or "-"; otherwise a new work file beside `path`.
-    // FatalError when the work file cannot be made. `hashed`: keep the checksum of the bytes.
+    // Standard output when `path` is empty or "-"; an existing FIFO, device or socket is opened
+    // for writing; otherwise a new work file beside `path`. FatalError when the work file cannot
+    // be made or `path` is a read-only file. `hashed`: keep the checksum of the bytes.
     explicit OutputFile(const std::string& path, bool hashed = false);
     ~OutputFile();  // an output never committed is removed
     OutputFile(const OutputFile&) = delete;
@@ -31,10 +34,15 @@ class OutputFile {
     std::string workPath_;
     std::FILE* file_ = nullptr;
     bool toStdout_ = false;
+    bool direct_ = false;  // written in place: an existing file that is not a regular file
     bool committed_ = false;
     bool hashed_ = false;
     unsigned long long size_ = 0;
     unsigned long long hash_;
 };
+
+// FatalError when `output` names an existing file among `inputs` (the same file by device and
+// inode, whatever the spelling), so a run never overwrites what it reads.
+void RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
 
 }  // namespace tav::cli

@@ -35,6 +35,7 @@ int RunPredict(int argc, char** argv) {
         options.header = true;
         const PredictionFiles files =
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
+        RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
         EngineState state = FreshState();
         std::string out = OutputHead(options);
         const std::string message = AppendRun(out, state, files, nullptr, 1, options);

@@ -1,0 +1,261 @@
+// Where the command line's results go when the place is not a plain new file: an existing FIFO or
+// device named with -o is written to (never replaced by a file), a read-only file or one of the
+// run's own inputs is refused, a write that fails part way through a batch ends with one line and
+// status 1 for every number of jobs, and an interrupted batch leaves no work file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace tav::e2e {
+namespace {
+
+const std::vector<std::string> kPredict = {"predict",
+                                           "--plant",
+                                           "PLANTS/GENERAL/MAIZE.PLT",
+                                           "--soil",
+                                           "SOILS/DEEPLOAM.SOL",
+                                           "--climate",
+                                           "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Everything a non-blocking reader can take from `fd` now.
+std::string drain(int fd) {
+    std::string bytes;
+    char block[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n <= 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+TEST(TavOutputTarget, AFifoNamedWithOIsWrittenToAndStaysAFifo) {
+    Scratch s;
+    const std::string fifo = s.path("results.pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // A reader is there first, so the program's open for writing does not wait.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Result toStdout = s.run("tav", "", with(kPredict, {"--format", "json"}));
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+
+    const Result toFifo = s.run("tav", "", with(kPredict, {"--format", "json", "-o", fifo}));
+    const std::string got = drain(reader);
+    ::close(reader);
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced by a file";
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_EQ(got, toStdout.out);
+    EXPECT_EQ(toFifo.out, "");
+}
+
+TEST(TavOutputTarget, ADeviceNamedWithOIsNeverReplaced) {
+    // /dev/null itself: as the user running the tests may be root, a program that renamed a work
+    // file over it would break the machine, so the test uses a copy of the device node when it
+    // may make one, and otherwise the real /dev/null only if it cannot be replaced.
+    Scratch s;
+    std::string device = s.path("null.dev");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        if (::access("/dev", W_OK) == 0) GTEST_SKIP() << "cannot make a device node";
+        device = "/dev/null";
+    }
+    for (const std::vector<std::string>& args :
+         {with(kPredict, {"-o", device}),
+          std::vector<std::string>{"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT", "--soils",
+                                   "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL", "--climates",
+                                   "CLIMATES/MONTHS/ACTUAL/OXFORD.CML", "-o", device}}) {
+        const Result r = s.run("tav", "", args);
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        struct stat st {};
+        ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << args[0] << " replaced the device by a file";
+    }
+}
+
+TEST(TavOutputTarget, AFullDiskEndsTheBatchWithOneLineAndStatusOneForEveryJobCount) {
+    Scratch s;
+    // A private copy of /dev/full when one may be made; the shell only opens it for writing.
+    std::string full = s.path("full.dev");
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) full = "/dev/full";
+    if (::access(full.c_str(), W_OK) != 0) GTEST_SKIP() << "no full device";
+    // Enough text for several of the writer's blocks, so the write fails while workers run.
+    const std::string batch = std::string(TAV_BIN_DIR) +
+                              "/tav batch --plants 'PLANTS/GENERAL/*.PLT' --soils 'SOILS/*.SOL' "
+                              "--climates 'CLIMATES/*/*/*.C[MTW][LV]' --format text";
+    for (const char* jobs : {"1", "4"}) {
+        const std::string err = s.path(std::string("err-") + jobs);
+        const std::string command = "cd '" + s.dir() + "' && " + batch + " --jobs " + jobs +
+                                    " > '" + full + "' 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "--jobs " << jobs << " was killed by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "--jobs " << jobs;
+        EXPECT_EQ(s.read(std::string("err-") + jobs),
+                  "tav: standard output: cannot write: No space left on device\n")
+            << "--jobs " << jobs;
+    }
+}
+
+TEST(TavOutputTarget, AnOutputOverAReadOnlyFileOrAnInputOfTheRunIsRefusedBeforeAnythingIsWritten) {
+    const std::vector<std::string> batch = {"batch",
+                                            "--plants",
+                                            "PLANTS/GENERAL/MAIZE.PLT",
+                                            "--soils",
+                                            "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL",
+                                            "--climates",
+                                            "CLIMATES/MONTHS/ACTUAL/OXFORD.CML"};
+    const std::vector<std::string> runList = {"batch", "--run-list", "RUNS.TMP", "--kind", "CML"};
+    struct Case {
+        std::vector<std::string> args;
+        std::string target;  // the file -o names, relative to the scratch directory
+        std::string message;
+    };
+    const std::string input = ": it is one of the run's input files\n";
+    const std::vector<Case> cases = {
+        {with(kPredict, {"-o", "PLANTS/GENERAL/MAIZE.PLT"}), "PLANTS/GENERAL/MAIZE.PLT",
+         "tav: cannot replace PLANTS/GENERAL/MAIZE.PLT" + input},
+        {with(kPredict, {"-o", "./SOILS/../SOILS/DEEPLOAM.SOL"}), "SOILS/DEEPLOAM.SOL",
+         "tav: cannot replace ./SOILS/../SOILS/DEEPLOAM.SOL" + input},
+        {with(kPredict, {"-o", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"}),
+         "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML",
+         "tav: cannot replace CLIMATES/MONTHS/ACTUAL/DESMOINE.CML" + input},
+        {with(batch, {"-o", "SOILS/SAND.SOL"}), "SOILS/SAND.SOL",
+         "tav: cannot replace SOILS/SAND.SOL" + input},
+        {with(runList, {"-o", "RUNS.TMP"}), "RUNS.TMP", "tav: cannot replace RUNS.TMP" + input},
+        {with(kPredict, {"-o", "kept.txt"}), "kept.txt",
+         "tav: cannot replace kept.txt: it is read-only\n"},
+        {with(batch, {"-o", "kept.txt"}), "kept.txt",
+         "tav: cannot replace kept.txt: it is read-only\n"},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        s.write("RUNS.TMP", "MAIZE.PLT     DEEPLOAM.SOL  OXFORD.CML\n");
+        s.write("kept.txt", "kept\n");
+        ASSERT_EQ(::chmod(s.path("kept.txt").c_str(), 0444), 0);
+        const std::string before = s.read(c.target);
+        const Result r = s.run("tav", "", c.args);
+        EXPECT_EQ(r.status, 1) << c.target;
+        EXPECT_EQ(r.err, c.message) << c.target;
+        EXPECT_EQ(r.out, "") << c.target;
+        EXPECT_EQ(s.read(c.target), before) << c.target << " was written";
+        const std::string dir = s.dir();
+        DIR* d = ::opendir(dir.c_str());
+        ASSERT_NE(d, nullptr);
+        while (const dirent* e = ::readdir(d))
+            EXPECT_EQ(std::string(e->d_name).find(".tmp-"), std::string::npos)
+                << c.target << ": " << e->d_name << " left";
+        ::closedir(d);
+    }
+}
+
+TEST(TavOutputTarget, AFileReplacedWithOKeepsItsPermissions) {
+    Scratch s;
+    s.write("mine.txt", "old\n");
+    ASSERT_EQ(::chmod(s.path("mine.txt").c_str(), 0600), 0);
+    const Result r = s.run("tav", "", with(kPredict, {"--format", "json", "-o", "mine.txt"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(s.path("mine.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_NE(s.read("mine.txt"), "old\n");
+}
+
+// The names in the scratch directory that start with `prefix`.
+std::vector<std::string> namesStarting(const Scratch& s, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(s.dir().c_str());
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d))
+        if (std::string(e->d_name).rfind(prefix, 0) == 0) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
+    // A batch far too long to end by itself in the test: every soil many times over.
+    std::string soils;
+    for (int i = 0; i < 300; ++i) soils += (i ? "," : "") + std::string("SOILS/*.SOL");
+    const std::string program = std::string(TAV_BIN_DIR) + "/tav";
+    for (const int sig : {SIGINT, SIGTERM}) {
+        Scratch s;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execl(program.c_str(), "tav", "batch", "--plants", "PLANTS/GENERAL/*.PLT", "--soils",
+                    soils.c_str(), "--climates", "CLIMATES/*/*/*.C[MTW][LV]", "--format", "text",
+                    "--jobs", "1", "--quiet", "-o", "big.txt", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Interrupted once its work file holds the first written block.
+        bool writing = false;
+        for (int wait = 0; wait < 10000 && !writing; ++wait) {
+            for (const std::string& name : namesStarting(s, "big.txt.tmp-")) {
+                struct stat st {};
+                if (::stat(s.path(name).c_str(), &st) == 0 && st.st_size > 0) writing = true;
+            }
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(writing) << "the batch never wrote its work file";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+        EXPECT_EQ(namesStarting(s, "big.txt"), std::vector<std::string>{}) << "signal " << sig;
+    }
+}
+
+TEST(TavOutputTarget, HugeJobCountsGiveTheSameBytesAndAZeroIsRefusedPlainly) {
+    Scratch s;
+    const std::vector<std::string> batch = {
+        "batch",       "--plants",   "PLANTS/GENERAL/*.PLT",    "--soils",
+        "SOILS/*.SOL", "--climates", "CLIMATES/MONTHS/*/*.CML", "--quiet"};
+    const Result one = s.run("tav", "", with(batch, {"--jobs", "1"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    for (const char* jobs : {"5000", "2147483647"}) {
+        const Result many = s.run("tav", "", with(batch, {"--jobs", jobs}));
+        EXPECT_EQ(many.status, 0) << jobs << ": " << many.err;
+        EXPECT_EQ(many.out, one.out) << jobs;
+    }
+    // Threads the system cannot start (little address space for their stacks) leave the work to
+    // those that did start. Sanitizer builds reserve far more address space than any limit here.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const std::string command = "cd '" + s.dir() + "' && ulimit -v 150000 && '" + TAV_BIN_DIR +
+                                "/tav' batch --plants 'PLANTS/GENERAL/*.PLT' --soils "
+                                "'SOILS/*.SOL' --climates 'CLIMATES/MONTHS/*/*.CML' --quiet "
+                                "--jobs 1024 -o limited.csv 2> limited.err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << s.read("limited.err");
+    EXPECT_EQ(s.read("limited.csv"), one.out);
+#endif
+    const Result zero = s.run("tav", "", with(batch, {"--jobs", "0"}));
+    EXPECT_EQ(zero.status, 2);
+    EXPECT_EQ(
+        zero.err,
+        "tav batch: --jobs: give a whole number of 1 or more, not 0 (see tav batch --help)\n");
+}
+
+}  // namespace
+}  // namespace tav::e2e
