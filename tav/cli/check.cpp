@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* const kTopFolders[] = {"PLANTS", "SOILS", "CLIMATES"};
+
 // One catalogue and the folder and extension of the files it lists.
 struct CatalogueSpot {
     std::string folder;     // "PLANTS/GENERAL/"
@@ -59,7 +61,7 @@ int RunCheck(int argc, char** argv) {
         "Checks a working directory: every catalogue and the files it lists, and every plant,\n"
         "soil and climate file in PLANTS/, SOILS/ and CLIMATES/. Each problem is one line on\n"
         "standard output, FILE:LINE: what is wrong. Exit status 0 when nothing was found, 1 when\n"
-        "something was.\n",
+        "something was; 2 when DIR is not a folder holding PLANTS/, SOILS/ or CLIMATES/.\n",
         "tav check");
     std::string dir = ".";
     app.add_option("DIR", dir, "the working directory (default: the current one)");
@@ -68,6 +70,11 @@ int RunCheck(int argc, char** argv) {
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) throw UsageError(dir + ": not a folder");
         const std::string prefix = dir == "." ? "" : (dir.back() == '/' ? dir : dir + "/");
+        // A folder without any of the three is a mistyped DIR, not a clean working directory.
+        if (std::none_of(std::begin(kTopFolders), std::end(kTopFolders),
+                         [&](const char* top) { return fs::is_directory(prefix + top, ec); }))
+            throw UsageError(dir +
+                             ": not a working directory (no PLANTS/, SOILS/ or CLIMATES/ folder)");
         Findings findings;
 
         // The catalogues: each line's file must be there.
@@ -103,7 +110,7 @@ int RunCheck(int argc, char** argv) {
 
         // Every data file with one of the suite's extensions, in name order.
         std::vector<std::string> files;
-        for (const char* top : {"PLANTS", "SOILS", "CLIMATES"}) {
+        for (const char* top : kTopFolders) {
             if (!fs::is_directory(prefix + top, ec)) continue;
             for (auto it = fs::recursive_directory_iterator(prefix + top, ec);
                  it != fs::recursive_directory_iterator(); it.increment(ec)) {

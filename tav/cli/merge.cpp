@@ -106,15 +106,25 @@ int RunMerge(int argc, char** argv) {
         const std::vector<PiecePaths> named = sidecarsOf(paths);
         std::vector<std::pair<std::string, PieceInfo>> pieces;
         std::vector<std::string> data;
+        std::string mapPiece;  // the first piece of tav map, if any
         for (const PiecePaths& n : named) {
             PieceInfo p = ReadPiece(n.sidecar);
-            if (p.kind == "map") return ExecTavMap(argc, argv);
+            if (p.kind == "map") {
+                if (mapPiece.empty()) mapPiece = n.sidecar;
+                continue;
+            }
             if (p.kind != "batch")
                 throw FatalError(n.sidecar + ": a piece of kind \"" + p.kind +
                                  "\", not of tav batch");
             data.push_back(dataPathOf(n, p));
             pieces.emplace_back(n.sidecar, std::move(p));
         }
+        // Pieces of a map and of a batch together cannot make one output: neither is passed over.
+        if (!mapPiece.empty() && !pieces.empty())
+            throw FatalError(pieces.front().first +
+                             ": a piece of tav batch among pieces of tav map (" + mapPiece +
+                             "); merge them apart");
+        if (!mapPiece.empty()) return ExecTavMap(argc, argv);
 
         // One batch: the same fingerprint, run count, shard count and format throughout.
         const auto& [firstPath, first] = pieces.front();

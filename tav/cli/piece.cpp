@@ -1,7 +1,9 @@
 #include "tav/cli/piece.h"
 
 #include <charconv>
+#include <climits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "common/errors.h"
 #include "common/files.h"
@@ -62,36 +64,88 @@ std::string PieceText(const PieceInfo& p) {
     return out;
 }
 
-PieceInfo ReadPiece(const std::string& path) {
-    std::string text;
-    for (const std::string& line : readAllLines(path)) text += line + "\n";
-    PieceInfo p;
-    try {
-        const nlohmann::json j = nlohmann::json::parse(text);
-        p.schema = j.at("schema").get<int>();
-        p.kind = j.at("kind").get<std::string>();
-        if (p.kind != "batch") return p;  // another program's piece: the caller hands it on
-        p.format = j.at("format").get<std::string>();
-        p.table = j.at("table").get<std::string>();
-        p.shard.index = j.at("shard").get<long long>();
-        p.shard.count = j.at("shards").get<long long>();
-        p.runs = j.at("runs").get<long long>();
-        p.range.first = j.at("first_run").get<long long>();
-        p.range.last = j.at("last_run").get<long long>();
-        p.fingerprint = j.at("fingerprint").get<std::string>();
-        p.bytes = j.at("bytes").get<unsigned long long>();
-        p.checksum = j.at("checksum").get<std::string>();
-        p.data = j.at("data").get<std::string>();
-    } catch (const nlohmann::json::exception& e) {
-        throw FatalError(path + ": not a piece sidecar of tav batch (" + e.what() + ")");
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void notASidecar(const std::string& path, const std::string& why) {
+    throw FatalError(path + ": not a piece sidecar of tav batch (" + why + ")");
+}
+
+const Json& member(const Json& j, const std::string& path, const char* key) {
+    const auto it = j.find(key);
+    if (it == j.end()) notASidecar(path, std::string("no member ") + key);
+    return *it;
+}
+
+// A member that must be a JSON integer from lo to hi. A fraction, an exponent form or a number
+// beyond long long is refused here, so no double is ever cast to an integer.
+long long wholeNumber(const Json& j, const std::string& path, const char* key, long long lo,
+                      long long hi) {
+    const Json& v = member(j, path, key);
+    if (!v.is_number_integer()) notASidecar(path, std::string(key) + " is not a whole number");
+    bool inRange = false;
+    long long value = 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        inRange = u <= static_cast<unsigned long long>(hi);
+        if (inRange) value = static_cast<long long>(u);
+    } else {
+        value = v.get<long long>();
+        inRange = value >= lo && value <= hi;
     }
-    if (p.schema != 1)
-        throw FatalError(path + ": piece schema " + std::to_string(p.schema) +
+    if (!inRange)
+        notASidecar(path, std::string(key) + " is not from " + std::to_string(lo) + " to " +
+                              std::to_string(hi));
+    return value;
+}
+
+std::string text(const Json& j, const std::string& path, const char* key) {
+    const Json& v = member(j, path, key);
+    if (!v.is_string()) notASidecar(path, std::string(key) + " is not a string");
+    return v.get<std::string>();
+}
+
+// A file name without a folder: no '/', not "." or "..", no NUL (which would cut the name short).
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+}  // namespace
+
+PieceInfo ReadPiece(const std::string& path) {
+    std::string content;
+    for (const std::string& line : readAllLines(path)) content += line + "\n";
+    const Json j = Json::parse(content, nullptr, false);
+    if (!j.is_object()) notASidecar(path, "not a JSON object");
+    PieceInfo p;
+    const auto kind = j.find("kind");
+    if (kind != j.end() && kind->is_string() && *kind == "map") {
+        p.kind = "map";  // a piece of tav-map, which checks its own sidecars
+        return p;
+    }
+    // The schema first: a later schema may have other members.
+    const long long schema = wholeNumber(j, path, "schema", LLONG_MIN, LLONG_MAX);
+    if (schema != 1)
+        throw FatalError(path + ": piece schema " + std::to_string(schema) +
                          " is not the schema 1 this tav reads");
-    if (p.runs < 0 || p.shard.count < 1 || p.shard.count > kMaxShards || p.shard.index < 1 ||
-        p.shard.index > p.shard.count)
-        throw FatalError(path + ": shard " + std::to_string(p.shard.index) + " of " +
-                         std::to_string(p.shard.count) + " is not a shard");
+    p.kind = text(j, path, "kind");
+    if (p.kind != "batch") return p;  // the caller names the kind
+    p.format = text(j, path, "format");
+    p.table = text(j, path, "table");
+    p.shard.count = wholeNumber(j, path, "shards", 1, kMaxShards);
+    p.shard.index = wholeNumber(j, path, "shard", 1, p.shard.count);
+    // At most LLONG_MAX - 1 runs, so that run runs + 1 (of an empty last slice) has a number.
+    p.runs = wholeNumber(j, path, "runs", 0, LLONG_MAX - 1);
+    p.range.first = wholeNumber(j, path, "first_run", 1, p.runs + 1);
+    p.range.last = wholeNumber(j, path, "last_run", p.range.first - 1, p.runs);
+    p.fingerprint = text(j, path, "fingerprint");
+    p.bytes = static_cast<unsigned long long>(wholeNumber(j, path, "bytes", 0, LLONG_MAX));
+    p.checksum = text(j, path, "checksum");
+    p.data = text(j, path, "data");
+    if (!isPlainFileName(p.data))
+        notASidecar(path, "data is not a file name in the sidecar's folder");
     return p;
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tav/cli/subcommand.h"
+#include "tav/shell/user_name.h"
 
 namespace tav::cli {
 
@@ -19,7 +20,19 @@ void AddReportOptions(CLI::App& app, ReportChoices& choices, const std::string& 
                    "CSV table: seasons (a row per starting period) or calendar (a row per factor "
                    "and period); default seasons")
         ->check(CLI::IsMember({"seasons", "calendar"}));
-    app.add_option("--user", choices.user, "the name in the header of a text report");
+    // The name as TAV takes it when typed: one line of at most kUserNameMax characters.
+    app.add_option("--user", choices.user, "the name in the header of a text report")
+        ->check(CLI::Validator(
+            [](const std::string& name) -> std::string {
+                if (name.size() > kUserNameMax)
+                    return "the name is longer than " + std::to_string(kUserNameMax) +
+                           " characters";
+                for (const char c : name)
+                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                        return "the name holds a control character";
+                return "";
+            },
+            ""));
 }
 
 RunOptions MakeRunOptions(const ReportChoices& choices) {

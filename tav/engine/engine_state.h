@@ -36,6 +36,7 @@ struct EngineState {
 
     // --- Key values of the plant file -------------------------------------------------------
     float nld = 0;                    // T(4, 21)
+    long nldLine = 0;                 // its line in the plant file, 0 when not from this file
     float potentialRootingDepth = 0;  // T(4, 22)
     float nominatedHeight = 0;        // T(15, 22)
     float optdu = 50;                 // T(18, 21), 0 read as 50

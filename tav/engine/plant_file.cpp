@@ -89,6 +89,7 @@ void readPlant(ParsedPlant& plant) {
         readDataLine(data[0], block, 11);  // ratings y1..y10
         readDataLine(data[1], block, 1);   // breakpoints x1..x10
         readDataLine(data[2], block, 21);  // parameters P1..P10
+        if (f == 4) plant.nldLine = relnLine + 3;
     }
 }
 
@@ -115,6 +116,8 @@ void ApplyPlant(EngineState& e, const ParsedPlant& plant) {
 
     // Key values.
     e.nld = e.T[4][21];
+    // Without a block 4 of its own the plant keeps the earlier NLD, which has no line here.
+    e.nldLine = plant.nldLine;
     e.potentialRootingDepth = e.T[4][22];
     e.nominatedHeight = e.T[15][22];
     e.crdrdep = e.T[20][21];

@@ -26,6 +26,8 @@ struct ParsedPlant {
     // Rows 1 to 30 of blocks 1, 2, ... (at most kMaxRelationshipBlocks): blocks[f - 1][r - 1] is
     // T(f, r).
     std::vector<std::array<float, 30>> blocks;
+    // The line of relationship 4's parameters (NLD is its first), 0 without that block.
+    long nldLine = 0;
     // The failure of the read, if any: the blocks before it are still put into T, as TAV reads
     // them one by one, and the failure is raised then.
     std::exception_ptr error;

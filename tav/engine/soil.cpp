@@ -160,7 +160,7 @@ void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc) {
         const std::string why =
             "the non-limiting rooting depth NLD (parameter 1 of relationship 4) is" +
             numberText(e.nld) + "; it must be above 0 to rate the soil depth";
-        throw FatalError(plant + ": " + why, plant, 0, why);
+        throw FatalError(plant + ": " + why, plant, e.nldLine, why);
     }
     e.soilDepthAsRead = e.S[4];
     e.c = keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
