@@ -84,16 +84,11 @@ long long wholeNumber(const Json& j, const std::string& path, const char* key, l
                       long long hi) {
     const Json& v = member(j, path, key);
     if (!v.is_number_integer()) notASidecar(path, std::string(key) + " is not a whole number");
-    bool inRange = false;
-    long long value = 0;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<unsigned long long>();
-        inRange = u <= static_cast<unsigned long long>(hi);
-        if (inRange) value = static_cast<long long>(u);
-    } else {
-        value = v.get<long long>();
-        inRange = value >= lo && value <= hi;
-    }
+    // A non-negative JSON integer is held unsigned; one beyond long long is out of any range.
+    const bool beyond = v.is_number_unsigned() &&
+                        v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
+    const long long value = beyond ? 0 : v.get<long long>();
+    const bool inRange = !beyond && value >= lo && value <= hi;
     if (!inRange)
         notASidecar(path, std::string(key) + " is not from " + std::to_string(lo) + " to " +
                               std::to_string(hi));

@@ -120,5 +120,21 @@ TEST(TavCheck, ADirectoryThatIsNotThereIsAUsageError) {
     EXPECT_NE(r.err.find("NOWHERE"), std::string::npos);
 }
 
+// A folder without PLANTS/, SOILS/ or CLIMATES/ is a mistyped DIR, not a clean one; a folder
+// with only one of them is still checked.
+TEST(TavCheck, AFolderThatIsNoWorkingDirectoryIsAUsageError) {
+    Scratch s;
+    s.write("NOTES/readme.txt", "not a working directory\n");
+    const Result notes = s.run("tav", "", {"check", "NOTES"});
+    EXPECT_EQ(notes.status, 2);
+    EXPECT_EQ(notes.out, "");
+    EXPECT_NE(notes.err.find("NOTES: not a working directory (no PLANTS/, SOILS/ or CLIMATES/"),
+              std::string::npos)
+        << notes.err;
+    s.write("SOILSONLY/SOILS/SOILS.NAM", "");
+    const Result soils = s.run("tav", "", {"check", "SOILSONLY"});
+    EXPECT_EQ(soils.status, 0) << soils.err << soils.out;
+}
+
 }  // namespace
 }  // namespace tav::e2e

@@ -70,5 +70,74 @@ TEST(TavMergeSidecar, ForeignNumbersAndDataPathsAreRefusedNamingTheSidecar) {
     EXPECT_EQ(r.out, secret);
 }
 
+// Each refusal says what is wrong with the sidecar; a later schema is named as such before any
+// member it may lack.
+TEST(TavMergeSidecar, EachRefusalNamesItsReason) {
+    Scratch s;
+    const std::string bytes = "a piece\n";
+    s.write("out/piece.txt", bytes);
+    const struct {
+        const char* what;
+        std::string sidecar, words;
+    } cases[] = {
+        {"a later schema without the members of schema 1", "{\"schema\":2,\"kind\":\"batch\"}\n",
+         "piece schema 2 is not the schema 1"},
+        {"a schema that is not whole", sidecar("piece.txt", bytes, "schema", "1.0"),
+         "schema is not a whole number"},
+        {"shard 0", sidecar("piece.txt", bytes, "shard", "0"), "shard is not from 1 to 1"},
+        {"no shards", sidecar("piece.txt", bytes, "shards", "0"), "shards is not from 1"},
+        {"more shards than a batch makes", sidecar("piece.txt", bytes, "shards", "1000001"),
+         "shards is not from 1 to 1000000"},
+        {"a shard beyond an unsigned long long",
+         sidecar("piece.txt", bytes, "shard", "18446744073709551615"), "shard is not from 1"},
+        {"a first run beyond the runs", sidecar("piece.txt", bytes, "first_run", "3"),
+         "first_run is not from 1 to 2"},
+        {"a last run before the first", sidecar("piece.txt", bytes, "last_run", "-1"),
+         "last_run is not from 0 to 1"},
+        {"a size given as a string", sidecar("piece.txt", bytes, "bytes", "\"8\""),
+         "bytes is not a whole number"},
+        {"a member missing", "{\"schema\":1,\"kind\":\"batch\",\"format\":\"text\"}\n",
+         "no member table"},
+        {"data as the folder above", sidecar("..", bytes, "", ""), "data is not a file name"},
+        {"data cut short by a NUL", sidecar("piece.txt\\u0000/x", bytes, "", ""),
+         "data is not a file name"},
+        {"not a JSON object", "[1]\n", "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.write("out/piece.txt.piece.json", c.sidecar);
+        const Result r = s.run("tav", "", {"merge", "out", "-o", "MERGED"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tav: out/piece.txt.piece.json: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+        EXPECT_FALSE(s.exists("MERGED"));
+    }
+}
+
+// A folder with pieces of a map and of a batch is refused naming both, whichever is found first;
+// neither is passed over.
+TEST(TavMergeSidecar, MapAndBatchPiecesTogetherAreAnError) {
+    Scratch s;
+    const std::string bytes = "a piece\n";
+    const std::string mapSidecar = "{\"schema\":1,\"kind\":\"map\",\"shard\":1,\"shards\":1}\n";
+    for (const char* mapName : {"A.tif.piece.json", "Z.tif.piece.json"}) {
+        SCOPED_TRACE(mapName);
+        s.write("mix/piece.txt", bytes);
+        s.write("mix/piece.txt.piece.json", sidecar("piece.txt", bytes, "", ""));
+        s.write(std::string("mix/") + mapName, mapSidecar);
+        const Result r = s.run("tav", "", {"merge", "mix", "-o", "MERGED"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("mix/piece.txt.piece.json: a piece of tav batch among pieces of tav "
+                             "map (mix/" +
+                             std::string(mapName) + ")"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(s.exists("MERGED"));
+        s.remove(std::string("mix/") + mapName);
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e

@@ -132,6 +132,14 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
 TEST(TavPredict, ErrorRoadsExitWithTheirStatusAndLeaveStdoutEmpty) {
     Scratch s;
     s.write("PLANTS/GENERAL/NOSTARS.PLT", "PLANT FILE\r\nno identification end\r\n");
+    // POTATO with NLD (relationship 4, parameter 1, on line 31) of 0.
+    std::string potato = s.read("PLANTS/GENERAL/POTATO.PLT");
+    std::size_t at = 0;
+    for (int line = 1; line < 31; ++line) at = potato.find('\n', at) + 1;
+    potato.replace(
+        at, potato.find('\r', at) - at,
+        "       0      80       0       0       0       0       0       0       0       0");
+    s.write("PLANTS/GENERAL/NLD0.PLT", potato);
     const std::string maize = "PLANTS/GENERAL/MAIZE.PLT", loam = "SOILS/DEEPLOAM.SOL",
                       oxford = "CLIMATES/MONTHS/ACTUAL/OXFORD.CML";
     const struct {
@@ -148,6 +156,22 @@ TEST(TavPredict, ErrorRoadsExitWithTheirStatusAndLeaveStdoutEmpty) {
          {"--plant", "PLANTS/GENERAL/NOSTARS.PLT", "--soil", loam, "--climate", oxford},
          1,
          "tav: PLANTS/GENERAL/NOSTARS.PLT:2: "},
+        {"plant file with NLD 0, at its line",
+         {"--plant", "PLANTS/GENERAL/NLD0.PLT", "--soil", loam, "--climate", oxford},
+         1,
+         "tav: PLANTS/GENERAL/NLD0.PLT:31: the non-limiting rooting depth NLD"},
+        {"user name longer than TAV takes",
+         {"--plant", maize, "--soil", loam, "--climate", oxford, "--user", std::string(66, 'K')},
+         2,
+         "--user: the name is longer than 65 characters"},
+        {"user name with a line end",
+         {"--plant", maize, "--soil", loam, "--climate", oxford, "--user", "Kim\r\nX"},
+         2,
+         "--user: the name holds a control character"},
+        {"user name with a form feed",
+         {"--plant", maize, "--soil", loam, "--climate", oxford, "--user", "Kim\fX"},
+         2,
+         "--user: the name holds a control character"},
         {"missing soil file",
          {"--plant", maize, "--soil", "SOILS/GONE.SOL", "--climate", oxford},
          1,
