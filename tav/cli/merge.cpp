@@ -125,6 +125,9 @@ int RunMerge(int argc, char** argv) {
                              ": a piece of tav batch among pieces of tav map (" + mapPiece +
                              "); merge them apart");
         if (!mapPiece.empty()) return ExecTavMap(argc, argv);
+        std::vector<std::string> inputs = data;
+        for (const auto& piece : pieces) inputs.push_back(piece.first);
+        RefuseOutputOverInput(output, inputs);
 
         // One batch: the same fingerprint, run count, shard count and format throughout.
         const auto& [firstPath, first] = pieces.front();

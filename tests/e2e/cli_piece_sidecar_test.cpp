@@ -139,5 +139,22 @@ TEST(TavMergeSidecar, MapAndBatchPiecesTogetherAreAnError) {
     }
 }
 
+// -o onto one of the pieces or sidecars being merged is refused; both stay as they were.
+TEST(TavMergeSidecar, AnOutputOverAPieceIsRefused) {
+    Scratch s;
+    const std::string bytes = "a piece\n";
+    const std::string side = sidecar("piece.txt", bytes, "", "");
+    s.write("out/piece.txt", bytes);
+    s.write("out/piece.txt.piece.json", side);
+    for (const char* target : {"out/piece.txt", "out/piece.txt.piece.json", "out/./piece.txt"}) {
+        SCOPED_TRACE(target);
+        const Result r = s.run("tav", "", {"merge", "out", "-o", target});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("one of the run's input files"), std::string::npos) << r.err;
+        EXPECT_EQ(s.read("out/piece.txt"), bytes);
+        EXPECT_EQ(s.read("out/piece.txt.piece.json"), side);
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e
