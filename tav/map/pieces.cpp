@@ -3,12 +3,14 @@
 #include <gdal_priv.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
@@ -108,6 +110,22 @@ void WriteSidecar(const std::string& path, const PieceInfo& piece) {
     WriteTextFile(path, SidecarText(piece));
 }
 
+namespace {
+
+// A member that must be a JSON integer within int: a fraction or a number beyond int is refused
+// here rather than cast (a double outside int has no int value).
+int wholeInt(const json& j, const char* key) {
+    const json& v = j.at(key);
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX)
+                          : v.is_number_integer() && v.get<long long>() >= INT_MIN &&
+                                v.get<long long>() <= INT_MAX;
+    if (!fits) throw std::out_of_range(std::string(key) + " is not a whole number that fits");
+    return static_cast<int>(v.get<long long>());
+}
+
+}  // namespace
+
 PieceInfo ReadSidecar(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FatalError(path + ": cannot open the piece");
@@ -120,14 +138,14 @@ PieceInfo ReadSidecar(const std::string& path) {
             throw FatalError(path + ": not a piece of a map (kind \"" +
                              j.at("kind").get<std::string>() + "\")");
         if (j.at("schema").get<int>() != 1) throw FatalError(path + ": unknown piece schema");
-        p.shard = j.at("shard").get<int>();
-        p.shards = j.at("shards").get<int>();
+        p.shard = wholeInt(j, "shard");
+        p.shards = wholeInt(j, "shards");
         p.file = j.at("file").is_null() ? std::string() : j.at("file").get<std::string>();
         p.plant = j.at("plant").get<std::string>();
-        p.grid.width = j.at("width").get<int>();
-        p.grid.height = j.at("height").get<int>();
-        p.firstRow = j.at("first_row").get<int>();
-        p.lastRow = j.at("last_row").get<int>();
+        p.grid.width = wholeInt(j, "width");
+        p.grid.height = wholeInt(j, "height");
+        p.firstRow = wholeInt(j, "first_row");
+        p.lastRow = wholeInt(j, "last_row");
         if (!j.at("geotransform").is_null()) {
             p.grid.hasGeotransform = true;
             p.grid.geotransform = j.at("geotransform").get<std::array<double, 6>>();

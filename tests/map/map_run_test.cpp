@@ -224,6 +224,22 @@ TEST(MapShards, MergedPiecesAreTheMapOfOneRun) {
         EXPECT_NE(r.err.find("the piece's fields do not hold together"), std::string::npos)
             << r.err;
     }
+    // Counts that are not whole numbers within int are refused, not cast.
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"shard\": 3", "\"shard\": 3.5"},
+          {"\"shards\": 4", "\"shards\": 1e300"},
+          {"\"width\": ", "\"width\": 4294967297, \"was\": "},
+          {"\"last_row\": ", "\"last_row\": -1e300, \"was\": "}}) {
+        std::string bad = good;
+        ASSERT_NE(bad.find(from), std::string::npos) << from << " in " << good;
+        bad.replace(bad.find(from), from.size(), to);
+        s.write("pieces/MAIZE.map-3-of-4.tif.piece.json", bad);
+        const Result r = s.run("tav-map", "", {"merge", "-o", "m2", "pieces"});
+        EXPECT_EQ(r.status, 1) << to;
+        EXPECT_NE(r.err.find("pieces/MAIZE.map-3-of-4.tif.piece.json: not a readable piece"),
+                  std::string::npos)
+            << r.err;
+    }
     s.write("pieces/MAIZE.map-3-of-4.tif.piece.json", good);
     const Result foreign = s.run("tav-map", "", {"merge", "-o", "m2", "other"});
     EXPECT_EQ(foreign.status, 1);
