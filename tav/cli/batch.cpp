@@ -196,7 +196,10 @@ int RunBatch(int argc, char** argv) {
                 for (const std::string* p : {&f.plantPath, &f.soilPath, &f.climatePath})
                     if (!p->empty()) inputs.push_back(*p);
         RefuseOutputOverInput(output, inputs);
-        if (sharded) RefuseOutputOverInput(output + kPieceSuffix, inputs);
+        if (sharded) {
+            RefuseOutputOverInput(output + kPieceSuffix, inputs);
+            refuseReadOnly(output + kPieceSuffix);  // before the piece is made
+        }
         const ParsedRunList parsed(runs);
         OutputFile out(output, sharded);
         out.write(OutputHead(options));

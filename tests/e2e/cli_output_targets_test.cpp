@@ -144,18 +144,24 @@ TEST(TavOutputTarget, AnOutputOverAReadOnlyFileOrAnInputOfTheRunIsRefusedBeforeA
          "tav: cannot replace kept.txt: it is read-only\n"},
         {with(batch, {"-o", "kept.txt"}), "kept.txt",
          "tav: cannot replace kept.txt: it is read-only\n"},
+        // A shard whose sidecar could not be written would leave a piece that merges nowhere.
+        {with(batch, {"--shard", "1/2", "-o", "piece.csv"}), "piece.csv.piece.json",
+         "tav: cannot replace piece.csv.piece.json: it is read-only\n"},
     };
     for (const Case& c : cases) {
         Scratch s;
         s.write("RUNS.TMP", "MAIZE.PLT     DEEPLOAM.SOL  OXFORD.CML\n");
         s.write("kept.txt", "kept\n");
         ASSERT_EQ(::chmod(s.path("kept.txt").c_str(), 0444), 0);
+        s.write("piece.csv.piece.json", "kept\n");
+        ASSERT_EQ(::chmod(s.path("piece.csv.piece.json").c_str(), 0444), 0);
         const std::string before = s.read(c.target);
         const Result r = s.run("tav", "", c.args);
         EXPECT_EQ(r.status, 1) << c.target;
         EXPECT_EQ(r.err, c.message) << c.target;
         EXPECT_EQ(r.out, "") << c.target;
         EXPECT_EQ(s.read(c.target), before) << c.target << " was written";
+        EXPECT_FALSE(s.exists("piece.csv")) << c.target;
         const std::string dir = s.dir();
         DIR* d = ::opendir(dir.c_str());
         ASSERT_NE(d, nullptr);
