@@ -7,28 +7,28 @@
 
 namespace tav::map::test {
 
-void writeRaster(const std::string& path, const RasterSpec& spec,
+void writeRaster(const std::string& path, const RasterLayout& layout,
                  const std::function<double(int, int, int)>& value) {
     GDALAllRegister();
     GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("GTiff");
-    GDALDataset* ds = drv->Create(path.c_str(), spec.width, spec.height, spec.bands,
-                                  spec.float64 ? GDT_Float64 : GDT_Float32, nullptr);
+    GDALDataset* ds = drv->Create(path.c_str(), layout.width, layout.height, layout.bands,
+                                  layout.float64 ? GDT_Float64 : GDT_Float32, nullptr);
     if (!ds) throw std::runtime_error("cannot create " + path);
     double gt[6];
-    for (int i = 0; i < 6; ++i) gt[i] = spec.geotransform[i];
+    for (int i = 0; i < 6; ++i) gt[i] = layout.geotransform[i];
     ds->SetGeoTransform(gt);
-    if (spec.epsg) {
+    if (layout.epsg) {
         OGRSpatialReference srs;
-        srs.importFromEPSG(spec.epsg);
+        srs.importFromEPSG(layout.epsg);
         ds->SetSpatialRef(&srs);
     }
-    std::vector<double> row(spec.width);
-    for (int b = 0; b < spec.bands; ++b) {
+    std::vector<double> row(layout.width);
+    for (int b = 0; b < layout.bands; ++b) {
         GDALRasterBand* band = ds->GetRasterBand(b + 1);
-        if (spec.nodata) band->SetNoDataValue(*spec.nodata);
-        for (int r = 0; r < spec.height; ++r) {
-            for (int c = 0; c < spec.width; ++c) row[c] = value(b, c, r);
-            if (band->RasterIO(GF_Write, 0, r, spec.width, 1, row.data(), spec.width, 1,
+        if (layout.nodata) band->SetNoDataValue(*layout.nodata);
+        for (int r = 0; r < layout.height; ++r) {
+            for (int c = 0; c < layout.width; ++c) row[c] = value(b, c, r);
+            if (band->RasterIO(GF_Write, 0, r, layout.width, 1, row.data(), layout.width, 1,
                                GDT_Float64, 0, 0) != CE_None)
                 throw std::runtime_error("cannot write " + path);
         }
@@ -101,17 +101,17 @@ void writeClimateGrid(const e2e::Scratch& s, const std::string& dir, const Clima
     std::vector<std::optional<ClimateInput>> cells;
     for (int r = 0; r < g.height; ++r)
         for (int c = 0; c < g.width; ++c) cells.push_back(g.climate(c, r));
-    RasterSpec spec;
-    spec.width = g.width;
-    spec.height = g.height;
-    spec.geotransform = g.geotransform;
-    spec.epsg = g.epsg;
-    spec.nodata = kTestNodata;
+    RasterLayout layout;
+    layout.width = g.width;
+    layout.height = g.height;
+    layout.geotransform = g.geotransform;
+    layout.epsg = g.epsg;
+    layout.nodata = kTestNodata;
     std::string items;
     for (int i = 0; i < 11; ++i) {
         if (i == kDaylength && !g.withDaylength) continue;
         const std::string name = kItemNames[i];
-        writeRaster(s.path(dir + "/" + name + ".tif"), spec, [&](int band, int c, int r) {
+        writeRaster(s.path(dir + "/" + name + ".tif"), layout, [&](int band, int c, int r) {
             const auto& cell = cells[static_cast<std::size_t>(r) * g.width + c];
             return cell ? static_cast<double>(cell->items[i][band]) : kTestNodata;
         });

@@ -11,7 +11,7 @@
 
 namespace tav::map::test {
 
-struct RasterSpec {
+struct RasterLayout {
     int width = 1, height = 1, bands = 12;
     std::array<double, 6> geotransform{0, 1, 0, 0, 0, -1};
     int epsg = 4326;  // 0: no CRS
@@ -20,7 +20,7 @@ struct RasterSpec {
 };
 
 // Writes a GeoTIFF; value(band 0-based, col, row) gives each cell.
-void writeRaster(const std::string& path, const RasterSpec& spec,
+void writeRaster(const std::string& path, const RasterLayout& layout,
                  const std::function<double(int, int, int)>& value);
 
 // Band `band` (1-based) of a raster, row by row; its size goes to width and height.

@@ -252,14 +252,14 @@ TEST(MapInputs, ItemsOffTheGridAreRefusedByName) {
     const ClimateGrid g = variedGrid(s, 4, 3);
     struct Case {
         const char* name;
-        RasterSpec spec;
+        RasterLayout layout;
         const char* expected;
     };
-    RasterSpec base;
+    RasterLayout base;
     base.width = 4;
     base.height = 3;
     base.geotransform = g.geotransform;
-    RasterSpec wider = base, shifted = base, mercator = base, bands11 = base;
+    RasterLayout wider = base, shifted = base, mercator = base, bands11 = base;
     wider.width = 5;
     shifted.geotransform[0] += 0.5;
     mercator.epsg = 3857;
@@ -269,7 +269,7 @@ TEST(MapInputs, ItemsOffTheGridAreRefusedByName) {
           Case{"geotransform", shifted, "(another geotransform)"},
           Case{"crs", mercator, "(another CRS)"}, Case{"bands", bands11, "has 11 bands, not 12"}}) {
         writeClimateGrid(s, "g", g);
-        writeRaster(s.path("g/tmin.tif"), c.spec, [](int, int, int) { return 5.0; });
+        writeRaster(s.path("g/tmin.tif"), c.layout, [](int, int, int) { return 5.0; });
         const Result r = s.run("tav-map", "", mapArgs());
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find("g/tmin.tif: the \"tmin\" raster "), std::string::npos) << r.err;
@@ -346,7 +346,7 @@ TEST(MapCells, SoilClassesNodataAndLatitudesBeyondSixty) {
     g.withDaylength = false;
     g.climate = [&](int, int) { return std::optional<ClimateInput>(base); };
     writeClimateGrid(s, "g", g);
-    RasterSpec classes;
+    RasterLayout classes;
     classes.width = 4;
     classes.height = 5;
     classes.bands = 1;
