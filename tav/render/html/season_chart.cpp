@@ -68,13 +68,7 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
     OpenSvg(out, id, width, height, "LGS and OVLR for each starting period", alt);
     SeasonPatterns(out, id);
     out += "<g class=\"axis\" font-size=\"11\">";
-    // A counted loop: at most 21 ticks, whatever the values.
-    for (int k = 0; k <= 20 && k * tick <= scaleMax + 1e-9; ++k) {
-        const double t = k * tick;
-        Line(out, kLeft - 4, yOf(t), kLeft + 12 * kBarStep, yOf(t), "#d0d0d0",
-             "stroke-width=\"0.6\"");
-        Text(out, kLeft - 8, yOf(t) + 4, TickText(t), "text-anchor=\"end\"");
-    }
+    ValueGrid(out, 0, tick, scaleMax, kLeft, kLeft + 12 * kBarStep, yOf);
     Text(out, 14, kTop + kPlotHeight / 2, "LGS (periods)",
          "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(kTop + kPlotHeight / 2) +
              ")\"");

@@ -1,5 +1,8 @@
 #include "tav/render/html/svg.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "tav/render/html/html_text.h"
 #include "tav/render/html/palette.h"
 
@@ -68,6 +71,20 @@ void FigureAlt(std::string& out, const std::string& id, std::string_view alt) {
 
 void CloseFigure(std::string& out) {
     out += "</figure>\n";
+}
+
+double AxisTick(double lo, double hi) {
+    const double step = std::max(1.0, std::pow(10.0, std::floor(std::log10((hi - lo) / 4))));
+    return std::ceil((hi - lo) / 4 / step) * step;
+}
+
+void ValueGrid(std::string& out, double first, double tick, double hi, double left, double right,
+               const std::function<double(double)>& yOf) {
+    for (int k = 0; k <= 20 && first + k * tick <= hi + 1e-9; ++k) {
+        const double t = first + k * tick;
+        Line(out, left - 4, yOf(t), right, yOf(t), "#d0d0d0", "stroke-width=\"0.6\"");
+        Text(out, left - 8, yOf(t) + 4, TickText(t), "text-anchor=\"end\"");
+    }
 }
 
 }  // namespace tav::html

@@ -1,6 +1,7 @@
 // Small pieces of SVG and of the figure around each chart.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ void Rect(std::string& out, double x, double y, double w, double h, std::string_
 void Text(std::string& out, double x, double y, std::string_view text, std::string_view extra = {});
 void Line(std::string& out, double x1, double y1, double x2, double y2, std::string_view stroke,
           std::string_view extra = {});
+
+// The tick of a value axis over lo..hi: about four steps of a whole multiple of a power of ten.
+double AxisTick(double lo, double hi);
+// The value axis's grid lines and labels at first, first + tick, ... up to hi, across the plot
+// from x `left` to `right`; `yOf` places a value. A counted loop: at most 21 ticks, whatever the
+// values.
+void ValueGrid(std::string& out, double first, double tick, double hi, double left, double right,
+               const std::function<double(double)>& yOf);
 
 // The figure of one chart: heading, the SVG (written by `svg`), the text alternative and the table
 // of its numbers. OpenFigure writes up to the SVG; CloseFigure the rest after the table.

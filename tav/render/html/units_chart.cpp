@@ -61,15 +61,8 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
     OpenFigure(out, id, "Development units (DU) accumulated against SUMDU");
     OpenSvg(out, id, width, height, "Development units accumulated against SUMDU", alt);
     out += "<g class=\"axis\" font-size=\"11\">";
-    const double step = std::max(1.0, std::pow(10.0, std::floor(std::log10((hi - lo) / 4))));
-    const double tick = std::ceil((hi - lo) / 4 / step) * step;
-    const double first = std::ceil(lo / tick) * tick;
-    // A counted loop: at most 21 ticks, whatever the values.
-    for (int k = 0; k <= 20 && first + k * tick <= hi + 1e-9; ++k) {
-        const double t = first + k * tick;
-        Line(out, kLeft - 4, yOf(t), kLeft + 12 * kStep, yOf(t), "#d0d0d0", "stroke-width=\"0.6\"");
-        Text(out, kLeft - 8, yOf(t) + 4, TickText(t), "text-anchor=\"end\"");
-    }
+    const double tick = AxisTick(lo, hi);
+    ValueGrid(out, std::ceil(lo / tick) * tick, tick, hi, kLeft, kLeft + 12 * kStep, yOf);
     Text(out, 14, kTop + kPlotHeight / 2, "DU",
          "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(kTop + kPlotHeight / 2) +
              ")\"");
