@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "common/file_lock.h"
+#include "common/text_out.h"
 
 namespace tav {
 
@@ -54,32 +55,42 @@ std::string tooLarge() {
            " MiB that any file of the suite can be";
 }
 
-}  // namespace
+FatalError readFailure(const std::string& path, const std::string& verb, const std::string& why) {
+    return FatalError(verb + " " + path + ": " + why, path, 0, verb + ": " + why);
+}
 
-std::string readWholeFile(const std::string& path) {
-    auto fail = [&](const std::string& verb, const std::string& why) {
-        return FatalError(verb + " " + path + ": " + why, path, 0, verb + ": " + why);
-    };
+// Opens a regular file for reading and returns its descriptor and size; a FIFO, device, socket or
+// directory, and a file above kMaxReadFileSize, are refused.
+int openForReading(const std::string& path, off_t& size) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw fail("cannot open", systemReason());
+    if (fd < 0) throw readFailure(path, "cannot open", systemReason());
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const std::string why = systemReason();
         ::close(fd);
-        throw fail("cannot open", why);
+        throw readFailure(path, "cannot open", why);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw fail("cannot open", kindOfFile(st.st_mode));
+        throw readFailure(path, "cannot open", kindOfFile(st.st_mode));
     }
     if (st.st_size > kMaxReadFileSize) {
         ::close(fd);
-        throw fail("cannot read", tooLarge());
+        throw readFailure(path, "cannot read", tooLarge());
     }
+    size = st.st_size;
+    return fd;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+    off_t size = 0;
+    const int fd = openForReading(path, size);
     // A file that grows while it is read is read up to one byte beyond the limit, no further.
     constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxReadFileSize);
-    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::string data(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
     for (;;) {
         if (done == data.size()) {
@@ -91,13 +102,13 @@ std::string readWholeFile(const std::string& path) {
         if (n < 0) {
             const std::string why = systemReason();
             ::close(fd);
-            throw fail("cannot read", why);
+            throw readFailure(path, "cannot read", why);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (done > kLimit) throw fail("cannot read", tooLarge());
+    if (done > kLimit) throw readFailure(path, "cannot read", tooLarge());
     data.resize(done);
     return data;
 }
@@ -113,6 +124,66 @@ LineFile LineFile::fromText(const std::string& name, const std::string& text) {
     f.path_ = name;
     f.lines_ = splitLines(text);
     return f;
+}
+
+LineStream::LineStream(std::string path) : path_(std::move(path)) {
+    off_t size = 0;
+    fd_ = openForReading(path_, size);
+}
+
+LineStream::~LineStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineStream::fill() {
+    if (buffer_.empty()) buffer_.resize(65536);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw readFailure(path_, "cannot read", systemReason());
+        pos_ = 0;
+        end_ = static_cast<std::size_t>(n);
+        read_ += n;
+        // As readWholeFile: a file that grows beyond the limit while it is read is refused.
+        if (read_ > kMaxReadFileSize) throw readFailure(path_, "cannot read", tooLarge());
+        return n > 0;
+    }
+}
+
+bool LineStream::next(std::string& line) {
+    // CR LF, LF and a CR alone each end a line, as splitLines splits them; a CR LF may be cut by
+    // the end of the buffer.
+    line.clear();
+    for (;;) {
+        if (pos_ == end_ && !fill()) return false;
+        if (skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (buffer_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        break;
+    }
+    for (;;) {
+        std::size_t at = pos_;
+        while (at < end_ && buffer_[at] != '\n' && buffer_[at] != '\r') ++at;
+        line.append(buffer_, pos_, at - pos_);
+        if (at < end_) {
+            skipLineFeed_ = buffer_[at] == '\r';
+            pos_ = at + 1;
+            return true;
+        }
+        pos_ = end_;
+        if (!fill()) return true;  // the last line, without a line end
+    }
+}
+
+void LineStream::rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) throw readFailure(path_, "cannot read", systemReason());
+    pos_ = end_ = 0;
+    read_ = 0;
+    skipLineFeed_ = false;
 }
 
 const std::string& LineFile::readLine() {
@@ -181,18 +252,26 @@ void writeFileAtomically(const std::string& path, const std::string& content) {
     writeFileAtomically(path, content, path + ".NEW");
 }
 
-void writeWorkFile(const std::string& path, const std::string& content, const std::string& work) {
+namespace {
+
+// Makes the work file `work` of `path` with what `fill` writes to its descriptor: it keeps the
+// permissions of the file it replaces and is flushed to the disk; on a failure, or whatever `fill`
+// throws, it is removed and the error thrown on.
+template <typename Fill>
+void makeWorkFile(const std::string& path, const std::string& work, Fill&& fill) {
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const int fd = createWorkFile(work, path);
-    std::string failure;
     try {
-        writeAllTo(fd, content, path);
-    } catch (const FatalError& e) {
-        failure = e.what();
+        fill(fd);
+    } catch (...) {
+        ::close(fd);
+        std::remove(work.c_str());  // the file stays as it was, and no work file is left
+        throw;
     }
+    std::string failure;
     // The new file keeps the permissions of the one it replaces.
-    if (failure.empty() && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
         failure = "cannot write " + path + ": " + systemReason();
     // Flushed before the rename shows it: after a power cut the old file or the new one.
     if (failure.empty() && ::fsync(fd) != 0)
@@ -200,9 +279,50 @@ void writeWorkFile(const std::string& path, const std::string& content, const st
     if (::close(fd) != 0 && failure.empty())
         failure = "cannot write " + path + ": " + systemReason();
     if (!failure.empty()) {
-        std::remove(work.c_str());  // the file stays as it was, and no work file is left
+        std::remove(work.c_str());
         throw FatalError(failure);
     }
+}
+
+// Text written to a work file through a buffer, CR LF line ends; write errors name `shownAs`.
+class WorkFileOut final : public TextOut {
+  public:
+    WorkFileOut(int fd, const std::string& shownAs) : fd_(fd), shownAs_(shownAs) {}
+    void flush() {
+        writeAllTo(fd_, buffer_, shownAs_);
+        buffer_.clear();
+    }
+
+  protected:
+    void emit(std::string_view chars) override {
+        buffer_.append(chars);
+        if (buffer_.size() >= kFlushAt) flush();
+    }
+    void emitLineEnd() override { emit("\r\n"); }
+
+  private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+    int fd_;
+    const std::string& shownAs_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+void writeWorkFile(const std::string& path, const std::string& content, const std::string& work) {
+    makeWorkFile(path, work, [&](int fd) { writeAllTo(fd, content, path); });
+}
+
+void writeFileAtomically(const std::string& path, const std::function<void(TextOut&)>& write) {
+    const std::string work = path + ".NEW";
+    FileLock lock;
+    refuseReadOnly(path);
+    makeWorkFile(path, work, [&](int fd) {
+        WorkFileOut out(fd, path);
+        write(out);
+        out.flush();
+    });
+    commitWorkFile(work, path);
 }
 
 void commitWorkFile(const std::string& work, const std::string& path) {

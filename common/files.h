@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tav {
+
+class TextOut;
 
 // The largest file the suite reads: far above any real data file, so that a file linked to an
 // endless source is refused instead of filling the memory.
@@ -40,6 +43,36 @@ class LineFile {
 // All lines of a text file (CR LF, LF or CR), or FatalError.
 std::vector<std::string> readAllLines(const std::string& path);
 
+// A text file read line by line as its bytes come in, for a file whose lines are not needed all at
+// once (a run list of any length): the memory does not grow with the file. The same file checks
+// and errors as readWholeFile when it is opened and while it is read, and the same lines as
+// readAllLines.
+class LineStream {
+  public:
+    // Opens the file or throws FatalError naming it.
+    explicit LineStream(std::string path);
+    ~LineStream();
+    LineStream(const LineStream&) = delete;
+    LineStream& operator=(const LineStream&) = delete;
+    // The next line into `line`; false (and `line` empty) at the end of the file.
+    bool next(std::string& line);
+    // Back to the first line of the file that was opened (even if another file has taken its name
+    // since).
+    void rewind();
+    const std::string& path() const { return path_; }
+
+  private:
+    bool fill();
+    std::string path_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    long long read_ = 0;  // bytes read so far, against kMaxReadFileSize
+    bool skipLineFeed_ =
+        false;  // the last line ended with a CR: a LF right after it is its end too
+};
+
 bool fileExists(const std::string& path);
 // Deletes a file; true when it existed and was removed.
 bool removeFile(const std::string& path);
@@ -55,6 +88,10 @@ void writeFileAtomically(const std::string& path, const std::string& content);
 // The same with the work file named by the caller (a catalogue's is NAME.TMP).
 void writeFileAtomically(const std::string& path, const std::string& content,
                          const std::string& work);
+// The same with the content written by `write` straight into the work file (CR LF line ends,
+// through a buffer), so that a long content is never held in memory. Whatever `write` throws
+// leaves the file as it was and no work file; it is thrown on.
+void writeFileAtomically(const std::string& path, const std::function<void(TextOut&)>& write);
 // The two steps of writeFileAtomically, for a caller that shows two files together (under its own
 // FileLock): the whole new content of `path` in its work file, flushed (removed on failure)...
 void writeWorkFile(const std::string& path, const std::string& content, const std::string& work);

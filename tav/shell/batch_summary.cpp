@@ -11,9 +11,10 @@ namespace tav {
 
 namespace {
 
-void writeSummary(TextOut& out, const ChainContext& c, const std::string& userName,
-                  const std::string& date, const std::string& time,
-                  const std::vector<std::string>& runList) {
+// Writes the page with the run-list lines that `nextRun` gives one by one; returns their number.
+template <typename NextRun>
+int writeSummary(TextOut& out, const ChainContext& c, const std::string& userName,
+                 const std::string& date, const std::string& time, NextRun&& nextRun) {
     const std::string title =
         std::string("PROGRAM:  ") + (c.phaseCount > 0 ? "PHASETAV" : "MULTITAV");
     out.print(title).tab(70).print("This was run on " + date + " at " + time).endLine();
@@ -25,13 +26,17 @@ void writeSummary(TextOut& out, const ChainContext& c, const std::string& userNa
         .print("  Plant files              Soil files               Climate files")
         .endLine();
     out.endLine();
-    for (const std::string& line : runList) {
+    int runs = 0;
+    std::string line;
+    while (nextRun(line)) {
         out.tab(22).print(midText(line, 1, 12));
         out.tab(47).print(midText(line, 15, 12));
         out.tab(72).print(midText(line, 29, 12)).endLine();
+        ++runs;
     }
     out.endLine();
     out.formFeedLine();
+    return runs;
 }
 
 }  // namespace
@@ -40,7 +45,12 @@ std::string batchSummaryText(const ChainContext& c, const std::string& userName,
                              const std::string& date, const std::string& time,
                              const std::vector<std::string>& runList) {
     StringOut out("\r\n");
-    writeSummary(out, c, userName, date, time, runList);
+    std::size_t next = 0;
+    writeSummary(out, c, userName, date, time, [&](std::string& line) {
+        if (next == runList.size()) return false;
+        line = runList[next++];
+        return true;
+    });
     return out.text();
 }
 
@@ -68,17 +78,25 @@ void PrintBatchSummary(TavState& st) {
     st.batchLock.emplace();
     const std::string date = dayMonthYear(st.clock.date());
     const std::string time = st.clock.time();
-    const std::string page =
-        batchSummaryText(c, st.userName, date, time, ReadRunLines(kRunListFile));
-    writeFileAtomically(kRequestFile, page);
+    // The page is written as the run list is read, neither of them held whole in memory.
+    RunListFile& runs = st.runList.emplace(kRunListFile);
+    auto writePage = [&](TextOut& out) {
+        runs.rewind();
+        st.runTotal = writeSummary(out, c, st.userName, date, time,
+                                   [&](std::string& line) { return runs.nextRun(line); });
+    };
+    writeFileAtomically(kRequestFile, writePage);
 
     if (st.batch() && st.toFile()) {
-        // The batch output file starts afresh with the summary page.
-        writeFileAtomically(c.permanentOutputFile, page);
+        // The batch output file starts afresh with the summary page (written again from the run
+        // list: the same bytes).
+        writeFileAtomically(c.permanentOutputFile, writePage);
     } else {
-        for (const std::string& line : readAllLines(kRequestFile)) st.printer.print(line).endLine();
+        LineStream page(kRequestFile);
+        for (std::string line; page.next(line);) st.printer.print(line).endLine();
         st.printer.close();
     }
+    runs.rewind();
 }
 
 void FinishBatchOutput(TavState& st) {

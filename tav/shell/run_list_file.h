@@ -1,9 +1,10 @@
-// The lines of the run list MULTFILE.TMP that make runs.
+// The run list MULTFILE.TMP, read line by line: the lines that make runs.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "common/files.h"
 
 namespace tav {
 
@@ -11,7 +12,20 @@ namespace tav {
 // ends with one).
 bool isBlankRunLine(std::string_view line);
 
-// The lines of the run list at `path` that make runs, in file order.
-std::vector<std::string> ReadRunLines(const std::string& path);
+// The run list at `path` read as it is needed, so that a batch of any length holds one line of it
+// at a time. Lines are split as readAllLines splits them; blank lines are skipped.
+class RunListFile {
+  public:
+    // Opens the run list or throws FatalError naming it.
+    explicit RunListFile(const std::string& path) : lines_(path) {}
+    // The next line that makes a run; false at the end of the list.
+    bool nextRun(std::string& line);
+    // Back to the first run of the list that was opened.
+    void rewind() { lines_.rewind(); }
+    const std::string& path() const { return lines_.path(); }
+
+  private:
+    LineStream lines_;
+};
 
 }  // namespace tav

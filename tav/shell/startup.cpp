@@ -12,11 +12,19 @@
 
 namespace tav {
 
+namespace {
+
+RunListEntry runListEntry(const std::string& line) {
+    return {trimRight(midText(line, 1, 12)), trimRight(midText(line, 15, 12)),
+            trimRight(midText(line, 29, 12))};
+}
+
+}  // namespace
+
 std::vector<RunListEntry> ReadRunList(const std::string& path) {
     std::vector<RunListEntry> list;
-    for (const std::string& line : ReadRunLines(path))
-        list.push_back({trimRight(midText(line, 1, 12)), trimRight(midText(line, 15, 12)),
-                        trimRight(midText(line, 29, 12))});
+    RunListFile runs(path);
+    for (std::string line; runs.nextRun(line);) list.push_back(runListEntry(line));
     return list;
 }
 
@@ -24,14 +32,21 @@ void RunBatch(TavState& st) {
     ChainContext& c = st.context;
     Console& screen = st.screen;
     PrintBatchSummary(st);
-    st.runList = ReadRunList(kRunListFile);
 
     // Every line is one run; a phase sequence needs one result per phase, so nothing is skipped.
+    // The run list is read one run at a time: the batch holds the lock, so no program of the suite
+    // changes it meanwhile, and the open file stays the one counted even if it is replaced.
+    std::string line;
     for (st.runIndex = 1; st.runIndex <= st.runCount(); ++st.runIndex) {
-        const RunListEntry& entry = st.runList[static_cast<std::size_t>(st.runIndex - 1)];
-        st.plantName = entry.plantName;
-        st.soilName = entry.soilName;
-        st.climateName = entry.climateName;
+        if (!st.runList->nextRun(line))
+            throw FatalError(std::string(kRunListFile) +
+                             ": the run list became shorter during the batch (it ended after " +
+                             std::to_string(st.runIndex - 1) + " of its " +
+                             std::to_string(st.runCount()) + " runs)");
+        RunListEntry entry = runListEntry(line);
+        st.plantName = std::move(entry.plantName);
+        st.soilName = std::move(entry.soilName);
+        st.climateName = std::move(entry.climateName);
         if (c.reportMode != "PREDICN" && c.reportMode != "LASTLINES") c.reportMode = "FULL";
         screen.print("PLANT - " + st.plantName).zone();
         screen.print("SOIL - " + st.soilName).zone();

@@ -1,6 +1,9 @@
 // TAV's start: the context decides between the standalone dialogue and the batch loop.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/chain_context.h"
 #include "common/console.h"
 #include "tav/shell/tav_state.h"

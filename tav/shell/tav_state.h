@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "common/chain_context.h"
 #include "common/clock.h"
@@ -14,6 +13,7 @@
 #include "common/text_out.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
+#include "tav/shell/run_list_file.h"
 
 namespace tav {
 
@@ -57,8 +57,10 @@ struct TavState {
     // Where the last standalone run's report went, shown once on the options screen after it.
     std::string reportNotice;
 
-    // The batch loop's run list; runIndex counts from 1 (0 outside the batch loop).
-    std::vector<RunListEntry> runList;
+    // The batch's run list, open from its summary page to its last run and read one run at a time;
+    // the number of runs in it; runIndex counts from 1 (0 outside the batch loop).
+    std::optional<RunListFile> runList;
+    int runTotal = 0;
     int runIndex = 0;
     // A run's report while it is made, when it only feeds the printer or the batch output file
     // (reused from run to run).
@@ -75,7 +77,7 @@ struct TavState {
     bool toFile() const { return context.outputToFile == "y"; }
     bool phaseSequence() const { return context.phaseCount > 0; }
     bool standalone() const { return !batch() && !phaseSequence(); }
-    int runCount() const { return static_cast<int>(runList.size()); }
+    int runCount() const { return runTotal; }
 };
 
 }  // namespace tav
