@@ -99,5 +99,49 @@ TEST(TavBatch, BlankRunListLinesAreNoRuns) {
     EXPECT_EQ(r.out.find("PLANT -" + std::string(7, ' ') + "SOIL - "), std::string::npos);
 }
 
+TEST(TavBatch, TheRunListReadsTheSameWhateverItsLineEndsAndLength) {
+    // The run list is read a block at a time: line ends of every kind, blank lines, no line end on
+    // the last line, and lines longer than a block all give the same runs, summary and output.
+    std::vector<std::string> runs{runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML   "),
+                                  runLine("PASTURE.PLT", "NOHOR.SOL", "SITE1.CML   "),
+                                  runLine("WHEAT.PLT", "NOHOR.SOL", "SITE1.CML   ")};
+    const std::string wide(70000, ' ');  // past a line, the columns after 40 are not read
+    const struct {
+        const char* what;
+        std::string list;
+    } cases[] = {
+        {"CR LF", runs[0] + "\r\n" + runs[1] + "\r\n" + runs[2] + "\r\n"},
+        {"LF, blank lines, no last line end",
+         "\n" + runs[0] + "\n   \n\n" + runs[1] + "\n" + runs[2]},
+        {"CR alone", runs[0] + "\r\r" + runs[1] + "\r" + wide + "\r" + runs[2] + "\r"},
+        {"lines longer than a block", wide + "\r\n" + runs[0] + wide + "\r\n" + runs[1] + wide +
+                                          "\r\n" + wide + "\n" + runs[2] + wide},
+    };
+    for (bool toFile : {true, false}) {
+        std::string summary, output;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (toFile ? ", to a file" : ", to the printer"));
+            Scratch s({kFixture});
+            s.write("MULTFILE.TMP", c.list);
+            Result r = runBatch(s, batchContext("LASTLINES", toFile),
+                                toFile ? std::vector<std::string>{"Kim", "5"}
+                                       : std::vector<std::string>{"", "Kim", "5"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find("Batch finished: 3 runs"), std::string::npos) << r.out;
+            const std::string out = s.read(toFile ? "BATCH.OUT" : "LPT1.PRN");
+            EXPECT_EQ(out.rfind(s.read("REQUEST.TMP"), 0), 0u);
+            EXPECT_EQ(out.substr(out.size() - 3), "\f\r\n");
+            if (summary.empty()) {
+                summary = s.read("REQUEST.TMP");
+                output = out;
+                EXPECT_EQ(summary.find(runs[0]), std::string::npos) << "the names are laid out";
+                continue;
+            }
+            EXPECT_EQ(s.read("REQUEST.TMP"), summary);
+            EXPECT_EQ(out, output);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e

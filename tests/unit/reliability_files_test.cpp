@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/text_out.h"
 #include "tav/shell/report_file.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,19 @@ class ReliabilityFiles : public ::testing::Test {
     fs::path dir_;
 };
 
+// `size` bytes of text without line ends.
+std::string block(std::size_t size) {
+    std::string text(size, 'x');
+    for (std::size_t i = 0; i < size; i += 7) text[i] = static_cast<char>('a' + i % 26);
+    return text;
+}
+
+std::vector<std::string> withEmpty(const std::string& first, std::size_t empty) {
+    std::vector<std::string> lines{first};
+    lines.resize(empty + 1);
+    return lines;
+}
+
 TEST_F(ReliabilityFiles, LinesReadTheSameWhateverTheirEndsLengthAndBytes) {
     const std::string longLine(100000, 'x');
     const std::string binary("a\0b\xff\x1a\f\tc", 8);
@@ -69,10 +83,28 @@ TEST_F(ReliabilityFiles, LinesReadTheSameWhateverTheirEndsLengthAndBytes) {
         {"an empty file", "", {}},
         {"a long line", longLine + "\r\nend\r\n", {longLine, "end"}},
         {"binary bytes", binary + "\r\n" + binary, {binary, binary}},
+        // LineStream reads 64 KiB at a time: line ends cut by the end of a block.
+        {"CR LF across a block end", block(65535) + "\r\nnext\r\n", {block(65535), "next"}},
+        {"CR at a block end, then a line", block(65535) + "\rnext", {block(65535), "next"}},
+        {"CR at a block end, then an empty line",
+         block(65535) + "\r\r\nend",
+         {block(65535), "", "end"}},
+        {"LF opens a block", block(65536) + "\n\nend", {block(65536), "", "end"}},
+        {"a CR ends the file at a block end", block(65535) + "\r", {block(65535)}},
+        {"empty lines across a block end", block(65534) + "\r\n" + std::string(50, '\n'),
+         withEmpty(block(65534), 50)},
     };
     for (const Case& c : cases) {
         write("DATA.TXT", c.bytes);
         EXPECT_EQ(readAllLines(path("DATA.TXT")), c.lines) << c.what;
+        // The same lines one by one, and again after a rewind.
+        LineStream stream(path("DATA.TXT"));
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::string> streamed;
+            for (std::string line; stream.next(line);) streamed.push_back(line);
+            EXPECT_EQ(streamed, c.lines) << c.what << ", pass " << pass;
+            stream.rewind();
+        }
     }
 }
 
@@ -123,6 +155,31 @@ TEST_F(ReliabilityFiles, AWriteThatCannotFinishLeavesTheOldFileAndNoWorkFile) {
     EXPECT_EQ(read("BATCH.OUT"), "summary\r\nrun 1\r\n");
     writeFileAtomically(path("BATCH.OUT"), "replaced\r\n");
     EXPECT_EQ(read("BATCH.OUT"), "replaced\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BATCH.OUT", "KEPT.OUT"}));
+
+    // Written straight to the work file: a writer that fails after its first blocks reached the
+    // disk leaves the old content; one that finishes replaces it whole, keeping its permissions.
+    fs::permissions(path("BATCH.OUT"), fs::perms(0640));
+    const std::string line(100, 'r');
+    EXPECT_THROW(writeFileAtomically(path("BATCH.OUT"),
+                                     [&](TextOut& out) {
+                                         for (int i = 0; i < 2000; ++i) out.print(line).endLine();
+                                         throw FatalError("the run list could not be read");
+                                     }),
+                 FatalError);
+    EXPECT_EQ(read("BATCH.OUT"), "replaced\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BATCH.OUT", "KEPT.OUT"}));
+    writeFileAtomically(path("BATCH.OUT"), [&](TextOut& out) {
+        for (int i = 0; i < 2000; ++i) out.print(line).endLine();
+        out.formFeedLine();
+    });
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) expected += line + "\r\n";
+    EXPECT_EQ(read("BATCH.OUT"), expected + "\f\r\n");
+    EXPECT_EQ(fs::status(path("BATCH.OUT")).permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"BATCH.OUT", "KEPT.OUT"}));
+    EXPECT_THROW(writeFileAtomically(path("KEPT.OUT"), [](TextOut& out) { out.print("x"); }),
+                 FatalError);
     EXPECT_EQ(entries(), (std::vector<std::string>{"BATCH.OUT", "KEPT.OUT"}));
 }
 
