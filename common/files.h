@@ -69,8 +69,8 @@ class LineStream {
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     long long read_ = 0;  // bytes read so far, against kMaxReadFileSize
-    bool skipLineFeed_ =
-        false;  // the last line ended with a CR: a LF right after it is its end too
+    // The last line ended with a CR: a LF right after it belongs to that line end.
+    bool skipLineFeed_ = false;
 };
 
 bool fileExists(const std::string& path);
