@@ -57,8 +57,9 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
     }
     field(std::to_string(runs.size()));
     if (!runs.combined()) {
+        RunList::Cursor cursor(runs);
         for (long long r = 1; r <= runs.size(); ++r) {
-            const RunList::Indices i = runs.indicesOf(r);
+            const RunList::Indices i = cursor.next();
             const int three[3] = {i.plant, i.soil, i.climate};
             h = fnv1a(std::string_view(reinterpret_cast<const char*>(three), sizeof three), h);
         }
@@ -200,7 +201,7 @@ int RunBatch(int argc, char** argv) {
             RefuseOutputOverInput(output + kPieceSuffix, inputs);
             refuseReadOnly(output + kPieceSuffix);  // before the piece is made
         }
-        const ParsedRunList parsed(runs);
+        const ParsedRunList parsed(runs, jobs);
         OutputFile out(output, sharded);
         out.write(OutputHead(options));
         Progress progress(range.last - range.first + 1, !quiet);

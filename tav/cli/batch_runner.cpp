@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -13,10 +12,13 @@ namespace tav::cli {
 
 namespace {
 
-// A stretch of consecutive runs made by one worker.
+// A stretch of consecutive runs made by one worker. A batch keeps a ring of them and uses each
+// again for a later stretch, its buffers with their storage: memory freed on one thread and taken
+// again on another would cost every chunk fresh pages.
 struct Chunk {
     long long first = 0, last = 0;
-    std::unique_ptr<EngineState> start;  // the state before its first run
+    std::vector<RunList::Indices> runs;  // of first .. last
+    EngineState start;                   // the state before its first run
     std::string bytes;
     std::vector<std::string> errors;
     std::exception_ptr failure;  // what stopped the worker making it
@@ -24,12 +26,12 @@ struct Chunk {
 };
 
 void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
-    EngineState& state = *c.start;
     thread_local PredictionFiles files;
     for (long long r = c.first; r <= c.last; ++r) {
-        slice.runs->filesOf(r, files);
-        const RunInputs inputs = slice.parsed->inputs(r);
-        std::string message = AppendRun(c.bytes, state, files, &inputs, r, options);
+        const RunList::Indices& run = c.runs[static_cast<std::size_t>(r - c.first)];
+        slice.runs->filesOf(run, files);
+        const RunInputs inputs = slice.parsed->inputs(run);
+        std::string message = AppendRun(c.bytes, c.start, files, &inputs, r, options);
         if (!message.empty()) c.errors.push_back(std::move(message));
     }
 }
@@ -39,21 +41,22 @@ void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
 long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                    const BatchSink& sink) {
     const RunList& runs = *slice.runs;
+    RunList::Cursor cursor(runs);
     PredictionFiles files;
     RunInputs inputs;
-    const auto runAt = [&](long long r) {
-        runs.filesOf(r, files);
-        inputs = slice.parsed->inputs(r);
-    };
     const long long count = slice.last - slice.first + 1;
 
     // The state the runs before the slice leave.
     auto state = std::make_unique<EngineState>(FreshState());
     Replayer replayer(*state);
-    for (long long r = 1; r < slice.first; ++r) {
-        runAt(r);
+    // Brings the state past a run; the run's file names are made only when it changes the state.
+    const auto replay = [&](const RunList::Indices& run) {
+        inputs = slice.parsed->inputs(run);
+        if (!replayer.changes(&inputs, options)) return;
+        runs.filesOf(run, files);
         replayer.advance(files, &inputs, options);
-    }
+    };
+    for (long long r = 1; r < slice.first; ++r) replay(cursor.next());
 
     long long failed = 0;
     // Serial: each run's bytes go out as soon as it is made, in batches of a few runs.
@@ -62,7 +65,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         std::string bytes;
         std::vector<std::string> errors;
         for (long long r = slice.first; r <= slice.last; ++r) {
-            runAt(r);
+            const RunList::Indices run = cursor.next();
+            runs.filesOf(run, files);
+            inputs = slice.parsed->inputs(run);
             std::string message = AppendRun(bytes, *state, files, &inputs, r, options);
             if (!message.empty()) {
                 errors.push_back(std::move(message));
@@ -78,31 +83,41 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     };
     if (jobs <= 1 || count <= 1) return runSerially();
 
-    // Parallel: chunks of consecutive runs. This thread replays the run list to give each chunk
-    // its starting state, and writes finished chunks in order; at most `window` chunks are held.
-    // More threads than four a core, or than chunks, would only cost memory.
+    // Parallel: chunks of consecutive runs. This thread reads the run list and replays it to give
+    // each chunk its starting state; the workers make the chunks; a writer thread hands finished
+    // chunks to the sink in order. At most `window` chunks are held. More threads than four a
+    // core, or than chunks, would only cost memory.
     const long long cores = std::max(1u, std::thread::hardware_concurrency());
     const long long wanted = std::min<long long>(jobs, std::min<long long>(4 * cores, kMaxJobs));
     const long long chunkRuns = std::clamp<long long>(count / (wanted * 16), 1, 256);
     const long long chunks = (count + chunkRuns - 1) / chunkRuns;
     const long long threads = std::min<long long>(wanted, chunks);
-    std::deque<Chunk> held;  // chunks nextToWrite .. nextToWrite + held.size() - 1
-    std::deque<Chunk*> queue;
-    long long nextToWrite = 0;
-    bool closing = false;
+    const long long window = std::min(threads * 4, chunks);     // chunks held at most
+    std::vector<Chunk> ring(static_cast<std::size_t>(window));  // chunk i in ring[i % window]
+    const auto slot = [&](long long i) -> Chunk& {
+        return ring[static_cast<std::size_t>(i % window)];
+    };
+    std::vector<Chunk*> queue;  // made first to last
+    std::size_t queueFront = 0;
+    long long queued = 0, nextToWrite = 0;
+    bool closing = false;        // no worker takes another chunk
+    bool allQueued = false;      // every chunk is queued
+    std::exception_ptr failure;  // what ended the writing: a chunk's or the sink's exception
     std::mutex m;
-    std::condition_variable work, finished;
+    std::condition_variable work, finished, written;
 
     std::vector<std::thread> workers;
-    // Ends the workers: those at a chunk finish it, none takes another.
-    const auto stopWorkers = [&] {
+    std::thread writer;
+    // Ends the workers and the writer: workers at a chunk finish it, none takes another.
+    const auto stopThreads = [&] {
         {
             std::lock_guard lock(m);
             closing = true;
-            queue.clear();
         }
         work.notify_all();
+        finished.notify_all();
         for (std::thread& t : workers) t.join();
+        if (writer.joinable()) writer.join();
     };
     try {
         for (long long j = 0; j < threads; ++j)
@@ -111,10 +126,13 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                     Chunk* c;
                     {
                         std::unique_lock lock(m);
-                        work.wait(lock, [&] { return closing || !queue.empty(); });
-                        if (queue.empty()) return;
-                        c = queue.front();
-                        queue.pop_front();
+                        work.wait(lock, [&] { return closing || queueFront < queue.size(); });
+                        if (closing) return;
+                        c = queue[queueFront++];
+                        if (queueFront == queue.size()) {
+                            queue.clear();
+                            queueFront = 0;
+                        }
                     }
                     try {
                         makeChunk(*c, slice, options);
@@ -125,72 +143,90 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                         std::lock_guard lock(m);
                         c->done = true;
                     }
-                    finished.notify_one();
+                    finished.notify_all();
+                }
+            });
+        if (!workers.empty())
+            writer = std::thread([&] {
+                for (;;) {
+                    Chunk* front;
+                    {
+                        std::unique_lock lock(m);
+                        finished.wait(lock, [&] {
+                            return closing || (nextToWrite < queued && slot(nextToWrite).done) ||
+                                   (allQueued && nextToWrite == queued);
+                        });
+                        if (closing || nextToWrite == queued) return;
+                        front = &slot(nextToWrite);
+                    }
+                    try {
+                        if (front->failure) std::rethrow_exception(front->failure);
+                        failed += static_cast<long long>(front->errors.size());
+                        sink(front->bytes, front->errors, front->last - slice.first + 1);
+                        front->bytes.clear();
+                        front->errors.clear();
+                    } catch (...) {
+                        std::lock_guard lock(m);
+                        failure = std::current_exception();
+                        closing = true;
+                    }
+                    {
+                        std::lock_guard lock(m);
+                        if (!closing) {
+                            front->done = false;
+                            ++nextToWrite;
+                        }
+                    }
+                    written.notify_all();
+                    work.notify_all();
                 }
             });
     } catch (const std::system_error&) {
         // A thread the system cannot start: the batch goes on with those that started.
     }
-    if (workers.empty()) return runSerially();
-    const long long window = static_cast<long long>(workers.size()) * 4;
-
-    // Writes every finished chunk at the front; waits for one when `wait` is set.
-    const auto writeFinished = [&](bool wait) {
-        for (;;) {
-            Chunk* front;
-            {
-                std::unique_lock lock(m);
-                if (held.empty()) return;
-                if (wait)
-                    finished.wait(lock, [&] { return held.front().done; });
-                else if (!held.front().done)
-                    return;
-                front = &held.front();
-            }
-            if (front->failure) std::rethrow_exception(front->failure);
-            failed += static_cast<long long>(front->errors.size());
-            sink(front->bytes, front->errors, front->last - slice.first + 1);
-            {
-                std::lock_guard lock(m);
-                held.pop_front();
-                ++nextToWrite;
-            }
-            wait = false;
-        }
-    };
+    if (!writer.joinable()) {
+        stopThreads();
+        return runSerially();
+    }
 
     try {
         for (long long i = 0; i < chunks; ++i) {
-            while (i - nextToWrite >= window) writeFinished(true);
-            writeFinished(false);
-            Chunk* c;
             {
-                std::lock_guard lock(m);
-                held.emplace_back();
-                c = &held.back();
+                std::unique_lock lock(m);
+                written.wait(lock, [&] { return closing || i - nextToWrite < window; });
+                if (closing) break;
             }
-            c->first = slice.first + i * chunkRuns;
-            c->last = std::min(slice.last, c->first + chunkRuns - 1);
-            c->start = std::make_unique<EngineState>(*state);
+            // The slot is the writer's no more: it has written the chunk that held it.
+            Chunk& c = slot(i);
+            c.first = slice.first + i * chunkRuns;
+            c.last = std::min(slice.last, c.first + chunkRuns - 1);
+            c.runs.resize(static_cast<std::size_t>(c.last - c.first + 1));
+            for (RunList::Indices& run : c.runs) run = cursor.next();
+            c.start = *state;
             {
                 std::lock_guard lock(m);
-                queue.push_back(c);
+                queue.push_back(&c);
+                ++queued;
             }
             work.notify_one();
             if (i + 1 < chunks)
-                for (long long r = c->first; r <= c->last; ++r) {
-                    runAt(r);
-                    replayer.advance(files, &inputs, options);
-                }
+                for (const RunList::Indices& run : c.runs) replay(run);
         }
-        while (nextToWrite < chunks) writeFinished(true);
+        {
+            std::unique_lock lock(m);
+            allQueued = true;
+            finished.notify_all();
+            written.wait(lock, [&] { return closing || nextToWrite == chunks; });
+        }
     } catch (...) {
-        // A write that failed (or a chunk that threw) ends the batch: the workers are stopped
-        // and joined before the error goes on, as a thread left running would end the program.
-        stopWorkers();
+        // The run list could not be read on (or a state not copied): the workers and the writer
+        // are stopped and joined before the error goes on, as a thread left running would end
+        // the program.
+        stopThreads();
         throw;
     }
-    stopWorkers();
+    stopThreads();
+    if (failure) std::rethrow_exception(failure);
     return failed;
 }
 

@@ -1,13 +1,10 @@
 #include "tav/cli/run_list.h"
 
 #include <glob.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <stdexcept>
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
@@ -109,82 +106,104 @@ RunList RunList::Combine(const std::vector<std::string>& plants,
     return list;
 }
 
+RunList::Fields RunList::fieldsOf(std::string_view line) {
+    Fields f;
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t from = static_cast<std::size_t>(14 * k);
+        std::string_view field = from < line.size() ? line.substr(from, 12) : std::string_view();
+        const std::size_t last = field.find_last_not_of(' ');
+        f.f[k] = last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1);
+    }
+    return f;
+}
+
+int RunList::knownIndex(int k, std::string_view field, int after) const {
+    // MULTITAV's order keeps the plant and the soil of the line before for many lines, and
+    // takes the climates in the order they were first seen.
+    const std::vector<std::string>& fields = fields_[k];
+    if (after >= 0) {
+        if (fields[static_cast<std::size_t>(after)] == field) return after;
+        const std::size_t guess = static_cast<std::size_t>(after) + 1 < fields.size()
+                                      ? static_cast<std::size_t>(after) + 1
+                                      : 0;
+        if (fields[guess] == field) return static_cast<int>(guess);
+    }
+    const auto it = known_[k].find(field);
+    return it == known_[k].end() ? -1 : it->second;
+}
+
 RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind) {
     const ClimateKindInfo& info = *climateKindInfo(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    RunList list;
-    std::map<std::string, int, std::less<>> plants, soils, climates, climateFields;
-    // The index of a field among the files seen so far; `entry` makes the file's part when new.
-    const auto indexOf = [](std::map<std::string, int, std::less<>>& seen,
-                            std::vector<PredictionFiles>& files, const std::string& path,
-                            const auto& entry) {
-        const auto it = seen.find(path);
-        if (it != seen.end()) return it->second;
-        const int index = static_cast<int>(files.size());
-        files.push_back(entry(path));
-        seen.emplace(path, index);
-        return index;
-    };
     const std::string climateDir = climateDirectory(info);
-    // Line by line, so that a long run list is never held whole.
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) {
-        const std::string why = !in ? std::strerror(errno) : "it is a directory, not a file";
-        throw FatalError("cannot open " + path + ": " + why, path, 0, "cannot open: " + why);
-    }
-    std::string line, before;  // the line before, whose indices are list.lines_.back()
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Only a regular file can be read twice.
+    const int fd = openRegularFile(path);
+    RunList list;
+    list.path_ = path;
+    list.file_ = std::shared_ptr<const int>(new int(fd), [](const int* f) {
+        ::close(*f);
+        delete f;
+    });
+    // Each distinct field once, in the order of first use.
+    LineStream lines(fd, path);
+    std::string_view line;
+    int last[3] = {-1, -1, -1};
+    while (lines.next(line)) {
         if (isBlankRunLine(line)) continue;
-        const std::string_view l(line);
-        Indices i;
-        // MULTITAV's order keeps the plant and the soil of the line before for many lines.
-        const auto columns = [](std::string_view text, std::size_t from) {
-            return from < text.size() ? text.substr(from, 14) : std::string_view();
-        };
-        const bool samePlant = !list.lines_.empty() && columns(l, 0) == columns(before, 0);
-        const bool sameSoil = samePlant && columns(l, 14) == columns(before, 14);
-        if (samePlant)
-            i.plant = list.lines_.back().plant;
-        else
-            i.plant =
-                indexOf(plants, list.plants_, dir + trimRight(midText(line, 1, 12)), plantEntry);
-        if (sameSoil)
-            i.soil = list.lines_.back().soil;
-        else
-            i.soil = indexOf(soils, list.soils_, kSoilDirectory + trimRight(midText(line, 15, 12)),
-                             soilEntry);
-        // The climate field as it stands, looked up without making its path.
-        const std::string_view field = l.size() > 28 ? l.substr(28, 12) : std::string_view();
-        const auto known = climateFields.find(field);
-        if (known != climateFields.end()) {
-            i.climate = known->second;
-        } else {
-            i.climate =
-                indexOf(climates, list.climates_, climateDir + trimRight(midText(line, 29, 12)),
-                        [kind](const std::string& c) { return climateEntry(c, kind); });
-            climateFields.emplace(std::string(field), i.climate);
+        const Fields f = fieldsOf(line);
+        for (int k = 0; k < 3; ++k) {
+            int index = list.knownIndex(k, f.f[k], last[k]);
+            if (index < 0) {
+                std::vector<PredictionFiles>& files = k == 0   ? list.plants_
+                                                      : k == 1 ? list.soils_
+                                                               : list.climates_;
+                index = static_cast<int>(files.size());
+                const std::string name(f.f[k]);
+                files.push_back(k == 0   ? plantEntry(dir + name)
+                                : k == 1 ? soilEntry(kSoilDirectory + name)
+                                         : climateEntry(climateDir + name, kind));
+                list.known_[k].emplace(name, index);
+                list.fields_[k].push_back(name);
+            }
+            last[k] = index;
         }
-        list.lines_.push_back(i);
-        before.swap(line);
+        ++list.size_;
     }
-    if (in.bad()) throw FatalError("cannot read " + path, path, 0, "cannot read the file");
-    list.size_ = static_cast<long long>(list.lines_.size());
     return list;
 }
 
-RunList::Indices RunList::indicesOf(long long run) const {
-    if (!lines_.empty()) return lines_[static_cast<std::size_t>(run - 1)];
-    const auto c = static_cast<long long>(climates_.size());
-    const auto s = static_cast<long long>(soils_.size());
-    const long long k = run - 1;
-    return {static_cast<int>(k / (c * s)), static_cast<int>(k / c % s), static_cast<int>(k % c)};
+RunList::Cursor::Cursor(const RunList& list) : list_(list) {
+    if (list.file_) lines_ = std::make_unique<LineStream>(*list.file_, list.path_);
 }
 
-void RunList::filesOf(long long run, PredictionFiles& files) const {
-    const Indices i = indicesOf(run);
+RunList::Indices RunList::Cursor::next() {
+    const long long r = run_++;
+    if (r >= list_.size_) throw std::out_of_range("a run after the run list's last");
+    if (!lines_) {
+        const auto c = static_cast<long long>(list_.climates_.size());
+        const auto s = static_cast<long long>(list_.soils_.size());
+        return {static_cast<int>(r / (c * s)), static_cast<int>(r / c % s),
+                static_cast<int>(r % c)};
+    }
+    const auto changed = [&] {
+        const std::string why = "the run list changed while the batch was running";
+        return FatalError(list_.path_ + ": " + why, list_.path_, lines_->lineNumber(), why);
+    };
+    std::string_view line;
+    do {
+        if (!lines_->next(line)) throw changed();
+    } while (isBlankRunLine(line));
+    const Fields f = fieldsOf(line);
+    int* index[3] = {&last_.plant, &last_.soil, &last_.climate};
+    for (int k = 0; k < 3; ++k) {
+        *index[k] = list_.knownIndex(k, f.f[k], r > 0 ? *index[k] : -1);
+        if (*index[k] < 0) throw changed();
+    }
+    return last_;
+}
+
+void RunList::filesOf(const Indices& i, PredictionFiles& files) const {
     const PredictionFiles& p = plants_[static_cast<std::size_t>(i.plant)];
     const PredictionFiles& s = soils_[static_cast<std::size_t>(i.soil)];
     const PredictionFiles& c = climates_[static_cast<std::size_t>(i.climate)];

@@ -2,9 +2,13 @@
 // given (plants outermost, climates innermost), or the lines of a MULTFILE.TMP run list.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/line_stream.h"
 #include "tav/engine/prediction.h"
 
 namespace tav::cli {
@@ -20,9 +24,10 @@ std::vector<std::string> ExpandPathLists(const std::vector<std::string>& lists,
 PredictionFiles FilesOfRun(const std::string& plant, const std::string& soil,
                            const std::string& climate, int kind);
 
-// The runs of a batch, held compactly: the distinct plant, soil and climate files once each, and
-// each run as three indices among them (none at all for every combination of three lists), so a
-// long batch costs a few bytes a run.
+// The runs of a batch: the distinct plant, soil and climate files once each, and each run as
+// three indices among them. The runs are read in order through a Cursor: every combination of
+// three lists by arithmetic, a run-list file line by line again, so that a long batch is never
+// held whole.
 class RunList {
   public:
     struct Indices {
@@ -35,27 +40,55 @@ class RunList {
                            const std::vector<std::string>& soils,
                            const std::vector<std::string>& climates, int kind);
     // The runs of a MULTFILE.TMP run list: plant names in columns 1-12 (files in plantDir), soil
-    // names in 15-26 (in SOILS/), climate names in 29-40 (in the folder of `kind`); a blank line
-    // is no run, as in TAV. FatalError when the list cannot be read.
+    // names in 15-26 (in SOILS/), climate names in 29-40 (in the folder of `kind`); lines end as
+    // TAV ends them (CR LF, LF or a CR alone) and a blank line is no run. The file stays open for
+    // the cursors. FatalError when the list cannot be read.
     static RunList Read(const std::string& path, const std::string& plantDir, int kind);
 
+    // The runs in order, from the first.
+    class Cursor {
+      public:
+        explicit Cursor(const RunList& list);
+        // The next run's indices; FatalError when a run-list file no longer gives the runs it
+        // gave when it was read.
+        Indices next();
+
+      private:
+        const RunList& list_;
+        long long run_ = 0;  // runs returned
+        std::unique_ptr<LineStream> lines_;
+        Indices last_;  // of the run returned last
+    };
+
     long long size() const { return size_; }
-    Indices indicesOf(long long run) const;  // run from 1
-    // The files of run `run` (from 1) into `files`, whose strings keep their storage.
-    void filesOf(long long run, PredictionFiles& files) const;
+    // The files of the run with indices `i` into `files`, whose strings keep their storage.
+    void filesOf(const Indices& i, PredictionFiles& files) const;
 
     // The distinct files (a file named twice in a list is there twice).
     const std::vector<PredictionFiles>& plants() const { return plants_; }
     const std::vector<PredictionFiles>& soils() const { return soils_; }
     const std::vector<PredictionFiles>& climates() const { return climates_; }
-    // True for every combination (no per-run indices).
-    bool combined() const { return lines_.empty() && size_ > 0; }
+    // True for every combination of three lists.
+    bool combined() const { return !file_; }
 
   private:
+    // A run-list line's three fields (plant, soil, climate), blanks after them dropped.
+    struct Fields {
+        std::string_view f[3];
+    };
+    static Fields fieldsOf(std::string_view line);
+    // The index of field `k` of a line, `after` the index of the same field on the line before
+    // (-1: none); -1 for a field not known.
+    int knownIndex(int k, std::string_view field, int after) const;
+
     // Only the plant, the soil or the climate fields of each entry are used.
     std::vector<PredictionFiles> plants_, soils_, climates_;
-    std::vector<Indices> lines_;  // per run (a run list read from a file)
     long long size_ = 0;
+    // A run list read from a file: the file, open, and each field's index by its text.
+    std::shared_ptr<const int> file_;
+    std::string path_;
+    std::map<std::string, int, std::less<>> known_[3];
+    std::vector<std::string> fields_[3];  // by index
 };
 
 }  // namespace tav::cli

@@ -1,6 +1,9 @@
 #include "tav/cli/run_output.h"
 
+#include <functional>
+
 #include "common/errors.h"
+#include "tav/cli/parallel_tasks.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/factors.h"
@@ -96,26 +99,37 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(const RunList& runs) : runs_(runs) {
+ParsedRunList::ParsedRunList(const RunList& runs, int jobs) {
+    // Each distinct path once: the tasks, then the runs' indices among them.
+    std::vector<std::function<void()>> tasks;
     for (const PredictionFiles& f : runs.plants()) {
         auto& parsed = plantFiles_[f.plantPath];
-        if (!parsed) parsed = std::make_unique<ParsedPlant>(ParsePlantFile(f.plantPath));
+        if (!parsed) {
+            parsed = std::make_unique<ParsedPlant>();
+            tasks.push_back([p = parsed.get(), &f] { *p = ParsePlantFile(f.plantPath); });
+        }
         plants_.push_back(parsed.get());
     }
     for (const PredictionFiles& f : runs.soils()) {
         auto& parsed = soilFiles_[f.soilPath];
-        if (!parsed) parsed = std::make_unique<ParsedSoil>(ParseSoilFile(f.soilPath));
+        if (!parsed) {
+            parsed = std::make_unique<ParsedSoil>();
+            tasks.push_back([p = parsed.get(), &f] { *p = ParseSoilFile(f.soilPath); });
+        }
         soils_.push_back(parsed.get());
     }
     for (const PredictionFiles& f : runs.climates()) {
         auto& parsed = climateFiles_[f.climatePath];
-        if (!parsed) parsed = std::make_unique<ParsedClimate>(ParseClimateFile(f.climatePath));
+        if (!parsed) {
+            parsed = std::make_unique<ParsedClimate>();
+            tasks.push_back([p = parsed.get(), &f] { *p = ParseClimateFile(f.climatePath); });
+        }
         climates_.push_back(parsed.get());
     }
+    RunTasks(tasks, jobs);
 }
 
-RunInputs ParsedRunList::inputs(long long run) const {
-    const RunList::Indices i = runs_.indicesOf(run);
+RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {
     return {plants_[static_cast<std::size_t>(i.plant)], soils_[static_cast<std::size_t>(i.soil)],
             climates_[static_cast<std::size_t>(i.climate)]};
 }
@@ -154,10 +168,14 @@ void ReplayRun(EngineState& state, const PredictionFiles& files, const RunInputs
     }
 }
 
+bool Replayer::changes(const RunInputs* inputs, const RunOptions& options) const {
+    const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
+    return !inputs || extracts || inputs->plant != plant_ || inputs->soil != soil_;
+}
+
 void Replayer::advance(const PredictionFiles& files, const RunInputs* inputs,
                        const RunOptions& options) {
-    const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
-    if (inputs && !extracts && inputs->plant == plant_ && inputs->soil == soil_) return;
+    if (!changes(inputs, options)) return;
     ReplayRun(state_, files, inputs, options);
     plant_ = inputs ? inputs->plant : nullptr;
     soil_ = inputs ? inputs->soil : nullptr;

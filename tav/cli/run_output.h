@@ -48,11 +48,11 @@ struct RunInputs {
 // Every distinct file of a run list, read once, and each run's inputs among them.
 class ParsedRunList {
   public:
-    explicit ParsedRunList(const RunList& runs);
-    RunInputs inputs(long long run) const;  // run from 1
+    // Reads the files on up to `jobs` threads (this one alone when none can start).
+    explicit ParsedRunList(const RunList& runs, int jobs = 1);
+    RunInputs inputs(const RunList::Indices& run) const;
 
   private:
-    const RunList& runs_;
     std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
     std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
     std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
@@ -79,6 +79,8 @@ std::string AppendRun(std::string& out, EngineState& state, const PredictionFile
 class Replayer {
   public:
     explicit Replayer(EngineState& state) : state_(state) {}
+    // Whether advancing over a run with these inputs changes the state at all.
+    bool changes(const RunInputs* inputs, const RunOptions& options) const;
     void advance(const PredictionFiles& files, const RunInputs* inputs, const RunOptions& options);
 
   private:
