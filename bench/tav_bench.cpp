@@ -1,12 +1,17 @@
 // Benchmarks of the prediction engine: whole predictions from files parsed once, the parsing of
-// each kind of file, and the text report. Run from anywhere: the sample working directory of the
-// source tree supplies the files.
+// each kind of file and of a batch's run list, and the text report. Run from anywhere: the sample
+// working directory of the source tree supplies the files.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tav/cli/run_list.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/factors.h"
 #include "tav/engine/file_run.h"
@@ -214,6 +219,35 @@ void BM_RenderCsv(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_RenderCsv)->Arg(0)->Arg(1)->ArgName("calendar");
+
+// A command-line batch's run list of 27,000 lines (30 plants x 30 soils x 30 climates, in
+// MULTITAV's order): read once for its files, then streamed run by run; items = runs.
+void BM_ReadRunList(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tav-bench-runs-" + std::to_string(::getpid()) + ".TMP"))
+                                 .string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        char line[64];
+        for (int p = 1; p <= 30; ++p)
+            for (int s = 1; s <= 30; ++s)
+                for (int c = 1; c <= 30; ++c) {
+                    std::snprintf(line, sizeof line,
+                                  "P%02d.PLT       S%02d.SOL       C%02d.CML\r\n", p, s, c);
+                    out << line;
+                }
+    }
+    long long runs = 0;
+    for (auto _ : state) {
+        const cli::RunList list = cli::RunList::Read(path, "PLANTS/GENERAL/", 1);
+        cli::RunList::Cursor cursor(list);
+        for (long long r = 0; r < list.size(); ++r) benchmark::DoNotOptimize(cursor.next());
+        runs += list.size();
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(runs);
+}
+BENCHMARK(BM_ReadRunList);
 
 }  // namespace
 

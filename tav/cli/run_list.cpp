@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/climate_kind.h"
@@ -106,30 +107,62 @@ RunList RunList::Combine(const std::vector<std::string>& plants,
     return list;
 }
 
-RunList::Fields RunList::fieldsOf(std::string_view line) {
-    Fields f;
-    for (int k = 0; k < 3; ++k) {
-        const std::size_t from = static_cast<std::size_t>(14 * k);
-        std::string_view field = from < line.size() ? line.substr(from, 12) : std::string_view();
-        const std::size_t last = field.find_last_not_of(' ');
-        f.f[k] = last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1);
-    }
-    return f;
+namespace {
+
+// A run-list line's field k (0 plant in columns 1-12, 1 soil in 15-26, 2 climate in 29-40),
+// blanks after it dropped.
+std::string_view fieldOf(std::string_view line, int k) {
+    const std::size_t from = static_cast<std::size_t>(14 * k);
+    const std::string_view field = from < line.size() ? line.substr(from, 12) : std::string_view();
+    std::size_t size = field.size();
+    while (size > 0 && field[size - 1] == ' ') --size;
+    return field.substr(0, size);
 }
+
+// Byte by byte: names are short, and a call of memcmp costs more than comparing them.
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
 
 int RunList::knownIndex(int k, std::string_view field, int after) const {
     // MULTITAV's order keeps the plant and the soil of the line before for many lines, and
     // takes the climates in the order they were first seen.
     const std::vector<std::string>& fields = fields_[k];
     if (after >= 0) {
-        if (fields[static_cast<std::size_t>(after)] == field) return after;
-        const std::size_t guess = static_cast<std::size_t>(after) + 1 < fields.size()
-                                      ? static_cast<std::size_t>(after) + 1
-                                      : 0;
-        if (fields[guess] == field) return static_cast<int>(guess);
+        const auto next = static_cast<std::size_t>(after) + 1;
+        const std::size_t guess = next < fields.size() ? next : 0;
+        if (sameText(fields[guess], field)) return static_cast<int>(guess);
+        if (sameText(fields[static_cast<std::size_t>(after)], field)) return after;
     }
     const auto it = known_[k].find(field);
     return it == known_[k].end() ? -1 : it->second;
+}
+
+bool RunList::indexLine(std::string_view line, LineState& s, const AddField* add) const {
+    // A line that starts as the line before has its plant and soil.
+    const std::size_t head = std::min(line.size(), sizeof s.head);
+    // (A comparison of the whole head's known size the compiler makes in a few loads.)
+    const bool sameHead =
+        s.last[0] >= 0 && head == s.headSize &&
+        (head == sizeof s.head ? std::memcmp(line.data(), s.head, sizeof s.head) == 0
+                               : std::memcmp(line.data(), s.head, head) == 0);
+    for (int k = sameHead ? 2 : 0; k < 3; ++k) {
+        const std::string_view field = fieldOf(line, k);
+        int index = knownIndex(k, field, s.last[k]);
+        if (index < 0) {
+            if (!add) return false;
+            index = (*add)(k, field);
+        }
+        s.last[k] = index;
+    }
+    std::copy(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(head), s.head);
+    s.headSize = head;
+    return true;
 }
 
 RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind) {
@@ -146,28 +179,24 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         delete f;
     });
     // Each distinct field once, in the order of first use.
+    const AddField add = [&](int k, std::string_view field) {
+        std::vector<PredictionFiles>& files = k == 0   ? list.plants_
+                                              : k == 1 ? list.soils_
+                                                       : list.climates_;
+        const int index = static_cast<int>(files.size());
+        const std::string name(field);
+        files.push_back(k == 0   ? plantEntry(dir + name)
+                        : k == 1 ? soilEntry(kSoilDirectory + name)
+                                 : climateEntry(climateDir + name, kind));
+        list.known_[k].emplace(name, index);
+        list.fields_[k].push_back(name);
+        return index;
+    };
     LineStream lines(fd, path);
-    std::string_view line;
-    int last[3] = {-1, -1, -1};
-    while (lines.next(line)) {
+    LineState state;
+    for (std::string_view line; lines.next(line);) {
         if (isBlankRunLine(line)) continue;
-        const Fields f = fieldsOf(line);
-        for (int k = 0; k < 3; ++k) {
-            int index = list.knownIndex(k, f.f[k], last[k]);
-            if (index < 0) {
-                std::vector<PredictionFiles>& files = k == 0   ? list.plants_
-                                                      : k == 1 ? list.soils_
-                                                               : list.climates_;
-                index = static_cast<int>(files.size());
-                const std::string name(f.f[k]);
-                files.push_back(k == 0   ? plantEntry(dir + name)
-                                : k == 1 ? soilEntry(kSoilDirectory + name)
-                                         : climateEntry(climateDir + name, kind));
-                list.known_[k].emplace(name, index);
-                list.fields_[k].push_back(name);
-            }
-            last[k] = index;
-        }
+        list.indexLine(line, state, &add);
         ++list.size_;
     }
     return list;
@@ -194,13 +223,8 @@ RunList::Indices RunList::Cursor::next() {
     do {
         if (!lines_->next(line)) throw changed();
     } while (isBlankRunLine(line));
-    const Fields f = fieldsOf(line);
-    int* index[3] = {&last_.plant, &last_.soil, &last_.climate};
-    for (int k = 0; k < 3; ++k) {
-        *index[k] = list_.knownIndex(k, f.f[k], r > 0 ? *index[k] : -1);
-        if (*index[k] < 0) throw changed();
-    }
-    return last_;
+    if (!list_.indexLine(line, state_, nullptr)) throw changed();
+    return {state_.last[0], state_.last[1], state_.last[2]};
 }
 
 void RunList::filesOf(const Indices& i, PredictionFiles& files) const {

@@ -2,6 +2,7 @@
 // given (plants outermost, climates innermost), or the lines of a MULTFILE.TMP run list.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,14 @@ PredictionFiles FilesOfRun(const std::string& plant, const std::string& soil,
 // three lists by arithmetic, a run-list file line by line again, so that a long batch is never
 // held whole.
 class RunList {
+  private:
+    // What the reading of a run list keeps from the line before.
+    struct LineState {
+        char head[28];  // the plant and soil fields with their blanks
+        std::size_t headSize = 0;
+        int last[3] = {-1, -1, -1};  // the line's plant, soil and climate indices
+    };
+
   public:
     struct Indices {
         int plant = 0, soil = 0, climate = 0;
@@ -57,7 +66,7 @@ class RunList {
         const RunList& list_;
         long long run_ = 0;  // runs returned
         std::unique_ptr<LineStream> lines_;
-        Indices last_;  // of the run returned last
+        LineState state_;
     };
 
     long long size() const { return size_; }
@@ -72,13 +81,12 @@ class RunList {
     bool combined() const { return !file_; }
 
   private:
-    // A run-list line's three fields (plant, soil, climate), blanks after them dropped.
-    struct Fields {
-        std::string_view f[3];
-    };
-    static Fields fieldsOf(std::string_view line);
-    // The index of field `k` of a line, `after` the index of the same field on the line before
-    // (-1: none); -1 for a field not known.
+    using AddField = std::function<int(int k, std::string_view field)>;
+    // The indices of a run-list line into `s.last`; a field not known is given to `add` for its
+    // index, or makes the answer false when `add` is null.
+    bool indexLine(std::string_view line, LineState& s, const AddField* add) const;
+    // The index of field `k` (0 plant, 1 soil, 2 climate) among those known, `after` the index
+    // of the same field on the line before; -1 when not known.
     int knownIndex(int k, std::string_view field, int after) const;
 
     // Only the plant, the soil or the climate fields of each entry are used.

@@ -54,7 +54,14 @@ std::string_view header(Table table) {
 }
 
 void appendField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // Looked for byte by byte: find_first_of would search its set for every byte.
+    bool plain = true;
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
+    if (plain) {
         out += text;
         return;
     }
