@@ -60,8 +60,8 @@ FatalError readFailure(const std::string& path, const std::string& verb, const s
 }
 
 // Opens a regular file for reading and returns its descriptor and size; a FIFO, device, socket or
-// directory, and a file above kMaxReadFileSize, are refused.
-int openForReading(const std::string& path, off_t& size) {
+// directory, and a file above `limit` bytes (none when negative), are refused.
+int openForReading(const std::string& path, off_t& size, long long limit = kMaxReadFileSize) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw readFailure(path, "cannot open", systemReason());
@@ -75,7 +75,7 @@ int openForReading(const std::string& path, off_t& size) {
         ::close(fd);
         throw readFailure(path, "cannot open", kindOfFile(st.st_mode));
     }
-    if (st.st_size > kMaxReadFileSize) {
+    if (limit >= 0 && st.st_size > limit) {
         ::close(fd);
         throw readFailure(path, "cannot read", tooLarge());
     }
@@ -126,9 +126,9 @@ LineFile LineFile::fromText(const std::string& name, const std::string& text) {
     return f;
 }
 
-LineStream::LineStream(std::string path) : path_(std::move(path)) {
+LineStream::LineStream(std::string path, long long limit) : path_(std::move(path)), limit_(limit) {
     off_t size = 0;
-    fd_ = openForReading(path_, size);
+    fd_ = openForReading(path_, size, limit_);
 }
 
 LineStream::~LineStream() {
@@ -145,7 +145,7 @@ bool LineStream::fill() {
         end_ = static_cast<std::size_t>(n);
         read_ += n;
         // As readWholeFile: a file that grows beyond the limit while it is read is refused.
-        if (read_ > kMaxReadFileSize) throw readFailure(path_, "cannot read", tooLarge());
+        if (limit_ >= 0 && read_ > limit_) throw readFailure(path_, "cannot read", tooLarge());
         return n > 0;
     }
 }

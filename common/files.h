@@ -13,6 +13,7 @@ class TextOut;
 // The largest file the suite reads: far above any real data file, so that a file linked to an
 // endless source is refused instead of filling the memory.
 inline constexpr long long kMaxReadFileSize = 64LL << 20;
+inline constexpr long long kNoSizeLimit = -1;
 
 // The bytes of a regular file (a FIFO, device, socket or directory is refused at once, and so is a
 // file above kMaxReadFileSize), or FatalError naming it and the reason.
@@ -49,8 +50,9 @@ std::vector<std::string> readAllLines(const std::string& path);
 // readAllLines.
 class LineStream {
   public:
-    // Opens the file or throws FatalError naming it.
-    explicit LineStream(std::string path);
+    // Opens the file or throws FatalError naming it. A file above `limit` bytes is refused
+    // (kNoSizeLimit: any length, for a list a user may make as long as they like).
+    explicit LineStream(std::string path, long long limit = kMaxReadFileSize);
     ~LineStream();
     LineStream(const LineStream&) = delete;
     LineStream& operator=(const LineStream&) = delete;
@@ -68,7 +70,8 @@ class LineStream {
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    long long read_ = 0;  // bytes read so far, against kMaxReadFileSize
+    long long limit_;
+    long long read_ = 0;  // bytes read so far, against limit_
     // The last line ended with a CR: a LF right after it belongs to that line end.
     bool skipLineFeed_ = false;
 };

@@ -1,7 +1,6 @@
 #include "tav/cli/run_list.h"
 
 #include <glob.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -170,14 +169,10 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     const std::string climateDir = climateDirectory(info);
-    // Only a regular file can be read twice.
-    const int fd = openRegularFile(path);
+    // Only a regular file can be read twice; it stays open for the cursors. A user's list may be
+    // of any length.
     RunList list;
-    list.path_ = path;
-    list.file_ = std::shared_ptr<const int>(new int(fd), [](const int* f) {
-        ::close(*f);
-        delete f;
-    });
+    list.file_ = std::make_shared<RunListFile>(path, kNoSizeLimit);
     // Each distinct field once, in the order of first use.
     const AddField add = [&](int k, std::string_view field) {
         std::vector<PredictionFiles>& files = k == 0   ? list.plants_
@@ -192,38 +187,30 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         list.fields_[k].push_back(name);
         return index;
     };
-    LineStream lines(fd, path);
     LineState state;
-    for (std::string_view line; lines.next(line);) {
-        if (isBlankRunLine(line)) continue;
+    for (std::string line; list.file_->nextRun(line); ++list.size_)
         list.indexLine(line, state, &add);
-        ++list.size_;
-    }
     return list;
 }
 
 RunList::Cursor::Cursor(const RunList& list) : list_(list) {
-    if (list.file_) lines_ = std::make_unique<LineStream>(*list.file_, list.path_);
+    if (list.file_) list.file_->rewind();
 }
 
 RunList::Indices RunList::Cursor::next() {
     const long long r = run_++;
     if (r >= list_.size_) throw std::out_of_range("a run after the run list's last");
-    if (!lines_) {
+    if (!list_.file_) {
         const auto c = static_cast<long long>(list_.climates_.size());
         const auto s = static_cast<long long>(list_.soils_.size());
         return {static_cast<int>(r / (c * s)), static_cast<int>(r / c % s),
                 static_cast<int>(r % c)};
     }
-    const auto changed = [&] {
+    if (!list_.file_->nextRun(line_) || !list_.indexLine(line_, state_, nullptr)) {
+        const std::string& path = list_.file_->path();
         const std::string why = "the run list changed while the batch was running";
-        return FatalError(list_.path_ + ": " + why, list_.path_, lines_->lineNumber(), why);
-    };
-    std::string_view line;
-    do {
-        if (!lines_->next(line)) throw changed();
-    } while (isBlankRunLine(line));
-    if (!list_.indexLine(line, state_, nullptr)) throw changed();
+        throw FatalError(path + ": " + why, path, 0, why);
+    }
     return {state_.last[0], state_.last[1], state_.last[2]};
 }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/line_stream.h"
 #include "tav/engine/prediction.h"
+#include "tav/shell/run_list_file.h"
 
 namespace tav::cli {
 
@@ -54,7 +54,8 @@ class RunList {
     // the cursors. FatalError when the list cannot be read.
     static RunList Read(const std::string& path, const std::string& plantDir, int kind);
 
-    // The runs in order, from the first.
+    // The runs in order, from the first. A run-list file has one reading position: one cursor at
+    // a time.
     class Cursor {
       public:
         explicit Cursor(const RunList& list);
@@ -65,7 +66,7 @@ class RunList {
       private:
         const RunList& list_;
         long long run_ = 0;  // runs returned
-        std::unique_ptr<LineStream> lines_;
+        std::string line_;
         LineState state_;
     };
 
@@ -93,8 +94,7 @@ class RunList {
     std::vector<PredictionFiles> plants_, soils_, climates_;
     long long size_ = 0;
     // A run list read from a file: the file, open, and each field's index by its text.
-    std::shared_ptr<const int> file_;
-    std::string path_;
+    std::shared_ptr<RunListFile> file_;
     std::map<std::string, int, std::less<>> known_[3];
     std::vector<std::string> fields_[3];  // by index
 };

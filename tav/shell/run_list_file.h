@@ -16,8 +16,9 @@ bool isBlankRunLine(std::string_view line);
 // at a time. Lines are split as readAllLines splits them; blank lines are skipped.
 class RunListFile {
   public:
-    // Opens the run list or throws FatalError naming it.
-    explicit RunListFile(const std::string& path) : lines_(path) {}
+    // Opens the run list or throws FatalError naming it; `limit` as for LineStream.
+    explicit RunListFile(const std::string& path, long long limit = kMaxReadFileSize)
+        : lines_(path, limit) {}
     // The next line that makes a run; false at the end of the list.
     bool nextRun(std::string& line);
     // Back to the first run of the list that was opened.
