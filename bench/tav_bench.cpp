@@ -109,6 +109,13 @@ void BM_Predict(benchmark::State& state) {
     state.counters["distinct_runs"] = static_cast<double>(in.runs.size());
 }
 BENCHMARK(BM_Predict);
+// The same on 1 and on 8 threads at once, each with a state of its own over the same parsed
+// files: items per second of the wall clock. Their ratio is what this machine gives eight
+// threads of the engine, the ceiling of a parallel batch's speed-up.
+void BM_PredictOnThreads(benchmark::State& state) {
+    BM_Predict(state);
+}
+BENCHMARK(BM_PredictOnThreads)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_ParsePlant(benchmark::State& state) {
     const std::string path = kSample + "PLANTS/GENERAL/MAIZE.PLT";

@@ -150,6 +150,9 @@ int RunBatch(int argc, char** argv) {
         if (runList.empty() && app.count("--plant-dir") > 0)
             throw UsageError("--plant-dir goes with --run-list");
         const int k = kind.empty() ? 0 : ParseKind(kind);
+        if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        // Started first, so that the threads start while the run list is read.
+        ThreadPool pool(BatchThreads(jobs));
         RunList runs;
         if (lists) {
             if (plants.empty() || soils.empty() || climates.empty())
@@ -174,7 +177,6 @@ int RunBatch(int argc, char** argv) {
         }
         const long long total = runs.size();
         const RunRange range = SliceOf(shard, total);
-        if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
         const bool page = options.format == Format::Html;
         if (page && sharded)
@@ -201,12 +203,12 @@ int RunBatch(int argc, char** argv) {
             RefuseOutputOverInput(output + kPieceSuffix, inputs);
             refuseReadOnly(output + kPieceSuffix);  // before the piece is made
         }
-        const ParsedRunList parsed(runs, jobs);
+        const ParsedRunList parsed(runs, &pool);
         OutputFile out(output, sharded);
         out.write(OutputHead(options));
         Progress progress(range.last - range.first + 1, !quiet);
         const long long failed = RunSlice(
-            {&runs, &parsed, range.first, range.last}, options, jobs,
+            {&runs, &parsed, range.first, range.last}, options, &pool,
             [&](const std::string& bytes, const std::vector<std::string>& errors, long long done) {
                 if (page)
                     htmlPage.addRecords(bytes);

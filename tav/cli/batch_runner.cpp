@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace tav::cli {
@@ -38,7 +38,13 @@ void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
 
 }  // namespace
 
-long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
+int BatchThreads(int jobs) {
+    if (jobs <= 1) return 0;
+    const long long cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::min<long long>(jobs, std::min(4 * cores, kMaxJobs))) + 1;
+}
+
+long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPool* pool,
                    const BatchSink& sink) {
     const RunList& runs = *slice.runs;
     RunList::Cursor cursor(runs);
@@ -81,18 +87,19 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         }
         return serialFailed;
     };
-    if (jobs <= 1 || count <= 1) return runSerially();
+    // One pool thread writes, the others make runs.
+    const long long workers = pool ? pool->size() - 1 : 0;
+    if (workers < 1 || count <= 1) return runSerially();
 
     // Parallel: chunks of consecutive runs. This thread reads the run list and replays it to give
-    // each chunk its starting state; the workers make the chunks; a writer thread hands finished
-    // chunks to the sink in order. At most `window` chunks are held. More threads than four a
-    // core, or than chunks, would only cost memory.
-    const long long cores = std::max(1u, std::thread::hardware_concurrency());
-    const long long wanted = std::min<long long>(jobs, std::min<long long>(4 * cores, kMaxJobs));
-    const long long chunkRuns = std::clamp<long long>(count / (wanted * 16), 1, 256);
-    const long long chunks = (count + chunkRuns - 1) / chunkRuns;
-    const long long threads = std::min<long long>(wanted, chunks);
-    const long long window = std::min(threads * 4, chunks);     // chunks held at most
+    // each chunk its starting state; the workers make the chunks; the writer hands finished
+    // chunks to the sink in order. At most `window` chunks are held, in a ring.
+    // A chunk is a share of the runs still to hand out, from 256 runs down to 8 near the end, so
+    // that the workers finish together.
+    const auto chunkRuns = [&](long long next) {
+        return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, 256);
+    };
+    const long long window = workers * 4;
     std::vector<Chunk> ring(static_cast<std::size_t>(window));  // chunk i in ring[i % window]
     const auto slot = [&](long long i) -> Chunk& {
         return ring[static_cast<std::size_t>(i % window)];
@@ -100,14 +107,77 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
     std::vector<Chunk*> queue;  // made first to last
     std::size_t queueFront = 0;
     long long queued = 0, nextToWrite = 0;
-    bool closing = false;        // no worker takes another chunk
+    bool closing = false;        // no worker takes another chunk, the writer writes no more
     bool allQueued = false;      // every chunk is queued
     std::exception_ptr failure;  // what ended the writing: a chunk's or the sink's exception
     std::mutex m;
     std::condition_variable work, finished, written;
 
-    std::vector<std::thread> workers;
-    std::thread writer;
+    const auto makeChunks = [&] {
+        for (;;) {
+            Chunk* c;
+            {
+                std::unique_lock lock(m);
+                work.wait(lock, [&] { return closing || queueFront < queue.size(); });
+                if (closing) return;
+                c = queue[queueFront++];
+                if (queueFront == queue.size()) {
+                    queue.clear();
+                    queueFront = 0;
+                }
+            }
+            try {
+                makeChunk(*c, slice, options);
+            } catch (...) {
+                c->failure = std::current_exception();
+            }
+            {
+                std::lock_guard lock(m);
+                c->done = true;
+            }
+            finished.notify_all();
+        }
+    };
+    const auto writeChunks = [&] {
+        for (;;) {
+            Chunk* front;
+            {
+                std::unique_lock lock(m);
+                finished.wait(lock, [&] {
+                    return closing || (nextToWrite < queued && slot(nextToWrite).done) ||
+                           (allQueued && nextToWrite == queued);
+                });
+                if (closing || nextToWrite == queued) return;
+                front = &slot(nextToWrite);
+            }
+            try {
+                if (front->failure) std::rethrow_exception(front->failure);
+                failed += static_cast<long long>(front->errors.size());
+                sink(front->bytes, front->errors, front->last - slice.first + 1);
+                front->bytes.clear();
+                front->errors.clear();
+            } catch (...) {
+                std::lock_guard lock(m);
+                failure = std::current_exception();
+                closing = true;
+            }
+            {
+                std::lock_guard lock(m);
+                if (!closing) {
+                    front->done = false;
+                    ++nextToWrite;
+                }
+            }
+            written.notify_all();
+            work.notify_all();
+        }
+    };
+    const std::function<void(int)> job = [&](int index) {
+        if (index == 0)
+            writeChunks();
+        else
+            makeChunks();
+    };
     // Ends the workers and the writer: workers at a chunk finish it, none takes another.
     const auto stopThreads = [&] {
         {
@@ -116,81 +186,13 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
         }
         work.notify_all();
         finished.notify_all();
-        for (std::thread& t : workers) t.join();
-        if (writer.joinable()) writer.join();
+        pool->wait();
     };
-    try {
-        for (long long j = 0; j < threads; ++j)
-            workers.emplace_back([&] {
-                for (;;) {
-                    Chunk* c;
-                    {
-                        std::unique_lock lock(m);
-                        work.wait(lock, [&] { return closing || queueFront < queue.size(); });
-                        if (closing) return;
-                        c = queue[queueFront++];
-                        if (queueFront == queue.size()) {
-                            queue.clear();
-                            queueFront = 0;
-                        }
-                    }
-                    try {
-                        makeChunk(*c, slice, options);
-                    } catch (...) {
-                        c->failure = std::current_exception();
-                    }
-                    {
-                        std::lock_guard lock(m);
-                        c->done = true;
-                    }
-                    finished.notify_all();
-                }
-            });
-        if (!workers.empty())
-            writer = std::thread([&] {
-                for (;;) {
-                    Chunk* front;
-                    {
-                        std::unique_lock lock(m);
-                        finished.wait(lock, [&] {
-                            return closing || (nextToWrite < queued && slot(nextToWrite).done) ||
-                                   (allQueued && nextToWrite == queued);
-                        });
-                        if (closing || nextToWrite == queued) return;
-                        front = &slot(nextToWrite);
-                    }
-                    try {
-                        if (front->failure) std::rethrow_exception(front->failure);
-                        failed += static_cast<long long>(front->errors.size());
-                        sink(front->bytes, front->errors, front->last - slice.first + 1);
-                        front->bytes.clear();
-                        front->errors.clear();
-                    } catch (...) {
-                        std::lock_guard lock(m);
-                        failure = std::current_exception();
-                        closing = true;
-                    }
-                    {
-                        std::lock_guard lock(m);
-                        if (!closing) {
-                            front->done = false;
-                            ++nextToWrite;
-                        }
-                    }
-                    written.notify_all();
-                    work.notify_all();
-                }
-            });
-    } catch (const std::system_error&) {
-        // A thread the system cannot start: the batch goes on with those that started.
-    }
-    if (!writer.joinable()) {
-        stopThreads();
-        return runSerially();
-    }
 
+    pool->start(job);
     try {
-        for (long long i = 0; i < chunks; ++i) {
+        long long i = 0;
+        for (long long next = slice.first; next <= slice.last; ++i) {
             {
                 std::unique_lock lock(m);
                 written.wait(lock, [&] { return closing || i - nextToWrite < window; });
@@ -198,8 +200,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
             }
             // The slot is the writer's no more: it has written the chunk that held it.
             Chunk& c = slot(i);
-            c.first = slice.first + i * chunkRuns;
-            c.last = std::min(slice.last, c.first + chunkRuns - 1);
+            c.first = next;
+            c.last = std::min(slice.last, next + chunkRuns(next) - 1);
+            next = c.last + 1;
             c.runs.resize(static_cast<std::size_t>(c.last - c.first + 1));
             for (RunList::Indices& run : c.runs) run = cursor.next();
             c.start = *state;
@@ -209,19 +212,18 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
                 ++queued;
             }
             work.notify_one();
-            if (i + 1 < chunks)
+            if (next <= slice.last)
                 for (const RunList::Indices& run : c.runs) replay(run);
         }
         {
             std::unique_lock lock(m);
             allQueued = true;
             finished.notify_all();
-            written.wait(lock, [&] { return closing || nextToWrite == chunks; });
+            written.wait(lock, [&] { return closing || nextToWrite == queued; });
         }
     } catch (...) {
         // The run list could not be read on (or a state not copied): the workers and the writer
-        // are stopped and joined before the error goes on, as a thread left running would end
-        // the program.
+        // are stopped before the error goes on, as threads left at the job would wait forever.
         stopThreads();
         throw;
     }

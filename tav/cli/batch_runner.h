@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tav/cli/run_output.h"
+#include "tav/cli/thread_pool.h"
 
 namespace tav::cli {
 
@@ -25,11 +26,15 @@ using BatchSink = std::function<void(const std::string& bytes,
 // The most threads a batch starts, whatever --jobs asks for.
 inline constexpr long long kMaxJobs = 1024;
 
-// Makes the runs of `slice` with `jobs` threads (1: on this thread), at most four a core and
-// kMaxJobs; a thread the system cannot start leaves the work to those that started (this thread
-// alone when none did). Returns the number of runs that failed. A sink's exception ends the
-// workers before it goes on.
-long long RunSlice(const BatchSlice& slice, const RunOptions& options, int jobs,
+// The threads a batch of --jobs `jobs` starts: none for one job (it runs on the calling thread),
+// else one a job, at most four a core and kMaxJobs, and one that writes.
+int BatchThreads(int jobs);
+
+// Makes the runs of `slice` on the pool's threads (all but one make runs, one hands them to the
+// sink; with fewer than two threads, on this thread alone) while this thread reads and replays
+// the run list. Returns the number of runs that failed. A sink's exception ends the workers
+// before it goes on.
+long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPool* pool,
                    const BatchSink& sink);
 
 }  // namespace tav::cli

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "common/errors.h"
-#include "tav/cli/parallel_tasks.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/factors.h"
@@ -99,7 +98,7 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(const RunList& runs, int jobs) {
+ParsedRunList::ParsedRunList(const RunList& runs, ThreadPool* pool) {
     // Each distinct path once: the tasks, then the runs' indices among them.
     std::vector<std::function<void()>> tasks;
     for (const PredictionFiles& f : runs.plants()) {
@@ -126,7 +125,11 @@ ParsedRunList::ParsedRunList(const RunList& runs, int jobs) {
         }
         climates_.push_back(parsed.get());
     }
-    RunTasks(tasks, jobs);
+    if (pool) {
+        pool->runTasks(tasks);
+    } else {
+        for (const auto& task : tasks) task();
+    }
 }
 
 RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tav/cli/run_list.h"
+#include "tav/cli/thread_pool.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/plant_file.h"
@@ -48,8 +49,8 @@ struct RunInputs {
 // Every distinct file of a run list, read once, and each run's inputs among them.
 class ParsedRunList {
   public:
-    // Reads the files on up to `jobs` threads (this one alone when none can start).
-    explicit ParsedRunList(const RunList& runs, int jobs = 1);
+    // Reads the files on the pool's threads and this one (this one alone without a pool).
+    explicit ParsedRunList(const RunList& runs, ThreadPool* pool = nullptr);
     RunInputs inputs(const RunList::Indices& run) const;
 
   private:
