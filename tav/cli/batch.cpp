@@ -153,6 +153,8 @@ int RunBatch(int argc, char** argv) {
         if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         // Started first, so that the threads start while the run list is read.
         ThreadPool pool(BatchThreads(jobs));
+        // The input files are read on the pool's threads as the run list names them.
+        ParsedRunList parsed(&pool);
         RunList runs;
         if (lists) {
             if (plants.empty() || soils.empty() || climates.empty())
@@ -162,7 +164,10 @@ int RunBatch(int argc, char** argv) {
                                     ExpandPathLists(climates, "--climates"), k);
         } else {
             if (k == 0) throw UsageError("--run-list needs --kind");
-            runs = RunList::Read(runList, plantDir, k);
+            const RunList::NewFile newFile = [&](int kindOfFile, const PredictionFiles& f) {
+                parsed.add(kindOfFile, f);
+            };
+            runs = RunList::Read(runList, plantDir, k, &newFile);
         }
 
         RunOptions options = MakeRunOptions(choices);
@@ -203,7 +208,12 @@ int RunBatch(int argc, char** argv) {
             RefuseOutputOverInput(output + kPieceSuffix, inputs);
             refuseReadOnly(output + kPieceSuffix);  // before the piece is made
         }
-        const ParsedRunList parsed(runs, &pool);
+        if (runs.combined()) {
+            for (const PredictionFiles& f : runs.plants()) parsed.add(0, f);
+            for (const PredictionFiles& f : runs.soils()) parsed.add(1, f);
+            for (const PredictionFiles& f : runs.climates()) parsed.add(2, f);
+        }
+        parsed.finish();
         OutputFile out(output, sharded);
         out.write(OutputHead(options));
         Progress progress(range.last - range.first + 1, !quiet);

@@ -164,7 +164,8 @@ bool RunList::indexLine(std::string_view line, LineState& s, const AddField* add
     return true;
 }
 
-RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind) {
+RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind,
+                      const NewFile* newFile) {
     const ClimateKindInfo& info = *climateKindInfo(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -185,6 +186,7 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
                                  : climateEntry(climateDir + name, kind));
         list.known_[k].emplace(name, index);
         list.fields_[k].push_back(name);
+        if (newFile) (*newFile)(k, files.back());
         return index;
     };
     LineState state;

@@ -52,7 +52,11 @@ class RunList {
     // names in 15-26 (in SOILS/), climate names in 29-40 (in the folder of `kind`); lines end as
     // TAV ends them (CR LF, LF or a CR alone) and a blank line is no run. The file stays open for
     // the cursors. FatalError when the list cannot be read.
-    static RunList Read(const std::string& path, const std::string& plantDir, int kind);
+    // `newFile`, when given, is told of each distinct file as it is found: its kind (0 plant,
+    // 1 soil, 2 climate) and its entry, in the order of the indices.
+    using NewFile = std::function<void(int k, const PredictionFiles& file)>;
+    static RunList Read(const std::string& path, const std::string& plantDir, int kind,
+                        const NewFile* newFile = nullptr);
 
     // The runs in order, from the first. A run-list file has one reading position: one cursor at
     // a time.

@@ -2,8 +2,13 @@
 // next run of a batch.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,11 +54,28 @@ struct RunInputs {
 // Every distinct file of a run list, read once, and each run's inputs among them.
 class ParsedRunList {
   public:
-    // Reads the files on the pool's threads and this one (this one alone without a pool).
+    // Reads the files as they are added, on the pool's threads (without a pool, on this thread in
+    // finish), so that a batch reads them while it reads its run list.
+    explicit ParsedRunList(ThreadPool* pool);
+    // Every file of `runs`, read on the pool's threads and this one.
     explicit ParsedRunList(const RunList& runs, ThreadPool* pool = nullptr);
+    ~ParsedRunList();
+    ParsedRunList(const ParsedRunList&) = delete;
+    ParsedRunList& operator=(const ParsedRunList&) = delete;
+
+    // The run list's next distinct file of kind k (0 plant, 1 soil, 2 climate), in the order of
+    // the run list's indices (RunList::Read's NewFile).
+    void add(int k, const PredictionFiles& file);
+    // Returns when every file added is read (this thread helps); the first exception a read
+    // threw is then thrown again. No file is added after.
+    void finish();
+
     RunInputs inputs(const RunList::Indices& run) const;
 
   private:
+    void readQueued();  // reads queued files until the queue is closed and empty
+
+    ThreadPool* pool_;
     std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
     std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
     std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
@@ -61,6 +83,13 @@ class ParsedRunList {
     std::vector<const ParsedPlant*> plants_;
     std::vector<const ParsedSoil*> soils_;
     std::vector<const ParsedClimate*> climates_;
+    // Files to read, and the pool's job that reads them.
+    std::deque<std::function<void()>> queue_;
+    std::mutex m_;
+    std::condition_variable queued_;
+    bool closed_ = false, finished_ = false;
+    std::exception_ptr failure_;
+    std::function<void(int)> job_;
 };
 
 // What is written before the first run and after the last (the CSV header).
