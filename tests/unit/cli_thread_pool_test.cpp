@@ -1,0 +1,68 @@
+// The batch's thread pool: every task runs once whatever the number of threads (none included),
+// each thread gets its own index, and a task's exception reaches the caller after all are done.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "tav/cli/thread_pool.h"
+
+namespace tav::cli {
+namespace {
+
+TEST(ThreadPool, EveryTaskRunsOnceOnAnyNumberOfThreads) {
+    for (const int threads : {0, 1, 3, 16}) {
+        ThreadPool pool(threads);
+        EXPECT_EQ(pool.size(), threads);
+        // Twice with the same pool: a pool is used for the files, then for the runs.
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::atomic<int>> runs(200);
+            std::vector<std::function<void()>> tasks;
+            for (auto& r : runs) tasks.push_back([&r] { ++r; });
+            pool.runTasks(tasks);
+            for (const auto& r : runs) EXPECT_EQ(r.load(), 1) << threads << " threads";
+
+            std::vector<std::atomic<int>> calls(static_cast<std::size_t>(threads));
+            const std::function<void(int)> job = [&](int i) {
+                ++calls[static_cast<std::size_t>(i)];
+            };
+            pool.start(job);
+            pool.wait();
+            for (const auto& c : calls) EXPECT_EQ(c.load(), 1) << threads << " threads";
+        }
+    }
+}
+
+TEST(ThreadPool, TheFirstExceptionReachesTheCallerAfterEveryTaskHasRun) {
+    for (const int threads : {0, 4}) {
+        ThreadPool pool(threads);
+        std::atomic<int> done{0};
+        std::vector<std::function<void()>> tasks;
+        for (int i = 0; i < 50; ++i)
+            tasks.push_back([&, i] {
+                ++done;
+                if (i % 10 == 3) throw std::runtime_error("task failed");
+            });
+        EXPECT_THROW(pool.runTasks(tasks), std::runtime_error);
+        EXPECT_EQ(done.load(), 50);
+
+        const std::function<void(int)> job = [](int i) {
+            if (i == 0) throw std::runtime_error("job failed");
+        };
+        pool.start(job);
+        if (threads > 0) {
+            EXPECT_THROW(pool.wait(), std::runtime_error);
+        } else {
+            EXPECT_NO_THROW(pool.wait());  // no thread, no call
+        }
+        // The pool goes on after a failure.
+        std::atomic<int> after{0};
+        pool.runTasks({[&] { ++after; }});
+        EXPECT_EQ(after.load(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace tav::cli
