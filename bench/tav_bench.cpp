@@ -4,13 +4,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "tav/cli/run_list.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/factors.h"
@@ -109,13 +112,79 @@ void BM_Predict(benchmark::State& state) {
     state.counters["distinct_runs"] = static_cast<double>(in.runs.size());
 }
 BENCHMARK(BM_Predict);
-// The same on 1 and on 8 threads at once, each with a state of its own over the same parsed
-// files: items per second of the wall clock. Their ratio is what this machine gives eight
-// threads of the engine, the ceiling of a parallel batch's speed-up.
-void BM_PredictOnThreads(benchmark::State& state) {
-    BM_Predict(state);
+// The runs of a batch's working directory (TAV_BENCH_DIR, as scripts/make_bench_data.sh makes
+// it: every plant x soil x monthly actual climate, in MULTITAV's order) with their CSV rows, on 1
+// and on 8 threads at once, each thread with a state and a buffer of its own: a batch's work with
+// nothing shared but the parsed files and no thread waiting for another. The ratio of the two is
+// what this machine gives eight threads of that work, the ceiling of `tav batch --jobs 8`.
+void BM_BatchRunsOnThreads(benchmark::State& state) {
+    struct Batch {
+        std::vector<ParsedPlant> plants;
+        std::vector<ParsedSoil> soils;
+        std::vector<ParsedClimate> climates;
+        std::vector<PredictionFiles> files;  // by run
+        std::vector<std::size_t> p, s, c;
+    };
+    static const Batch* batch = []() -> const Batch* {
+        const char* dir = std::getenv("TAV_BENCH_DIR");
+        if (!dir) return nullptr;
+        namespace fs = std::filesystem;
+        const auto sorted = [](const fs::path& folder, const std::string& ext) {
+            std::vector<std::string> paths;
+            for (const auto& e : fs::directory_iterator(folder))
+                if (e.path().extension() == ext) paths.push_back(e.path().string());
+            std::sort(paths.begin(), paths.end());
+            return paths;
+        };
+        auto* b = new Batch;
+        const fs::path d(dir);
+        for (const auto& path : sorted(d / "PLANTS/GENERAL", ".PLT"))
+            b->plants.push_back(ParsePlantFile(path));
+        for (const auto& path : sorted(d / "SOILS", ".SOL"))
+            b->soils.push_back(ParseSoilFile(path));
+        for (const auto& path : sorted(d / "CLIMATES/MONTHS/ACTUAL", ".CML"))
+            b->climates.push_back(ParseClimateFile(path));
+        for (std::size_t p = 0; p < b->plants.size(); ++p)
+            for (std::size_t s = 0; s < b->soils.size(); ++s)
+                for (std::size_t c = 0; c < b->climates.size(); ++c) {
+                    PredictionFiles f;
+                    f.plantPath = b->plants[p].path;
+                    f.soilPath = b->soils[s].path;
+                    f.climatePath = b->climates[c].input.path;
+                    f.plantName = fs::path(f.plantPath).filename().string();
+                    f.soilName = fs::path(f.soilPath).filename().string();
+                    f.climateName = fs::path(f.climatePath).filename().string();
+                    f.climateKind = 1;
+                    b->files.push_back(f);
+                    b->p.push_back(p);
+                    b->s.push_back(s);
+                    b->c.push_back(c);
+                }
+        return b;
+    }();
+    if (!batch || batch->files.empty()) {
+        state.SkipWithError("set TAV_BENCH_DIR to a directory made by make_bench_data.sh");
+        return;
+    }
+    EngineState e = freshState();
+    PredictionResult result;
+    std::string out;
+    // Each thread starts at its own place in the run list.
+    std::size_t k = batch->files.size() * static_cast<std::size_t>(state.thread_index()) /
+                    static_cast<std::size_t>(state.threads());
+    for (auto _ : state) {
+        try {
+            PredictParsed(e, batch->files[k], batch->plants[batch->p[k]], batch->soils[batch->s[k]],
+                          batch->climates[batch->c[k]], result);
+            csv::appendRows(out, csv::Table::Seasons, static_cast<long long>(k + 1), result);
+        } catch (const FatalError&) {
+        }
+        if (out.size() >= (1u << 16)) out.clear();
+        if (++k == batch->files.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_PredictOnThreads)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_BatchRunsOnThreads)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_ParsePlant(benchmark::State& state) {
     const std::string path = kSample + "PLANTS/GENERAL/MAIZE.PLT";

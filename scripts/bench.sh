@@ -91,12 +91,14 @@ if [ -x "$bin/tav-bench" ]; then
     >"$build/bench.json" 2>/dev/null
   rate=$(/usr/bin/python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"]; print("%.0f" % b[0]["items_per_second"])' "$build/bench.json")
   row "engine alone, BM_Predict (one core), predictions/s" "$rate"
-  # The engine on 1 and on 8 threads at once with nothing else to do: what this machine gives
-  # eight threads, the ceiling of the batch's speed-up.
-  "$bin/tav-bench" --benchmark_filter='BM_PredictOnThreads' --benchmark_format=json \
-    >"$build/bench-threads.json" 2>/dev/null
-  ceiling=$(/usr/bin/python3 -c 'import json,sys; b={x["threads"]: x["items_per_second"] for x in json.load(open(sys.argv[1]))["benchmarks"]}; print("%.2f" % (b[8] / b[1]))' "$build/bench-threads.json")
-  row "engine alone on 8 threads / on 1 (this machine's ceiling)" "$ceiling"
+  # The batch's runs on 1 and on 8 threads at once, nothing shared but the parsed files and no
+  # thread waiting for another: what this machine gives eight threads of that work, the ceiling
+  # of the batch's speed-up (the mean of three repetitions).
+  TAV_BENCH_DIR="$work" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$build/bench-threads.json" 2>/dev/null
+  ceiling=$(/usr/bin/python3 -c 'import json,sys; b={x["threads"]: x["items_per_second"] for x in json.load(open(sys.argv[1]))["benchmarks"] if x.get("aggregate_name") == "mean"}; print("%.2f" % (b[8] / b[1]))' "$build/bench-threads.json")
+  row "the batch's runs alone, 8 threads / 1 (this machine's ceiling)" "$ceiling"
 else
   row "tav-bench" "not built"
 fi

@@ -120,9 +120,23 @@ OutputFile::~OutputFile() {
 
 void OutputFile::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw FatalError((toStdout_ ? std::string("standard output") : path_) +
-                         ": cannot write: " + std::strerror(errno));
+    const auto fail = [&] {
+        return FatalError((toStdout_ ? std::string("standard output") : path_) +
+                          ": cannot write: " + std::strerror(errno));
+    };
+    if (bytes.size() < (1u << 15)) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) throw fail();
+    } else {
+        // A batch's stretch of runs goes to the file as it is, without a copy into the buffer.
+        if (std::fflush(file_) != 0) throw fail();
+        const int fd = ::fileno(file_);
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw fail();
+            done += static_cast<std::size_t>(n);
+        }
+    }
     size_ += bytes.size();
     if (hashed_) hash_ = fnv1a(bytes, hash_);
 }
