@@ -166,8 +166,13 @@ bool LineStream::next(std::string& line) {
         break;
     }
     for (;;) {
-        std::size_t at = pos_;
-        while (at < end_ && buffer_[at] != '\n' && buffer_[at] != '\r') ++at;
+        // The first LF, then a CR before it (rare): two scans of the block's bytes at memchr's
+        // pace instead of one byte at a time.
+        const char* from = buffer_.data() + pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
+        const std::size_t upTo = lf ? static_cast<std::size_t>(lf - buffer_.data()) : end_;
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', upTo - pos_));
+        const std::size_t at = cr ? static_cast<std::size_t>(cr - buffer_.data()) : upTo;
         line.append(buffer_, pos_, at - pos_);
         if (at < end_) {
             skipLineFeed_ = buffer_[at] == '\r';

@@ -10,6 +10,21 @@ namespace tav {
 
 void ReplayCarryOver(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
                      const ParsedSoil& soil, const ParsedClimate* climate, Replay depth) {
+    if (depth == Replay::CarriedState) {
+        // What carries is the plant's and the soil's: no run of its own (no screen, report or
+        // climate slots) is needed to apply them, only the paths their messages name.
+        static thread_local ChainContext unused;
+        const StepContext sc{unused, nullptr, plant.path, soil.path, {}, {}};
+        try {
+            ApplyPlant(state, plant);
+            // The soil ratings change nothing that a later run reads before writing it.
+            ApplySoil(state, soil, sc);
+        } catch (const FatalError&) {
+            // The run failed part way; what it changed before stays, as in the batch.
+        }
+        EndOfRunReset(state);
+        return;
+    }
     NullOut report;
     try {
         FileRun setting(files, "PREDICN", report);
@@ -18,17 +33,11 @@ void ReplayCarryOver(EngineState& state, const PredictionFiles& files, const Par
         run.soilPath = soil.path;
         if (climate) run.climatePath = climate->input.path;
         const StepContext sc = run.steps();
-        if (depth == Replay::CarriedState) {
-            ApplyPlant(state, plant);
-            // The soil ratings change nothing that a later run reads before writing it.
-            ApplySoil(state, soil, sc);
-        } else {
-            const ClimateSource source =
-                climate ? ClimateSource{&climate->input, climate->error} : ClimateSource{};
-            if (ComputeRun(state, sc, plant, soil, source) == RunEnd::Complete) {
-                // The extract's own count: a page break after every third.
-                if (++state.lastLinesCount >= 3) state.lastLinesCount = 0;
-            }
+        const ClimateSource source =
+            climate ? ClimateSource{&climate->input, climate->error} : ClimateSource{};
+        if (ComputeRun(state, sc, plant, soil, source) == RunEnd::Complete) {
+            // The extract's own count: a page break after every third.
+            if (++state.lastLinesCount >= 3) state.lastLinesCount = 0;
         }
     } catch (const FatalError&) {
         // The run failed part way; what it changed before stays, as in the batch.
