@@ -27,18 +27,15 @@ seconds() { # command... : wall seconds of one run
   e=$(date +%s%N)
   awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
 }
-# The least wall seconds of three runs of a command that writes OUT, each writing it afresh: the
-# time of replacing a file is the file system's (see "replacing" below), the same for every --jobs.
-best_fresh() { # OUT command...
-  local out=$1 b="" t
+# The wall seconds of one run of a command that writes OUT, writing it afresh: the time of
+# replacing a file is the file system's (see "replacing" below), the same for every --jobs.
+fresh() { # OUT command...
+  local out=$1
   shift
-  for _ in 1 2 3; do
-    rm -f "$out"
-    t=$(seconds "$@")
-    if [ -z "$b" ] || awk -v t="$t" -v b="$b" 'BEGIN { exit !(t < b) }'; then b=$t; fi
-  done
-  echo "$b"
+  rm -f "$out"
+  seconds "$@"
 }
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 peak_kb() { # shell command : peak resident memory in kB of the largest process it runs
   /usr/bin/time -f '%M' -o "$build/peak.txt" bash -c "$1" >/dev/null 2>&1 || true
   tail -n 1 "$build/peak.txt"
@@ -68,15 +65,25 @@ row "console batch, LASTLINES to a file (one core), s" "$console"
 row "console batch / file traffic" "$(awk -v a="$console" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')"
 
 if "$bin/tav" batch --help >/dev/null 2>&1; then
-  one=$(best_fresh "$build/jobs1.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
-    --plant-dir PLANTS/GENERAL/ --kind 1 --format csv --jobs 1 --quiet -o "$build/jobs1.csv")
-  many=$(best_fresh "$build/jobsN.csv" cli_batch "$jobs" "$build/jobsN.csv")
+  # The speeds of a virtual machine's cores drift, each on its own: the three batches take turns,
+  # five rounds, and each keeps its least time. --jobs 1 is one thread wherever the system puts
+  # it (the speed-up's reference); the one-core row beside the file traffic is pinned to core 0
+  # as the file traffic is.
+  pinned="" one="" many=""
+  for _ in 1 2 3 4 5; do
+    pinned=$(least "$(fresh "$build/jobs1c.csv" taskset -c 0 "$bin/tav" batch --run-list \
+      MULTFILE.TMP --plant-dir PLANTS/GENERAL/ --kind 1 --format csv --jobs 1 --quiet \
+      -o "$build/jobs1c.csv")" "$pinned")
+    one=$(least "$(fresh "$build/jobs1.csv" cli_batch 1 "$build/jobs1.csv")" "$one")
+    many=$(least "$(fresh "$build/jobsN.csv" cli_batch "$jobs" "$build/jobsN.csv")" "$many")
+  done
   same=$(cmp -s "$build/jobs1.csv" "$build/jobsN.csv" && echo identical || echo DIFFERENT)
   cp "$build/jobsN.csv" "$build/old.csv"
   sync "$build/old.csv"  # on the disk, as an output of an earlier day
   replacing=$(seconds cli_batch "$jobs" "$build/old.csv")
-  row "tav batch --format csv --jobs 1 (one core), s" "$one"
-  row "tav batch --jobs 1 / file traffic" "$(awk -v a="$one" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')"
+  row "tav batch --format csv --jobs 1 on core 0, s" "$pinned"
+  row "tav batch --jobs 1 on core 0 / file traffic" "$(awk -v a="$pinned" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')"
+  row "tav batch --jobs 1, s" "$one"
   row "tav batch --jobs $jobs, s" "$many"
   row "speed-up of --jobs $jobs over --jobs 1 (goal >= $(awk -v j="$jobs" 'BEGIN { printf "%.2f", 0.69 * j }'))" \
     "$(awk -v a="$one" -v b="$many" 'BEGIN { printf "%.2f", a / b }')"

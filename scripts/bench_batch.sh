@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures how `tav batch` scales with --jobs on the 30 x 30 x 30 batch (27,000 runs, CSV to a
 # file) beside the console batch's file traffic (bench/io_floor.c), and checks that every output
-# is byte for byte the one of --jobs 1. Prints a table; each time is the best of three runs, each
-# writing its output afresh (a last row shows what replacing an existing output adds).
+# is byte for byte the one of --jobs 1. Prints a table; each time is the least of five runs, each
+# writing its output afresh, the --jobs taking turns (a last row shows what replacing an existing
+# output adds, and one the speed-up this machine gives the runs alone on eight threads).
 # Usage: scripts/bench_batch.sh [BUILD_DIR [PLANTS SOILS CLIMATES]]   (default build 30 30 30)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,19 +18,17 @@ cd "$work/dir"
 runs=$(wc -l <MULTFILE.TMP)
 cores=$(nproc)
 
-best() { # OUT command... : the least wall seconds of three runs, each writing OUT afresh
-  local out=$1 b="" s e t
+# One wall time in seconds of a command that writes OUT, written afresh.
+timed() { # OUT command...
+  local out=$1 s e
   shift
-  for _ in 1 2 3; do
-    rm -f "$out"
-    s=$(date +%s%N)
-    "$@" >/dev/null
-    e=$(date +%s%N)
-    t=$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-    if [ -z "$b" ] || awk -v t="$t" -v b="$b" 'BEGIN { exit !(t < b) }'; then b=$t; fi
-  done
-  echo "$b"
+  rm -f "$out"
+  s=$(date +%s%N)
+  "$@" >/dev/null
+  e=$(date +%s%N)
+  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
 }
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 batch() { # jobs output
   "$bin/tav" batch --run-list MULTFILE.TMP --kind 1 --format csv --jobs "$1" --quiet -o "$2"
 }
@@ -39,19 +38,42 @@ echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ */
 echo "Batch: $np x $ns x $nc = $runs runs, CSV to a file"
 echo
 floor=$(taskset -c 0 "$work/io_floor" 12288 12288)
+# The speeds of a virtual machine's cores drift, each on its own: the runs of every --jobs take
+# turns, five rounds, and each keeps its least time, so that all see the same moments. --jobs 1
+# is one thread wherever the system puts it; the one-core row beside the file traffic is pinned
+# to the core the file traffic was measured on.
+jobs_list="1 2 4 8"
+[ "$cores" -gt 8 ] && jobs_list="$jobs_list $cores"
+declare -A t
+pinned=""
+for _ in 1 2 3 4 5; do
+  pinned=$(least "$(timed "$work/pinned.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
+    --kind 1 --format csv --jobs 1 --quiet -o "$work/pinned.csv")" "$pinned")
+  for j in $jobs_list; do
+    [ "$j" -le "$cores" ] || continue
+    t[$j]=$(least "$(timed "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")" "${t[$j]:-}")
+  done
+done
 printf '| %-34s | %9s | %9s | %10s |\n' "measure" "seconds" "speed-up" "output"
 printf '| %-34s | %9s | %9s | %10s |\n' "----------------------------------" "---------" "---------" "----------"
 printf '| %-34s | %9s | %9s | %10s |\n' "console file traffic (io_floor)" "$floor" "" ""
-one=$(best "$work/jobs-1.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP --kind 1 --format csv --jobs 1 \
-  --quiet -o "$work/jobs-1.csv")
-printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1 (one core)" "$one" "1.00" "reference"
-for j in 2 4 8 "$cores"; do
-  [ "$j" -le "$cores" ] || continue
-  t=$(best "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")
+printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1 on core 0" "$pinned" "" ""
+one=${t[1]}
+printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1" "$one" "1.00" "reference"
+for j in $jobs_list; do
+  [ "$j" -ne 1 ] && [ "$j" -le "$cores" ] || continue
   same=$(cmp -s "$work/jobs-1.csv" "$work/jobs-$j.csv" && echo identical || echo DIFFERENT)
-  printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j" "$t" \
-    "$(awk -v a="$one" -v b="$t" 'BEGIN { printf "%.2f", a / b }')" "$same"
+  printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j" "${t[$j]}" \
+    "$(awk -v a="$one" -v b="${t[$j]}" 'BEGIN { printf "%.2f", a / b }')" "$same"
 done
+# The batch's runs alone on 1 and 8 threads (tav-bench): this machine's ceiling for --jobs 8.
+if [ -x "$bin/tav-bench" ]; then
+  TAV_BENCH_DIR="$work/dir" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$work/threads.json" 2>/dev/null
+  ceiling=$(/usr/bin/python3 -c 'import json,sys; b={x["threads"]: x["items_per_second"] for x in json.load(open(sys.argv[1]))["benchmarks"] if x.get("aggregate_name") == "mean"}; print("%.2f" % (b[8] / b[1]))' "$work/threads.json")
+  printf '| %-34s | %9s | %9s | %10s |\n' "the runs alone, 8 threads / 1" "" "$ceiling" "ceiling"
+fi
 # Replacing an existing output of the same size: the file system's freeing of the old file's
 # blocks comes on top, whatever --jobs (on a disk mounted with "discard" it waits for the device).
 j=$((cores < 8 ? cores : 8))
@@ -63,6 +85,6 @@ e=$(date +%s%N)
 printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j, replacing" \
   "$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')" "" ""
 echo
-echo "Each time is the best of three runs that write their output afresh."
+echo "Each time is the least of five runs that write their output afresh, the --jobs taking turns."
 echo "Goals: --jobs 1 at most a third of the file traffic ($(awk -v f="$floor" 'BEGIN { printf "%.3f", f / 3 }') s);" \
   "--jobs J at least 0.69 J times faster than --jobs 1."
