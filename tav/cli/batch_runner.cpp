@@ -40,8 +40,11 @@ void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
 
 int BatchThreads(int jobs) {
     if (jobs <= 1) return 0;
+    // The runs are all computing: a thread more than the cores only waits for one. On more than
+    // two cores one is left to this thread, which reads and replays the run list, and the writer.
     const long long cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min<long long>(jobs, std::min(4 * cores, kMaxJobs))) + 1;
+    const long long workers = std::min<long long>(cores > 2 ? cores - 1 : cores, kMaxJobs);
+    return static_cast<int>(std::min<long long>(jobs, workers)) + 1;
 }
 
 long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPool* pool,

@@ -27,7 +27,8 @@ using BatchSink = std::function<void(const std::string& bytes,
 inline constexpr long long kMaxJobs = 1024;
 
 // The threads a batch of --jobs `jobs` starts: none for one job (it runs on the calling thread),
-// else one a job, at most four a core and kMaxJobs, and one that writes.
+// else one a job (at most one a core, less one on more than two cores, and kMaxJobs) and one
+// that writes.
 int BatchThreads(int jobs);
 
 // Makes the runs of `slice` on the pool's threads (all but one make runs, one hands them to the
