@@ -27,13 +27,18 @@ struct Chunk {
 
 void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
     thread_local PredictionFiles files;
+    // The runs are written into a buffer of this thread's own, which stays in its cache, and
+    // copied to the chunk once: the chunk's buffer was last read by the writer on another core.
+    thread_local std::string bytes;
+    bytes.clear();
     for (long long r = c.first; r <= c.last; ++r) {
         const RunList::Indices& run = c.runs[static_cast<std::size_t>(r - c.first)];
         slice.runs->filesOf(run, files);
         const RunInputs inputs = slice.parsed->inputs(run);
-        std::string message = AppendRun(c.bytes, c.start, files, &inputs, r, options);
+        std::string message = AppendRun(bytes, c.start, files, &inputs, r, options);
         if (!message.empty()) c.errors.push_back(std::move(message));
     }
+    c.bytes.assign(bytes);
 }
 
 }  // namespace
