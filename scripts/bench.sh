@@ -20,12 +20,13 @@ runs=$(wc -l <MULTFILE.TMP)
 cores=$(nproc)
 jobs=$((cores < 8 ? cores : 8))
 
+# The shell's own clock: a `date` process on each side would add about 1.5 ms to every time.
 seconds() { # command... : wall seconds of one run
   local s e
-  s=$(date +%s%N)
+  s=$EPOCHREALTIME
   "$@"
-  e=$(date +%s%N)
-  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+  e=$EPOCHREALTIME
+  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }'
 }
 # The wall seconds of one run of a command that writes OUT, writing it afresh: the time of
 # replacing a file is the file system's (see "replacing" below), the same for every --jobs.

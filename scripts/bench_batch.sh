@@ -23,10 +23,11 @@ timed() { # OUT command...
   local out=$1 s e
   shift
   rm -f "$out"
-  s=$(date +%s%N)
+  # The shell's own clock: a `date` process on each side would add about 1.5 ms to every time.
+  s=$EPOCHREALTIME
   "$@" >/dev/null
-  e=$(date +%s%N)
-  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+  e=$EPOCHREALTIME
+  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }'
 }
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 batch() { # jobs output
@@ -79,11 +80,11 @@ fi
 j=$((cores < 8 ? cores : 8))
 cp "$work/jobs-1.csv" "$work/old.csv"
 sync "$work/old.csv"  # on the disk, as an output of an earlier day
-s=$(date +%s%N)
+s=$EPOCHREALTIME
 batch "$j" "$work/old.csv" >/dev/null
-e=$(date +%s%N)
+e=$EPOCHREALTIME
 printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j, replacing" \
-  "$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')" "" ""
+  "$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }')" "" ""
 echo
 echo "Each time is the least of five runs that write their output afresh, the --jobs taking turns."
 echo "Goals: --jobs 1 at most a third of the file traffic ($(awk -v f="$floor" 'BEGIN { printf "%.3f", f / 3 }') s);" \

@@ -165,9 +165,12 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
                 front->bytes.clear();
                 front->errors.clear();
             } catch (...) {
-                std::lock_guard lock(m);
-                failure = std::current_exception();
-                closing = true;
+                {
+                    std::lock_guard lock(m);
+                    failure = std::current_exception();
+                    closing = true;
+                }
+                work.notify_all();  // the workers stop
             }
             {
                 std::lock_guard lock(m);
@@ -176,8 +179,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
                     ++nextToWrite;
                 }
             }
-            written.notify_all();
-            work.notify_all();
+            // Only this thread waits for a chunk to be written: a worker waits for a chunk to
+            // make, and is woken when one is queued.
+            written.notify_one();
         }
     };
     const std::function<void(int)> job = [&](int index) {
