@@ -115,6 +115,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
     std::vector<Chunk*> queue;  // made first to last
     std::size_t queueFront = 0;
     long long queued = 0, nextToWrite = 0;
+    long long resumeAt = 0;      // this thread waits until nextToWrite reaches it (0: not waiting)
     bool closing = false;        // no worker takes another chunk, the writer writes no more
     bool allQueued = false;      // every chunk is queued
     std::exception_ptr failure;  // what ended the writing: a chunk's or the sink's exception
@@ -179,9 +180,14 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
                     ++nextToWrite;
                 }
             }
-            // Only this thread waits for a chunk to be written: a worker waits for a chunk to
-            // make, and is woken when one is queued.
-            written.notify_one();
+            // Only this thread waits for chunks to be written, and only it is woken, once it can
+            // go on: a worker waits for a chunk to make and is woken when one is queued.
+            bool wake;
+            {
+                std::lock_guard lock(m);
+                wake = closing || (resumeAt > 0 && nextToWrite >= resumeAt);
+            }
+            if (wake) written.notify_one();
         }
     };
     const std::function<void(int)> job = [&](int index) {
@@ -207,7 +213,13 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
         for (long long next = slice.first; next <= slice.last; ++i) {
             {
                 std::unique_lock lock(m);
-                written.wait(lock, [&] { return closing || i - nextToWrite < window; });
+                if (i - nextToWrite >= window) {
+                    // The ring is full: go on once a quarter of it is written, so that this
+                    // thread is woken once for several chunks.
+                    resumeAt = i - window + std::max<long long>(1, window / 4);
+                    written.wait(lock, [&] { return closing || nextToWrite >= resumeAt; });
+                    resumeAt = 0;
+                }
                 if (closing) break;
             }
             // The slot is the writer's no more: it has written the chunk that held it.
@@ -231,6 +243,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
             std::unique_lock lock(m);
             allQueued = true;
             finished.notify_all();
+            resumeAt = std::max<long long>(queued, 1);
             written.wait(lock, [&] { return closing || nextToWrite == queued; });
         }
     } catch (...) {
