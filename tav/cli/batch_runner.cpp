@@ -16,6 +16,7 @@ namespace {
 // again for a later stretch, its buffers with their storage: memory freed on one thread and taken
 // again on another would cost every chunk fresh pages.
 struct Chunk {
+    long long index = 0;  // in the batch's order of chunks
     long long first = 0, last = 0;
     std::vector<RunList::Indices> runs;  // of first .. last
     EngineState start;                   // the state before its first run
@@ -140,11 +141,14 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
             } catch (...) {
                 c->failure = std::current_exception();
             }
+            bool front;
             {
                 std::lock_guard lock(m);
                 c->done = true;
+                front = c->index == nextToWrite;
             }
-            finished.notify_all();
+            // The writer waits for the chunk at the front only.
+            if (front) finished.notify_one();
         }
     };
     const auto writeChunks = [&] {
@@ -224,6 +228,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
             }
             // The slot is the writer's no more: it has written the chunk that held it.
             Chunk& c = slot(i);
+            c.index = i;
             c.first = next;
             c.last = std::min(slice.last, next + chunkRuns(next) - 1);
             next = c.last + 1;
