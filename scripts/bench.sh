@@ -67,9 +67,8 @@ row "console batch / file traffic" "$(awk -v a="$console" -v b="$floor" 'BEGIN {
 
 if "$bin/tav" batch --help >/dev/null 2>&1; then
   # The speeds of a virtual machine's cores drift, each on its own: the three batches take turns,
-  # five rounds, and each keeps its least time. --jobs 1 is one thread wherever the system puts
-  # it (the speed-up's reference); the one-core row beside the file traffic is pinned to core 0
-  # as the file traffic is.
+  # five rounds, and each keeps its least time. --jobs 1 runs both pinned to core 0, as the file
+  # traffic is, and wherever the system puts it; the speed-up's reference is the least of both.
   pinned="" one="" many=""
   for _ in 1 2 3 4 5; do
     pinned=$(least "$(fresh "$build/jobs1c.csv" taskset -c 0 "$bin/tav" batch --run-list \
@@ -84,7 +83,8 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
   replacing=$(seconds cli_batch "$jobs" "$build/old.csv")
   row "tav batch --format csv --jobs 1 on core 0, s" "$pinned"
   row "tav batch --jobs 1 on core 0 / file traffic" "$(awk -v a="$pinned" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')"
-  row "tav batch --jobs 1, s" "$one"
+  one=$(least "$one" "$pinned")  # the speed-up's reference: the least of both
+  row "tav batch --jobs 1 (the least, on core 0 or elsewhere), s" "$one"
   row "tav batch --jobs $jobs, s" "$many"
   row "speed-up of --jobs $jobs over --jobs 1 (goal >= $(awk -v j="$jobs" 'BEGIN { printf "%.2f", 0.69 * j }'))" \
     "$(awk -v a="$one" -v b="$many" 'BEGIN { printf "%.2f", a / b }')"

@@ -41,8 +41,8 @@ echo
 floor=$(taskset -c 0 "$work/io_floor" 12288 12288)
 # The speeds of a virtual machine's cores drift, each on its own: the runs of every --jobs take
 # turns, five rounds, and each keeps its least time, so that all see the same moments. --jobs 1
-# is one thread wherever the system puts it; the one-core row beside the file traffic is pinned
-# to the core the file traffic was measured on.
+# runs both pinned to core 0, as the file traffic is, and wherever the system puts it; the
+# speed-up's reference is the least of the two.
 jobs_list="1 2 4 8"
 [ "$cores" -gt 8 ] && jobs_list="$jobs_list $cores"
 declare -A t
@@ -59,8 +59,10 @@ printf '| %-34s | %9s | %9s | %10s |\n' "measure" "seconds" "speed-up" "output"
 printf '| %-34s | %9s | %9s | %10s |\n' "----------------------------------" "---------" "---------" "----------"
 printf '| %-34s | %9s | %9s | %10s |\n' "console file traffic (io_floor)" "$floor" "" ""
 printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1 on core 0" "$pinned" "" ""
-one=${t[1]}
-printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1" "$one" "1.00" "reference"
+# The reference is the least --jobs 1 time, on core 0 or wherever the system put it.
+one=$(least "${t[1]}" "$pinned")
+printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1" "${t[1]}" "" ""
+printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs 1, the least" "$one" "1.00" "reference"
 for j in $jobs_list; do
   [ "$j" -ne 1 ] && [ "$j" -le "$cores" ] || continue
   same=$(cmp -s "$work/jobs-1.csv" "$work/jobs-$j.csv" && echo identical || echo DIFFERENT)
