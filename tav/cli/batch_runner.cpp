@@ -26,15 +26,16 @@ struct Chunk {
     bool done = false;
 };
 
-void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options) {
-    thread_local PredictionFiles files;
+// `files` holds the files of the run with indices `held`, the worker's run before.
+void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options, PredictionFiles& files,
+               RunList::Indices& held) {
     // The runs are written into a buffer of this thread's own, which stays in its cache, and
     // copied to the chunk once: the chunk's buffer was last read by the writer on another core.
     thread_local std::string bytes;
     bytes.clear();
     for (long long r = c.first; r <= c.last; ++r) {
         const RunList::Indices& run = c.runs[static_cast<std::size_t>(r - c.first)];
-        slice.runs->filesOf(run, files);
+        slice.runs->filesOf(run, files, held);
         const RunInputs inputs = slice.parsed->inputs(run);
         std::string message = AppendRun(bytes, c.start, files, &inputs, r, options);
         if (!message.empty()) c.errors.push_back(std::move(message));
@@ -79,11 +80,13 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
         long long serialFailed = 0;
         std::string bytes;
         std::vector<std::string> errors;
+        PredictionFiles runFiles;  // of the run before
+        RunList::Indices held{-1, -1, -1};
         for (long long r = slice.first; r <= slice.last; ++r) {
             const RunList::Indices run = cursor.next();
-            runs.filesOf(run, files);
+            runs.filesOf(run, runFiles, held);
             inputs = slice.parsed->inputs(run);
-            std::string message = AppendRun(bytes, *state, files, &inputs, r, options);
+            std::string message = AppendRun(bytes, *state, runFiles, &inputs, r, options);
             if (!message.empty()) {
                 errors.push_back(std::move(message));
                 ++serialFailed;
@@ -124,6 +127,8 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
     std::condition_variable work, finished, written;
 
     const auto makeChunks = [&] {
+        PredictionFiles files;  // of the run this worker made last
+        RunList::Indices held{-1, -1, -1};
         for (;;) {
             Chunk* c;
             {
@@ -137,7 +142,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
                 }
             }
             try {
-                makeChunk(*c, slice, options);
+                makeChunk(*c, slice, options, files, held);
             } catch (...) {
                 c->failure = std::current_exception();
             }

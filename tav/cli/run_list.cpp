@@ -229,4 +229,24 @@ void RunList::filesOf(const Indices& i, PredictionFiles& files) const {
     files.climateKind = c.climateKind;
 }
 
+void RunList::filesOf(const Indices& i, PredictionFiles& files, Indices& held) const {
+    if (i.plant != held.plant) {
+        const PredictionFiles& p = plants_[static_cast<std::size_t>(i.plant)];
+        files.plantPath = p.plantPath;
+        files.plantName = p.plantName;
+    }
+    if (i.soil != held.soil) {
+        const PredictionFiles& s = soils_[static_cast<std::size_t>(i.soil)];
+        files.soilPath = s.soilPath;
+        files.soilName = s.soilName;
+    }
+    if (i.climate != held.climate) {
+        const PredictionFiles& c = climates_[static_cast<std::size_t>(i.climate)];
+        files.climatePath = c.climatePath;
+        files.climateName = c.climateName;
+        files.climateKind = c.climateKind;
+    }
+    held = i;
+}
+
 }  // namespace tav::cli

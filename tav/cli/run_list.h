@@ -77,6 +77,9 @@ class RunList {
     long long size() const { return size_; }
     // The files of the run with indices `i` into `files`, whose strings keep their storage.
     void filesOf(const Indices& i, PredictionFiles& files) const;
+    // The same where `files` holds the files of the run with indices `held`: only the files that
+    // differ are copied (a batch keeps its plant and soil for many runs). `held` becomes `i`.
+    void filesOf(const Indices& i, PredictionFiles& files, Indices& held) const;
 
     // The distinct files (a file named twice in a list is there twice).
     const std::vector<PredictionFiles>& plants() const { return plants_; }
