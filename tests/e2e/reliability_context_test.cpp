@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/suite_checks.h"
 
@@ -18,32 +19,24 @@ namespace fs = std::filesystem;
 namespace tav::e2e {
 namespace {
 
-ChainContext batchToFile() {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = "y";
-    c.permanentOutputFile = "NIGHTLY.OUT";
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = "LASTLINES";
+// A LASTLINES batch to NIGHTLY.OUT.
+const ChainContext batchToFile = [] {
+    ChainContext c = batchContext("NIGHTLY.OUT", "LASTLINES");
+    c.phaseReturn = 0;
     c.reportFile = "TAV.OUT";
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
     return c;
-}
+}();
 
 // The context text with the line of `slot` replaced by `line`.
 std::string withLine(const std::string& slot, const std::string& line) {
-    std::string text = formatContext(batchToFile());
+    std::string text = formatContext(batchToFile);
     const std::size_t at = text.find(slot + "=");
     const std::size_t end = text.find('\n', at);
     return text.substr(0, at) + line + text.substr(end);
 }
 
 int lineOf(const std::string& slot) {
-    const std::string text = formatContext(batchToFile());
+    const std::string text = formatContext(batchToFile);
     return 1 + static_cast<int>(std::count(
                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(slot + "=")),
                    '\n'));
@@ -125,7 +118,7 @@ TEST(ReliabilityContext, TheValuesThatChainsHandOverAreAccepted) {
     // context hold kind 0, 9999 days per period and phase return 999.
     Scratch s;
     s.write("MULTFILE.TMP", suite::runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n");
-    s.write("GOOD.CTX", formatContext(batchToFile()));
+    s.write("GOOD.CTX", formatContext(batchToFile));
     Result r = s.run("tav", lines({"Kim", "5"}), {"--chain", "GOOD.CTX"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(s.exists("NIGHTLY.OUT"));
@@ -149,7 +142,7 @@ TEST(ReliabilityContext, ACarriageReturnAloneEndsALineOfTheContextAndTheRunList)
         const std::string end = crOnly ? "\r" : "\r\n";
         std::string list, ctx;
         for (const std::string& r : runs) list += r + end;
-        for (const std::string& l : suite::textLines(formatContext(batchToFile()))) ctx += l + end;
+        for (const std::string& l : suite::textLines(formatContext(batchToFile))) ctx += l + end;
         s.write("MULTFILE.TMP", list);
         s.write("CHAIN.CTX", ctx);
         Result r = s.run("tav", lines({"Kim", "5"}), {"--chain", "CHAIN.CTX"});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 
 namespace tav::e2e {
@@ -72,27 +73,12 @@ std::size_t lineStarting(const std::vector<std::string>& lines, const std::strin
     return 0;
 }
 
-ChainContext batchContext() {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = " ";
-    c.phaseReturn = 999;
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = "FULL";
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
-    return c;
-}
-
 // A batch of one run to the printer; what was printed.
 std::string printedBatch(const std::function<void(const Scratch&)>& change) {
     Scratch s({kFixture});
     // The line fills its 40 columns, as the summary page copies columns 29 to 40 as they stand.
     s.write(kRunList, "WHEAT.PLT     LOAM.SOL      SITE1.CML   \r\n");
-    saveContextFile(s.path(kContext), batchContext());
+    saveContextFile(s.path(kContext), batchContext(""));
     change(s);
     Result r = s.run("tav", lines({"", "Kim", "5"}), {"--chain", kContext});
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);

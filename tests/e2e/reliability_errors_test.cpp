@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 
 namespace fs = std::filesystem;
@@ -22,22 +23,6 @@ std::string runLine(std::string plant, std::string soil, const std::string& clim
     plant.resize(14, ' ');
     soil.resize(14, ' ');
     return plant + soil + climate;
-}
-
-ChainContext batchContext(bool toFile) {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = toFile ? "y" : " ";
-    c.phaseReturn = 999;
-    c.permanentOutputFile = toFile ? "BATCH.OUT" : "";
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = "FULL";
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
-    return c;
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -202,7 +187,7 @@ TEST(ReliabilityErrors, ABadFileEndsTheBatchAndKeepsTheRunsBeforeIt) {
             if (*bad.path) s.write(bad.path, bad.content);
             s.write("MULTFILE.TMP",
                     crLf({runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML"), bad.runList}));
-            saveContextFile(s.path("START.CTX"), batchContext(toFile));
+            saveContextFile(s.path("START.CTX"), batchContext(toFile ? "BATCH.OUT" : ""));
             std::vector<std::string> answers = {"Kim"};
             if (!toFile) answers.insert(answers.begin(), "");
             Result r = s.run("tav", lines(answers), {"--chain", "START.CTX"});
@@ -253,7 +238,7 @@ TEST(ReliabilityErrors, MissingFilesBeforeAnyRun) {
     for (const Case& c : cases) {
         Scratch s({kFixture});
         s.write("MULTFILE.TMP", runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
-        saveContextFile(s.path("START.CTX"), batchContext(true));
+        saveContextFile(s.path("START.CTX"), batchContext("BATCH.OUT"));
         s.remove(c.removed);
         Result r = s.run("tav", lines(c.answers), c.args);
         EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
@@ -278,7 +263,7 @@ TEST(ReliabilityErrors, APrinterThatCannotBeReachedEndsTheProgram) {
         // TAV's batch to the printer: the summary page is the first thing printed.
         Scratch s({kFixture});
         s.write("MULTFILE.TMP", runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
-        saveContextFile(s.path("START.CTX"), batchContext(false));
+        saveContextFile(s.path("START.CTX"), batchContext(""));
         Result r = s.run("tav", lines({"", "Kim"}), {"--chain", "START.CTX"},
                          {{"TAV_PRINTER", c.printer}});
         EXPECT_EQ(r.status, 1) << c.printer;
@@ -344,7 +329,7 @@ TEST(ReliabilityErrors, AProgramThatCannotBeStartedByAChainIsAnErrorReport) {
 TEST(ReliabilityErrors, AContextWithoutAPeriodLengthEndsTheRun) {
     Scratch s({kFixture});
     s.write("MULTFILE.TMP", runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
-    ChainContext c = batchContext(true);
+    ChainContext c = batchContext("BATCH.OUT");
     c.daysPerPeriod = 0;
     saveContextFile(s.path("START.CTX"), c);
     Result r = s.run("tav", lines({"Kim"}), {"--chain", "START.CTX"});

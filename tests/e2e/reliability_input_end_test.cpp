@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 
 namespace fs = std::filesystem;
@@ -26,22 +27,6 @@ std::vector<std::string> workFiles(const Scratch& s) {
         if (ext == ".NEW" || ext == ".TMP") found.push_back(entry.path().string());
     }
     return found;
-}
-
-ChainContext batchContext() {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = "y";
-    c.phaseReturn = 999;
-    c.permanentOutputFile = "BATCH.OUT";
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = "FULL";
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
-    return c;
 }
 
 TEST(ReliabilityInputEnd, EveryProgramStopsWithStatusThreeAndOneLine) {
@@ -77,7 +62,7 @@ TEST(ReliabilityInputEnd, EveryProgramStopsWithStatusThreeAndOneLine) {
         std::vector<std::string> args;
         if (c.batch) {
             s.write("MULTFILE.TMP", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
-            saveContextFile(s.path("START.CTX"), batchContext());
+            saveContextFile(s.path("START.CTX"), batchContext("BATCH.OUT"));
             args = {"--chain", "START.CTX"};
         }
         Result r = s.run(c.program, lines(c.answers), args);
@@ -114,7 +99,7 @@ TEST(ReliabilityInputEnd, ABatchToAFileThatStopsAtTheNamePromptKeepsMultitavsFil
     Scratch s({"sample"});
     s.write("MULTFILE.TMP", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
     s.write("BATCH.OUT", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
-    saveContextFile(s.path("START.CTX"), batchContext());
+    saveContextFile(s.path("START.CTX"), batchContext("BATCH.OUT"));
     Result r = s.run("tav", "", {"--chain", "START.CTX"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(s.read("BATCH.OUT"), "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/suite_checks.h"
 
@@ -20,27 +21,11 @@ namespace {
 
 const char* kFixture = "tests/fixtures/tav";
 
-ChainContext batchContext(bool toFile) {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = toFile ? "y" : " ";
-    c.phaseReturn = 999;
-    c.permanentOutputFile = toFile ? "BATCH.OUT" : "";
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = "FULL";
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
-    return c;
-}
-
 // A scratch copy of the fixture with a one-run batch ready in START.CTX.
 struct BatchDir {
     explicit BatchDir(bool toFile = true) : s({kFixture}) {
         s.write("MULTFILE.TMP", suite::runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
-        saveContextFile(s.path("START.CTX"), batchContext(toFile));
+        saveContextFile(s.path("START.CTX"), batchContext(toFile ? "BATCH.OUT" : ""));
     }
     Result run() const { return s.run("tav", lines({"Kim", "5"}), {"--chain", "START.CTX"}); }
     Scratch s;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/suite_checks.h"
 
@@ -24,21 +25,6 @@ constexpr int kPairs = 16;
 const std::string kRunList = runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n" +
                              runLine("WHEAT.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
                              runLine("SORGHUM.PLT", "HEAVYCLY.SOL", "NIAMEY.CML") + "\r\n";
-
-ChainContext batchContext(const std::string& output) {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = output.empty() ? " " : "y";
-    c.permanentOutputFile = output;
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = "FULL";
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
-    return c;
-}
 
 // A scratch copy of the sample with the run list and the contexts A.CTX and B.CTX.
 std::unique_ptr<Scratch> batchDirectory(bool toFile) {

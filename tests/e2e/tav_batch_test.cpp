@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 
 namespace tav::e2e {
@@ -26,22 +27,6 @@ void writeRunList(const Scratch& s, const std::vector<std::string>& runs) {
 }
 
 // The context MULTITAV hands over for a batch of monthly actual climate files.
-ChainContext batchContext(const std::string& mode, bool toFile) {
-    ChainContext c;
-    c.climateKind = 1;
-    c.climateDataKind = "ACTUAL";
-    c.outputToFile = toFile ? "y" : " ";
-    c.phaseReturn = 999;
-    c.permanentOutputFile = toFile ? "BATCH.OUT" : "";
-    c.batchFlag = "Y";
-    c.periodDirectory = "MONTHS";
-    c.periodLabel = " ";
-    c.reportMode = mode;
-    c.plantDirectory = "PLANTS/GENERAL/";
-    c.daysPerPeriod = 30;
-    return c;
-}
-
 Result runBatch(const Scratch& s, const ChainContext& c, const std::vector<std::string>& answers) {
     saveContextFile(s.path("START.CTX"), c);
     return s.run("tav", lines(answers), {"--chain", "START.CTX"});
@@ -51,7 +36,7 @@ TEST(TavBatch, ABrokenPlantFileEndsTavAndNothingOfItsRunIsPrinted) {
     Scratch s({kFixture});
     s.write("PLANTS/GENERAL/BROKEN.PLT", "PLANT\r\nno end of the identification\r\n");
     writeRunList(s, {runLine("BROKEN.PLT", "LOAM.SOL", "SITE1.CML")});
-    Result r = runBatch(s, batchContext("FULL", false), {"", "Kim"});
+    Result r = runBatch(s, batchContext("", "FULL"), {"", "Kim"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("PLANTS/GENERAL/BROKEN.PLT"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
@@ -66,7 +51,7 @@ TEST(TavBatch, ABrokenPlantFileLeavesTheBatchOutputFileAsItWas) {
     s.write("PLANTS/GENERAL/BROKEN.PLT", "PLANT\r\nid\r\n***\r\nReln\r\n       1\r\n");
     writeRunList(s, {runLine("BROKEN.PLT", "LOAM.SOL", "SITE1.CML")});
     s.write("BATCH.OUT", "what MULTITAV wrote\r\n");
-    Result r = runBatch(s, batchContext("PREDICN", true), {"Kim"});
+    Result r = runBatch(s, batchContext("BATCH.OUT", "PREDICN"), {"Kim"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("block 1"), std::string::npos) << r.err;
     // The summary page replaced MULTITAV's content; no part of the broken run follows it.
@@ -82,7 +67,7 @@ TEST(TavBatch, BlankRunListLinesAreNoRuns) {
     s.write("MULTFILE.TMP", "\r\n" + runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n" +
                                 std::string(40, ' ') + "\r\n" +
                                 runLine("PASTURE.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n   \r\n");
-    Result r = runBatch(s, batchContext("PREDICN", true), {"Kim", "5"});
+    Result r = runBatch(s, batchContext("BATCH.OUT", "PREDICN"), {"Kim", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string summary = s.read("REQUEST.TMP");
     const std::string runs = std::string(21, ' ') + "WHEAT.PLT" + std::string(16, ' ') +
@@ -123,7 +108,7 @@ TEST(TavBatch, TheRunListReadsTheSameWhateverItsLineEndsAndLength) {
             SCOPED_TRACE(std::string(c.what) + (toFile ? ", to a file" : ", to the printer"));
             Scratch s({kFixture});
             s.write("MULTFILE.TMP", c.list);
-            Result r = runBatch(s, batchContext("LASTLINES", toFile),
+            Result r = runBatch(s, batchContext(toFile ? "BATCH.OUT" : "", "LASTLINES"),
                                 toFile ? std::vector<std::string>{"Kim", "5"}
                                        : std::vector<std::string>{"", "Kim", "5"});
             ASSERT_EQ(r.status, 0) << r.err;

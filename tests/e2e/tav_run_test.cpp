@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/chain_context.h"
+#include "tests/e2e/batch_context.h"
 #include "tests/e2e/harness.h"
 
 namespace tav::e2e {
@@ -112,16 +113,6 @@ ChainContext monthlyContext() {
     return c;
 }
 
-ChainContext batchContext(const std::string& mode, bool toFile) {
-    ChainContext c = monthlyContext();
-    c.outputToFile = toFile ? "y" : " ";
-    c.phaseReturn = 999;
-    c.permanentOutputFile = toFile ? "BATCH.OUT" : "";
-    c.batchFlag = "Y";
-    c.reportMode = mode;
-    return c;
-}
-
 Result start(const Scratch& s, const ChainContext& c, const std::vector<std::string>& answers) {
     saveContextFile(s.path("START.CTX"), c);
     return s.run("tav", lines(answers), {"--chain", "START.CTX"});
@@ -134,7 +125,7 @@ TEST(TavRun, ABatchToAFileRunsEveryLineOfALongRunList) {
     writeRunList(s, runs);
     s.write("TAV.OUT", "a report left by an earlier run\r\n");
     // The name for the summary page; then the main menu's exit.
-    Result r = start(s, batchContext("LASTLINES", true), {"Kim", "5"});
+    Result r = start(s, batchContext("BATCH.OUT", "LASTLINES"), {"Kim", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("PLANT - PASTURE.PLT         SOIL - LOAM.SOL"), std::string::npos);
     EXPECT_NE(r.out.find("(5) Exit"), std::string::npos);  // then the main menu
@@ -155,7 +146,7 @@ TEST(TavRun, ABatchToThePrinterWithASoilStop) {
     writeRunList(s, {runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML"),
                      runLine("WHEAT.PLT", "NOHOR.SOL", "SITE1.CML"),
                      runLine("PASTURE.PLT", "LOAM.SOL", "SITE1.CML")});
-    Result r = start(s, batchContext("PREDICN", false), {"", "Kim", "5"});
+    Result r = start(s, batchContext("", "PREDICN"), {"", "Kim", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(compareGolden(readable(s.read("LPT1.PRN")), "tav/batch_printer_predicn.txt"), "");
     EXPECT_FALSE(s.exists("TAV.OUT"));
@@ -234,7 +225,7 @@ TEST(TavRun, AStopInTheSoilQualityPassEndsTheRunLikeASoilStop) {
     Scratch s({kFixture});
     writeHardQualityPlant(s, "PLANTS/GENERAL/HARDQ.PLT");
     writeRunList(s, {runLine("HARDQ.PLT", "LOAM.SOL", "SITE1.CML")});
-    Result r = start(s, batchContext("PREDICN", false), {"", "Kim", "5"});
+    Result r = start(s, batchContext("", "PREDICN"), {"", "Kim", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string printed = s.read("LPT1.PRN");
     // The whole report, as after any soil stop, without a prediction or a warning block.
