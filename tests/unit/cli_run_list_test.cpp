@@ -10,28 +10,15 @@
 
 #include "common/errors.h"
 #include "tav/cli/run_list.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace tav::cli {
 namespace {
 
-class CliRunList : public ::testing::Test {
+class CliRunList : public ScratchFolder {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("cli_run_list_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    // Rewrites the file in place: the same file, other bytes.
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary | std::ios::trunc) << bytes;
-    }
     static std::string line(const std::string& p, const std::string& s, const std::string& c) {
         std::string l = p;
         l.resize(14, ' ');
@@ -50,8 +37,6 @@ class CliRunList : public ::testing::Test {
         }
         return runs;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(CliRunList, TheCursorGivesEveryRunInOrderWhateverTheLineEnds) {

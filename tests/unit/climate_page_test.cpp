@@ -17,6 +17,7 @@
 #include "tav/engine/factors.h"
 #include "tav/render/text/step_reports.h"
 #include "tests/support/test_console.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace tav {
 namespace {
@@ -55,15 +56,11 @@ void relationship(EngineState& e, int f, std::vector<float> x, std::vector<float
 }
 
 // A scratch working directory holding the fixture climate files, made current for the test.
-class ClimatePage : public ::testing::Test {
+class ClimatePage : public ScratchFolder {
   protected:
     void SetUp() override {
         home_ = fs::current_path();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("climate_page_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ScratchFolder::SetUp();
         fs::copy(fs::path(TAV_SOURCE_DIR) / "tests/fixtures/climate_page", dir_,
                  fs::copy_options::recursive);
         fs::current_path(dir_);
@@ -71,7 +68,7 @@ class ClimatePage : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(home_);
-        fs::remove_all(dir_);
+        ScratchFolder::TearDown();
     }
 
     void useKind(int kind) { setClimateSlots(context, *climateKindInfo(kind), ""); }
@@ -91,7 +88,7 @@ class ClimatePage : public ::testing::Test {
     EngineState e;
 
   private:
-    fs::path home_, dir_;
+    fs::path home_;
 };
 
 TEST_F(ClimatePage, ReadsSiteNamePeriodNamesAndItems) {

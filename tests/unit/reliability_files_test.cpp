@@ -14,41 +14,21 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/shell/report_file.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace tav {
 namespace {
 
-class ReliabilityFiles : public ::testing::Test {
+class ReliabilityFiles : public ScratchFolder {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("reliability_files_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     std::vector<std::string> entries() const {
         std::vector<std::string> v;
         for (const auto& e : fs::directory_iterator(dir_)) v.push_back(e.path().filename());
         std::sort(v.begin(), v.end());
         return v;
     }
-
-    fs::path dir_;
 };
 
 // `size` bytes of text without line ends.
