@@ -154,7 +154,7 @@ int RunBatch(int argc, char** argv) {
         // Started first, so that the threads start while the run list is read.
         ThreadPool pool(BatchThreads(jobs));
         // The input files are read on the pool's threads as the run list names them.
-        ParsedRunList parsed(&pool);
+        ParsedRunList parsed(pool);
         RunList runs;
         if (lists) {
             if (plants.empty() || soils.empty() || climates.empty())
@@ -208,11 +208,7 @@ int RunBatch(int argc, char** argv) {
             RefuseOutputOverInput(output + kPieceSuffix, inputs);
             refuseReadOnly(output + kPieceSuffix);  // before the piece is made
         }
-        if (runs.combined()) {
-            for (const PredictionFiles& f : runs.plants()) parsed.add(0, f);
-            for (const PredictionFiles& f : runs.soils()) parsed.add(1, f);
-            for (const PredictionFiles& f : runs.climates()) parsed.add(2, f);
-        }
+        if (runs.combined()) parsed.addAll(runs);
         parsed.finish();
         OutputFile out(output, sharded);
         out.write(OutputHead(options));

@@ -217,16 +217,8 @@ RunList::Indices RunList::Cursor::next() {
 }
 
 void RunList::filesOf(const Indices& i, PredictionFiles& files) const {
-    const PredictionFiles& p = plants_[static_cast<std::size_t>(i.plant)];
-    const PredictionFiles& s = soils_[static_cast<std::size_t>(i.soil)];
-    const PredictionFiles& c = climates_[static_cast<std::size_t>(i.climate)];
-    files.plantPath = p.plantPath;
-    files.plantName = p.plantName;
-    files.soilPath = s.soilPath;
-    files.soilName = s.soilName;
-    files.climatePath = c.climatePath;
-    files.climateName = c.climateName;
-    files.climateKind = c.climateKind;
+    Indices none{-1, -1, -1};
+    filesOf(i, files, none);
 }
 
 void RunList::filesOf(const Indices& i, PredictionFiles& files, Indices& held) const {

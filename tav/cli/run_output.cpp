@@ -1,7 +1,5 @@
 #include "tav/cli/run_output.h"
 
-#include <functional>
-
 #include "common/errors.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/carry_over.h"
@@ -98,17 +96,8 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(ThreadPool* pool) : pool_(pool) {
-    if (!pool_ || pool_->size() == 0) return;
-    job_ = [this](int) { readQueued(); };
-    pool_->start(job_);
-}
-
-ParsedRunList::ParsedRunList(const RunList& runs, ThreadPool* pool) : ParsedRunList(pool) {
-    for (const PredictionFiles& f : runs.plants()) add(0, f);
-    for (const PredictionFiles& f : runs.soils()) add(1, f);
-    for (const PredictionFiles& f : runs.climates()) add(2, f);
-    finish();
+ParsedRunList::ParsedRunList(ThreadPool& pool) : pool_(pool) {
+    pool_.startTasks();
 }
 
 ParsedRunList::~ParsedRunList() {
@@ -120,72 +109,42 @@ ParsedRunList::~ParsedRunList() {
 }
 
 void ParsedRunList::add(int k, const PredictionFiles& f) {
-    // Each distinct path once; the read itself is queued.
-    std::function<void()> read;
+    // Each distinct path once; the read itself is the pool's.
     if (k == 0) {
         auto& parsed = plantFiles_[f.plantPath];
         if (!parsed) {
             parsed = std::make_unique<ParsedPlant>();
-            read = [p = parsed.get(), path = f.plantPath] { *p = ParsePlantFile(path); };
+            pool_.addTask([p = parsed.get(), path = f.plantPath] { *p = ParsePlantFile(path); });
         }
         plants_.push_back(parsed.get());
     } else if (k == 1) {
         auto& parsed = soilFiles_[f.soilPath];
         if (!parsed) {
             parsed = std::make_unique<ParsedSoil>();
-            read = [p = parsed.get(), path = f.soilPath] { *p = ParseSoilFile(path); };
+            pool_.addTask([p = parsed.get(), path = f.soilPath] { *p = ParseSoilFile(path); });
         }
         soils_.push_back(parsed.get());
     } else {
         auto& parsed = climateFiles_[f.climatePath];
         if (!parsed) {
             parsed = std::make_unique<ParsedClimate>();
-            read = [p = parsed.get(), path = f.climatePath] { *p = ParseClimateFile(path); };
+            pool_.addTask(
+                [p = parsed.get(), path = f.climatePath] { *p = ParseClimateFile(path); });
         }
         climates_.push_back(parsed.get());
     }
-    if (!read) return;
-    {
-        std::lock_guard lock(m_);
-        queue_.push_back(std::move(read));
-    }
-    queued_.notify_one();
 }
 
-void ParsedRunList::readQueued() {
-    for (;;) {
-        std::function<void()> read;
-        {
-            std::unique_lock lock(m_);
-            queued_.wait(lock, [&] { return closed_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            read = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        try {
-            read();
-        } catch (...) {
-            std::lock_guard lock(m_);
-            if (!failure_) failure_ = std::current_exception();
-        }
-    }
+void ParsedRunList::addAll(const RunList& runs) {
+    for (const PredictionFiles& f : runs.plants()) add(0, f);
+    for (const PredictionFiles& f : runs.soils()) add(1, f);
+    for (const PredictionFiles& f : runs.climates()) add(2, f);
 }
 
 void ParsedRunList::finish() {
     if (finished_) return;
     finished_ = true;
-    {
-        std::lock_guard lock(m_);
-        closed_ = true;
-    }
-    queued_.notify_all();
-    readQueued();  // this thread's share
-    if (!job_) {
-        if (failure_) std::rethrow_exception(failure_);
-        return;
-    }
-    pool_->wait();
-    if (failure_) std::rethrow_exception(failure_);
+    pool_.finishTasks();
 }
 
 RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {

@@ -2,13 +2,8 @@
 // next run of a batch.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,11 +49,9 @@ struct RunInputs {
 // Every distinct file of a run list, read once, and each run's inputs among them.
 class ParsedRunList {
   public:
-    // Reads the files as they are added, on the pool's threads (without a pool, on this thread in
+    // Reads the files as they are added, on the pool's threads (without threads, on this one in
     // finish), so that a batch reads them while it reads its run list.
-    explicit ParsedRunList(ThreadPool* pool);
-    // Every file of `runs`, read on the pool's threads and this one.
-    explicit ParsedRunList(const RunList& runs, ThreadPool* pool = nullptr);
+    explicit ParsedRunList(ThreadPool& pool);
     ~ParsedRunList();
     ParsedRunList(const ParsedRunList&) = delete;
     ParsedRunList& operator=(const ParsedRunList&) = delete;
@@ -66,6 +59,8 @@ class ParsedRunList {
     // The run list's next distinct file of kind k (0 plant, 1 soil, 2 climate), in the order of
     // the run list's indices (RunList::Read's NewFile).
     void add(int k, const PredictionFiles& file);
+    // Every file of `runs` (a combination of lists, whose files are known at once).
+    void addAll(const RunList& runs);
     // Returns when every file added is read (this thread helps); the first exception a read
     // threw is then thrown again. No file is added after.
     void finish();
@@ -73,9 +68,7 @@ class ParsedRunList {
     RunInputs inputs(const RunList::Indices& run) const;
 
   private:
-    void readQueued();  // reads queued files until the queue is closed and empty
-
-    ThreadPool* pool_;
+    ThreadPool& pool_;
     std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
     std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
     std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
@@ -83,13 +76,7 @@ class ParsedRunList {
     std::vector<const ParsedPlant*> plants_;
     std::vector<const ParsedSoil*> soils_;
     std::vector<const ParsedClimate*> climates_;
-    // Files to read, and the pool's job that reads them.
-    std::deque<std::function<void()>> queue_;
-    std::mutex m_;
-    std::condition_variable queued_;
-    bool closed_ = false, finished_ = false;
-    std::exception_ptr failure_;
-    std::function<void(int)> job_;
+    bool finished_ = false;
 };
 
 // What is written before the first run and after the last (the CSV header).

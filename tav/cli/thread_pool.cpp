@@ -1,6 +1,5 @@
 #include "tav/cli/thread_pool.h"
 
-#include <atomic>
 #include <system_error>
 #include <utility>
 
@@ -67,25 +66,49 @@ void ThreadPool::wait() {
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-void ThreadPool::runTasks(const std::vector<std::function<void()>>& tasks) {
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex m;
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) {
-            try {
-                tasks[i]();
-            } catch (...) {
-                std::lock_guard lock(m);
-                if (!failure) failure = std::current_exception();
-            }
+void ThreadPool::startTasks() {
+    tasksClosed_ = false;
+    taskFailure_ = nullptr;
+    taskJob_ = [this](int) { runQueuedTasks(); };
+    start(taskJob_);
+}
+
+void ThreadPool::addTask(std::function<void()> task) {
+    {
+        std::lock_guard lock(tasksM_);
+        tasks_.push_back(std::move(task));
+    }
+    taskAdded_.notify_one();
+}
+
+void ThreadPool::runQueuedTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(tasksM_);
+            taskAdded_.wait(lock, [&] { return tasksClosed_ || !tasks_.empty(); });
+            if (tasks_.empty()) return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
         }
-    };
-    const std::function<void(int)> job = [&](int) { work(); };
-    start(job);
-    work();  // this thread's share
+        try {
+            task();
+        } catch (...) {
+            std::lock_guard lock(tasksM_);
+            if (!taskFailure_) taskFailure_ = std::current_exception();
+        }
+    }
+}
+
+void ThreadPool::finishTasks() {
+    {
+        std::lock_guard lock(tasksM_);
+        tasksClosed_ = true;
+    }
+    taskAdded_.notify_all();
+    runQueuedTasks();  // this thread's share
     wait();
-    if (failure) std::rethrow_exception(failure);
+    if (taskFailure_) std::rethrow_exception(std::exchange(taskFailure_, nullptr));
 }
 
 }  // namespace tav::cli

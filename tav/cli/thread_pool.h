@@ -1,8 +1,10 @@
-// The threads of a command-line batch, started once: they read the batch's files, then make its
-// runs, so that a batch pays for starting its threads once, while it reads its run list.
+// The threads of a command-line batch, started once: they read the batch's files (as tasks
+// added while the run list is read), then make its runs, so that a batch pays for starting its
+// threads once, while it reads its run list.
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -28,12 +30,17 @@ class ThreadPool {
     // threw is then thrown again.
     void wait();
 
-    // Runs every task once, on the pool's threads and this one; returns when all are done (the
-    // first exception thrown again).
-    void runTasks(const std::vector<std::function<void()>>& tasks);
+    // Tasks handed to the pool one by one while its threads take them: startTasks() opens the
+    // queue (the pool's job until finishTasks()), addTask() adds one, and finishTasks() returns
+    // once every task added has run (this thread takes its share), throwing the first exception
+    // a task threw again. Without threads, finishTasks() runs them all.
+    void startTasks();
+    void addTask(std::function<void()> task);
+    void finishTasks();
 
   private:
     void loop(int index);
+    void runQueuedTasks();  // runs queued tasks until the queue is closed and empty
 
     std::vector<std::thread> threads_;
     std::mutex m_;
@@ -43,6 +50,13 @@ class ThreadPool {
     int running_ = 0;           // threads still at the job
     bool stopping_ = false;
     std::exception_ptr failure_;
+
+    std::mutex tasksM_;
+    std::condition_variable taskAdded_;
+    std::deque<std::function<void()>> tasks_;
+    bool tasksClosed_ = false;
+    std::exception_ptr taskFailure_;
+    std::function<void(int)> taskJob_;
 };
 
 }  // namespace tav::cli

@@ -19,9 +19,9 @@ TEST(ThreadPool, EveryTaskRunsOnceOnAnyNumberOfThreads) {
         // Twice with the same pool: a pool is used for the files, then for the runs.
         for (int round = 0; round < 2; ++round) {
             std::vector<std::atomic<int>> runs(200);
-            std::vector<std::function<void()>> tasks;
-            for (auto& r : runs) tasks.push_back([&r] { ++r; });
-            pool.runTasks(tasks);
+            pool.startTasks();
+            for (auto& r : runs) pool.addTask([&r] { ++r; });
+            pool.finishTasks();
             for (const auto& r : runs) EXPECT_EQ(r.load(), 1) << threads << " threads";
 
             std::vector<std::atomic<int>> calls(static_cast<std::size_t>(threads));
@@ -39,13 +39,13 @@ TEST(ThreadPool, TheFirstExceptionReachesTheCallerAfterEveryTaskHasRun) {
     for (const int threads : {0, 4}) {
         ThreadPool pool(threads);
         std::atomic<int> done{0};
-        std::vector<std::function<void()>> tasks;
+        pool.startTasks();
         for (int i = 0; i < 50; ++i)
-            tasks.push_back([&, i] {
+            pool.addTask([&, i] {
                 ++done;
                 if (i % 10 == 3) throw std::runtime_error("task failed");
             });
-        EXPECT_THROW(pool.runTasks(tasks), std::runtime_error);
+        EXPECT_THROW(pool.finishTasks(), std::runtime_error);
         EXPECT_EQ(done.load(), 50);
 
         const std::function<void(int)> job = [](int i) {
@@ -59,7 +59,9 @@ TEST(ThreadPool, TheFirstExceptionReachesTheCallerAfterEveryTaskHasRun) {
         }
         // The pool goes on after a failure.
         std::atomic<int> after{0};
-        pool.runTasks({[&] { ++after; }});
+        pool.startTasks();
+        pool.addTask([&] { ++after; });
+        pool.finishTasks();
         EXPECT_EQ(after.load(), 1);
     }
 }
