@@ -69,9 +69,7 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
     SeasonPatterns(out, id);
     out += "<g class=\"axis\" font-size=\"11\">";
     ValueGrid(out, 0, tick, scaleMax, kLeft, kLeft + 12 * kBarStep, yOf);
-    Text(out, 14, kTop + kPlotHeight / 2, "LGS (periods)",
-         "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(kTop + kPlotHeight / 2) +
-             ")\"");
+    AxisTitle(out, kTop + kPlotHeight / 2, "LGS (periods)");
     Line(out, kLeft, base, kLeft + 12 * kBarStep, base, "#000000");
     out += "</g>\n<g class=\"bars\" font-size=\"11\" text-anchor=\"middle\">";
     for (int s = 1; s <= 12; ++s) {

@@ -87,4 +87,8 @@ void ValueGrid(std::string& out, double first, double tick, double hi, double le
     }
 }
 
+void AxisTitle(std::string& out, double y, std::string_view title) {
+    Text(out, 14, y, title, "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(y) + ")\"");
+}
+
 }  // namespace tav::html

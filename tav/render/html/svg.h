@@ -32,6 +32,8 @@ double AxisTick(double lo, double hi);
 // values.
 void ValueGrid(std::string& out, double first, double tick, double hi, double left, double right,
                const std::function<double(double)>& yOf);
+// The value axis's title, turned to read upwards at the left edge, centred on height `y`.
+void AxisTitle(std::string& out, double y, std::string_view title);
 
 // The figure of one chart: heading, the SVG (written by `svg`), the text alternative and the table
 // of its numbers. OpenFigure writes up to the SVG; CloseFigure the rest after the table.

@@ -63,9 +63,7 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
     out += "<g class=\"axis\" font-size=\"11\">";
     const double tick = AxisTick(lo, hi);
     ValueGrid(out, std::ceil(lo / tick) * tick, tick, hi, kLeft, kLeft + 12 * kStep, yOf);
-    Text(out, 14, kTop + kPlotHeight / 2, "DU",
-         "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(kTop + kPlotHeight / 2) +
-             ")\"");
+    AxisTitle(out, kTop + kPlotHeight / 2, "DU");
     for (int p = 1; p <= 12; ++p) {
         Text(out, xOf(p), kTop + kPlotHeight + 16, v.label(p),
              "class=\"period\" text-anchor=\"middle\" font-weight=\"bold\"");

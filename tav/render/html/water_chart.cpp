@@ -93,9 +93,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
     out += "<g class=\"axis\" font-size=\"11\">";
     const double tick = AxisTick(lo, hi);
     ValueGrid(out, std::ceil(lo / tick) * tick, tick, hi, kLeft, kLeft + 12 * kStep, yOf);
-    Text(out, 14, kTop + kUpperHeight / 2, "mm",
-         "text-anchor=\"middle\" transform=\"rotate(-90 14 " + Coord(kTop + kUpperHeight / 2) +
-             ")\"");
+    AxisTitle(out, kTop + kUpperHeight / 2, "mm");
     for (double t : {0.0, 50.0, 100.0}) {
         const double y = kLowerTop + kLowerHeight - t / 100 * kLowerHeight;
         Line(out, kLeft - 4, y, kLeft + 12 * kStep, y, "#d0d0d0", "stroke-width=\"0.6\"");
