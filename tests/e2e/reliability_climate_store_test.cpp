@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/climate_session.h"
 #include "tests/e2e/harness.h"
 
 namespace fs = std::filesystem;
@@ -16,26 +17,6 @@ namespace {
 
 const char* kCatalogue = "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM";
 const char* kFile = "CLIMATES/MONTHS/ACTUAL/ALPHA.CML";
-
-// CLIMATE's answers for the monthly actual climate file ALPHA, then the main menu's exit.
-std::string alphaSession() {
-    std::vector<std::string> a = {"1", "1", "1", "1", "Alpha site", "1", "alpha", "1", "45", "1"};
-    for (int item = 1; item <= 11; ++item) {
-        if (item == 5) {
-            a.push_back("1");
-            continue;
-        }
-        if (item == 6) a.push_back("1");  // item 6 typed at the keyboard
-        for (int j = 1; j <= 12; ++j)
-            a.push_back(std::to_string(item == 4 ? j % 2 : item == 8 ? j - 4 : 10 + j));
-        a.push_back("1");
-    }
-    for (const char* t : {"10 00 E", "Nowhere", "1", "2", "3", "Tester", "22 Dec 2026", "Bureau",
-                          "Normals", "Fields", "", "", ""})
-        a.push_back(t);
-    a.push_back("4");
-    return lines(a);
-}
 
 std::vector<std::string> leftovers(const Scratch& s) {
     std::vector<std::string> found;
@@ -52,7 +33,7 @@ TEST(ReliabilityClimateStore, AStoreThatFailsLeavesNoFileAndKeepsTheAnswers) {
     // A catalogue that cannot be read when the file is stored: a directory in its place.
     s.remove(kCatalogue);
     fs::create_directories(s.path(kCatalogue));
-    Result r = s.run("climate", alphaSession());
+    Result r = s.run("climate", climateSession("alpha", "Alpha site"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(kCatalogue), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the typed answers are saved in ALPHA.REC (climate < ALPHA.REC"),
@@ -61,7 +42,7 @@ TEST(ReliabilityClimateStore, AStoreThatFailsLeavesNoFileAndKeepsTheAnswers) {
     EXPECT_FALSE(s.exists(kFile));
     EXPECT_EQ(leftovers(s), std::vector<std::string>{});
     EXPECT_EQ(r.out.find("Your climate file has now been stored"), std::string::npos);
-    EXPECT_EQ(s.read("ALPHA.REC"), alphaSession());
+    EXPECT_EQ(s.read("ALPHA.REC"), climateSession("alpha", "Alpha site"));
 
     // Once the catalogue is back, the recovery file types the whole build in again.
     fs::remove(s.path(kCatalogue));
@@ -76,7 +57,7 @@ TEST(ReliabilityClimateStore, ACatalogueThatCannotBeWrittenIsFoundBeforeTheFirst
     Scratch s;
     const std::string catalogue = s.read(kCatalogue);
     fs::permissions(s.path(kCatalogue), fs::perms(0444));
-    Result r = s.run("climate", alphaSession());
+    Result r = s.run("climate", climateSession("alpha", "Alpha site"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               std::string("climate: error: cannot replace ") + kCatalogue + ": it is read-only\n");
