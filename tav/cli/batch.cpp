@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iterator>
 #include <set>
 #include <thread>
@@ -21,6 +24,18 @@
 namespace tav::cli {
 
 namespace {
+
+// The batch's buffers (a chunk's bytes, a thread's output buffer) are a few hundred kilobytes
+// each. By default the C library maps each such block on its own and unmaps it when it is freed,
+// and gives the top of a thread's heap back when it is free: each of those is a page-table change
+// that every core running the batch must hear of, and they came in bursts as the threads ended.
+// The batch is short-lived: its memory stays in its heaps until it ends.
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
 
 // FNV-1a 64 of what shapes the batch's bytes: the output choices, the run list and the bytes of
 // every distinct input file (a file that cannot be read counts as its name alone).
@@ -151,6 +166,7 @@ int RunBatch(int argc, char** argv) {
             throw UsageError("--plant-dir goes with --run-list");
         const int k = kind.empty() ? 0 : ParseKind(kind);
         if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        keepFreedMemory();
         // Started first, so that the threads start while the run list is read.
         ThreadPool pool(BatchThreads(jobs));
         // The input files are read on the pool's threads as the run list names them.

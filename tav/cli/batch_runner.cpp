@@ -133,8 +133,9 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
             Chunk* c;
             {
                 std::unique_lock lock(m);
-                work.wait(lock, [&] { return closing || queueFront < queue.size(); });
-                if (closing) return;
+                work.wait(lock, [&] { return closing || allQueued || queueFront < queue.size(); });
+                // Once every chunk is taken a worker is done: it does not wait to be told.
+                if (closing || queueFront == queue.size()) return;
                 c = queue[queueFront++];
                 if (queueFront == queue.size()) {
                     queue.clear();
@@ -253,6 +254,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
             std::unique_lock lock(m);
             allQueued = true;
             finished.notify_all();
+            work.notify_all();  // the workers without a chunk end now, while the others finish
             resumeAt = std::max<long long>(queued, 1);
             written.wait(lock, [&] { return closing || nextToWrite == queued; });
         }

@@ -14,36 +14,29 @@ ThreadPool::ThreadPool(int threads) {
 }
 
 ThreadPool::~ThreadPool() {
-    {
-        std::lock_guard lock(m_);
-        stopping_ = true;
-    }
-    start_.notify_all();
+    stopping_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
 
 void ThreadPool::loop(int index) {
-    long long seen = 0;
+    int seen = 0;
     for (;;) {
-        const std::function<void(int)>* job;
-        {
-            std::unique_lock lock(m_);
-            start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
-            seen = generation_;
-            job = job_;
-        }
+        generation_.wait(seen, std::memory_order_acquire);
+        seen = generation_.load(std::memory_order_acquire);
+        // job_ and stopping_ were written before the generation was counted up.
+        if (stopping_) return;
+        const std::function<void(int)>* job = job_;
         std::exception_ptr failure;
         try {
             (*job)(index);
         } catch (...) {
             failure = std::current_exception();
         }
-        {
-            std::lock_guard lock(m_);
-            if (failure && !failure_) failure_ = failure;
-            if (--running_ == 0) done_.notify_all();
-        }
+        std::lock_guard lock(m_);
+        if (failure && !failure_) failure_ = failure;
+        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.notify_all();
     }
 }
 
@@ -51,17 +44,17 @@ void ThreadPool::start(const std::function<void(int)>& job) {
     if (threads_.empty()) return;
     {
         std::lock_guard lock(m_);
-        job_ = &job;
-        running_ = size();
         failure_ = nullptr;
-        ++generation_;
     }
-    start_.notify_all();
+    job_ = &job;
+    running_.store(size(), std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
 }
 
 void ThreadPool::wait() {
     std::unique_lock lock(m_);
-    done_.wait(lock, [&] { return running_ == 0; });
+    done_.wait(lock, [&] { return running_.load(std::memory_order_acquire) == 0; });
     job_ = nullptr;
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }

@@ -3,6 +3,7 @@
 // threads once, while it reads its run list.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -43,12 +44,16 @@ class ThreadPool {
     void runQueuedTasks();  // runs queued tasks until the queue is closed and empty
 
     std::vector<std::thread> threads_;
-    std::mutex m_;
-    std::condition_variable start_, done_;
+    // A job is handed over by publishing it and counting up `generation_`; the threads wait on
+    // the atomic itself, so that one wake-up starts them all at once. (Waiting on a condition
+    // with a mutex, each woken thread took the mutex in turn: on a virtual machine the last of
+    // nine started most of a millisecond after the first.)
     const std::function<void(int)>* job_ = nullptr;
-    long long generation_ = 0;  // of the job last started
-    int running_ = 0;           // threads still at the job
     bool stopping_ = false;
+    std::atomic<int> generation_{0};  // of the job last started (or of the stop)
+    std::atomic<int> running_{0};     // threads still at the job
+    std::mutex m_;                    // guards failure_; with done_, the wait for the job's end
+    std::condition_variable done_;
     std::exception_ptr failure_;
 
     std::mutex tasksM_;
