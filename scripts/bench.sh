@@ -69,13 +69,24 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
   # The speeds of a virtual machine's cores drift, each on its own: the three batches take turns,
   # five rounds, and each keeps its least time. --jobs 1 runs both pinned to core 0, as the file
   # traffic is, and wherever the system puts it; the speed-up's reference is the least of both.
-  pinned="" one="" many=""
+  pinned="" one="" many="" round=0
+  rm -f "$build"/bench-threads-*.json
   for _ in 1 2 3 4 5; do
     pinned=$(least "$(fresh "$build/jobs1c.csv" taskset -c 0 "$bin/tav" batch --run-list \
       MULTFILE.TMP --plant-dir PLANTS/GENERAL/ --kind 1 --format csv --jobs 1 --quiet \
       -o "$build/jobs1c.csv")" "$pinned")
     one=$(least "$(fresh "$build/jobs1.csv" cli_batch 1 "$build/jobs1.csv")" "$one")
     many=$(least "$(fresh "$build/jobsN.csv" cli_batch "$jobs" "$build/jobsN.csv")" "$many")
+    # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
+    if [ -x "$bin/tav-bench" ]; then
+      TAV_BENCH_DIR="$work" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
+        --benchmark_min_time=0.1 --benchmark_format=json \
+        >"$build/bench-threads-$((++round)).json" 2>/dev/null
+      # One thread on core 0 as well, as the reference batch.
+      TAV_BENCH_DIR="$work" taskset -c 0 "$bin/tav-bench" \
+        --benchmark_filter='BM_BatchRunsOnThreads/real_time/threads:1$' --benchmark_min_time=0.1 \
+        --benchmark_format=json >"$build/bench-threads-$round-core0.json" 2>/dev/null
+    fi
   done
   same=$(cmp -s "$build/jobs1.csv" "$build/jobsN.csv" && echo identical || echo DIFFERENT)
   cp "$build/jobsN.csv" "$build/old.csv"
@@ -100,13 +111,12 @@ if [ -x "$bin/tav-bench" ]; then
   rate=$(/usr/bin/python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"]; print("%.0f" % b[0]["items_per_second"])' "$build/bench.json")
   row "engine alone, BM_Predict (one core), predictions/s" "$rate"
   # The batch's runs on 1 and on 8 threads at once, nothing shared but the parsed files and no
-  # thread waiting for another: what this machine gives eight threads of that work, the ceiling
-  # of the batch's speed-up (the mean of three repetitions).
-  TAV_BENCH_DIR="$work" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$build/bench-threads.json" 2>/dev/null
-  ceiling=$(/usr/bin/python3 -c 'import json,sys; b={x["threads"]: x["items_per_second"] for x in json.load(open(sys.argv[1]))["benchmarks"] if x.get("aggregate_name") == "mean"}; print("%.2f" % (b[8] / b[1]))' "$build/bench-threads.json")
-  row "the batch's runs alone, 8 threads / 1 (this machine's ceiling)" "$ceiling"
+  # thread waiting for another, beside the batches above, the best rate of each: what this
+  # machine gives eight threads of that work, the ceiling of the batch's speed-up.
+  if ls "$build"/bench-threads-*.json >/dev/null 2>&1; then
+    row "the batch's runs alone, 8 threads / 1 (this machine's ceiling)" \
+      "$("$here/scripts/threads_ceiling.py" "$build"/bench-threads-*.json)"
+  fi
 else
   row "tav-bench" "not built"
 fi

@@ -46,7 +46,7 @@ floor=$(taskset -c 0 "$work/io_floor" 12288 12288)
 jobs_list="1 2 4 8"
 [ "$cores" -gt 8 ] && jobs_list="$jobs_list $cores"
 declare -A t
-pinned=""
+pinned="" round=0
 for _ in 1 2 3 4 5; do
   pinned=$(least "$(timed "$work/pinned.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
     --kind 1 --format csv --jobs 1 --quiet -o "$work/pinned.csv")" "$pinned")
@@ -54,6 +54,15 @@ for _ in 1 2 3 4 5; do
     [ "$j" -le "$cores" ] || continue
     t[$j]=$(least "$(timed "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")" "${t[$j]:-}")
   done
+  # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
+  if [ -x "$bin/tav-bench" ]; then
+    TAV_BENCH_DIR="$work/dir" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
+      --benchmark_min_time=0.1 --benchmark_format=json >"$work/threads-$((++round)).json" 2>/dev/null
+    # One thread on core 0 as well, as the reference batch.
+    TAV_BENCH_DIR="$work/dir" taskset -c 0 "$bin/tav-bench" \
+      --benchmark_filter='BM_BatchRunsOnThreads/real_time/threads:1$' --benchmark_min_time=0.1 \
+      --benchmark_format=json >"$work/threads-$round-core0.json" 2>/dev/null
+  fi
 done
 printf '| %-34s | %9s | %9s | %10s |\n' "measure" "seconds" "speed-up" "output"
 printf '| %-34s | %9s | %9s | %10s |\n' "----------------------------------" "---------" "---------" "----------"
@@ -69,13 +78,11 @@ for j in $jobs_list; do
   printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j" "${t[$j]}" \
     "$(awk -v a="$one" -v b="${t[$j]}" 'BEGIN { printf "%.2f", a / b }')" "$same"
 done
-# The batch's runs alone on 1 and 8 threads (tav-bench): this machine's ceiling for --jobs 8.
+# The batch's runs alone, the best rate of each over the rounds: this machine's ceiling for
+# --jobs 8.
 if [ -x "$bin/tav-bench" ]; then
-  TAV_BENCH_DIR="$work/dir" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$work/threads.json" 2>/dev/null
-  ceiling=$(/usr/bin/python3 -c 'import json,sys; b={x["threads"]: x["items_per_second"] for x in json.load(open(sys.argv[1]))["benchmarks"] if x.get("aggregate_name") == "mean"}; print("%.2f" % (b[8] / b[1]))' "$work/threads.json")
-  printf '| %-34s | %9s | %9s | %10s |\n' "the runs alone, 8 threads / 1" "" "$ceiling" "ceiling"
+  printf '| %-34s | %9s | %9s | %10s |\n' "the runs alone, 8 threads / 1" "" \
+    "$("$here/scripts/threads_ceiling.py" "$work"/threads-*.json)" "ceiling"
 fi
 # Replacing an existing output of the same size: the file system's freeing of the old file's
 # blocks comes on top, whatever --jobs (on a disk mounted with "discard" it waits for the device).
