@@ -129,6 +129,18 @@ LineFile LineFile::fromText(const std::string& name, const std::string& text) {
 LineStream::LineStream(std::string path, long long limit) : path_(std::move(path)), limit_(limit) {
     off_t size = 0;
     fd_ = openForReading(path_, size, limit_);
+    size_ = size;
+}
+
+LineStream::LineStream(const LineStream& whole, long long from, long long to)
+    : path_(whole.path_),
+      size_(whole.size_),
+      from_(from),
+      offset_(from),
+      to_(to),
+      limit_(kNoSizeLimit) {
+    fd_ = ::fcntl(whole.fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) throw readFailure(path_, "cannot read", systemReason());
 }
 
 LineStream::~LineStream() {
@@ -138,12 +150,19 @@ LineStream::~LineStream() {
 bool LineStream::fill() {
     if (buffer_.empty()) buffer_.resize(65536);
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        // A slice reads at its own offset (the descriptor's position is shared with the whole).
+        const ssize_t n = offset_ < 0
+                              ? ::read(fd_, buffer_.data(), buffer_.size())
+                              : ::pread(fd_, buffer_.data(),
+                                        static_cast<std::size_t>(std::min<long long>(
+                                            static_cast<long long>(buffer_.size()), to_ - offset_)),
+                                        offset_);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw readFailure(path_, "cannot read", systemReason());
         pos_ = 0;
         end_ = static_cast<std::size_t>(n);
         read_ += n;
+        if (offset_ >= 0) offset_ += n;
         // As readWholeFile: a file that grows beyond the limit while it is read is refused.
         if (limit_ >= 0 && read_ > limit_) throw readFailure(path_, "cannot read", tooLarge());
         return n > 0;
@@ -184,8 +203,26 @@ bool LineStream::next(std::string& line) {
     }
 }
 
+std::string LineStream::readAt(long long offset, std::size_t n) const {
+    std::string bytes(n, '\0');
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, bytes.data() + done, n - done,
+                                    static_cast<off_t>(offset + static_cast<long long>(done)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw readFailure(path_, "cannot read", systemReason());
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 void LineStream::rewind() {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) throw readFailure(path_, "cannot read", systemReason());
+    if (from_ >= 0)
+        offset_ = from_;
+    else if (::lseek(fd_, 0, SEEK_SET) != 0)
+        throw readFailure(path_, "cannot read", systemReason());
     pos_ = end_ = 0;
     read_ = 0;
     skipLineFeed_ = false;

@@ -53,6 +53,11 @@ class LineStream {
     // Opens the file or throws FatalError naming it. A file above `limit` bytes is refused
     // (kNoSizeLimit: any length, for a list a user may make as long as they like).
     explicit LineStream(std::string path, long long limit = kMaxReadFileSize);
+    // The lines of bytes `from` to `to` of the file that `whole` has open, on a descriptor of
+    // their own, so that slices of one file can be read at once on several threads. `from` and
+    // `to` are line starts (or the end of the file): the slice has lines of its own. No size
+    // limit applies to a slice.
+    LineStream(const LineStream& whole, long long from, long long to);
     ~LineStream();
     LineStream(const LineStream&) = delete;
     LineStream& operator=(const LineStream&) = delete;
@@ -62,11 +67,19 @@ class LineStream {
     // since).
     void rewind();
     const std::string& path() const { return path_; }
+    // The file's size when it was opened.
+    long long size() const { return size_; }
+    // The bytes at `offset`, `n` of them or fewer at the end of the file, whatever was read.
+    std::string readAt(long long offset, std::size_t n) const;
 
   private:
     bool fill();
     std::string path_;
     int fd_ = -1;
+    long long size_ = 0;
+    // A slice: its first byte, the next byte to read and its end (-1: the whole file, read in
+    // turn).
+    long long from_ = -1, offset_ = -1, to_ = -1;
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

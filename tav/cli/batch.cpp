@@ -183,7 +183,7 @@ int RunBatch(int argc, char** argv) {
             const RunList::NewFile newFile = [&](int kindOfFile, const PredictionFiles& f) {
                 parsed.add(kindOfFile, f);
             };
-            runs = RunList::Read(runList, plantDir, k, &newFile);
+            runs = RunList::Read(runList, plantDir, k, &newFile, &pool);
         }
 
         RunOptions options = MakeRunOptions(choices);

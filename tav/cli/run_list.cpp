@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <latch>
 #include <stdexcept>
 
 #include "common/climate_kind.h"
@@ -11,6 +13,7 @@
 #include "common/files.h"
 #include "common/number_format.h"
 #include "tav/cli/subcommand.h"
+#include "tav/cli/thread_pool.h"
 #include "tav/shell/run_list_file.h"
 
 namespace tav::cli {
@@ -164,8 +167,62 @@ bool RunList::indexLine(std::string_view line, LineState& s, const AddField* add
     return true;
 }
 
+namespace {
+
+// Bytes of a run list per slice at least: a shorter slice costs more to hand to a thread than it
+// takes to read.
+constexpr long long kSliceBytes = 128 << 10;
+
+}  // namespace
+
+std::vector<long long> RunList::SliceStarts(const RunListFile& file, int slices) {
+    const long long size = file.size();
+    std::vector<long long> starts{0};
+    for (int i = 1; i < slices; ++i) {
+        // The first line start after a share of the bytes: just after the first line end from
+        // the byte before it on (a CR LF is one line end), and after the slice before.
+        long long at = std::max(size * i / slices - 1, starts.back());
+        long long start = size;
+        for (std::string window; start == size;) {
+            window = file.readAt(at, 4096);
+            if (window.empty()) break;
+            const std::size_t end = window.find_first_of("\r\n");
+            if (end == std::string::npos) {
+                at += static_cast<long long>(window.size());
+                continue;
+            }
+            const long long q = at + static_cast<long long>(end);
+            start = q + 1;
+            if (window[end] == '\r') {
+                const std::string after =
+                    end + 1 < window.size() ? window.substr(end + 1, 1) : file.readAt(q + 1, 1);
+                if (after == "\n") start = q + 2;
+            }
+            break;
+        }
+        starts.push_back(std::min(start, size));
+    }
+    starts.push_back(size);
+    return starts;
+}
+
+RunList::Slice RunList::ReadSlice(RunListFile& file) {
+    RunList local;
+    const AddField add = [&](int k, std::string_view field) {
+        const int index = static_cast<int>(local.fields_[k].size());
+        local.fields_[k].emplace_back(field);
+        local.known_[k].emplace(std::string(field), index);
+        return index;
+    };
+    Slice slice;
+    LineState state;
+    for (std::string line; file.nextRun(line); ++slice.runs) local.indexLine(line, state, &add);
+    for (int k = 0; k < 3; ++k) slice.fields[k] = std::move(local.fields_[k]);
+    return slice;
+}
+
 RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind,
-                      const NewFile* newFile) {
+                      const NewFile* newFile, ThreadPool* pool) {
     const ClimateKindInfo& info = *climateKindInfo(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -189,9 +246,57 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         if (newFile) (*newFile)(k, files.back());
         return index;
     };
-    LineState state;
-    for (std::string line; list.file_->nextRun(line); ++list.size_)
-        list.indexLine(line, state, &add);
+    const long long shares =
+        pool && pool->takesTasks()
+            ? std::min<long long>(pool->size() + 1, list.file_->size() / kSliceBytes)
+            : 1;
+    if (shares < 2) {
+        LineState state;
+        for (std::string line; list.file_->nextRun(line); ++list.size_)
+            list.indexLine(line, state, &add);
+        return list;
+    }
+
+    // Slices read at once, on the pool's threads and this one. A field's first use in the whole
+    // list is its first use in the first slice that names it: the slices' new fields, slice by
+    // slice, give every field the index one reading gives it.
+    const int slices = static_cast<int>(shares);
+    const std::vector<long long> starts = SliceStarts(*list.file_, slices);
+    std::vector<Slice> read(static_cast<std::size_t>(slices));
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(slices));
+    const auto readSlice = [&](int i) {
+        try {
+            const auto at = static_cast<std::size_t>(i);
+            RunListFile part(*list.file_, starts[at], starts[at + 1]);
+            read[at] = ReadSlice(part);
+        } catch (...) {
+            failures[static_cast<std::size_t>(i)] = std::current_exception();
+        }
+    };
+    std::latch done(slices - 1);
+    int handed = 1;
+    try {
+        for (; handed < slices; ++handed)
+            pool->addTask([&readSlice, &done, i = handed] {
+                readSlice(i);
+                done.count_down();
+            });
+    } catch (...) {
+        // A slice that could not be handed over is read here.
+        for (int i = handed; i < slices; ++i) {
+            readSlice(i);
+            done.count_down();
+        }
+    }
+    readSlice(0);
+    done.wait();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (int k = 0; k < 3; ++k)
+        for (const Slice& slice : read)
+            for (const std::string& field : slice.fields[k])
+                if (list.known_[k].find(field) == list.known_[k].end()) add(k, field);
+    for (const Slice& slice : read) list.size_ += slice.runs;
     return list;
 }
 

@@ -14,6 +14,8 @@
 
 namespace tav::cli {
 
+class ThreadPool;
+
 // Splits comma-separated lists and expands each glob pattern (a part with *, ? or [) to the
 // matching paths sorted by name. A pattern that matches nothing is a UsageError; a plain path is
 // kept as given (a missing file fails its runs, not the batch).
@@ -54,9 +56,11 @@ class RunList {
     // the cursors. FatalError when the list cannot be read.
     // `newFile`, when given, is told of each distinct file as it is found: its kind (0 plant,
     // 1 soil, 2 climate) and its entry, in the order of the indices.
+    // With `pool` (threads of its own, its task queue open) a long list is read in slices on
+    // the pool's threads and this one; the runs, files and indices are those of one reading.
     using NewFile = std::function<void(int k, const PredictionFiles& file)>;
     static RunList Read(const std::string& path, const std::string& plantDir, int kind,
-                        const NewFile* newFile = nullptr);
+                        const NewFile* newFile = nullptr, ThreadPool* pool = nullptr);
 
     // The runs in order, from the first. A run-list file has one reading position: one cursor at
     // a time.
@@ -90,6 +94,17 @@ class RunList {
 
   private:
     using AddField = std::function<int(int k, std::string_view field)>;
+    // What one slice of a run list holds: its runs and the fields it names, each kind in the
+    // order of first use.
+    struct Slice {
+        long long runs = 0;
+        std::vector<std::string> fields[3];
+    };
+    // The lines of `file` (a slice of the run list) indexed among their own fields.
+    static Slice ReadSlice(RunListFile& file);
+    // Where the slices of the run list `file` start: line starts near equal shares of its
+    // bytes, the first 0, the last the file's size.
+    static std::vector<long long> SliceStarts(const RunListFile& file, int slices);
     // The indices of a run-list line into `s.last`; a field not known is given to `add` for its
     // index, or makes the answer false when `add` is null.
     bool indexLine(std::string_view line, LineState& s, const AddField* add) const;

@@ -61,17 +61,25 @@ void ThreadPool::wait() {
 
 void ThreadPool::startTasks() {
     tasksClosed_ = false;
+    sleeping_ = waking_ = 0;
     taskFailure_ = nullptr;
     taskJob_ = [this](int) { runQueuedTasks(); };
     start(taskJob_);
+    takesTasks_ = !threads_.empty();
 }
 
 void ThreadPool::addTask(std::function<void()> task) {
+    bool wake;
     {
         std::lock_guard lock(tasksM_);
         tasks_.push_back(std::move(task));
+        // A thread that is awake takes the task once it is done with its own: only a thread
+        // asleep and not woken yet is woken, so that a burst of tasks wakes each thread once
+        // instead of costing a system call a task.
+        wake = sleeping_ > waking_;
+        if (wake) ++waking_;
     }
-    taskAdded_.notify_one();
+    if (wake) taskAdded_.notify_one();
 }
 
 void ThreadPool::runQueuedTasks() {
@@ -79,7 +87,12 @@ void ThreadPool::runQueuedTasks() {
         std::function<void()> task;
         {
             std::unique_lock lock(tasksM_);
-            taskAdded_.wait(lock, [&] { return tasksClosed_ || !tasks_.empty(); });
+            while (!tasksClosed_ && tasks_.empty()) {
+                ++sleeping_;
+                taskAdded_.wait(lock);
+                --sleeping_;
+                if (waking_ > 0) --waking_;
+            }
             if (tasks_.empty()) return;
             task = std::move(tasks_.front());
             tasks_.pop_front();
@@ -94,6 +107,7 @@ void ThreadPool::runQueuedTasks() {
 }
 
 void ThreadPool::finishTasks() {
+    takesTasks_ = false;
     {
         std::lock_guard lock(tasksM_);
         tasksClosed_ = true;

@@ -38,6 +38,9 @@ class ThreadPool {
     void startTasks();
     void addTask(std::function<void()> task);
     void finishTasks();
+    // True from startTasks() to finishTasks() on a pool with threads: a task added is taken by
+    // a thread without this one waiting in finishTasks().
+    bool takesTasks() const { return takesTasks_; }
 
   private:
     void loop(int index);
@@ -60,6 +63,9 @@ class ThreadPool {
     std::condition_variable taskAdded_;
     std::deque<std::function<void()>> tasks_;
     bool tasksClosed_ = false;
+    bool takesTasks_ = false;
+    int sleeping_ = 0;  // threads waiting for a task
+    int waking_ = 0;    // of them, woken for a task added and not yet awake
     std::exception_ptr taskFailure_;
     std::function<void(int)> taskJob_;
 };

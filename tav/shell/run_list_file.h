@@ -19,11 +19,16 @@ class RunListFile {
     // Opens the run list or throws FatalError naming it; `limit` as for LineStream.
     explicit RunListFile(const std::string& path, long long limit = kMaxReadFileSize)
         : lines_(path, limit) {}
+    // Bytes `from` to `to` of the run list `whole` has open, as LineStream's slices.
+    RunListFile(const RunListFile& whole, long long from, long long to)
+        : lines_(whole.lines_, from, to) {}
     // The next line that makes a run; false at the end of the list.
     bool nextRun(std::string& line);
     // Back to the first run of the list that was opened.
     void rewind() { lines_.rewind(); }
     const std::string& path() const { return lines_.path(); }
+    long long size() const { return lines_.size(); }
+    std::string readAt(long long offset, std::size_t n) const { return lines_.readAt(offset, n); }
 
   private:
     LineStream lines_;

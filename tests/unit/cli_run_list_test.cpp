@@ -1,15 +1,18 @@
 // The command-line batch's run list read from a file: its runs streamed again in order, exactly
-// as the first reading found them, and a file that changes meanwhile is an error, not other runs.
+// as the first reading found them (read at once or in slices on threads), and a file that
+// changes meanwhile is an error, not other runs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
 #include "tav/cli/run_list.h"
+#include "tav/cli/thread_pool.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +112,71 @@ TEST_F(CliRunList, OnlyARegularFileIsRead) {
             ADD_FAILURE() << name;
         } catch (const FatalError& e) {
             EXPECT_EQ(std::string(e.what()), "cannot open " + path(name) + ": " + why);
+        }
+    }
+}
+
+// A long list read in slices on a pool's threads gives what one reading gives: the same runs, the
+// same files in the same order (each told once, in index order), whatever the line ends, blank
+// lines, a line longer than the look-around at a slice's edge, a name first met in a late slice,
+// a last line without its end, and however the slices fall.
+TEST_F(CliRunList, AListReadInSlicesOnThreadsIsTheListReadOnce) {
+    std::mt19937 random(20261222);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    struct Case {
+        const char* what;
+        std::vector<std::string> ends;  // each line ends with one of these, at random
+        bool lastLineEnded;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", {"\r\n"}, true},
+        {"LF", {"\n"}, true},
+        {"CR alone", {"\r"}, true},
+        {"mixed, last line unended", {"\r\n", "\n", "\r"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (int i = 0; bytes.size() < 700u * 1024; ++i) {
+            std::string l;
+            if (pick(40) == 0) {
+                l = std::string(static_cast<std::size_t>(pick(3)), ' ');  // no run
+            } else {
+                // Plants kept for long stretches, soils for short ones, climates at random; a
+                // plant named only near the end.
+                const std::string plant = bytes.size() > 650u * 1024
+                                              ? "LATE.PLT"
+                                              : "P" + std::to_string(i / 900) + ".PLT";
+                l = line(plant, "S" + std::to_string(i / 30 % 7) + ".SOL",
+                         "C" + std::to_string(pick(50)) + ".CML");
+                if (pick(500) == 0) l += std::string(9000, 'x');  // beyond the look-around
+            }
+            bytes += l + c.ends[static_cast<std::size_t>(pick(static_cast<int>(c.ends.size())))];
+        }
+        if (!c.lastLineEnded) bytes += line("END.PLT", "S0.SOL", "C0.CML");
+        write("RUNS.TMP", bytes);
+
+        std::vector<std::string> toldOnce[3];
+        const RunList::NewFile tellOnce = [&](int k, const PredictionFiles& f) {
+            toldOnce[k].push_back(f.plantPath + f.soilPath + f.climatePath);
+        };
+        const RunList once = RunList::Read(path("RUNS.TMP"), "PLANTS/GENERAL", 1, &tellOnce);
+        const std::vector<std::string> runs = runsOf(once);
+        ASSERT_GT(once.size(), 10000);
+        for (const int threads : {1, 2, 5, 8, 13}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ThreadPool pool(threads);
+            pool.startTasks();
+            std::vector<std::string> told[3];
+            const RunList::NewFile tell = [&](int k, const PredictionFiles& f) {
+                told[k].push_back(f.plantPath + f.soilPath + f.climatePath);
+            };
+            const RunList sliced =
+                RunList::Read(path("RUNS.TMP"), "PLANTS/GENERAL", 1, &tell, &pool);
+            pool.finishTasks();
+            EXPECT_EQ(sliced.size(), once.size());
+            EXPECT_EQ(runsOf(sliced), runs);
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(told[k], toldOnce[k]) << "kind " << k;
         }
     }
 }
