@@ -37,6 +37,7 @@ fresh() { # OUT command...
   seconds "$@"
 }
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
 peak_kb() { # shell command : peak resident memory in kB of the largest process it runs
   /usr/bin/time -f '%M' -o "$build/peak.txt" bash -c "$1" >/dev/null 2>&1 || true
   tail -n 1 "$build/peak.txt"
@@ -69,23 +70,21 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
   # The speeds of a virtual machine's cores drift, each on its own: the three batches take turns,
   # five rounds, and each keeps its least time. --jobs 1 runs both pinned to core 0, as the file
   # traffic is, and wherever the system puts it; the speed-up's reference is the least of both.
-  pinned="" one="" many="" round=0
+  pinned="" one="" many="" round=0 ratios=()
   rm -f "$build"/bench-threads-*.json
   for _ in 1 2 3 4 5; do
-    pinned=$(least "$(fresh "$build/jobs1c.csv" taskset -c 0 "$bin/tav" batch --run-list \
-      MULTFILE.TMP --plant-dir PLANTS/GENERAL/ --kind 1 --format csv --jobs 1 --quiet \
-      -o "$build/jobs1c.csv")" "$pinned")
-    one=$(least "$(fresh "$build/jobs1.csv" cli_batch 1 "$build/jobs1.csv")" "$one")
-    many=$(least "$(fresh "$build/jobsN.csv" cli_batch "$jobs" "$build/jobsN.csv")" "$many")
+    p=$(fresh "$build/jobs1c.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
+      --plant-dir PLANTS/GENERAL/ --kind 1 --format csv --jobs 1 --quiet -o "$build/jobs1c.csv")
+    o=$(fresh "$build/jobs1.csv" cli_batch 1 "$build/jobs1.csv")
+    m=$(fresh "$build/jobsN.csv" cli_batch "$jobs" "$build/jobsN.csv")
+    pinned=$(least "$p" "$pinned") one=$(least "$o" "$one") many=$(least "$m" "$many")
+    # The round's own speed-up, against the lesser of its two --jobs 1 times.
+    ratios+=("$(awk -v a="$(least "$p" "$o")" -v b="$m" 'BEGIN { printf "%.4f", a / b }')")
     # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
     if [ -x "$bin/tav-bench" ]; then
       TAV_BENCH_DIR="$work" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
         --benchmark_min_time=0.1 --benchmark_format=json \
         >"$build/bench-threads-$((++round)).json" 2>/dev/null
-      # One thread on core 0 as well, as the reference batch.
-      TAV_BENCH_DIR="$work" taskset -c 0 "$bin/tav-bench" \
-        --benchmark_filter='BM_BatchRunsOnThreads/real_time/threads:1$' --benchmark_min_time=0.1 \
-        --benchmark_format=json >"$build/bench-threads-$round-core0.json" 2>/dev/null
     fi
   done
   same=$(cmp -s "$build/jobs1.csv" "$build/jobsN.csv" && echo identical || echo DIFFERENT)
@@ -99,6 +98,7 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
   row "tav batch --jobs $jobs, s" "$many"
   row "speed-up of --jobs $jobs over --jobs 1 (goal >= $(awk -v j="$jobs" 'BEGIN { printf "%.2f", 0.69 * j }'))" \
     "$(awk -v a="$one" -v b="$many" 'BEGIN { printf "%.2f", a / b }')"
+  row "the same, the median of the five rounds' own speed-ups" "$(median "${ratios[@]}")"
   row "tav batch --jobs $jobs replacing an output of its size, s" "$replacing"
   row "--jobs 1 and --jobs $jobs outputs" "$same"
 else
@@ -111,8 +111,9 @@ if [ -x "$bin/tav-bench" ]; then
   rate=$(/usr/bin/python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"]; print("%.0f" % b[0]["items_per_second"])' "$build/bench.json")
   row "engine alone, BM_Predict (one core), predictions/s" "$rate"
   # The batch's runs on 1 and on 8 threads at once, nothing shared but the parsed files and no
-  # thread waiting for another, beside the batches above, the best rate of each: what this
-  # machine gives eight threads of that work, the ceiling of the batch's speed-up.
+  # thread waiting for another, in each round beside the batches above, the median of the
+  # rounds' ratios: what this machine gives eight threads of that work, the ceiling of the
+  # batch's speed-up.
   if ls "$build"/bench-threads-*.json >/dev/null 2>&1; then
     row "the batch's runs alone, 8 threads / 1 (this machine's ceiling)" \
       "$("$here/scripts/threads_ceiling.py" "$build"/bench-threads-*.json)"

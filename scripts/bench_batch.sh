@@ -30,6 +30,7 @@ timed() { # OUT command...
   awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }'
 }
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
 batch() { # jobs output
   "$bin/tav" batch --run-list MULTFILE.TMP --kind 1 --format csv --jobs "$1" --quiet -o "$2"
 }
@@ -45,23 +46,25 @@ floor=$(taskset -c 0 "$work/io_floor" 12288 12288)
 # speed-up's reference is the least of the two.
 jobs_list="1 2 4 8"
 [ "$cores" -gt 8 ] && jobs_list="$jobs_list $cores"
-declare -A t
-pinned="" round=0
+declare -A t r
+pinned="" round=0 ratios=()
 for _ in 1 2 3 4 5; do
-  pinned=$(least "$(timed "$work/pinned.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
-    --kind 1 --format csv --jobs 1 --quiet -o "$work/pinned.csv")" "$pinned")
+  p=$(timed "$work/pinned.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
+    --kind 1 --format csv --jobs 1 --quiet -o "$work/pinned.csv")
+  pinned=$(least "$p" "$pinned")
   for j in $jobs_list; do
     [ "$j" -le "$cores" ] || continue
-    t[$j]=$(least "$(timed "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")" "${t[$j]:-}")
+    r[$j]=$(timed "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")
+    t[$j]=$(least "${r[$j]}" "${t[$j]:-}")
   done
+  # The round's own speed-up of --jobs 8, against the lesser of its two --jobs 1 times.
+  j8=$((cores < 8 ? cores : 8))
+  [ -n "${r[$j8]:-}" ] && ratios+=("$(awk -v a="$(least "$p" "${r[1]}")" -v b="${r[$j8]}" \
+    'BEGIN { printf "%.4f", a / b }')")
   # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
   if [ -x "$bin/tav-bench" ]; then
     TAV_BENCH_DIR="$work/dir" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
       --benchmark_min_time=0.1 --benchmark_format=json >"$work/threads-$((++round)).json" 2>/dev/null
-    # One thread on core 0 as well, as the reference batch.
-    TAV_BENCH_DIR="$work/dir" taskset -c 0 "$bin/tav-bench" \
-      --benchmark_filter='BM_BatchRunsOnThreads/real_time/threads:1$' --benchmark_min_time=0.1 \
-      --benchmark_format=json >"$work/threads-$round-core0.json" 2>/dev/null
   fi
 done
 printf '| %-34s | %9s | %9s | %10s |\n' "measure" "seconds" "speed-up" "output"
@@ -78,8 +81,9 @@ for j in $jobs_list; do
   printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j" "${t[$j]}" \
     "$(awk -v a="$one" -v b="${t[$j]}" 'BEGIN { printf "%.2f", a / b }')" "$same"
 done
-# The batch's runs alone, the best rate of each over the rounds: this machine's ceiling for
-# --jobs 8.
+[ "${#ratios[@]}" -gt 0 ] && printf '| %-34s | %9s | %9s | %10s |\n' \
+  "tav batch --jobs $j8, rounds' median" "" "$(median "${ratios[@]}")" "per round"
+# The batch's runs alone, the median of the rounds' ratios: this machine's ceiling for --jobs 8.
 if [ -x "$bin/tav-bench" ]; then
   printf '| %-34s | %9s | %9s | %10s |\n' "the runs alone, 8 threads / 1" "" \
     "$("$here/scripts/threads_ceiling.py" "$work"/threads-*.json)" "ceiling"
