@@ -82,9 +82,10 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
     ratios+=("$(awk -v a="$(least "$p" "$o")" -v b="$m" 'BEGIN { printf "%.4f", a / b }')")
     # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
     if [ -x "$bin/tav-bench" ]; then
+      round=$((round + 1))
       TAV_BENCH_DIR="$work" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
         --benchmark_min_time=0.1 --benchmark_format=json \
-        >"$build/bench-threads-$((++round)).json" 2>/dev/null
+        >"$build/bench-threads-$round.json" 2>/dev/null
     fi
   done
   same=$(cmp -s "$build/jobs1.csv" "$build/jobsN.csv" && echo identical || echo DIFFERENT)

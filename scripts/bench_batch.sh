@@ -63,8 +63,9 @@ for _ in 1 2 3 4 5; do
     'BEGIN { printf "%.4f", a / b }')")
   # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
   if [ -x "$bin/tav-bench" ]; then
+    round=$((round + 1))
     TAV_BENCH_DIR="$work/dir" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
-      --benchmark_min_time=0.1 --benchmark_format=json >"$work/threads-$((++round)).json" 2>/dev/null
+      --benchmark_min_time=0.1 --benchmark_format=json >"$work/threads-$round.json" 2>/dev/null
   fi
 done
 printf '| %-34s | %9s | %9s | %10s |\n' "measure" "seconds" "speed-up" "output"
