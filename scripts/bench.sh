@@ -107,10 +107,15 @@ else
 fi
 
 if [ -x "$bin/tav-bench" ]; then
-  taskset -c 0 "$bin/tav-bench" --benchmark_filter='BM_Predict$' --benchmark_format=json \
-    >"$build/bench.json" 2>/dev/null
-  rate=$(/usr/bin/python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"]; print("%.0f" % b[0]["items_per_second"])' "$build/bench.json")
-  row "engine alone, BM_Predict (one core), predictions/s" "$rate"
+  # One thread: pinned to core 0, then twice wherever the system puts it; the best of the three
+  # (a core's speed drifts, as for the batches above).
+  rate=0
+  for pin in "taskset -c 0" "" ""; do
+    $pin "$bin/tav-bench" --benchmark_filter='BM_Predict$' --benchmark_format=json \
+      >"$build/bench.json" 2>/dev/null
+    rate=$(/usr/bin/python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"]; print("%.0f" % max(float(sys.argv[2]), b[0]["items_per_second"]))' "$build/bench.json" "$rate")
+  done
+  row "engine alone, BM_Predict (one core, best of three), predictions/s" "$rate"
   # The batch's runs on 1 and on 8 threads at once, nothing shared but the parsed files and no
   # thread waiting for another, in each round beside the batches above, the median of the
   # rounds' ratios: what this machine gives eight threads of that work, the ceiling of the
