@@ -137,6 +137,31 @@ TEST(TavBatch, TheBytesAreTheSameForEveryNumberOfJobs) {
     }
 }
 
+TEST(TavBatch, ALongRunListReadOnThreadsGivesTheBytesOfOneThread) {
+    // Above 256 KB a run list is first read in slices on the batch's threads (here four): the runs,
+    // their files and the carry-over from one run to the next are those of one reading.
+    Scratch s;
+    addBatchFiles(s);
+    std::string runList;
+    for (int round = 0; runList.size() < 520u * 1024; ++round) {
+        for (const auto& p : kPlants)
+            for (const auto& so : kSoils)
+                for (const auto& c : kClimates)
+                    runList += runLine(p, so, c) + (round % 3 == 0 ? "\n" : "\r\n");
+        if (round % 50 == 0) runList += "\r\n";  // a blank line: no run
+    }
+    s.write("MULTFILE.TMP", runList);
+    const std::vector<std::string> batch = {"batch", "--run-list", "MULTFILE.TMP", "--kind", "1"};
+    const Result one = s.run("tav", "", batch + std::vector<std::string>{"--jobs", "1"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_GT(textLines(one.out).size(), 7000u);
+    for (const char* jobs : {"3", "8"}) {
+        const Result many = s.run("tav", "", batch + std::vector<std::string>{"--jobs", jobs});
+        EXPECT_EQ(many.status, 0) << many.err;
+        EXPECT_TRUE(many.out == one.out) << "--jobs " << jobs << " differs from --jobs 1";
+    }
+}
+
 // The pieces of the batch in `dir`, each written by `tav batch --shard I/3`.
 void writeShards(const Scratch& s, const std::vector<std::string>& format, const std::string& dir,
                  int shards = 3) {
