@@ -203,19 +203,13 @@ bool LineStream::next(std::string& line) {
     }
 }
 
-std::string LineStream::readAt(long long offset, std::size_t n) const {
-    std::string bytes(n, '\0');
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd_, bytes.data() + done, n - done,
-                                    static_cast<off_t>(offset + static_cast<long long>(done)));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw readFailure(path_, "cannot read", systemReason());
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return bytes;
+long long LineStream::skipLine() {
+    std::string rest;
+    next(rest);
+    // A CR that ended the line may be the first half of a CR LF.
+    if (skipLineFeed_ && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+    skipLineFeed_ = false;
+    return offset_ - static_cast<long long>(end_ - pos_);
 }
 
 void LineStream::rewind() {

@@ -55,8 +55,9 @@ class LineStream {
     explicit LineStream(std::string path, long long limit = kMaxReadFileSize);
     // The lines of bytes `from` to `to` of the file that `whole` has open, on a descriptor of
     // their own, so that slices of one file can be read at once on several threads. `from` and
-    // `to` are line starts (or the end of the file): the slice has lines of its own. No size
-    // limit applies to a slice.
+    // `to` are line starts (or the end of the file), so that the slice has lines of its own; a
+    // slice that starts inside a line is read from skipLine() on. No size limit applies to a
+    // slice.
     LineStream(const LineStream& whole, long long from, long long to);
     ~LineStream();
     LineStream(const LineStream&) = delete;
@@ -69,8 +70,9 @@ class LineStream {
     const std::string& path() const { return path_; }
     // The file's size when it was opened.
     long long size() const { return size_; }
-    // The bytes at `offset`, `n` of them or fewer at the end of the file, whatever was read.
-    std::string readAt(long long offset, std::size_t n) const;
+    // For a slice that may start inside a line: reads past the rest of that line and its line
+    // end, and returns where the next line starts (the slice's end when none does).
+    long long skipLine();
 
   private:
     bool fill();

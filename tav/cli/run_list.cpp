@@ -179,28 +179,10 @@ std::vector<long long> RunList::SliceStarts(const RunListFile& file, int slices)
     const long long size = file.size();
     std::vector<long long> starts{0};
     for (int i = 1; i < slices; ++i) {
-        // The first line start after a share of the bytes: just after the first line end from
-        // the byte before it on (a CR LF is one line end), and after the slice before.
-        long long at = std::max(size * i / slices - 1, starts.back());
-        long long start = size;
-        for (std::string window; start == size;) {
-            window = file.readAt(at, 4096);
-            if (window.empty()) break;
-            const std::size_t end = window.find_first_of("\r\n");
-            if (end == std::string::npos) {
-                at += static_cast<long long>(window.size());
-                continue;
-            }
-            const long long q = at + static_cast<long long>(end);
-            start = q + 1;
-            if (window[end] == '\r') {
-                const std::string after =
-                    end + 1 < window.size() ? window.substr(end + 1, 1) : file.readAt(q + 1, 1);
-                if (after == "\n") start = q + 2;
-            }
-            break;
-        }
-        starts.push_back(std::min(start, size));
+        // The line after the one that holds the byte before a share of the bytes, and after
+        // the slice before's first line.
+        RunListFile rest(file, std::max(size * i / slices - 1, starts.back()), size);
+        starts.push_back(rest.skipLine());
     }
     starts.push_back(size);
     return starts;
@@ -246,21 +228,15 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
         if (newFile) (*newFile)(k, files.back());
         return index;
     };
+    // The list is read in slices at once, on the pool's threads and this one (in one slice
+    // without them, or when it is short). A field's first use in the whole list is its first use
+    // in the first slice that names it: the slices' new fields, slice by slice, give every field
+    // the index one reading gives it.
     const long long shares =
         pool && pool->takesTasks()
             ? std::min<long long>(pool->size() + 1, list.file_->size() / kSliceBytes)
             : 1;
-    if (shares < 2) {
-        LineState state;
-        for (std::string line; list.file_->nextRun(line); ++list.size_)
-            list.indexLine(line, state, &add);
-        return list;
-    }
-
-    // Slices read at once, on the pool's threads and this one. A field's first use in the whole
-    // list is its first use in the first slice that names it: the slices' new fields, slice by
-    // slice, give every field the index one reading gives it.
-    const int slices = static_cast<int>(shares);
+    const int slices = static_cast<int>(std::max<long long>(1, shares));
     const std::vector<long long> starts = SliceStarts(*list.file_, slices);
     std::vector<Slice> read(static_cast<std::size_t>(slices));
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(slices));

@@ -28,7 +28,7 @@ class RunListFile {
     void rewind() { lines_.rewind(); }
     const std::string& path() const { return lines_.path(); }
     long long size() const { return lines_.size(); }
-    std::string readAt(long long offset, std::size_t n) const { return lines_.readAt(offset, n); }
+    long long skipLine() { return lines_.skipLine(); }
 
   private:
     LineStream lines_;
