@@ -108,31 +108,30 @@ ParsedRunList::~ParsedRunList() {
     }
 }
 
-void ParsedRunList::add(int k, const PredictionFiles& f) {
-    // Each distinct path once; the read itself is the pool's.
-    if (k == 0) {
-        auto& parsed = plantFiles_[f.plantPath];
-        if (!parsed) {
-            parsed = std::make_unique<ParsedPlant>();
-            pool_.addTask([p = parsed.get(), path = f.plantPath] { *p = ParsePlantFile(path); });
-        }
-        plants_.push_back(parsed.get());
-    } else if (k == 1) {
-        auto& parsed = soilFiles_[f.soilPath];
-        if (!parsed) {
-            parsed = std::make_unique<ParsedSoil>();
-            pool_.addTask([p = parsed.get(), path = f.soilPath] { *p = ParseSoilFile(path); });
-        }
-        soils_.push_back(parsed.get());
-    } else {
-        auto& parsed = climateFiles_[f.climatePath];
-        if (!parsed) {
-            parsed = std::make_unique<ParsedClimate>();
-            pool_.addTask(
-                [p = parsed.get(), path = f.climatePath] { *p = ParseClimateFile(path); });
-        }
-        climates_.push_back(parsed.get());
+namespace {
+
+// The file at `path`, read once on the pool however many times it is added.
+template <typename Parsed>
+const Parsed* readOnce(std::map<std::string, std::unique_ptr<Parsed>>& files,
+                       const std::string& path, Parsed (*parse)(const std::string&),
+                       ThreadPool& pool) {
+    auto& parsed = files[path];
+    if (!parsed) {
+        parsed = std::make_unique<Parsed>();
+        pool.addTask([p = parsed.get(), path, parse] { *p = parse(path); });
     }
+    return parsed.get();
+}
+
+}  // namespace
+
+void ParsedRunList::add(int k, const PredictionFiles& f) {
+    if (k == 0)
+        plants_.push_back(readOnce(plantFiles_, f.plantPath, ParsePlantFile, pool_));
+    else if (k == 1)
+        soils_.push_back(readOnce(soilFiles_, f.soilPath, ParseSoilFile, pool_));
+    else
+        climates_.push_back(readOnce(climateFiles_, f.climatePath, ParseClimateFile, pool_));
 }
 
 void ParsedRunList::addAll(const RunList& runs) {
