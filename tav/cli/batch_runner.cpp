@@ -26,20 +26,36 @@ struct Chunk {
     bool done = false;
 };
 
-// `files` holds the files of the run with indices `held`, the worker's run before.
-void makeChunk(Chunk& c, const BatchSlice& slice, const RunOptions& options, PredictionFiles& files,
-               RunList::Indices& held) {
+// Makes runs one after another on one thread. It keeps the file names of its run before: a
+// batch keeps its plant and soil for many runs, and only the names that change are copied.
+class RunMaker {
+  public:
+    RunMaker(const BatchSlice& slice, const RunOptions& options)
+        : slice_(slice), options_(options) {}
+    // Appends run `r` (indices `run`), made on `state`, to `bytes`; the message of a run that
+    // fails goes to `errors`.
+    void make(std::string& bytes, EngineState& state, const RunList::Indices& run, long long r,
+              std::vector<std::string>& errors) {
+        slice_.runs->filesOf(run, files_, held_);
+        const RunInputs inputs = slice_.parsed->inputs(run);
+        std::string message = AppendRun(bytes, state, files_, &inputs, r, options_);
+        if (!message.empty()) errors.push_back(std::move(message));
+    }
+
+  private:
+    const BatchSlice& slice_;
+    const RunOptions& options_;
+    PredictionFiles files_;  // of the run with indices held_
+    RunList::Indices held_{-1, -1, -1};
+};
+
+void makeChunk(Chunk& c, RunMaker& maker) {
     // The runs are written into a buffer of this thread's own, which stays in its cache, and
     // copied to the chunk once: the chunk's buffer was last read by the writer on another core.
     thread_local std::string bytes;
     bytes.clear();
-    for (long long r = c.first; r <= c.last; ++r) {
-        const RunList::Indices& run = c.runs[static_cast<std::size_t>(r - c.first)];
-        slice.runs->filesOf(run, files, held);
-        const RunInputs inputs = slice.parsed->inputs(run);
-        std::string message = AppendRun(bytes, c.start, files, &inputs, r, options);
-        if (!message.empty()) c.errors.push_back(std::move(message));
-    }
+    for (long long r = c.first; r <= c.last; ++r)
+        maker.make(bytes, c.start, c.runs[static_cast<std::size_t>(r - c.first)], r, c.errors);
     c.bytes.assign(bytes);
 }
 
@@ -80,18 +96,11 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
         long long serialFailed = 0;
         std::string bytes;
         std::vector<std::string> errors;
-        PredictionFiles runFiles;  // of the run before
-        RunList::Indices held{-1, -1, -1};
+        RunMaker maker(slice, options);
         for (long long r = slice.first; r <= slice.last; ++r) {
-            const RunList::Indices run = cursor.next();
-            runs.filesOf(run, runFiles, held);
-            inputs = slice.parsed->inputs(run);
-            std::string message = AppendRun(bytes, *state, runFiles, &inputs, r, options);
-            if (!message.empty()) {
-                errors.push_back(std::move(message));
-                ++serialFailed;
-            }
+            maker.make(bytes, *state, cursor.next(), r, errors);
             if (bytes.size() >= (1u << 16) || !errors.empty() || r == slice.last) {
+                serialFailed += static_cast<long long>(errors.size());
                 sink(bytes, errors, r - slice.first + 1);
                 bytes.clear();
                 errors.clear();
@@ -127,8 +136,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
     std::condition_variable work, finished, written;
 
     const auto makeChunks = [&] {
-        PredictionFiles files;  // of the run this worker made last
-        RunList::Indices held{-1, -1, -1};
+        RunMaker maker(slice, options);
         for (;;) {
             Chunk* c;
             {
@@ -143,7 +151,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
                 }
             }
             try {
-                makeChunk(*c, slice, options, files, held);
+                makeChunk(*c, maker);
             } catch (...) {
                 c->failure = std::current_exception();
             }
