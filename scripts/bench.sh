@@ -7,6 +7,7 @@
 # Usage: scripts/bench.sh [PLANTS SOILS CLIMATES]   (the batch's file counts, default 30 30 30)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$here/scripts/bench_lib.sh"
 np="${1:-30}" ns="${2:-30}" nc="${3:-30}"
 build="$here/build-bench"
 work="$build/bench-work"
@@ -20,24 +21,6 @@ runs=$(wc -l <MULTFILE.TMP)
 cores=$(nproc)
 jobs=$((cores < 8 ? cores : 8))
 
-# The shell's own clock: a `date` process on each side would add about 1.5 ms to every time.
-seconds() { # command... : wall seconds of one run
-  local s e
-  s=$EPOCHREALTIME
-  "$@"
-  e=$EPOCHREALTIME
-  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }'
-}
-# The wall seconds of one run of a command that writes OUT, writing it afresh: the time of
-# replacing a file is the file system's (see "replacing" below), the same for every --jobs.
-fresh() { # OUT command...
-  local out=$1
-  shift
-  rm -f "$out"
-  seconds "$@"
-}
-least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
 peak_kb() { # shell command : peak resident memory in kB of the largest process it runs
   /usr/bin/time -f '%M' -o "$build/peak.txt" bash -c "$1" >/dev/null 2>&1 || true
   tail -n 1 "$build/peak.txt"
@@ -80,13 +63,9 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
     pinned=$(least "$p" "$pinned") one=$(least "$o" "$one") many=$(least "$m" "$many")
     # The round's own speed-up, against the lesser of its two --jobs 1 times.
     ratios+=("$(awk -v a="$(least "$p" "$o")" -v b="$m" 'BEGIN { printf "%.4f", a / b }')")
-    # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
-    if [ -x "$bin/tav-bench" ]; then
-      round=$((round + 1))
-      TAV_BENCH_DIR="$work" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
-        --benchmark_min_time=0.1 --benchmark_format=json \
-        >"$build/bench-threads-$round.json" 2>/dev/null
-    fi
+    # The batch's runs alone, in the same minutes.
+    round=$((round + 1))
+    threads_round "$bin" "$work" "$build/bench-threads-$round.json"
   done
   same=$(cmp -s "$build/jobs1.csv" "$build/jobsN.csv" && echo identical || echo DIFFERENT)
   cp "$build/jobsN.csv" "$build/old.csv"

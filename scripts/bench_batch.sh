@@ -7,6 +7,7 @@
 # Usage: scripts/bench_batch.sh [BUILD_DIR [PLANTS SOILS CLIMATES]]   (default build 30 30 30)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$here/scripts/bench_lib.sh"
 build="$(cd "${1:-$here/build}" && pwd)"
 np="${2:-30}" ns="${3:-30}" nc="${4:-30}"
 bin="$build/bin"
@@ -18,19 +19,6 @@ cd "$work/dir"
 runs=$(wc -l <MULTFILE.TMP)
 cores=$(nproc)
 
-# One wall time in seconds of a command that writes OUT, written afresh.
-timed() { # OUT command...
-  local out=$1 s e
-  shift
-  rm -f "$out"
-  # The shell's own clock: a `date` process on each side would add about 1.5 ms to every time.
-  s=$EPOCHREALTIME
-  "$@" >/dev/null
-  e=$EPOCHREALTIME
-  awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }'
-}
-least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
 batch() { # jobs output
   "$bin/tav" batch --run-list MULTFILE.TMP --kind 1 --format csv --jobs "$1" --quiet -o "$2"
 }
@@ -49,24 +37,21 @@ jobs_list="1 2 4 8"
 declare -A t r
 pinned="" round=0 ratios=()
 for _ in 1 2 3 4 5; do
-  p=$(timed "$work/pinned.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
+  p=$(fresh "$work/pinned.csv" taskset -c 0 "$bin/tav" batch --run-list MULTFILE.TMP \
     --kind 1 --format csv --jobs 1 --quiet -o "$work/pinned.csv")
   pinned=$(least "$p" "$pinned")
   for j in $jobs_list; do
     [ "$j" -le "$cores" ] || continue
-    r[$j]=$(timed "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")
+    r[$j]=$(fresh "$work/jobs-$j.csv" batch "$j" "$work/jobs-$j.csv")
     t[$j]=$(least "${r[$j]}" "${t[$j]:-}")
   done
   # The round's own speed-up of --jobs 8, against the lesser of its two --jobs 1 times.
   j8=$((cores < 8 ? cores : 8))
   [ -n "${r[$j8]:-}" ] && ratios+=("$(awk -v a="$(least "$p" "${r[1]}")" -v b="${r[$j8]}" \
     'BEGIN { printf "%.4f", a / b }')")
-  # The batch's runs alone on 1 and on 8 threads (tav-bench), in the same minutes.
-  if [ -x "$bin/tav-bench" ]; then
-    round=$((round + 1))
-    TAV_BENCH_DIR="$work/dir" "$bin/tav-bench" --benchmark_filter='BM_BatchRunsOnThreads' \
-      --benchmark_min_time=0.1 --benchmark_format=json >"$work/threads-$round.json" 2>/dev/null
-  fi
+  # The batch's runs alone, in the same minutes.
+  round=$((round + 1))
+  threads_round "$bin" "$work/dir" "$work/threads-$round.json"
 done
 printf '| %-34s | %9s | %9s | %10s |\n' "measure" "seconds" "speed-up" "output"
 printf '| %-34s | %9s | %9s | %10s |\n' "----------------------------------" "---------" "---------" "----------"
@@ -94,11 +79,8 @@ fi
 j=$((cores < 8 ? cores : 8))
 cp "$work/jobs-1.csv" "$work/old.csv"
 sync "$work/old.csv"  # on the disk, as an output of an earlier day
-s=$EPOCHREALTIME
-batch "$j" "$work/old.csv" >/dev/null
-e=$EPOCHREALTIME
 printf '| %-34s | %9s | %9s | %10s |\n' "tav batch --jobs $j, replacing" \
-  "$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }')" "" ""
+  "$(seconds batch "$j" "$work/old.csv")" "" ""
 echo
 echo "Each time is the least of five runs that write their output afresh, the --jobs taking turns."
 echo "Goals: --jobs 1 at most a third of the file traffic ($(awk -v f="$floor" 'BEGIN { printf "%.3f", f / 3 }') s);" \
