@@ -36,7 +36,7 @@ void ThreadPool::loop(int index) {
         }
         std::lock_guard lock(m_);
         if (failure && !failure_) failure_ = failure;
-        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.notify_all();
+        if (--running_ == 0) done_.notify_all();
     }
 }
 
@@ -45,16 +45,16 @@ void ThreadPool::start(const std::function<void(int)>& job) {
     {
         std::lock_guard lock(m_);
         failure_ = nullptr;
+        running_ = size();
     }
     job_ = &job;
-    running_.store(size(), std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
 }
 
 void ThreadPool::wait() {
     std::unique_lock lock(m_);
-    done_.wait(lock, [&] { return running_.load(std::memory_order_acquire) == 0; });
+    done_.wait(lock, [&] { return running_ == 0; });
     job_ = nullptr;
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }

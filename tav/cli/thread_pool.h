@@ -54,9 +54,9 @@ class ThreadPool {
     const std::function<void(int)>* job_ = nullptr;
     bool stopping_ = false;
     std::atomic<int> generation_{0};  // of the job last started (or of the stop)
-    std::atomic<int> running_{0};     // threads still at the job
-    std::mutex m_;                    // guards failure_; with done_, the wait for the job's end
-    std::condition_variable done_;
+    std::mutex m_;                    // guards running_ and failure_
+    std::condition_variable done_;    // running_ has come to 0
+    int running_ = 0;                 // threads still at the job
     std::exception_ptr failure_;
 
     std::mutex tasksM_;
