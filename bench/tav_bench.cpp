@@ -112,6 +112,7 @@ void BM_Predict(benchmark::State& state) {
     state.counters["distinct_runs"] = static_cast<double>(in.runs.size());
 }
 BENCHMARK(BM_Predict);
+
 // The runs of a batch's working directory (TAV_BENCH_DIR, as scripts/make_bench_data.sh makes
 // it: every plant x soil x monthly actual climate, in MULTITAV's order) with their CSV rows, on 1
 // and on 8 threads at once, each thread with a state and a buffer of its own: a batch's work with
