@@ -2,10 +2,10 @@
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
 # Benchmark (tav-bench), GDAL and cairo (tav map), help2man (the man pages). Tests: GoogleTest,
-# tmux for the terminal tests, clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium, libxml2
-# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts, dpkg-dev
-# (dpkg-shlibdeps) for the Debian package, bash-completion, zsh, man-db and groff for the installed
-# suite's completion and man pages.
+# tmux for the terminal tests, clang for the fuzz targets, GDAL's tools and Python binding for the
+# test rasters, Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and GNU parallel for
+# the cluster scripts, dpkg-dev (dpkg-shlibdeps) for the Debian package, bash-completion, zsh,
+# man-db and groff for the installed suite's completion and man pages.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
