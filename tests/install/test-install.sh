@@ -97,7 +97,9 @@ run_both() {
     shift 3
     local status=0
     if [ -n "$tracing" ]; then
-        (cd "$work" && env PATH="$installed_path" strace -f -qq -e trace=%file,execve \
+        # LeakSanitizer cannot run under ptrace: a sanitized build leaves leak checks out here.
+        (cd "$work" && env PATH="$installed_path" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+            strace -f -qq -e trace=%file,execve \
             -o "$scratch/trace-$name.txt" "$@" <"$answers" >"$out" 2>"$out.err") || status=$?
     else
         (cd "$work" && env PATH="$installed_path" "$@" <"$answers" >"$out" 2>"$out.err") || status=$?
