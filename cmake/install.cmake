@@ -165,7 +165,9 @@ if(TAV_TESTS)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test-man-pages.sh ${CMAKE_BINARY_DIR})
   add_test(NAME shell_completion COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test-completion.sh
                                          ${CMAKE_BINARY_DIR})
-  set_tests_properties(installed_suite man_pages_match_help shell_completion PROPERTIES TIMEOUT 300)
+  add_test(NAME build_commit COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test-build-commit.sh)
+  set_tests_properties(installed_suite man_pages_match_help shell_completion build_commit
+                       PROPERTIES TIMEOUT 300)
   # The package test installs on this machine: not from a sanitized build, whose programs need
   # the sanitizers' runtime.
   if(NOT TAV_SANITIZE)
