@@ -69,7 +69,7 @@ EOF
 [ "$checked" -ge 11 ] || fail "only $checked man pages were checked"
 
 # The build makes no page beyond these.
-others="$(cd "$pages" && ls ./*.1.gz | sed 's|^\./||' |
+others="$(find "$pages" -name '*.1.gz' -printf '%f\n' |
     grep -vxE '(tav|tav-(predict|batch|merge|check|map)|climate|climate-(import|export)|multitav|phasetav|torvadex)\.1\.gz' || true)"
 [ -z "$others" ] || fail "pages that belong to no program: $others"
 
