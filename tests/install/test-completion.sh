@@ -118,8 +118,7 @@ while IFS='|' read -r program words; do
         # shellcheck disable=SC2086
         got="$(complete_line no "$first" $words "$option" "")"
         [ "$got" = "$want" ] || fail "$first $words $option: completion offers '$got', --help lists '$want'"
-    # shellcheck disable=SC2086
-    done < <("$bin/$first" $words --help | sed -nE 's/^ +(-[a-z],)?(--[a-z-]+) [A-Z]+:\{([^}]*)\}.*/\2 \3/p')
+    done < <("$bin/$first" ${words:+"$words"} --help | sed -nE 's/^ +(-[a-z],)?(--[a-z-]+) [A-Z]+:\{([^}]*)\}.*/\2 \3/p')
     # The zsh function's branch of the subcommand names every one of them.
     branch="$(sed -n "/^$words)/,/^  ;;/p" "$completion/_$first")"
     for option in $help; do
