@@ -20,6 +20,21 @@ _tav_paths() {
     fi
 }
 
+# File names for an option that takes a comma-separated list: the name after the last comma.
+_tav_path_list() {
+    local head="" name
+    [[ "$cur" == *,* ]] && head="${cur%,*},"
+    compopt -o filenames 2>/dev/null
+    COMPREPLY=()
+    while IFS= read -r name; do
+        [ -d "$name" ] && name+="/"
+        COMPREPLY+=("$head$name")
+    done < <(compgen -f -- "${cur##*,}")
+    # A folder is gone into, not ended with a blank.
+    [[ ${#COMPREPLY[@]} -eq 1 && "${COMPREPLY[0]}" == */ ]] && compopt -o nospace 2>/dev/null
+    return 0
+}
+
 # The word being completed and the one before it. An option given as --opt=value is split by
 # bash at "=": the option is then the word before the "=".
 _tav_current_words() {
@@ -68,7 +83,8 @@ _tav() {
         ;;
     batch)
         case "$prev" in
-        --plants | --soils | --climates | --run-list | -o | --output) _tav_paths; return ;;
+        --plants | --soils | --climates) _tav_path_list; return ;;
+        --run-list | -o | --output) _tav_paths; return ;;
         --plant-dir) _tav_paths -d; return ;;
         --kind) _tav_words "$kinds"; return ;;
         --format) _tav_words "csv jsonl text html"; return ;;

@@ -79,6 +79,8 @@ tav batch --html-sections a|all auto
 tav predict --table ""|calendar seasons
 tav predict --plant PLANTS/|PLANTS/MAIZE.PLT
 tav batch --plant-dir ""|PLANTS out
+tav batch --plants notes.txt,PLANTS/|notes.txt,PLANTS/MAIZE.PLT
+tav batch --soils st|stations.csv
 tav predict -o pl|plan one.csv
 tav batch --sh|--shard
 tav predict --user ""|
