@@ -22,11 +22,13 @@ if(TARGET tav-map)
 endif()
 foreach(script ${tav_scripts})
   install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/slurm/${script} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A relative --prefix is taken from the current directory, as the files were.
   install(CODE "
     set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${script}\")
+    get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
     file(READ \"\${installed}\" text)
     string(REPLACE \"\ninstalled_tav=\\\"\\\"\n\"
-                   \"\ninstalled_tav=\\\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tav\\\"\n\"
+                   \"\ninstalled_tav=\\\"\${prefix}/${CMAKE_INSTALL_BINDIR}/tav\\\"\n\"
                    text \"\${text}\")
     file(WRITE \"\${installed}\" \"\${text}\")")
 endforeach()

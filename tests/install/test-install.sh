@@ -32,6 +32,12 @@ cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" ||
 DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/tav-suite >/dev/null ||
     fail "cmake --install into a DESTDIR"
 
+# A relative prefix is taken from the current directory, in the scripts as in the files.
+(cd "$scratch" && cmake --install "$build" --prefix relative >/dev/null) || fail "cmake --install into a relative prefix"
+grep -qxF "installed_tav=\"$scratch/relative/bin/tav\"" "$scratch/relative/bin/tav-batch.sbatch" ||
+    fail "a relative prefix: tav-batch.sbatch names $(grep '^installed_tav=' "$scratch/relative/bin/tav-batch.sbatch")"
+rm -rf "$scratch/relative"
+
 # --- What is installed, and nothing else: no tests, benchmarks, libraries or headers.
 listing() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 listing "$scratch/prefix" >"$scratch/files.txt"
