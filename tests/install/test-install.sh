@@ -178,6 +178,17 @@ if [ -x "$prefix/bin/tav-map" ]; then
     maps="$(cd "$reference/maizemap" && ls)"
     [ -n "$maps" ] || fail "tav map wrote nothing"
     for file in $maps; do same "tav map" "maizemap/$file"; done
+    # The installed map script as two array tasks, and tav merge of their pieces: the same map.
+    for task in 1 2; do
+        (cd "$work" && env PATH=/usr/bin:/bin SLURM_ARRAY_TASK_ID=$task SLURM_ARRAY_TASK_COUNT=2 \
+            "$prefix/bin/tav-map.sbatch" mapshards -- --plant PLANTS/GENERAL/MAIZE.PLT \
+            --soil SOILS/DEEPLOAM.SOL --grid GRIDS/SYNTHETIC/grid.json --quiet 2>>"$scratch/maps.err") ||
+            fail "map array task $task: $(tail -2 "$scratch/maps.err")"
+    done
+    (cd "$work" && env PATH="$installed_path" tav merge mapshards --quiet) || fail "tav merge of the map's shards"
+    for file in $maps; do
+        cmp -s "$work/mapshards/$file" "$work/maizemap/$file" || fail "the merged map's $file differs from the map's"
+    done
 else
     echo "tav-map is not part of this build: the installed map is left out"
 fi
