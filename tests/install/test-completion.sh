@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The shell completion of tav and climate: the bash functions run on partial command lines in a
 # scratch folder of known files (alone, and again with bash-completion's helpers loaded where it
-# is installed), each subcommand's options against its --help, and the zsh functions parse and
-# name every option of --help.
+# is installed), each subcommand's options and listed values against its --help; the zsh
+# functions name every option of --help and complete lines typed into an interactive zsh.
 #
 #   test-completion.sh BUILD_DIR
 set -euo pipefail
@@ -22,8 +22,9 @@ fail() {
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tav-completion.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/PLANTS" "$scratch/out"
-touch "$scratch/PLANTS/MAIZE.PLT" "$scratch/stations.csv" "$scratch/notes.txt" "$scratch/plan one.csv"
+work="$scratch/work"
+mkdir -p "$work/PLANTS" "$work/out"
+touch "$work/PLANTS/MAIZE.PLT" "$work/stations.csv" "$work/notes.txt" "$work/plan one.csv"
 
 # The completion bash offers for a command line whose last word is being completed: the words of
 # COMPREPLY, sorted, on one line. $1 says whether bash-completion's helpers are loaded.
@@ -31,7 +32,7 @@ complete_line() {
     local helpers="$1"
     shift
     (
-        cd "$scratch"
+        cd "$work"
         if [ "$helpers" = yes ]; then
             # shellcheck disable=SC1091
             source /usr/share/bash-completion/bash_completion
@@ -143,6 +144,29 @@ if command -v zsh >/dev/null; then
         out="$(zsh -fc "fpath=('$completion' \$fpath); autoload -Uz compinit && compinit -u -d '$scratch/zcompdump'; print -r -- \$_comps[${f#_}]" 2>&1)"
         [ "$out" = "$f" ] || fail "zsh does not take $f for ${f#_}: '$out'"
     done
+    # Lines typed into an interactive zsh, completed there. Columns: the line | the matches.
+    zsh_cases="$scratch/zsh-cases.txt"
+    cat >"$zsh_cases" <<'EOF'
+tav |batch check map merge predict
+tav pr|predict
+tav predict --format |csv html json text
+tav batch --format=j|jsonl
+tav predict --kind CW|CWL CWV
+tav batch --html-sections |all auto none
+tav batch --plants notes.txt,|PLANTS out plan\ one.csv stations.csv
+tav check |PLANTS out
+tav map --q|--quiet
+climate |export import
+climate import --temp-unit |c f k
+climate import |PLANTS out plan\ one.csv stations.csv
+EOF
+    cut -d'|' -f1 "$zsh_cases" |
+        timeout 120 zsh -f "$here/zsh-complete.zsh" "$completion" "$work" "$scratch/zsh-record.txt" \
+            >"$scratch/zsh-got.txt" || fail "zsh did not complete the lines (status $?)"
+    while IFS='|' read -r line expected; do
+        grep -qxF -- "$line|$expected" "$scratch/zsh-got.txt" ||
+            fail "zsh [$line]: got '$(grep -F -- "$line|" "$scratch/zsh-got.txt" | head -1 | cut -d'|' -f2-)', expected '$expected'"
+    done <"$zsh_cases"
 else
     echo "zsh is not installed: its completion is left out"
 fi
