@@ -170,12 +170,14 @@ if(TAV_TESTS)
   add_test(NAME build_commit COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test-build-commit.sh)
   set_tests_properties(installed_suite man_pages_match_help shell_completion build_commit
                        PROPERTIES TIMEOUT 300)
+  # cmake --install and cpack both install from this build folder: one at a time.
+  set_tests_properties(installed_suite PROPERTIES RESOURCE_LOCK install_from_build)
   # The package test installs on this machine: not from a sanitized build, whose programs need
   # the sanitizers' runtime.
   if(NOT TAV_SANITIZE)
     add_test(NAME debian_package
              COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test-deb.sh ${CMAKE_BINARY_DIR})
     set_tests_properties(debian_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-                         RESOURCE_LOCK debian_package)
+                         RESOURCE_LOCK install_from_build)
   endif()
 endif()
