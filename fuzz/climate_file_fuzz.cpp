@@ -27,13 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size -= 16;
     }
     tav::fuzz::serve("CLIMATES/MONTHS/AVERAGE/FUZZ.CMV", data, size);
-    static std::FILE* sink = std::fopen("/dev/null", "w");
-    tav::ScriptInput in({});
-    tav::Console screen(in, sink, false, tav::systemClock());
     tav::StringOut report;
     tav::ChainContext context;
     tav::setClimateSlots(context, *tav::climateKindInfo(2), "");
-    tav::RunContext run{context, report, screen, "", "", "", "FUZZ.CMV"};
+    tav::RunContext run{context, report, nullptr, "", "", "", "FUZZ.CMV"};
     tav::EngineState e;
     try {
         tav::ReadClimateFile(e, run);

@@ -123,20 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     const std::string path = tav::fuzz::serve("PLANTS/PHASIC/TEMPDAY/FUZZ.PLT", data, size);
-    static std::FILE* sink = std::fopen("/dev/null", "w");
 
     // Even sizes run as a run of a phase sequence (the phase file lines), odd sizes standalone.
     const bool phase = size % 2 == 0;
     std::remove("PHASE.DAT");
-    tav::ScriptInput in({});
-    tav::Console screen(in, sink, false, tav::systemClock());
     tav::StringOut report("\r\n");
     tav::ChainContext context;
     tav::setClimateSlots(context, *tav::climateKindInfo(1), "");
     context.reportMode = size % 3 == 0 ? "SOIL" : "FULL";
     context.phaseCount = phase ? 1.0f : 0.0f;
     context.newPeriodHeadings();
-    tav::RunContext run{context, report, screen, path, "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
+    tav::RunContext run{context, report, nullptr, path, "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
     tav::EngineState e;
     tav::LoadFactorNames(e);
     try {
@@ -150,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tav::FindGlrs(e, run);
         if (e.sumdu != 9999) tav::FindSeasons(e, run);
         tav::PrintOutcome(e, run);
+        tav::WritePhaseLines(run, e);
     } catch (const tav::FatalError&) {
         return 0;  // an error report, the program's defined end for unusable data
     }

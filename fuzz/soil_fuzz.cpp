@@ -15,13 +15,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tav::fuzz::serve("SOILS/FUZZ.SOL", data, size);
-    static std::FILE* sink = std::fopen("/dev/null", "w");
-    tav::ScriptInput in({});
-    tav::Console screen(in, sink, false, tav::systemClock());
     tav::StringOut report;
     tav::ChainContext context;
     context.reportMode = "FULL";
-    tav::RunContext run{context,    report,     screen,    "PLANTS/GENERAL/FUZZ.PLT",
+    tav::RunContext run{context,    report,     nullptr,   "PLANTS/GENERAL/FUZZ.PLT",
                         "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
     tav::EngineState e;
     // A plain relationship for every soil factor: breakpoints 0, 50, 999 with ratings 2, 9.

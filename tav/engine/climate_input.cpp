@@ -85,10 +85,10 @@ ParsedClimate ParseClimateFile(const std::string& path) {
     return climate;
 }
 
-void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput& climate) {
+void ApplyClimateInput(EngineState& e, const ClimateInput& climate) {
     e.climateSiteName = climate.siteName;
-    if (!context.hasPeriodHeadings) context.newPeriodHeadings();
-    context.periodHeadings = climate.periodLabels;
+    e.periodLabelsRead = true;
+    e.periodLabels = climate.periodLabels;
     checkWholeNumberItems(climate);
     const auto& c = climate.items;
     for (int p = 1; p <= 12; ++p) {

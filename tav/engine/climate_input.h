@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "common/chain_context.h"
 #include "tav/engine/engine_state.h"
 
 namespace tav {
@@ -39,8 +38,8 @@ struct ParsedClimate {
 };
 ParsedClimate ParseClimateFile(const std::string& path);
 
-// Puts the climate into the run's climate inputs and the period headings of `context` (made when
-// the context has none). Refuses, as the reader does, a whole-number item beyond the 16-bit range.
-void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput& climate);
+// Puts the climate into the run's climate inputs and its period names into e.periodLabels.
+// Refuses, as the reader does, a whole-number item beyond the 16-bit range.
+void ApplyClimateInput(EngineState& e, const ClimateInput& climate);
 
 }  // namespace tav

@@ -35,7 +35,7 @@ std::optional<float> textureRating(const EngineState& e, const StepContext& sc, 
         if (xk == 999) return t[k + 9];
         if (cls == xk) return t[k + 10];
         if (cls > xk) continue;
-        screenLine(sc, kTextureError);
+        progressLine(sc, kTextureError);
         const std::string soil(sc.soilPath);
         const std::string cause = "texture class " + trimRight(numberText(cls)).substr(1) +
                                   " of soil file " + soil + " matches no breakpoint of " +
@@ -55,12 +55,7 @@ int16_t horizonLr(const std::optional<float>& rating) {
 
 void earlyStop(EngineState& e, const StepContext& sc, SoilOutcome stop) {
     e.soilStopFlag = 1;
-    if (!sc.screen) return;
-    Console& screen = *sc.screen;
-    screen.endLine();
-    screen.tab(10).print(soilStopMessage(stop)).endLine();
-    for (int i = 0; i < 3; ++i) screen.beep();
-    screen.pause(3);
+    if (sc.observer) sc.observer->soilStop(stop);
 }
 
 // Texture steps 1 to 8 with relationship g and rooting limit rd: the texture LR, RA and RB, or an
@@ -180,7 +175,7 @@ void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc) {
     e.DIv = static_cast<float>(intUp(e.S[33] / c));
     e.S[4] = static_cast<float>(intUp(static_cast<double>(e.depthOverC) * 100 / e.nld));
 
-    screenLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
+    progressLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
 }
 
 SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc) {
@@ -217,15 +212,6 @@ SoilOutcome ComputeSoilQuality(EngineState& e, const StepContext& sc, int qf) {
     }
     for (int p = 1; p <= 12; ++p) e.L[23][p] = e.soilLr[23];
     return SoilOutcome::Continue;
-}
-
-}  // namespace tav
-
-namespace tav {
-
-void ReadSoilFile(EngineState& e, RunContext& run) {
-    const StepContext sc = run.steps();
-    ApplySoil(e, ParseSoilFile(std::string(sc.soilPath)), sc);
 }
 
 }  // namespace tav

@@ -30,10 +30,7 @@ ParsedSoil ParseSoilFile(const std::string& path);
 // or below, or a slope that leaves no vertical depth, is a FatalError.
 void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc);
 
-// Reads the run's soil file (run.soilPath, or "SOILS/" + soilName) and applies it.
-void ReadSoilFile(EngineState& e, RunContext& run);
-
-// Rates factors 1 to 11 and finds SOILGLR; on an early stop shows the stop on the console,
+// Rates factors 1 to 11 and finds SOILGLR; on an early stop tells the observer,
 // sets soilStopFlag and reports which stop it was.
 SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc);
 // The quality pass for QF 1 to 11: fills row 23 of the LR calendar, or stops as above.

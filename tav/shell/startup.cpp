@@ -70,7 +70,7 @@ void RunTav(Console& screen, ChainContext& context) {
     if (context.phaseCount <= 0) context.newPeriodHeadings();
     context.phaseReturn = context.phaseCount > 0 ? 1 : 0;
     st.engine.qf = 0;
-    st.engine.lastLinesCount = 0;
+    st.pages = ReportPages{};
     LoadFactorNames(st.engine);
 
     if (st.standalone()) RunStandalone(st);

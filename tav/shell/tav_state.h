@@ -13,6 +13,7 @@
 #include "common/text_out.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
+#include "tav/render/text/report_copy.h"
 #include "tav/shell/run_list_file.h"
 
 namespace tav {
@@ -34,6 +35,8 @@ struct TavState {
     Console& screen;
     Clock& clock;
     EngineState engine;
+    // The page counter of the last-lines extracts in the batch output file.
+    ReportPages pages;
     // The data files of a batch or a phase sequence, each read once (a standalone run reads its
     // files afresh: they may have changed while TAV waited at its menu).
     InputCache inputs;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/text_out.h"
-#include "tav/engine/engine.h"
+#include "tav/render/text/run_context.h"
 
 namespace tav {
 
