@@ -7,7 +7,7 @@
 
 #include "common/chain_context.h"
 #include "common/console.h"
-#include "phasetav/phase_reader.h"
+#include "formats/phase_reader.h"
 
 namespace tav {
 

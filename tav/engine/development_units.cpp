@@ -6,8 +6,8 @@
 #include "common/arith.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "formats/phase_file.h"
 #include "tav/engine/climate_page.h"
-#include "tav/engine/phase_file.h"
 
 namespace tav {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/arith.h"
+#include "formats/phase_file.h"
 #include "tav/engine/development_units.h"
 #include "tav/engine/factors.h"
-#include "tav/engine/phase_file.h"
 #include "tav/engine/soil.h"
 
 namespace tav {

@@ -11,10 +11,10 @@
 #include "common/file_lock.h"
 #include "common/printer.h"
 #include "common/text_out.h"
+#include "formats/run_list.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
 #include "tav/render/text/report_copy.h"
-#include "tav/shell/run_list_file.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "multitav/run_list.h"
+#include "formats/run_list.h"
 
 #include <gtest/gtest.h>
 

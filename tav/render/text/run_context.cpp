@@ -1,8 +1,8 @@
 #include "tav/render/text/run_context.h"
 
 #include "common/number_format.h"
+#include "formats/phase_file.h"
 #include "tav/engine/climate_input.h"
-#include "tav/engine/phase_file.h"
 #include "tav/engine/soil.h"
 
 namespace tav {
