@@ -16,7 +16,7 @@
 #include "tav/engine/climate_page.h"
 #include "tav/engine/development_units.h"
 #include "tav/engine/water_balance.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first 16 bytes, when there are so many, set soil and plant values; the rest is the file.

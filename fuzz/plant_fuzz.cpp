@@ -20,7 +20,7 @@
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction_page.h"
 #include "tav/engine/soil.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"
 #include "tav/engine/soil.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tav::fuzz::serve("SOILS/FUZZ.SOL", data, size);

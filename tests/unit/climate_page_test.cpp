@@ -15,7 +15,7 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/engine/factors.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 #include "tav/shell/console_observer.h"
 #include "tests/support/test_console.h"
 #include "tests/unit/scratch_folder.h"

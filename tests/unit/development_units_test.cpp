@@ -10,7 +10,7 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/render/text/run_context.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 #include "tav/shell/console_observer.h"
 #include "tests/support/test_console.h"
 
