@@ -96,7 +96,8 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(ThreadPool& pool) : pool_(pool) {
+ParsedRunList::ParsedRunList(ThreadPool& pool)
+    : pool_(pool), files_([&pool](std::function<void()> read) { pool.addTask(std::move(read)); }) {
     pool_.startTasks();
 }
 
@@ -108,30 +109,13 @@ ParsedRunList::~ParsedRunList() {
     }
 }
 
-namespace {
-
-// The file at `path`, read once on the pool however many times it is added.
-template <typename Parsed>
-const Parsed* readOnce(std::map<std::string, std::unique_ptr<Parsed>>& files,
-                       const std::string& path, Parsed (*parse)(const std::string&),
-                       ThreadPool& pool) {
-    auto& parsed = files[path];
-    if (!parsed) {
-        parsed = std::make_unique<Parsed>();
-        pool.addTask([p = parsed.get(), path, parse] { *p = parse(path); });
-    }
-    return parsed.get();
-}
-
-}  // namespace
-
 void ParsedRunList::add(int k, const PredictionFiles& f) {
     if (k == 0)
-        plants_.push_back(readOnce(plantFiles_, f.plantPath, ParsePlantFile, pool_));
+        plants_.push_back(&files_.plant(f.plantPath));
     else if (k == 1)
-        soils_.push_back(readOnce(soilFiles_, f.soilPath, ParseSoilFile, pool_));
+        soils_.push_back(&files_.soil(f.soilPath));
     else
-        climates_.push_back(readOnce(climateFiles_, f.climatePath, ParseClimateFile, pool_));
+        climates_.push_back(&files_.climate(f.climatePath));
 }
 
 void ParsedRunList::addAll(const RunList& runs) {

@@ -12,6 +12,7 @@
 #include "tav/cli/thread_pool.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
+#include "tav/engine/input_cache.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
 #include "tav/engine/soil.h"
@@ -70,9 +71,7 @@ class ParsedRunList {
 
   private:
     ThreadPool& pool_;
-    std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
-    std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
-    std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
+    InputCache files_;  // each distinct file, read on the pool
     // By the run list's indices.
     std::vector<const ParsedPlant*> plants_;
     std::vector<const ParsedSoil*> soils_;
