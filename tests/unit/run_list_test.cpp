@@ -39,6 +39,36 @@ TEST(RunListLine, NamesStandInTheZonesAtColumns1_15And29) {
     }
 }
 
+// The one reader of the columns, as TAV's batch and the command line take a line's names.
+TEST(RunListLine, FieldsAreReadBackFromTheirColumns) {
+    struct Case {
+        std::string line;
+        std::string plant, soil, climate;
+    };
+    const std::vector<Case> cases = {
+        // What the writer makes reads back as the names, their blanks after them dropped.
+        {lineOf("MAIZE.PLT   ", "CLAYLOAM.SOL", "HARARE.CMV  "), "MAIZE.PLT", "CLAYLOAM.SOL",
+         "HARARE.CMV"},
+        {"ABCDEFGHIJKL  S             C", "ABCDEFGHIJKL", "S", "C"},
+        // A line that ends early leaves the later fields empty; blanks before a name stay.
+        {"OATS.PLT      SILT", "OATS.PLT", "SILT", ""},
+        {"  P", "  P", "", ""},
+        {"", "", "", ""},
+        // Only 12 characters a field: what stands in columns 13-14 or after 40 is no name.
+        {"PLANTNAMEXXXYYSOILNAMEXXXXYYCLIMATENAMEXZZZ", "PLANTNAMEXXX", "SOILNAMEXXXX",
+         "CLIMATENAMEX"},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        EXPECT_EQ(RunListField(line, 0), c.plant) << c.line;
+        EXPECT_EQ(RunListField(line, 1), c.soil) << c.line;
+        EXPECT_EQ(RunListField(line, 2), c.climate) << c.line;
+    }
+    EXPECT_TRUE(isBlankRunLine("    "));
+    EXPECT_FALSE(isBlankRunLine("   x"));
+}
+
 TEST(RunListOrder, PlantsOutermostClimatesInnermost) {
     RunLists lists{{"P1", "P2"}, {"S1"}, {"C1", "C2", "C3"}};
     std::vector<std::string> seen;
