@@ -10,7 +10,8 @@
 
 namespace tav {
 
-// How a run ended: the one description every front end and renderer reads.
+// How a run ended, as the run driver gives it (a PredictionResult carries it as its stop and
+// stopStage).
 enum class RunEnd {
     Complete,        // through to the outcome (or a perennial's notice)
     NoSoilHorizons,  // stopped by the soil ratings
