@@ -8,8 +8,6 @@
 #include <string>
 
 #include "common/climate_kind.h"
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "common/climate_kind.h"
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"
@@ -19,8 +17,10 @@
 #include "tav/engine/factors.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction_page.h"
+#include "tav/engine/run_driver.h"
 #include "tav/engine/soil.h"
-#include "tests/support/step_reports.h"
+#include "tav/render/text/run_context.h"
+#include "tav/render/text/run_report.h"
 
 namespace {
 
@@ -136,18 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tav::RunContext run{context, report, nullptr, path, "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
     tav::EngineState e;
     tav::LoadFactorNames(e);
+    // The run as the console program makes it: the run driver, then the report of the finished
+    // run and its phase lines.
+    const tav::StepContext steps = run.steps();
+    const tav::ParsedPlant parsedPlant = tav::ParsePlantFile(path);
+    const tav::ParsedSoil soil = tav::ParseSoilFile(std::string(steps.soilPath));
     try {
-        tav::ReadPlantFile(e, path, context.reportMode, report);
-        tav::ReadSoilFile(e, run);
-        if (tav::RateSoilFactors(e, run) != tav::SoilOutcome::Continue) return 0;
-        tav::ReadClimateFile(e, run);
-        tav::PrintClimateInputs(e, run);
-        tav::PrintLrCalendar(e, run);
-        if (e.soilStopFlag != 0) return 0;
-        tav::FindGlrs(e, run);
-        if (e.sumdu != 9999) tav::FindSeasons(e, run);
-        tav::PrintOutcome(e, run);
+        const tav::RunInputs inputs{&parsedPlant, &soil, nullptr, steps.climatePath};
+        const tav::RunEnd end = tav::DriveRun(e, steps.settings, inputs);
+        tav::KeepPeriodHeadings(context, e);
         tav::WritePhaseLines(run, e);
+        tav::WriteRunReport(e, run, parsedPlant, end);
+        if (end != tav::RunEnd::Complete) return 0;
     } catch (const tav::FatalError&) {
         return 0;  // an error report, the program's defined end for unusable data
     }

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"
