@@ -96,7 +96,7 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(ThreadPool& pool) : pool_(pool) {
+ParsedRunList::ParsedRunList(batch::ThreadPool& pool) : pool_(pool) {
     pool_.startTasks();
 }
 
@@ -114,7 +114,7 @@ namespace {
 template <typename Parsed>
 const Parsed* readOnce(std::map<std::string, std::unique_ptr<Parsed>>& files,
                        const std::string& path, Parsed (*parse)(const std::string&),
-                       ThreadPool& pool) {
+                       batch::ThreadPool& pool) {
     auto& parsed = files[path];
     if (!parsed) {
         parsed = std::make_unique<Parsed>();

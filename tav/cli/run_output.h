@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/thread_pool.h"
 #include "tav/cli/run_list.h"
-#include "tav/cli/thread_pool.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/plant_file.h"
@@ -51,7 +51,7 @@ class ParsedRunList {
   public:
     // Reads the files as they are added, on the pool's threads (without threads, on this one in
     // finish), so that a batch reads them while it reads its run list.
-    explicit ParsedRunList(ThreadPool& pool);
+    explicit ParsedRunList(batch::ThreadPool& pool);
     ~ParsedRunList();
     ParsedRunList(const ParsedRunList&) = delete;
     ParsedRunList& operator=(const ParsedRunList&) = delete;
@@ -68,7 +68,7 @@ class ParsedRunList {
     RunInputs inputs(const RunList::Indices& run) const;
 
   private:
-    ThreadPool& pool_;
+    batch::ThreadPool& pool_;
     std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
     std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
     std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
