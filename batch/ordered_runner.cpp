@@ -136,48 +136,56 @@ void RunOrdered(ThreadPool& pool, const OrderedSteps& steps) {
     };
 
     pool.start(job);
-    try {
-        for (long long i = 0;; ++i) {
-            {
-                std::unique_lock lock(m);
-                if (i - nextToWrite >= window) {
-                    // The ring is full: go on once a quarter of it is written, so that this
-                    // thread is woken once for several chunks.
-                    resumeAt = i - window + std::max<long long>(1, window / 4);
-                    written.wait(lock, [&] { return closing || nextToWrite >= resumeAt; });
-                    resumeAt = 0;
-                }
-                if (closing) break;
-            }
-            // The slot is the writer's no more: it has written the chunk that held it.
-            Slot& c = ring[slotOf(i)];
-            if (!steps.prepare(slotOf(i))) break;
-            c.index = i;
-            c.failure = nullptr;
-            {
-                std::lock_guard lock(m);
-                queue.push_back(&c);
-                ++queued;
-            }
-            work.notify_one();
-            if (steps.advance) steps.advance(slotOf(i));
-        }
+    // A chunk that cannot be prepared ends the run as a serial run would end there: the chunks
+    // before it are made and reach the sink, then its exception goes on.
+    std::exception_ptr prepareFailure;
+    for (long long i = 0;; ++i) {
         {
             std::unique_lock lock(m);
-            allQueued = true;
-            finished.notify_all();
-            work.notify_all();  // the workers without a chunk end now, while the others finish
-            resumeAt = std::max<long long>(queued, 1);
-            written.wait(lock, [&] { return closing || nextToWrite == queued; });
+            if (i - nextToWrite >= window) {
+                // The ring is full: go on once a quarter of it is written, so that this thread is
+                // woken once for several chunks.
+                resumeAt = i - window + std::max<long long>(1, window / 4);
+                written.wait(lock, [&] { return closing || nextToWrite >= resumeAt; });
+                resumeAt = 0;
+            }
+            if (closing) break;
         }
-    } catch (...) {
-        // A chunk could not be prepared: the workers and the writer are stopped before the error
-        // goes on, as threads left at the job would wait forever.
-        stopThreads();
-        throw;
+        // The slot is the writer's no more: it has written the chunk that held it.
+        Slot& c = ring[slotOf(i)];
+        try {
+            if (!steps.prepare(slotOf(i))) break;
+        } catch (...) {
+            prepareFailure = std::current_exception();
+            break;
+        }
+        c.index = i;
+        c.failure = nullptr;
+        {
+            std::lock_guard lock(m);
+            queue.push_back(&c);
+            ++queued;
+        }
+        work.notify_one();
+        try {
+            if (steps.advance) steps.advance(slotOf(i));
+        } catch (...) {
+            prepareFailure = std::current_exception();
+            break;
+        }
+    }
+    {
+        std::unique_lock lock(m);
+        allQueued = true;
+        finished.notify_all();
+        work.notify_all();  // the workers without a chunk end now, while the others finish
+        resumeAt = std::max<long long>(queued, 1);
+        written.wait(lock, [&] { return closing || nextToWrite == queued; });
     }
     stopThreads();
+    // A chunk made or written before the one that could not be prepared failed first.
     if (failure) std::rethrow_exception(failure);
+    if (prepareFailure) std::rethrow_exception(prepareFailure);
 }
 
 }  // namespace tav::batch

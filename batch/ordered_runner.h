@@ -38,9 +38,9 @@ struct OrderedSteps {
 std::size_t OrderedWindow(const ThreadPool& pool);
 
 // Runs every chunk through the steps on `pool` (at least two threads; with fewer, the steps run
-// one after another on this thread, as worker 1). An exception of any step stops the others
-// (chunks being made are finished, none is begun) and is thrown again here once every thread is
-// done; of a chunk's, the first in chunk order.
+// one after another on this thread, as worker 1). The first step to throw, in chunk order, ends
+// the run: the chunks before its chunk reach the sink, none after (chunks being made are
+// finished, none is begun), and its exception is thrown again here once every thread is done.
 void RunOrdered(ThreadPool& pool, const OrderedSteps& steps);
 
 }  // namespace tav::batch
