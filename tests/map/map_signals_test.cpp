@@ -1,0 +1,95 @@
+// A map ended by a signal leaves none of its work files behind: every signal whose default ends
+// the process removes them before it ends the map.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/map/map_fixture.h"
+
+namespace tav::map::test {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Scratch;
+
+// The names in `dir` that hold ".tmp-" (the work files), and whether one of them holds data.
+std::vector<std::string> workFiles(const std::string& dir, bool* written = nullptr) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename();
+        if (name.find(".tmp-") == std::string::npos) continue;
+        names.push_back(name);
+        if (written && fs::file_size(e.path(), ec) > 0 && !ec) *written = true;
+    }
+    return names;
+}
+
+TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
+    Scratch s;
+    // One block of 256 x 256 cells: far more than the map does before it is stopped.
+    const ClimateInput base = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"));
+    ClimateGrid g;
+    g.width = 256;
+    g.height = 256;
+    g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
+        return variedClimate(base, c, r);
+    };
+    writeClimateGrid(s, "g", g);
+    const std::string program = std::string(TAV_BIN_DIR) + "/tav-map";
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
+        const std::string out = "out-" + std::to_string(sig);
+        const char* jobs = sig % 2 == 0 ? "1" : "2";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The map starts with every signal at its default, as from a shell.
+            for (int other = 1; other < NSIG; ++other) std::signal(other, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execl(program.c_str(), "tav-map", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
+                    "SOILS/DEEPLOAM.SOL", "--grid", "g/grid.json", "-o", out.c_str(), "--jobs",
+                    jobs, "--quiet", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Stopped once the map's work file is there (GDAL has written its header).
+        bool writing = false;
+        int status = 0;
+        bool ended = false;
+        for (int wait = 0; wait < 60000 && !writing && !ended; ++wait) {
+            workFiles(s.path(out), &writing);
+            if (!writing) {
+                ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        if (!ended) {
+            ::kill(pid, sig);
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        }
+        ASSERT_TRUE(writing) << "the map never wrote its work file (signal " << sig << ")";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+        EXPECT_EQ(workFiles(s.path(out)), std::vector<std::string>{}) << "signal " << sig;
+        EXPECT_FALSE(s.exists(out + "/MAIZE.tif")) << "signal " << sig;
+    }
+}
+
+}  // namespace
+}  // namespace tav::map::test
