@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
@@ -19,24 +20,40 @@ namespace tav::batch {
 
 namespace {
 
-// The work files a signal handler removes. A handler may only read plain memory and call
-// async-signal-safe functions (unlink, sigaction, raise): the names lie in static storage, and a
-// slot's name is complete before its flag says it is in use.
-constexpr int kSlots = 64;
-constexpr std::size_t kNameSize = 4096;
-char gNames[kSlots][kNameSize];
-std::atomic<int> gArmed[kSlots];
-std::mutex gSlotsM;  // guards the taking and giving back of slots among threads
-bool gTaken[kSlots];
-static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the flags");
+// The files a signal handler removes. A handler may only read plain memory and call
+// async-signal-safe functions (unlink, sigaction, raise): the names lie in slots that are never
+// freed, in blocks linked once made, and a slot's name is complete before its flag says it is in
+// use.
+}  // namespace
+
+struct SignalSlot {
+    std::atomic<int> armed{0};
+    char* name = nullptr;  // kept for the slot's next use
+    std::size_t capacity = 0;
+};
+namespace {
+
+using Slot = SignalSlot;
+struct Block {
+    Slot slots[256];
+    std::atomic<Block*> next{nullptr};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Block*>::is_always_lock_free,
+              "a signal handler reads the flags and the links");
+Block gFirst;
+Block* gLast = &gFirst;        // guarded by gSlotsM
+std::mutex gSlotsM;            // guards the taking and giving back of slots among threads
+std::vector<Slot*>* gFree;     // the slots not in use, guarded by gSlotsM
+std::size_t gUsedInFirst = 0;  // slots of gFirst handed out so far
 
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,
                                   SIGALRM, SIGTERM, SIGUSR1, SIGUSR2};
 
 extern "C" void removeWorkFilesAndEnd(int sig) {
     const int saved = errno;
-    for (int i = 0; i < kSlots; ++i)
-        if (gArmed[i].load(std::memory_order_acquire)) ::unlink(gNames[i]);
+    for (Block* b = &gFirst; b; b = b->next.load(std::memory_order_acquire))
+        for (Slot& slot : b->slots)
+            if (slot.armed.load(std::memory_order_acquire)) ::unlink(slot.name);
     errno = saved;
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -66,30 +83,74 @@ void installHandlers() {
     (void)installed;
 }
 
-// The slot holding `name`, or -1 when the name is too long or every slot is taken (the file is
-// then left to the normal removal alone).
-int arm(const std::string& name) {
-    if (name.size() >= kNameSize) return -1;
+// A slot that holds `name` for the handlers.
+Slot* arm(const std::string& name) {
+    installHandlers();
     std::lock_guard lock(gSlotsM);
-    for (int i = 0; i < kSlots; ++i) {
-        if (gTaken[i]) continue;
-        gTaken[i] = true;
-        std::memcpy(gNames[i], name.c_str(), name.size() + 1);
-        gArmed[i].store(1, std::memory_order_release);
-        return i;
+    if (!gFree) gFree = new std::vector<Slot*>();  // lives as long as the process
+    Slot* slot;
+    if (gUsedInFirst < std::size(gFirst.slots)) {
+        slot = &gFirst.slots[gUsedInFirst++];
+    } else {
+        if (gFree->empty()) {
+            Block* b = new Block();  // never freed: a handler may be walking the blocks
+            for (Slot& s : b->slots) gFree->push_back(&s);
+            gLast->next.store(b, std::memory_order_release);
+            gLast = b;
+        }
+        slot = gFree->back();
+        gFree->pop_back();
     }
-    return -1;
+    // The slot is not armed: no handler reads its name while it changes.
+    if (slot->capacity < name.size() + 1) {
+        delete[] slot->name;
+        slot->capacity = name.size() + 1;
+        slot->name = new char[slot->capacity];
+    }
+    std::memcpy(slot->name, name.c_str(), name.size() + 1);
+    slot->armed.store(1, std::memory_order_release);
+    return slot;
 }
 
-void disarm(int& slot) {
-    if (slot < 0) return;
-    gArmed[slot].store(0, std::memory_order_release);
+void disarm(Slot* slot) {
+    if (!slot) return;
+    slot->armed.store(0, std::memory_order_release);
     std::lock_guard lock(gSlotsM);
-    gTaken[slot] = false;
-    slot = -1;
+    if (!gFree) gFree = new std::vector<Slot*>();
+    gFree->push_back(slot);
 }
 
 }  // namespace
+
+RemovedOnSignal::RemovedOnSignal(const std::string& path) : slot_(arm(path)) {}
+
+RemovedOnSignal::RemovedOnSignal(RemovedOnSignal&& other) noexcept
+    : slot_(std::exchange(other.slot_, nullptr)) {}
+
+RemovedOnSignal& RemovedOnSignal::operator=(RemovedOnSignal&& other) noexcept {
+    if (this != &other) {
+        forget();
+        slot_ = std::exchange(other.slot_, nullptr);
+    }
+    return *this;
+}
+
+void RemovedOnSignal::forget() {
+    disarm(slot_);
+    slot_ = nullptr;
+}
+
+BlockEndingSignals::BlockEndingSignals() {
+    installHandlers();
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int sig : kEndingSignals) sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &old_);
+}
+
+BlockEndingSignals::~BlockEndingSignals() {
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+}
 
 WorkFile::WorkFile(const std::string& path) : path_(path) {
     struct stat st {};
@@ -104,20 +165,18 @@ WorkFile::WorkFile(const std::string& path) : path_(path) {
     std::vector<char> name(path.begin(), path.end());
     const char suffix[] = ".tmp-XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);
-    // The ending signals wait while the file is made and its name given to their handler, so
-    // that no moment leaves it behind.
-    installHandlers();
-    sigset_t ending, old;
-    sigemptyset(&ending);
-    for (const int sig : kEndingSignals) sigaddset(&ending, sig);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &old);
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    const int error = errno;
-    if (fd_ >= 0) {
-        workPath_ = name.data();
-        slot_ = arm(workPath_);
+    int error = 0;
+    {
+        // The ending signals wait while the file is made and its name given to their handler,
+        // so that no moment leaves it behind.
+        const BlockEndingSignals blocked;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        error = errno;
+        if (fd_ >= 0) {
+            workPath_ = name.data();
+            removal_ = RemovedOnSignal(workPath_);
+        }
     }
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (fd_ < 0)
         throw FatalError(path + ": cannot create a work file beside it: " + std::strerror(error));
 }
@@ -148,7 +207,7 @@ void WorkFile::commit() {
                          " to it: " + std::strerror(error));
     }
     done_ = true;
-    disarm(slot_);
+    removal_.forget();
 }
 
 void WorkFile::discard() {
@@ -158,7 +217,7 @@ void WorkFile::discard() {
     }
     if (!done_) ::unlink(workPath_.c_str());
     done_ = true;
-    disarm(slot_);
+    removal_.forget();
 }
 
 }  // namespace tav::batch

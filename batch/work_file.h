@@ -12,6 +12,38 @@
 
 namespace tav::batch {
 
+struct SignalSlot;
+
+// Holds a file's name for removal by the signals that end the process, until forgotten (at the
+// latest when destroyed). For work files that are made under a name of their own; the caller
+// blocks the signals (BlockEndingSignals) while it makes the file and arms its name, so that no
+// moment leaves the file behind.
+class RemovedOnSignal {
+  public:
+    RemovedOnSignal() = default;
+    explicit RemovedOnSignal(const std::string& path);
+    ~RemovedOnSignal() { forget(); }
+    RemovedOnSignal(RemovedOnSignal&& other) noexcept;
+    RemovedOnSignal& operator=(RemovedOnSignal&& other) noexcept;
+    // The file is the program's own again (renamed into place, or removed).
+    void forget();
+
+  private:
+    SignalSlot* slot_ = nullptr;
+};
+
+// While it lives, the signals that end the process wait on this thread.
+class BlockEndingSignals {
+  public:
+    BlockEndingSignals();
+    ~BlockEndingSignals();
+    BlockEndingSignals(const BlockEndingSignals&) = delete;
+    BlockEndingSignals& operator=(const BlockEndingSignals&) = delete;
+
+  private:
+    sigset_t old_;
+};
+
 class WorkFile {
   public:
     // Makes the empty work file beside `path`; FatalError naming `path` when it cannot be made.
@@ -34,7 +66,7 @@ class WorkFile {
   private:
     std::string path_, workPath_;
     int fd_ = -1;
-    int slot_ = -1;  // in the registry of work files a signal removes
+    RemovedOnSignal removal_;
     mode_t mode_ = 0;
     bool done_ = false;
 };
