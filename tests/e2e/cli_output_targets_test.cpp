@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -208,13 +207,7 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // The batch starts with every signal at its default, as from a shell.
-            for (int other = 1; other < NSIG; ++other) std::signal(other, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            const rlimit noCore{0, 0};  // a quit dumps no core
-            ::setrlimit(RLIMIT_CORE, &noCore);
+            tav::e2e::defaultSignalsForChild();
             if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);

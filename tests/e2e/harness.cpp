@@ -1,10 +1,12 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +209,15 @@ std::string compareGolden(const std::string& text, const std::string& name) {
         }
     }
     return name + ": differs (line ends or trailing bytes)";
+}
+
+void defaultSignalsForChild() {
+    for (int sig = 1; sig < NSIG; ++sig) std::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
 }
 
 }  // namespace tav::e2e

@@ -66,4 +66,8 @@ std::string readable(const std::string& text);
 
 std::string sourceDir();
 
+// In a child just forked, before it starts a program: every signal at its default and none
+// blocked, as from a shell, and no core dump, so that a test can end the program with any signal.
+void defaultSignalsForChild();
+
 }  // namespace tav::e2e

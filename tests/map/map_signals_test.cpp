@@ -2,7 +2,6 @@
 // the process removes them before it ends the map.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,13 +52,7 @@ TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // The map starts with every signal at its default, as from a shell.
-            for (int other = 1; other < NSIG; ++other) std::signal(other, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
+            e2e::defaultSignalsForChild();
             if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
