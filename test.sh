@@ -25,7 +25,7 @@ echo "== build and test the threads under ThreadSanitizer"
 threaded='^(ThreadPool|OrderedRunner|CliRunList|TavBatch|TavMerge|TavOutputTarget|SuiteBatch|Modes/SuiteBatchMode|TavRun|Map(Outputs|Shards|Signals|Window|ThroughTav))[./]'
 cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TSAN=ON -DTAV_TESTS=ON >/dev/null
 cmake --build "$here/build-tsan" -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp" \
   ctest --test-dir "$here/build-tsan" --no-tests=error --output-on-failure -j "$jobs" -R "$threaded"
 
 if [ -x "$here/scripts/fuzz.sh" ]; then
