@@ -5,13 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -63,19 +61,9 @@ TEST(ClimateImportSignals, AnImportEndedByASignalLeavesNoWorkFile) {
             ::_exit(127);
         }
         // Ended once its first work files are there.
-        bool staging = false, ended = false;
-        int status = 0;
-        for (int wait = 0; wait < 60000 && !staging && !ended; ++wait) {
-            staging = newFiles(s.path("CLIMATES")).size() >= 2;
-            if (!staging) {
-                ended = ::waitpid(pid, &status, WNOHANG) == pid;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        if (!ended) {
-            ::kill(pid, sig);
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        }
+        bool staging = false;
+        const int status = signalWhenReady(
+            pid, [&] { return newFiles(s.path("CLIMATES")).size() >= 2; }, sig, staging);
         ASSERT_TRUE(staging) << "the import never staged its files (signal " << sig << ")";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
         EXPECT_EQ(newFiles(s.path("CLIMATES")), std::vector<std::string>{}) << "signal " << sig;

@@ -6,11 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/map/map_fixture.h"
@@ -64,19 +62,14 @@ TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
         }
         // Stopped once the map's work file is there (GDAL has written its header).
         bool writing = false;
-        int status = 0;
-        bool ended = false;
-        for (int wait = 0; wait < 60000 && !writing && !ended; ++wait) {
-            workFiles(s.path(out), &writing);
-            if (!writing) {
-                ended = ::waitpid(pid, &status, WNOHANG) == pid;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        if (!ended) {
-            ::kill(pid, sig);
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        }
+        const int status = e2e::signalWhenReady(
+            pid,
+            [&] {
+                bool written = false;
+                workFiles(s.path(out), &written);
+                return written;
+            },
+            sig, writing);
         ASSERT_TRUE(writing) << "the map never wrote its work file (signal " << sig << ")";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
         EXPECT_EQ(workFiles(s.path(out)), std::vector<std::string>{}) << "signal " << sig;
