@@ -191,6 +191,9 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     }
 }
 
+// The cells a thread takes at a time.
+constexpr std::size_t kChunk = 256;
+
 // Predicts every cell of a block on the pool's threads while the caller reads and writes other
 // blocks. The cells are independent, so the result is the same for any number of threads.
 class BlockJob {
@@ -225,8 +228,6 @@ class BlockJob {
     }
 
   private:
-    static constexpr std::size_t kChunk = 256;
-
     void work() {
         for (;;) {
             const std::size_t from = next_.fetch_add(kChunk);
@@ -388,10 +389,14 @@ int RunMap(const MapOptions& o) {
             batch::Progress::CellsLine(o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" +
                                                           std::to_string(o.shards) + ":"
                                                     : std::string("map")));
-        batch::ThreadPool pool(st.jobs);
         long long done = 0;
         // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
         const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+        // A thread for each chunk of the largest block at the most: more would only wait.
+        const std::size_t chunks =
+            (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) /
+            kChunk;
+        batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
         std::vector<Window> outs;
         for (int ty = 0; ty < pieceGrid.height; ty += tile.y)
             for (int tx = 0; tx < pieceGrid.width; tx += tile.x)
