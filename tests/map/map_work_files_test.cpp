@@ -1,5 +1,6 @@
-// A map ended by a signal leaves none of its work files behind: every signal whose default ends
-// the process removes them before it ends the map.
+// The map's files are made as work files and renamed into place: a file replaced keeps its
+// permissions, and a map ended by a signal leaves none of its work files behind (every signal
+// whose default ends the process removes them before it ends the map).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -75,6 +76,43 @@ TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
         EXPECT_EQ(workFiles(s.path(out)), std::vector<std::string>{}) << "signal " << sig;
         EXPECT_FALSE(s.exists(out + "/MAIZE.tif")) << "signal " << sig;
     }
+}
+
+TEST(MapWorkFiles, AReplacedOutputKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+    Scratch s;
+    const ClimateInput base = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"));
+    ClimateGrid g;
+    g.width = 3;
+    g.height = 2;
+    g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
+        return variedClimate(base, c, r);
+    };
+    writeClimateGrid(s, "g", g);
+    const std::vector<std::string> args = {"--plant", "PLANTS/GENERAL/MAIZE.PLT",
+                                           "--soil",  "SOILS/DEEPLOAM.SOL",
+                                           "--grid",  "g/grid.json",
+                                           "-o",      "out",
+                                           "--quiet"};
+    const e2e::Result first = s.run("tav-map", "", args);
+    ASSERT_EQ(first.status, 0) << runDiff(first);
+    const char* const outputs[] = {"out/MAIZE.tif", "out/MAIZE_best_ovlr.png",
+                                   "out/MAIZE_best_start.png", "out/MAIZE_classes.csv"};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const char* f : outputs) {
+        struct stat st {};
+        ASSERT_EQ(::stat(s.path(f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << f;
+        ASSERT_EQ(::chmod(s.path(f).c_str(), 0640), 0) << f;
+    }
+    const e2e::Result again = s.run("tav-map", "", args);
+    ASSERT_EQ(again.status, 0) << runDiff(again);
+    for (const char* f : outputs) {
+        struct stat st {};
+        ASSERT_EQ(::stat(s.path(f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << f;
+    }
+    EXPECT_EQ(workFiles(s.path("out")), std::vector<std::string>{});
 }
 
 }  // namespace
