@@ -198,9 +198,9 @@ void WorkFile::commit() {
         fd_ = -1;
     }
     // mkstemp makes the file private; a result file keeps the permissions of the file it
-    // replaces, or gets those of any new file.
-    if (::chmod(workPath_.c_str(), mode_) != 0 ||
-        std::rename(workPath_.c_str(), path_.c_str()) != 0) {
+    // replaces, or gets those of any new file (a file system without permissions keeps its own).
+    (void)::chmod(workPath_.c_str(), mode_);
+    if (std::rename(workPath_.c_str(), path_.c_str()) != 0) {
         const int error = errno;
         discard();
         throw FatalError(path_ + ": cannot rename the work file " + workPath_ +
