@@ -33,17 +33,22 @@ std::vector<std::string> workFiles(const std::string& dir, bool* written = nullp
     return names;
 }
 
-TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
-    Scratch s;
-    // One block of 256 x 256 cells: far more than the map does before it is stopped.
+// The grid g/grid.json of `width` x `height` cells, each a climate of its own.
+void writeVariedGrid(const Scratch& s, int width, int height) {
     const ClimateInput base = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"));
     ClimateGrid g;
-    g.width = 256;
-    g.height = 256;
+    g.width = width;
+    g.height = height;
     g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
         return variedClimate(base, c, r);
     };
     writeClimateGrid(s, "g", g);
+}
+
+TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
+    Scratch s;
+    // One block of 256 x 256 cells: far more than the map does before it is stopped.
+    writeVariedGrid(s, 256, 256);
     const std::string program = std::string(TAV_BIN_DIR) + "/tav-map";
     for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
         const std::string out = "out-" + std::to_string(sig);
@@ -80,14 +85,7 @@ TEST(MapSignals, AMapEndedByASignalLeavesNoWorkFile) {
 
 TEST(MapWorkFiles, AReplacedOutputKeepsItsPermissionsAndANewOneFollowsTheUmask) {
     Scratch s;
-    const ClimateInput base = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"));
-    ClimateGrid g;
-    g.width = 3;
-    g.height = 2;
-    g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
-        return variedClimate(base, c, r);
-    };
-    writeClimateGrid(s, "g", g);
+    writeVariedGrid(s, 3, 2);
     const std::vector<std::string> args = {"--plant", "PLANTS/GENERAL/MAIZE.PLT",
                                            "--soil",  "SOILS/DEEPLOAM.SOL",
                                            "--grid",  "g/grid.json",
