@@ -174,7 +174,7 @@ if(TAV_TESTS)
   set_tests_properties(installed_suite PROPERTIES RESOURCE_LOCK install_from_build)
   # The package test installs on this machine: not from a sanitized build, whose programs need
   # the sanitizers' runtime.
-  if(NOT TAV_SANITIZE)
+  if(NOT TAV_SANITIZE AND NOT TAV_TSAN)
     add_test(NAME debian_package
              COMMAND ${CMAKE_SOURCE_DIR}/tests/install/test-deb.sh ${CMAKE_BINARY_DIR})
     set_tests_properties(debian_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
