@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tav/shell/tav_state.h"
+#include "tav/console/tav_state.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "tav/shell/report_notice.h"
+#include "tav/console/report_notice.h"
 
 #include "common/printer.h"
 

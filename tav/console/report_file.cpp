@@ -1,4 +1,4 @@
-#include "tav/shell/report_file.h"
+#include "tav/console/report_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

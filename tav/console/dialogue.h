@@ -2,7 +2,7 @@
 // the name prompt and the options menu between runs.
 #pragma once
 
-#include "tav/shell/tav_state.h"
+#include "tav/console/tav_state.h"
 
 namespace tav {
 

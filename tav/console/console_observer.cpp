@@ -1,4 +1,4 @@
-#include "tav/shell/console_observer.h"
+#include "tav/console/console_observer.h"
 
 #include "tav/engine/soil.h"
 

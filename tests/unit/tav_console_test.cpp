@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tav/shell/batch_summary.h"
-#include "tav/shell/report_file_name.h"
-#include "tav/shell/startup.h"
+#include "tav/console/batch_summary.h"
+#include "tav/console/report_file_name.h"
+#include "tav/console/startup.h"
 
 namespace tav {
 namespace {

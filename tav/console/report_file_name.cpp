@@ -1,4 +1,4 @@
-#include "tav/shell/report_file_name.h"
+#include "tav/console/report_file_name.h"
 
 #include "common/files.h"
 #include "common/number_format.h"

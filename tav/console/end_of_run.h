@@ -6,10 +6,10 @@
 
 #include "common/files.h"
 #include "common/text_out.h"
+#include "tav/console/report_file.h"
+#include "tav/console/tav_state.h"
 #include "tav/engine/engine_state.h"
 #include "tav/render/text/report_copy.h"
-#include "tav/shell/report_file.h"
-#include "tav/shell/tav_state.h"
 
 namespace tav {
 

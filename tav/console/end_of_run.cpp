@@ -1,6 +1,6 @@
-#include "tav/shell/end_of_run.h"
+#include "tav/console/end_of_run.h"
 
-#include "tav/shell/report_notice.h"
+#include "tav/console/report_notice.h"
 
 namespace tav {
 

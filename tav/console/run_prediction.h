@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/text_out.h"
+#include "tav/console/tav_state.h"
 #include "tav/render/text/report_header.h"
-#include "tav/shell/tav_state.h"
 
 namespace tav {
 

@@ -1,14 +1,14 @@
-#include "tav/shell/run_prediction.h"
+#include "tav/console/run_prediction.h"
 
 #include <optional>
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "tav/console/console_observer.h"
+#include "tav/console/end_of_run.h"
+#include "tav/console/report_file.h"
 #include "tav/engine/run_driver.h"
 #include "tav/render/text/run_report.h"
-#include "tav/shell/console_observer.h"
-#include "tav/shell/end_of_run.h"
-#include "tav/shell/report_file.h"
 
 namespace tav {
 

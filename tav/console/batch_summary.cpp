@@ -1,11 +1,11 @@
-#include "tav/shell/batch_summary.h"
+#include "tav/console/batch_summary.h"
 
 #include "common/files.h"
 #include "common/number_format.h"
 #include "common/text_out.h"
 #include "formats/run_list.h"
-#include "tav/shell/report_file.h"
-#include "tav/shell/user_name.h"
+#include "tav/console/report_file.h"
+#include "tav/console/user_name.h"
 
 namespace tav {
 

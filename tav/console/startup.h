@@ -6,7 +6,7 @@
 
 #include "common/chain_context.h"
 #include "common/console.h"
-#include "tav/shell/tav_state.h"
+#include "tav/console/tav_state.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "tav/shell/user_name.h"
+#include "tav/console/user_name.h"
 
 namespace tav {
 

@@ -1,14 +1,14 @@
-#include "tav/shell/dialogue.h"
+#include "tav/console/dialogue.h"
 
 #include <optional>
 
 #include "common/catalogue.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
-#include "tav/shell/report_file_name.h"
-#include "tav/shell/report_notice.h"
-#include "tav/shell/run_prediction.h"
-#include "tav/shell/user_name.h"
+#include "tav/console/report_file_name.h"
+#include "tav/console/report_notice.h"
+#include "tav/console/run_prediction.h"
+#include "tav/console/user_name.h"
 
 namespace tav {
 

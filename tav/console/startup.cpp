@@ -1,14 +1,14 @@
-#include "tav/shell/startup.h"
+#include "tav/console/startup.h"
 
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
 #include "formats/run_list.h"
+#include "tav/console/batch_summary.h"
+#include "tav/console/dialogue.h"
+#include "tav/console/report_notice.h"
+#include "tav/console/run_prediction.h"
 #include "tav/engine/factors.h"
-#include "tav/shell/batch_summary.h"
-#include "tav/shell/dialogue.h"
-#include "tav/shell/report_notice.h"
-#include "tav/shell/run_prediction.h"
 
 namespace tav {
 

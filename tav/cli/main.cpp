@@ -1,6 +1,6 @@
 #include "common/program.h"
 #include "tav/cli/command_line.h"
-#include "tav/shell/startup.h"
+#include "tav/console/startup.h"
 
 int main(int argc, char** argv) {
     // A subcommand as the first argument runs the command line; otherwise the console program.
