@@ -1,0 +1,158 @@
+# One prediction and batches: the command line's JSON and CSV as R values.
+
+tav_kind <- function(kind) {
+    if (is.null(kind)) return(0L)
+    kinds <- c("CML", "CMV", "CTL", "CTV", "CWL", "CWV")
+    if (is.numeric(kind) && length(kind) == 1L && !is.na(kind) && kind %in% 1:6)
+        return(as.integer(kind))
+    if (is.character(kind) && length(kind) == 1L && !is.na(kind)) {
+        k <- match(toupper(sub("^[.]", "", kind)), kinds)
+        if (!is.na(k)) return(k)
+    }
+    tav_value_error(paste0("kind must be 1 to 6 or one of ", paste(kinds, collapse = " "),
+                           ", not ", format(kind)), sys.call(-1))
+}
+
+# Members of the JSON that hold numbers kept in single precision (the rest are whole numbers).
+tav_real_members <- c("lgs", "dlfactor_pc", "dlfactor_man", "optimum_per_period", "texture")
+tav_real_objects <- list(plant_data = NULL, soil_values = NULL, depths = NULL,
+                         climate_inputs = c("daylength", "solar"), water = c("aetcf", "max_store"))
+
+tav_stops <- c("no soil horizons", "texture too hard", "error")
+tav_classes <- c("high", "moderate", "low", "nil", "rapid death")
+
+# The rating class of an OVLR: 0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death.
+tav_class_of <- function(ovlr) {
+    i <- ifelse(is.na(ovlr), NA_integer_,
+                findInterval(ovlr, c(0, 3, 5, 7, 9), rightmost.closed = FALSE))
+    factor(tav_classes[i], levels = tav_classes, ordered = TRUE)
+}
+
+tav_null_na <- function(x, real) {
+    if (is.null(x)) return(if (real) NA_real_ else NA_integer_)
+    x
+}
+
+tav_numbers <- function(x, real) {
+    if (is.null(x)) return(if (real) NA_real_ else NA_integer_)
+    if (is.list(x)) x <- unlist(lapply(x, tav_null_na, real = real))
+    if (real) as.double(x) else as.integer(x)
+}
+
+# The JSON object of one run as an R list: every member under its name, nulls as NA, numbers
+# as double or integer vectors by what they hold, `stop` and `stop_stage` as factors, and
+# `lgs_code` and `ovlr_class` added beside `lgs` and `ovlr`.
+tav_result <- function(json) {
+    j <- jsonlite::fromJSON(json, simplifyVector = FALSE)
+    out <- lapply(names(j), function(m) {
+        v <- j[[m]]
+        if (m %in% c("schema", "run", "climate_kind", "soil_glr")) return(tav_numbers(v, FALSE))
+        if (m %in% c("plant", "soil", "climate", "message", "soil_site", "climate_site",
+                     "period_heading"))
+            return(if (is.null(v)) NA_character_ else v)
+        if (m == "perennial") return(isTRUE(v))
+        if (m %in% c("periods", "warnings"))
+            return(as.character(unlist(v)))
+        if (m == "dummy_factors") return(as.integer(unlist(v)))
+        if (m == "stop") return(factor(if (is.null(v)) NA else v, levels = tav_stops))
+        if (m == "stop_stage")
+            return(factor(if (is.null(v)) NA else v, levels = c("soil", "quality")))
+        if (m %in% tav_real_members) return(tav_numbers(v, TRUE))
+        if (m %in% names(tav_real_objects) || m %in% c("soil_lr", "lr")) {
+            if (is.null(v)) return(NA)
+            real <- m %in% names(tav_real_objects)
+            reals <- tav_real_objects[[m]]
+            return(lapply(stats::setNames(names(v), names(v)), function(k) {
+                tav_numbers(v[[k]], real && (is.null(reals) || k %in% reals))
+            }))
+        }
+        if (is.list(v) && !length(names(v))) {
+            x <- unlist(lapply(v, function(e) if (is.null(e)) NA else e))
+            return(if (is.numeric(x) && all(x == round(x), na.rm = TRUE)) as.integer(x) else x)
+        }
+        if (is.null(v)) NA else v
+    })
+    names(out) <- names(j)
+    if (!is.null(out$lgs)) {
+        code <- ifelse(is.na(out$lgs), NA, ifelse(out$lgs == 88, "ran_out",
+                                                  ifelse(out$lgs == 99, "death", "")))
+        out$lgs_code <- factor(code, levels = c("", "ran_out", "death"))
+    }
+    if (!is.null(out$ovlr)) out$ovlr_class <- tav_class_of(out$ovlr)
+    out
+}
+
+#' @export
+tav_predict <- function(plant, soil, climate, kind = NULL) {
+    k <- tav_kind(kind)
+    plant <- tav_as_file(plant, "tav_plant", tav_read_plant, "plant")
+    soil <- tav_as_file(soil, "tav_soil", tav_read_soil, "soil")
+    climate <- tav_as_file(climate, "tav_climate", tav_read_climate, "climate")
+    json <- tav_checked(.tav_predict(plant$ptr, soil$ptr, climate$ptr, plant$path, soil$path,
+                                     climate$path, k))
+    tav_result(json)
+}
+
+tav_paths <- function(x, what) {
+    if (inherits(x, "tav_file")) x <- list(x)
+    if (is.list(x)) {
+        ok <- vapply(x, function(e) inherits(e, "tav_file") ||
+                         (is.character(e) && length(e) == 1L), TRUE)
+        if (!all(ok)) tav_value_error(paste0(what, " must be paths or files read by tavsuite"),
+                                      sys.call(-1))
+        x <- vapply(x, function(e) if (is.character(e)) e else e$path, "")
+    }
+    if (!is.character(x) || !length(x) || anyNA(x))
+        tav_value_error(paste0(what, " must name at least one file"), sys.call(-1))
+    path.expand(x)
+}
+
+# Column types of the command line's CSV tables; a column not named here is read as R reads it.
+tav_csv_types <- c(run = "integer", plant = "character", soil = "character",
+                   climate = "character", climate_kind = "integer", start = "integer",
+                   start_label = "character", lgs = "numeric", lgs_code = "character",
+                   ovlr = "integer", soil_glr = "integer", stop = "character",
+                   factor = "integer", factor_name = "character", period = "integer",
+                   period_label = "character", lr = "integer")
+
+tav_frame <- function(csv) {
+    header <- strsplit(sub("\r?\n.*", "", csv), ",", fixed = TRUE)[[1]]
+    types <- tav_csv_types[header]
+    types[is.na(types)] <- NA_character_
+    names(types) <- header
+    df <- utils::read.csv(text = csv, colClasses = types, na.strings = "",
+                          stringsAsFactors = FALSE, check.names = FALSE)
+    if ("lgs_code" %in% names(df)) {
+        df$lgs_code[is.na(df$lgs_code)] <- ""
+        df$lgs_code <- factor(df$lgs_code, levels = c("", "ran_out", "death"))
+    }
+    if ("stop" %in% names(df)) {
+        df$stop[is.na(df$stop)] <- ""
+        df$stop <- factor(df$stop, levels = c("", "perennial", tav_stops))
+    }
+    for (col in intersect(c("best_class", "class"), names(df)))
+        df[[col]] <- factor(df[[col]], levels = tav_classes, ordered = TRUE)
+    df
+}
+
+#' @export
+tav_batch <- function(plants, soils, climates, jobs = 1, table = "seasons") {
+    plants <- tav_paths(plants, "plants")
+    soils <- tav_paths(soils, "soils")
+    climates <- tav_paths(climates, "climates")
+    if (!is.numeric(jobs) || length(jobs) != 1L || is.na(jobs) || jobs < 1 || jobs != round(jobs))
+        tav_value_error("jobs must be a whole number of 1 or more")
+    if (!is.character(table) || length(table) != 1L || is.na(table))
+        tav_value_error("table must be one name")
+    res <- tav_checked(.tav_batch(plants, soils, climates, 0L, as.integer(min(jobs, 1024)),
+                                  table))
+    df <- tav_frame(res$csv)
+    if (length(res$errors)) {
+        attr(df, "errors") <- res$errors
+        warning(structure(class = c("tav_run_warning", "warning", "condition"),
+                          list(message = paste0(length(res$errors), " run(s) could not be made: ",
+                                                paste(res$errors, collapse = "; ")),
+                               call = sys.call(), errors = res$errors)))
+    }
+    df
+}
