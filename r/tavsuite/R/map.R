@@ -117,17 +117,23 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     out <- terra::writeStop(out)
 
     labels <- trimws(setup$labels)
-    names(out) <- c(paste("LGS, start", labels), paste("OVLR, start", labels),
-                    "best start (period of the year, 0 none)",
-                    "best OVLR (9 when no start gives a season)")
+    layers <- c(paste("LGS, start", labels), paste("OVLR, start", labels),
+                "best start (period of the year, 0 none)",
+                "best OVLR (9 when no start gives a season)")
+    names(out) <- layers
+    # The class layers' labels are their categories' column, named as the layer.
+    category <- function(value, label, layer) {
+        df <- data.frame(value = value, label = label)
+        names(df)[2] <- layers[layer]
+        df
+    }
     starts <- tav_period_of_year(k, start, 1:12)
-    terra::set.cats(out, layer = 25, value = data.frame(value = c(0, starts),
-                                                       label = c("no season", labels)))
+    terra::set.cats(out, layer = 25, value = category(c(0, starts), c("no season", labels), 25))
     terra::coltab(out, layer = 25) <- data.frame(
         value = c(0, starts), col = c(grDevices::rgb(0.35, 0.35, 0.35),
                                       vapply(1:12, tav_column_colour, "")))
-    terra::set.cats(out, layer = 26, value = data.frame(
-        value = 0:9, label = paste(0:9, tav_classes[c(1, 1, 1, 2, 2, 3, 3, 4, 4, 5)])))
+    terra::set.cats(out, layer = 26, value = category(
+        0:9, paste(0:9, tav_classes[c(1, 1, 1, 2, 2, 3, 3, 4, 4, 5)]), 26))
     terra::coltab(out, layer = 26) <- data.frame(value = 0:9,
                                                  col = tav_class_colours[c(1, 1, 1, 2, 2, 3, 3,
                                                                            4, 4, 5)])

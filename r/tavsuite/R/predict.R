@@ -21,10 +21,11 @@ tav_real_objects <- list(plant_data = NULL, soil_values = NULL, depths = NULL,
 tav_stops <- c("no soil horizons", "texture too hard", "error")
 tav_classes <- c("high", "moderate", "low", "nil", "rapid death")
 
-# The rating class of an OVLR: 0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death.
+# The rating class of an OVLR: 0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death; NA for
+# the 88 of a season that ran out of periods (no rating).
 tav_class_of <- function(ovlr) {
-    i <- ifelse(is.na(ovlr), NA_integer_,
-                findInterval(ovlr, c(0, 3, 5, 7, 9), rightmost.closed = FALSE))
+    i <- ifelse(is.na(ovlr) | ovlr < 0 | ovlr > 9, NA_integer_,
+                findInterval(ovlr, c(0, 3, 5, 7, 9)))
     factor(tav_classes[i], levels = tav_classes, ordered = TRUE)
 }
 
@@ -52,12 +53,13 @@ tav_result <- function(json) {
             return(if (is.null(v)) NA_character_ else v)
         if (m == "perennial") return(isTRUE(v))
         if (m %in% c("periods", "warnings"))
-            return(as.character(unlist(v)))
+            return(if (is.null(v)) NA_character_ else as.character(unlist(v)))
         if (m == "dummy_factors") return(as.integer(unlist(v)))
         if (m == "stop") return(factor(if (is.null(v)) NA else v, levels = tav_stops))
         if (m == "stop_stage")
             return(factor(if (is.null(v)) NA else v, levels = c("soil", "quality")))
         if (m %in% tav_real_members) return(tav_numbers(v, TRUE))
+        if (m %in% c("glr", "tu", "du", "ovlr")) return(tav_numbers(v, FALSE))
         if (m %in% names(tav_real_objects) || m %in% c("soil_lr", "lr")) {
             if (is.null(v)) return(NA)
             real <- m %in% names(tav_real_objects)
