@@ -17,8 +17,12 @@
     .Call(`_tavsuite_tav_map_setup`, plantPath, soilPath, kind, start, items, width, height, geotransform, crsWkt, jobs)
 }
 
-.tav_map_block <- function(setup, values, row0, rows) {
-    .Call(`_tavsuite_tav_map_block`, setup, values, row0, rows)
+.tav_map_start <- function(setup, values, row0, rows) {
+    .Call(`_tavsuite_tav_map_start`, setup, values, row0, rows)
+}
+
+.tav_map_finish <- function(setup) {
+    .Call(`_tavsuite_tav_map_finish`, setup)
 }
 
 .tav_map_warnings <- function(setup) {

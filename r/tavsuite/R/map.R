@@ -107,12 +107,21 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     for (r in items) terra::readStart(r)
     on.exit(for (r in items) terra::readStop(r), add = TRUE)
     terra::writeStart(out, filename = "")
-    for (row in seq(1L, height, by = rows)) {
+    read_block <- function(row) {
         n <- min(rows, height - row + 1L)
-        values <- unlist(lapply(items, terra::readValues, row = row, nrows = n, mat = FALSE),
-                         use.names = FALSE)
-        bands <- tav_checked(.tav_map_block(setup$ptr, as.double(values), row - 1L, n))
-        terra::writeValues(out, bands, row, n)
+        as.double(unlist(lapply(items, terra::readValues, row = row, nrows = n, mat = FALSE),
+                         use.names = FALSE))
+    }
+    # While the threads predict one block, this thread reads the next and writes the one before.
+    starts <- seq(1L, height, by = rows)
+    tav_checked(.tav_map_start(setup$ptr, read_block(1L), 0L, min(rows, height)))
+    for (i in seq_along(starts)) {
+        following <- if (i < length(starts)) read_block(starts[i + 1])
+        bands <- tav_checked(.tav_map_finish(setup$ptr))
+        if (!is.null(following))
+            tav_checked(.tav_map_start(setup$ptr, following, starts[i + 1] - 1L,
+                                       min(rows, height - starts[i + 1] + 1L)))
+        terra::writeValues(out, bands, starts[i], min(rows, height - starts[i] + 1L))
     }
     out <- terra::writeStop(out)
 

@@ -75,9 +75,9 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
-// tav_map_block
-SEXP tav_map_block(SEXP setup, NumericVector values, int row0, int rows);
-RcppExport SEXP _tavsuite_tav_map_block(SEXP setupSEXP, SEXP valuesSEXP, SEXP row0SEXP, SEXP rowsSEXP) {
+// tav_map_start
+SEXP tav_map_start(SEXP setup, NumericVector values, int row0, int rows);
+RcppExport SEXP _tavsuite_tav_map_start(SEXP setupSEXP, SEXP valuesSEXP, SEXP row0SEXP, SEXP rowsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -85,7 +85,18 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< NumericVector >::type values(valuesSEXP);
     Rcpp::traits::input_parameter< int >::type row0(row0SEXP);
     Rcpp::traits::input_parameter< int >::type rows(rowsSEXP);
-    rcpp_result_gen = Rcpp::wrap(tav_map_block(setup, values, row0, rows));
+    rcpp_result_gen = Rcpp::wrap(tav_map_start(setup, values, row0, rows));
+    return rcpp_result_gen;
+END_RCPP
+}
+// tav_map_finish
+SEXP tav_map_finish(SEXP setup);
+RcppExport SEXP _tavsuite_tav_map_finish(SEXP setupSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type setup(setupSEXP);
+    rcpp_result_gen = Rcpp::wrap(tav_map_finish(setup));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -106,7 +117,8 @@ static const R_CallMethodDef CallEntries[] = {
     {"_tavsuite_tav_predict", (DL_FUNC) &_tavsuite_tav_predict, 7},
     {"_tavsuite_tav_batch", (DL_FUNC) &_tavsuite_tav_batch, 6},
     {"_tavsuite_tav_map_setup", (DL_FUNC) &_tavsuite_tav_map_setup, 10},
-    {"_tavsuite_tav_map_block", (DL_FUNC) &_tavsuite_tav_map_block, 4},
+    {"_tavsuite_tav_map_start", (DL_FUNC) &_tavsuite_tav_map_start, 4},
+    {"_tavsuite_tav_map_finish", (DL_FUNC) &_tavsuite_tav_map_finish, 1},
     {"_tavsuite_tav_map_warnings", (DL_FUNC) &_tavsuite_tav_map_warnings, 1},
     {NULL, NULL, 0}
 };

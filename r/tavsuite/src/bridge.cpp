@@ -253,6 +253,23 @@ SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
 
 namespace {
 
+// One block of cells being predicted: its inputs, its bands and the threads' shared counters.
+struct MapBlock {
+    std::size_t cells = 0;
+    std::vector<double> values;    // the items' bands, as R gave them
+    std::vector<double> latitude;  // of each cell, without a daylength raster
+    std::vector<double> bands;     // band-major
+    std::vector<uint8_t> fault;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<int> left{0};  // threads still at the block
+    std::mutex failLock;
+    std::size_t failAt = 0;  // the first chunk that failed, by cell order
+    std::string failure;
+    Waiter waiter;
+    std::function<void(int)> job;
+};
+
 // What every block of one map shares: the plant and soil read once, the climate frame, and the
 // latitudes' transformation when there is no daylength raster.
 struct MapSetup {
@@ -266,6 +283,15 @@ struct MapSetup {
     std::vector<int> items;  // the item index of each raster given, in the order given
     std::unique_ptr<tav::cli::ThreadPool> pool;  // the threads that predict the cells
     tav::map::MapWarnings warnings;              // of the blocks predicted so far
+    std::unique_ptr<MapBlock> block;             // the block being predicted, if any
+
+    ~MapSetup() {
+        // A block still running (its R loop interrupted) ends before its buffers go.
+        if (block) {
+            block->cancel = true;
+            if (pool && pool->size() > 0) pool->wait();
+        }
+    }
 };
 
 }  // namespace
@@ -317,96 +343,113 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
     });
 }
 
-// Predicts the cells of rows [row0, row0 + rows) of the map. `values` holds, for each raster in
+namespace {
+
+// Predicts the cells [from, to) of a block, each from a fresh engine, as `tav map` does.
+void computeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t to) {
+    const std::size_t cells = b.cells;
+    tav::map::CellValues cell;
+    cell.fill(NAN);
+    tav::ParsedClimate climate;
+    tav::PredictionResult r;  // its storage serves every cell of the thread
+    for (std::size_t c = from; c < to; ++c) {
+        for (std::size_t k = 0; k < st.items.size(); ++k) {
+            const double* v = b.values.data() + k * 12 * cells + c;
+            for (int p = 0; p < 12; ++p) cell[st.items[k] * 12 + p] = v[p * cells];
+        }
+        tav::map::CellBandValues out = tav::map::NodataBands();
+        const double lat = st.latitudes ? b.latitude[c] : NAN;
+        tav::map::CellFault f = tav::map::CellClimate(st.frame, cell, lat, climate.input);
+        if (f == tav::map::kCellOk) {
+            tav::EngineState state;
+            tav::PredictParsed(state, st.files, st.plant, st.soil, climate, r);
+            out = tav::map::CellBands(r, st.kind, st.start);
+            if (r.stop != tav::RunStop::None) f = tav::map::kCellSoilStopped;
+        }
+        for (int band = 0; band < tav::map::kBandCount; ++band)
+            b.bands[band * cells + c] = out[band] == tav::map::kNodata ? NA_REAL : out[band];
+        b.fault[c] = f;
+    }
+}
+
+void work(const MapSetup& st, MapBlock& b) {
+    constexpr std::size_t kChunk = 256;
+    for (;;) {
+        if (b.cancel) return;
+        const std::size_t from = b.next.fetch_add(kChunk);
+        if (from >= b.cells) return;
+        try {
+            computeCells(st, b, from, std::min(b.cells, from + kChunk));
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> lock(b.failLock);
+            if (from < b.failAt) {
+                b.failAt = from;
+                b.failure = e.what();
+            }
+            b.next = b.cells;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// Starts predicting the cells of rows [row0, row0 + rows) of the map on the setup's threads and
+// returns at once, so that R reads the next block meanwhile. `values` holds, for each raster in
 // the order of the setup, its 12 bands of the block's cells (cell-major within a band, as terra
-// reads them). Returns the 26 bands band-major (NaN for nodata) and the count of each cell fault.
-// [[Rcpp::export(.tav_map_block)]]
-SEXP tav_map_block(SEXP setup, NumericVector values, int row0, int rows) {
+// reads them).
+// [[Rcpp::export(.tav_map_start)]]
+SEXP tav_map_start(SEXP setup, NumericVector values, int row0, int rows) {
     return guarded([&]() -> SEXP {
         MapSetup& st = const_cast<MapSetup&>(parsedOf<MapSetup>(setup, "map"));
-        const std::size_t cells = static_cast<std::size_t>(rows) * st.grid.width;
-        if (static_cast<std::size_t>(values.size()) != cells * 12 * st.items.size())
+        if (st.block) throw tav::cli::UsageError("a block of the map is still being predicted");
+        auto b = std::make_unique<MapBlock>();
+        b->cells = static_cast<std::size_t>(rows) * st.grid.width;
+        if (static_cast<std::size_t>(values.size()) != b->cells * 12 * st.items.size())
             throw tav::cli::UsageError("the block's values do not fit its cells");
-        std::vector<double> latitude;
-        if (st.latitudes) st.latitudes->find({0, row0, st.grid.width, rows}, latitude);
-        NumericVector out(Rcpp::no_init(cells * tav::map::kBandCount));
-        std::vector<uint8_t> fault(cells, tav::map::kCellOk);
-        const double* in = values.begin();
-        double* bands = out.begin();
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> cancel{false};
-        constexpr std::size_t kChunk = 256;
-        std::mutex failLock;
-        std::string failureText;
-        std::size_t failAt = cells;
-
-        // Predicts the cells [from, to) of the block, each from a fresh engine, as `tav map` does.
-        const auto compute = [&](std::size_t from, std::size_t to) {
-            tav::map::CellValues cell;
-            cell.fill(NAN);
-            tav::ParsedClimate climate;
-            tav::PredictionResult r;
-            for (std::size_t c = from; c < to; ++c) {
-                for (std::size_t k = 0; k < st.items.size(); ++k) {
-                    const double* v = in + k * 12 * cells + c;
-                    for (int p = 0; p < 12; ++p) cell[st.items[k] * 12 + p] = v[p * cells];
-                }
-                tav::map::CellBandValues b = tav::map::NodataBands();
-                const double lat = st.latitudes ? latitude[c] : NAN;
-                tav::map::CellFault f = tav::map::CellClimate(st.frame, cell, lat, climate.input);
-                if (f == tav::map::kCellOk) {
-                    tav::EngineState state;
-                    tav::PredictParsed(state, st.files, st.plant, st.soil, climate, r);
-                    b = tav::map::CellBands(r, st.kind, st.start);
-                    if (r.stop != tav::RunStop::None) f = tav::map::kCellSoilStopped;
-                }
-                for (int band = 0; band < tav::map::kBandCount; ++band)
-                    bands[band * cells + c] = b[band] == tav::map::kNodata ? NA_REAL : b[band];
-                fault[c] = f;
-            }
-        };
-        const auto work = [&](int) {
-            for (;;) {
-                if (cancel) return;
-                const std::size_t from = next.fetch_add(kChunk);
-                if (from >= cells) return;
-                try {
-                    compute(from, std::min(cells, from + kChunk));
-                } catch (const std::exception& e) {
-                    std::lock_guard<std::mutex> lock(failLock);
-                    if (from < failAt) {
-                        failAt = from;
-                        failureText = e.what();
-                    }
-                    next = cells;
-                    return;
-                }
-            }
-        };
-
-        tav::cli::ThreadPool& pool = *st.pool;
-        bool interrupted = false;
-        if (pool.size() == 0) {
-            work(0);
+        b->values.assign(values.begin(), values.end());
+        if (st.latitudes) st.latitudes->find({0, row0, st.grid.width, rows}, b->latitude);
+        b->bands.resize(b->cells * tav::map::kBandCount);
+        b->fault.assign(b->cells, tav::map::kCellOk);
+        b->failAt = b->cells;
+        MapBlock& block = *b;
+        st.block = std::move(b);
+        if (st.pool->size() == 0) {
+            work(st, block);
+            block.waiter.done();
         } else {
-            Waiter waiter;
-            std::atomic<int> left{pool.size()};
-            const std::function<void(int)> job = [&](int i) {
-                work(i);
-                if (--left == 0) waiter.done();
+            block.left = st.pool->size();
+            block.job = [&st, &block](int) {
+                work(st, block);
+                if (--block.left == 0) block.waiter.done();
             };
-            pool.start(job);
-            interrupted = waiter.wait(cancel);
-            pool.wait();
+            st.pool->start(block.job);
         }
+        return R_NilValue;
+    });
+}
+
+// Waits for the block started last (watching for an interrupt) and returns its 26 bands,
+// band-major, NaN for nodata.
+// [[Rcpp::export(.tav_map_finish)]]
+SEXP tav_map_finish(SEXP setup) {
+    return guarded([&]() -> SEXP {
+        MapSetup& st = const_cast<MapSetup&>(parsedOf<MapSetup>(setup, "map"));
+        if (!st.block) throw tav::cli::UsageError("no block of the map is being predicted");
+        MapBlock& b = *st.block;
+        const bool interrupted = b.waiter.wait(b.cancel);
+        if (st.pool->size() > 0) st.pool->wait();
+        std::unique_ptr<MapBlock> done = std::move(st.block);
         if (interrupted) return List::create(_["interrupted"] = true);
-        if (failAt < cells) throw tav::FatalError(failureText);
-        for (uint8_t f : fault) {
+        if (b.failAt < b.cells) throw tav::FatalError(b.failure);
+        for (uint8_t f : b.fault) {
             if (f == tav::map::kCellOk) continue;
             ++st.warnings.cells[f];
             if (f == tav::map::kCellSoilStopped) ++st.warnings.stoppedBySoil[st.files.soilPath];
         }
-        return wrap(out);
+        NumericVector out(Rcpp::no_init(b.bands.size()));
+        std::copy(b.bands.begin(), b.bands.end(), out.begin());
+        return out;
     });
 }
 

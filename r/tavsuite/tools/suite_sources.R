@@ -88,9 +88,11 @@ if (identical(args[1], "makevars")) {
         "# Written by configure from the suite's sources (tools/suite_sources.R).",
         "CXX_STD = CXX20",
         paste("PKG_CPPFLAGS = -Isuite", gdal_cflags),
-        # The suite's arithmetic rounds single-precision values at defined places.
-        "PKG_CXXFLAGS = -ffp-contract=off",
-        paste("PKG_LIBS =", gdal_libs),
+        # The suite's arithmetic rounds single-precision values at defined places. Only the
+        # package's entry points are exported, and the linker drops the suite's code that they
+        # do not reach (the console programs' terminal and printer, the command line's output).
+        "PKG_CXXFLAGS = -ffp-contract=off -fvisibility=hidden -ffunction-sections -fdata-sections",
+        paste("PKG_LIBS =", gdal_libs, "-Wl,--gc-sections"),
         paste("OBJECTS =", paste(c(own_objs, objs), collapse = " \\\n    ")),
         "",
         # The first rule is make's goal: the package's shared object.
