@@ -102,29 +102,6 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
                                         terra::crs(ref), as.integer(min(jobs, 1024))))
 
     out <- terra::rast(ref, nlyrs = 26)
-    # Blocks of about a quarter of a million cells: few calls, bounded memory.
-    rows <- max(1L, min(height, as.integer(262144 %/% width)))
-    for (r in items) terra::readStart(r)
-    on.exit(for (r in items) terra::readStop(r), add = TRUE)
-    terra::writeStart(out, filename = "")
-    read_block <- function(row) {
-        n <- min(rows, height - row + 1L)
-        as.double(unlist(lapply(items, terra::readValues, row = row, nrows = n, mat = FALSE),
-                         use.names = FALSE))
-    }
-    # While the threads predict one block, this thread reads the next and writes the one before.
-    starts <- seq(1L, height, by = rows)
-    tav_checked(.tav_map_start(setup$ptr, read_block(1L), 0L, min(rows, height)))
-    for (i in seq_along(starts)) {
-        following <- if (i < length(starts)) read_block(starts[i + 1])
-        bands <- tav_checked(.tav_map_finish(setup$ptr))
-        if (!is.null(following))
-            tav_checked(.tav_map_start(setup$ptr, following, starts[i + 1] - 1L,
-                                       min(rows, height - starts[i + 1] + 1L)))
-        terra::writeValues(out, bands, starts[i], min(rows, height - starts[i] + 1L))
-    }
-    out <- terra::writeStop(out)
-
     labels <- trimws(setup$labels)
     layers <- c(paste("LGS, start", labels), paste("OVLR, start", labels),
                 "best start (period of the year, 0 none)",
@@ -146,6 +123,34 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     terra::coltab(out, layer = 26) <- data.frame(value = 0:9,
                                                  col = tav_class_colours[c(1, 1, 1, 2, 2, 3, 3,
                                                                            4, 4, 5)])
+    # Blocks of about a quarter of a million cells (few calls, bounded memory), in whole rows of
+    # 256 where the grid is wide enough, so that tiles of 256 are decoded once.
+    rows <- 262144 %/% width
+    if (rows >= 256) rows <- rows %/% 256 * 256
+    rows <- as.integer(max(1L, min(height, rows)))
+    for (r in items) terra::readStart(r)
+    on.exit(for (r in items) terra::readStop(r), add = TRUE)
+    terra::writeStart(out, filename = "")
+    read_block <- function(row) {
+        n <- min(rows, height - row + 1L)
+        lapply(items, function(r) {
+            v <- terra::readValues(r, row = row, nrows = n, mat = FALSE)
+            if (is.double(v)) v else as.double(v)
+        })
+    }
+    # While the threads predict one block, this thread reads the next and writes the one before.
+    first <- seq(1L, height, by = rows)
+    tav_checked(.tav_map_start(setup$ptr, read_block(1L), 0L, min(rows, height)))
+    for (i in seq_along(first)) {
+        following <- if (i < length(first)) read_block(first[i + 1])
+        bands <- tav_checked(.tav_map_finish(setup$ptr))
+        if (!is.null(following))
+            tav_checked(.tav_map_start(setup$ptr, following, first[i + 1] - 1L,
+                                       min(rows, height - first[i + 1] + 1L)))
+        terra::writeValues(out, bands, first[i], min(rows, height - first[i] + 1L))
+    }
+    out <- terra::writeStop(out)
+
     text <- .tav_map_warnings(setup$ptr)
     if (is.character(text) && nzchar(text)) {
         lines <- sub("^tav map: warning: ", "", strsplit(text, "\n", fixed = TRUE)[[1]])

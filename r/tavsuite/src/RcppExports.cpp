@@ -76,13 +76,13 @@ BEGIN_RCPP
 END_RCPP
 }
 // tav_map_start
-SEXP tav_map_start(SEXP setup, NumericVector values, int row0, int rows);
+SEXP tav_map_start(SEXP setup, List values, int row0, int rows);
 RcppExport SEXP _tavsuite_tav_map_start(SEXP setupSEXP, SEXP valuesSEXP, SEXP row0SEXP, SEXP rowsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< SEXP >::type setup(setupSEXP);
-    Rcpp::traits::input_parameter< NumericVector >::type values(valuesSEXP);
+    Rcpp::traits::input_parameter< List >::type values(valuesSEXP);
     Rcpp::traits::input_parameter< int >::type row0(row0SEXP);
     Rcpp::traits::input_parameter< int >::type rows(rowsSEXP);
     rcpp_result_gen = Rcpp::wrap(tav_map_start(setup, values, row0, rows));

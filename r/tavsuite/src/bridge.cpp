@@ -256,9 +256,10 @@ namespace {
 // One block of cells being predicted: its inputs, its bands and the threads' shared counters.
 struct MapBlock {
     std::size_t cells = 0;
-    std::vector<double> values;    // the items' bands, as R gave them
-    std::vector<double> latitude;  // of each cell, without a daylength raster
-    std::vector<double> bands;     // band-major
+    std::vector<const double*> values;  // each item's 12 bands, in R's vectors (kept alive)
+    SEXP keep = R_NilValue;             // the R list that holds them, preserved while in use
+    std::vector<double> latitude;       // of each cell, without a daylength raster
+    std::vector<double> bands;          // band-major
     std::vector<uint8_t> fault;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> cancel{false};
@@ -290,6 +291,7 @@ struct MapSetup {
         if (block) {
             block->cancel = true;
             if (pool && pool->size() > 0) pool->wait();
+            R_ReleaseObject(block->keep);
         }
     }
 };
@@ -354,7 +356,7 @@ void computeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t
     tav::PredictionResult r;  // its storage serves every cell of the thread
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
-            const double* v = b.values.data() + k * 12 * cells + c;
+            const double* v = b.values[k] + c;
             for (int p = 0; p < 12; ++p) cell[st.items[k] * 12 + p] = v[p * cells];
         }
         tav::map::CellBandValues out = tav::map::NodataBands();
@@ -399,19 +401,27 @@ void work(const MapSetup& st, MapBlock& b) {
 // the order of the setup, its 12 bands of the block's cells (cell-major within a band, as terra
 // reads them).
 // [[Rcpp::export(.tav_map_start)]]
-SEXP tav_map_start(SEXP setup, NumericVector values, int row0, int rows) {
+SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
     return guarded([&]() -> SEXP {
         MapSetup& st = const_cast<MapSetup&>(parsedOf<MapSetup>(setup, "map"));
         if (st.block) throw tav::cli::UsageError("a block of the map is still being predicted");
         auto b = std::make_unique<MapBlock>();
         b->cells = static_cast<std::size_t>(rows) * st.grid.width;
-        if (static_cast<std::size_t>(values.size()) != b->cells * 12 * st.items.size())
-            throw tav::cli::UsageError("the block's values do not fit its cells");
-        b->values.assign(values.begin(), values.end());
+        if (static_cast<std::size_t>(values.size()) != st.items.size())
+            throw tav::cli::UsageError("the block has not the map's items");
+        for (R_xlen_t k = 0; k < values.size(); ++k) {
+            SEXP v = values[k];
+            if (TYPEOF(v) != REALSXP || static_cast<std::size_t>(XLENGTH(v)) != b->cells * 12)
+                throw tav::cli::UsageError("the block's values do not fit its cells");
+            b->values.push_back(REAL(v));
+        }
         if (st.latitudes) st.latitudes->find({0, row0, st.grid.width, rows}, b->latitude);
         b->bands.resize(b->cells * tav::map::kBandCount);
         b->fault.assign(b->cells, tav::map::kCellOk);
         b->failAt = b->cells;
+        // The threads read R's vectors without R: they stay alive until the block is finished.
+        b->keep = values;
+        R_PreserveObject(b->keep);
         MapBlock& block = *b;
         st.block = std::move(b);
         if (st.pool->size() == 0) {
@@ -440,6 +450,7 @@ SEXP tav_map_finish(SEXP setup) {
         const bool interrupted = b.waiter.wait(b.cancel);
         if (st.pool->size() > 0) st.pool->wait();
         std::unique_ptr<MapBlock> done = std::move(st.block);
+        R_ReleaseObject(b.keep);
         if (interrupted) return List::create(_["interrupted"] = true);
         if (b.failAt < b.cells) throw tav::FatalError(b.failure);
         for (uint8_t f : b.fault) {
