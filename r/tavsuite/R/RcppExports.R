@@ -29,3 +29,7 @@
     .Call(`_tavsuite_tav_map_warnings`, setup)
 }
 
+.tav_palette <- function() {
+    .Call(`_tavsuite_tav_palette`)
+}
+

@@ -7,10 +7,8 @@ tav_raster_error <- function(message, call = sys.call(-1)) {
 
 tav_periods_per_year <- c(12L, 12L, 36L, 36L, 52L, 52L)
 
-# Rating-class colours of the best-OVLR picture, and one colour per column of the climate round
-# the colour wheel for the best start (as the map's quick-look pictures draw them).
-tav_class_colours <- grDevices::rgb(c(0.10, 0.65, 1.00, 0.99, 0.84), c(0.59, 0.85, 1.00, 0.68, 0.10),
-                                    c(0.25, 0.42, 0.75, 0.38, 0.11))
+# One colour per column of the climate round the colour wheel for the best start, as the map's
+# quick-look picture draws it.
 
 tav_column_colour <- function(column) {
     h <- (column - 1) / 12 * 6
@@ -113,16 +111,15 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
         names(df)[2] <- layers[layer]
         df
     }
+    palette <- .tav_palette()
     starts <- tav_period_of_year(k, start, 1:12)
-    terra::set.cats(out, layer = 25, value = category(c(0, starts), c("no season", labels), 25))
+    terra::set.cats(out, layer = 25, value = category(c(0, starts),
+                                                      c(palette$no_season_name, labels), 25))
     terra::coltab(out, layer = 25) <- data.frame(
-        value = c(0, starts), col = c(grDevices::rgb(0.35, 0.35, 0.35),
-                                      vapply(1:12, tav_column_colour, "")))
-    terra::set.cats(out, layer = 26, value = category(
-        0:9, paste(0:9, tav_classes[c(1, 1, 1, 2, 2, 3, 3, 4, 4, 5)]), 26))
-    terra::coltab(out, layer = 26) <- data.frame(value = 0:9,
-                                                 col = tav_class_colours[c(1, 1, 1, 2, 2, 3, 3,
-                                                                           4, 4, 5)])
+        value = c(0, starts), col = c(palette$no_season, vapply(1:12, tav_column_colour, "")))
+    # The best OVLR in the suite's class palette: each class in one colour, as a map of classes.
+    terra::set.cats(out, layer = 26, value = category(0:9, paste(0:9, palette$class_of), 26))
+    terra::coltab(out, layer = 26) <- data.frame(value = 0:9, col = palette$class_colour)
     # Blocks of about a quarter of a million cells (few calls, bounded memory), in whole rows of
     # 256 where the grid is wide enough, so that tiles of 256 are decoded once.
     rows <- 262144 %/% width

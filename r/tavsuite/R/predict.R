@@ -19,14 +19,15 @@ tav_real_objects <- list(plant_data = NULL, soil_values = NULL, depths = NULL,
                          climate_inputs = c("daylength", "solar"), water = c("aetcf", "max_store"))
 
 tav_stops <- c("no soil horizons", "texture too hard", "error")
-tav_classes <- c("high", "moderate", "low", "nil", "rapid death")
+# The rating classes of the suite's palette, best first (high, moderate, low, nil, rapid death).
+tav_classes <- function() .tav_palette()$classes
 
-# The rating class of an OVLR: 0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death; NA for
+# The rating class of an OVLR (0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death); NA for
 # the 88 of a season that ran out of periods (no rating).
 tav_class_of <- function(ovlr) {
-    i <- ifelse(is.na(ovlr) | ovlr < 0 | ovlr > 9, NA_integer_,
-                findInterval(ovlr, c(0, 3, 5, 7, 9)))
-    factor(tav_classes[i], levels = tav_classes, ordered = TRUE)
+    palette <- .tav_palette()
+    i <- ifelse(is.na(ovlr) | ovlr < 0 | ovlr > 9, NA_integer_, ovlr + 1L)
+    factor(palette$class_of[i], levels = palette$classes, ordered = TRUE)
 }
 
 tav_null_na <- function(x, real) {
@@ -133,7 +134,7 @@ tav_frame <- function(csv) {
         df$stop <- factor(df$stop, levels = c("", "perennial", tav_stops))
     }
     for (col in intersect(c("best_class", "class"), names(df)))
-        df[[col]] <- factor(df[[col]], levels = tav_classes, ordered = TRUE)
+        df[[col]] <- factor(df[[col]], levels = tav_classes(), ordered = TRUE)
     df
 }
 

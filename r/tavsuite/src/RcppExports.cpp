@@ -111,6 +111,16 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// tav_palette
+SEXP tav_palette();
+RcppExport SEXP _tavsuite_tav_palette() {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    rcpp_result_gen = Rcpp::wrap(tav_palette());
+    return rcpp_result_gen;
+END_RCPP
+}
 
 static const R_CallMethodDef CallEntries[] = {
     {"_tavsuite_tav_read", (DL_FUNC) &_tavsuite_tav_read, 2},
@@ -120,6 +130,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_tavsuite_tav_map_start", (DL_FUNC) &_tavsuite_tav_map_start, 4},
     {"_tavsuite_tav_map_finish", (DL_FUNC) &_tavsuite_tav_map_finish, 1},
     {"_tavsuite_tav_map_warnings", (DL_FUNC) &_tavsuite_tav_map_warnings, 1},
+    {"_tavsuite_tav_palette", (DL_FUNC) &_tavsuite_tav_palette, 0},
     {NULL, NULL, 0}
 };
 

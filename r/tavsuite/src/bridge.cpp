@@ -29,6 +29,7 @@
 #include "tav/map/latitude.h"
 #include "tav/map/manifest.h"
 #include "tav/map/map_warnings.h"
+#include "tav/render/class_palette.h"
 #include "tav/render/csv/result_csv.h"
 
 using namespace Rcpp;
@@ -469,5 +470,26 @@ SEXP tav_map_finish(SEXP setup) {
 SEXP tav_map_warnings(SEXP setup) {
     return guarded([&]() -> SEXP {
         return wrap(tav::map::WarningText(parsedOf<MapSetup>(setup, "map").warnings));
+    });
+}
+
+// The suite's one class palette: the name and colour of each rating's class, and the colour of
+// a cell without a season.
+// [[Rcpp::export(.tav_palette)]]
+SEXP tav_palette() {
+    return guarded([&]() -> SEXP {
+        CharacterVector className(10), classColour(10), ratingColour(10);
+        for (int r = 0; r <= 9; ++r) {
+            const tav::palette::RatingClass& c = tav::palette::RatingClassOf(r);
+            className[r] = c.name;
+            classColour[r] = c.colour().hex;
+            ratingColour[r] = tav::palette::RatingColour(r).hex;
+        }
+        CharacterVector classes;
+        for (const auto& c : tav::palette::kRatingClasses) classes.push_back(c.name);
+        return List::create(_["classes"] = classes, _["class_of"] = className,
+                            _["class_colour"] = classColour, _["rating_colour"] = ratingColour,
+                            _["no_season"] = tav::palette::kNoSeason.hex,
+                            _["no_season_name"] = tav::palette::kNoSeasonName);
     });
 }
