@@ -187,7 +187,17 @@ SEXP tav_predict(SEXP plant, SEXP soil, SEXP climate, std::string plantPath, std
         tav::EngineState state = tav::cli::FreshState();
         std::string out;
         const std::string message = tav::cli::AppendRun(out, state, files, &inputs, 1, options);
-        if (!message.empty()) return failure("tav_run_error", message);
+        if (!message.empty()) {
+            // The run again, for the parts of its failure (a file's fault, with its line).
+            try {
+                tav::EngineState again = tav::cli::FreshState();
+                tav::PredictionResult r;
+                tav::PredictParsed(again, files, *inputs.plant, *inputs.soil, *inputs.climate, r);
+            } catch (const tav::FatalError& e) {
+                if (tav::cli::ErrorText(e) == message) return failure(e);
+            }
+            return failure("tav_run_error", message);
+        }
         return wrap(out);
     });
 }

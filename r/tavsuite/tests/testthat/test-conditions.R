@@ -62,3 +62,23 @@ test_that("an object whose pointer did not survive a save is refused plainly", {
                              sample_file("CLIMATES/MONTHS/ACTUAL/OXFORD.CML")),
                  "read the file again", class = "tav_value_error")
 })
+
+test_that("a file that reads but fails the run is a tav_file_error naming it", {
+    dir <- tempfile("nld")
+    dir.create(dir)
+    # A plant file cut just before relationship 4's parameters reads, but has no NLD to run with.
+    maize <- readLines(sample_file("PLANTS/GENERAL/MAIZE.PLT"))
+    reln <- grep("^Reln", maize)
+    writeLines(maize[1:(reln[4] - 1)], file.path(dir, "NONLD.PLT"))
+    plant <- file.path(dir, "NONLD.PLT")
+    soil <- sample_file("SOILS/DEEPLOAM.SOL")
+    climate <- sample_file("CLIMATES/MONTHS/ACTUAL/OXFORD.CML")
+    cli <- run_cli(c("predict", "--plant", plant, "--soil", soil, "--climate", climate,
+                     "--format", "json"))
+    expect_equal(cli$status, 1)
+    p <- tav_read_plant(plant)
+    e <- tryCatch(tav_predict(p, soil, climate), error = identity)
+    expect_s3_class(e, "tav_file_error")
+    expect_identical(conditionMessage(e), sub("^tav: ", "", cli$err[1]))
+    expect_identical(e$file, plant)
+})
