@@ -41,17 +41,14 @@ tav_read <- function(what, path, class) {
               class = c(class, "tav_file"))
 }
 
-#' @export
 tav_read_plant <- function(path) {
     tav_read(0L, tav_path(path, "path"), "tav_plant")
 }
 
-#' @export
 tav_read_soil <- function(path) {
     tav_read(1L, tav_path(path, "path"), "tav_soil")
 }
 
-#' @export
 tav_read_climate <- function(path) {
     x <- tav_read(2L, tav_path(path, "path"), "tav_climate")
     colnames(x$values) <- tav_items
@@ -62,7 +59,6 @@ tav_read_climate <- function(path) {
 tav_items <- c("rain", "evap", "irrig", "flood", "daylength", "solar", "tmax", "tmin", "tlow",
                "wind", "wind_max")
 
-#' @export
 print.tav_file <- function(x, ...) {
     kind <- sub("^tav_", "", class(x)[1])
     cat("<tav ", kind, " file ", x$name, ">\n", sep = "")
@@ -82,7 +78,6 @@ tav_as_file <- function(x, class, reader, what) {
                     sys.call(-1))
 }
 
-#' @export
 tav_example <- function(path = NULL) {
     root <- system.file("sample", package = "tavsuite", mustWork = TRUE)
     if (is.null(path)) root else file.path(root, path)

@@ -73,7 +73,6 @@ tav_check_items <- function(items) {
     items[given]
 }
 
-#' @export
 tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     items <- tav_check_items(items)
     k <- tav_kind(kind)

@@ -85,7 +85,6 @@ tav_result <- function(json) {
     out
 }
 
-#' @export
 tav_predict <- function(plant, soil, climate, kind = NULL) {
     k <- tav_kind(kind)
     plant <- tav_as_file(plant, "tav_plant", tav_read_plant, "plant")
@@ -138,7 +137,6 @@ tav_frame <- function(csv) {
     df
 }
 
-#' @export
 tav_batch <- function(plants, soils, climates, jobs = 1, table = "seasons") {
     plants <- tav_paths(plants, "plants")
     soils <- tav_paths(soils, "soils")

@@ -48,7 +48,7 @@ test_that("reading a bad file signals at once, never crashes", {
                  class = "tav_file_error")
     for (bad in list(NULL, NA_character_, c("a", "b"), 3, ""))
         expect_error(tav_read_plant(bad), class = "tav_value_error")
-    expect_error(tav_predict(list(1), loam <- sample_file("SOILS/DEEPLOAM.SOL"),
+    expect_error(tav_predict(list(1), sample_file("SOILS/DEEPLOAM.SOL"),
                              sample_file("CLIMATES/MONTHS/ACTUAL/OXFORD.CML")),
                  class = "tav_value_error")
 })

@@ -14,7 +14,6 @@ runs <- data.frame(
 
 test_that("every run gives the command line's JSON, member for member", {
     for (i in seq_len(nrow(runs))) {
-        args <- c("PLANTS", runs$plant[i], "SOILS", runs$soil[i], "CLIMATES", runs$climate[i])
         cli <- run_cli(c("predict", "--plant", file.path("PLANTS", runs$plant[i]),
                          "--soil", file.path("SOILS", runs$soil[i]),
                          "--climate", file.path("CLIMATES", runs$climate[i]),
