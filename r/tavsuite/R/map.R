@@ -98,11 +98,12 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
                                         as.integer(start), index, width, height, gt,
                                         terra::crs(ref), as.integer(min(jobs, 1024))))
 
-    out <- terra::rast(ref, nlyrs = 26)
+    out <- terra::rast(ref, nlyrs = setup$bands)
     labels <- trimws(setup$labels)
     layers <- c(paste("LGS, start", labels), paste("OVLR, start", labels),
                 "best start (period of the year, 0 none)",
                 "best OVLR (9 when no start gives a season)")
+    if (setup$bands > 26) layers <- c(layers, paste("band", 27:setup$bands))
     names(out) <- layers
     # The class layers' labels are their categories' column, named as the layer.
     category <- function(value, label, layer) {

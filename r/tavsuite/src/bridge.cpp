@@ -352,7 +352,8 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
                                   ": a perennial plant (SUMDU 9999) has no growing seasons to map");
         CharacterVector labels(12);
         for (int p = 0; p < 12; ++p) labels[p] = st->frame.periodLabels[p];
-        return List::create(_["ptr"] = XPtr<MapSetup>(st.release(), true), _["labels"] = labels);
+        return List::create(_["ptr"] = XPtr<MapSetup>(st.release(), true), _["labels"] = labels,
+                            _["bands"] = tav::map::kBandCount);
     });
 }
 
