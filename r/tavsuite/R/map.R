@@ -122,29 +122,37 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     terra::coltab(out, layer = 26) <- data.frame(value = 0:9, col = palette$class_colour)
     # Blocks of about a quarter of a million cells (few calls, bounded memory), in whole rows of
     # 256 where the grid is wide enough, so that tiles of 256 are decoded once.
-    rows <- 262144 %/% width
+    # (The option tavsuite.block_cells, for the tests, makes blocks small on small grids.)
+    rows <- getOption("tavsuite.block_cells", 262144L) %/% width
     if (rows >= 256) rows <- rows %/% 256 * 256
     rows <- as.integer(max(1L, min(height, rows)))
     for (r in items) terra::readStart(r)
     on.exit(for (r in items) terra::readStop(r), add = TRUE)
     terra::writeStart(out, filename = "")
-    read_block <- function(row) {
-        n <- min(rows, height - row + 1L)
+    read_block <- function(row, n) {
         lapply(items, function(r) {
             v <- terra::readValues(r, row = row, nrows = n, mat = FALSE)
             if (is.double(v)) v else as.double(v)
         })
     }
     # While the threads predict one block, this thread reads the next and writes the one before.
-    first <- seq(1L, height, by = rows)
-    tav_checked(.tav_map_start(setup$ptr, read_block(1L), 0L, min(rows, height)))
+    # The first and the last blocks are cut short: the threads wait less for the first, and this
+    # thread for the last.
+    edges <- c(seq(1L, height, by = rows), height + 1L)
+    if (rows >= 64L) {
+        quarter <- rows %/% 4L
+        edges <- sort(unique(c(edges, 1L + quarter, max(1L, height + 1L - quarter))))
+    }
+    first <- edges[-length(edges)]
+    count <- diff(edges)
+    tav_checked(.tav_map_start(setup$ptr, read_block(first[1], count[1]), first[1] - 1L,
+                               count[1]))
     for (i in seq_along(first)) {
-        following <- if (i < length(first)) read_block(first[i + 1])
+        following <- if (i < length(first)) read_block(first[i + 1], count[i + 1])
         bands <- tav_checked(.tav_map_finish(setup$ptr))
         if (!is.null(following))
-            tav_checked(.tav_map_start(setup$ptr, following, first[i + 1] - 1L,
-                                       min(rows, height - first[i + 1] + 1L)))
-        terra::writeValues(out, bands, first[i], min(rows, height - first[i] + 1L))
+            tav_checked(.tav_map_start(setup$ptr, following, first[i + 1] - 1L, count[i + 1]))
+        terra::writeValues(out, bands, first[i], count[i])
     }
     out <- terra::writeStop(out)
 

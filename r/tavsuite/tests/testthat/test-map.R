@@ -70,6 +70,17 @@ test_that("random grids equal `tav map`: latitudes from a projected CRS, day len
             expect_same_map(m, t)
         }
     }
+    # A tall grid in many blocks, the first and last cut short, the row of each cell's latitude
+    # carried across them.
+    withr_blocks <- options(tavsuite.block_cells = 256)
+    on.exit(options(withr_blocks), add = TRUE)
+    tall <- terra::rast(nrows = 300, ncols = 2, xmin = 0, xmax = 2, ymin = -55, ymax = 55,
+                        crs = "EPSG:4326")
+    items <- random_items(tall, 6, FALSE, nodata = 20)
+    t <- cli_map(write_grid(items, 2, 1), plant, soil)
+    expect_same_map(tav_map(items, plant, soil, kind = 2, jobs = 3), t)
+    options(withr_blocks)
+
     items <- random_items(utm, 1, FALSE)
     expect_warning(tav_map(items, plant, soil, kind = 2), "beyond 60 degrees",
                    class = "tav_map_warning")
