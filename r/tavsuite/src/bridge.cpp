@@ -184,15 +184,16 @@ SEXP tav_predict(SEXP plant, SEXP soil, SEXP climate, std::string plantPath, std
             tav::cli::FilesOfRun(plantPath, soilPath, climatePath, kind);
         tav::cli::RunOptions options;
         options.format = tav::cli::Format::Json;
-        tav::EngineState state = tav::cli::FreshState();
+        tav::RunState state = tav::cli::FreshState();
         std::string out;
         const std::string message = tav::cli::AppendRun(out, state, files, &inputs, 1, options);
         if (!message.empty()) {
             // The run again, for the parts of its failure (a file's fault, with its line).
             try {
-                tav::EngineState again = tav::cli::FreshState();
+                tav::RunState again = tav::cli::FreshState();
                 tav::PredictionResult r;
-                tav::PredictParsed(again, files, *inputs.plant, *inputs.soil, *inputs.climate, r);
+                tav::PredictParsed(again.engine, files, *inputs.plant, *inputs.soil,
+                                   *inputs.climate, r);
             } catch (const tav::FatalError& e) {
                 if (tav::cli::ErrorText(e) == message) return failure(e);
             }
