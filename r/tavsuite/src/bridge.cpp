@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/thread_pool.h"
 #include "common/errors.h"
 #include "tav/cli/batch_runner.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/run_output.h"
 #include "tav/cli/subcommand.h"
-#include "tav/cli/thread_pool.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
@@ -218,7 +218,7 @@ SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
         else
             throw tav::cli::UsageError("table must be \"seasons\" or \"calendar\", not \"" + table +
                                        "\"");
-        tav::cli::ThreadPool pool(tav::cli::BatchThreads(jobs));
+        tav::batch::ThreadPool pool(tav::cli::BatchThreads(jobs));
         tav::cli::ParsedRunList parsed(pool);
         const tav::cli::RunList runs = tav::cli::RunList::Combine(plants, soils, climates, kind);
         options.batch = true;
@@ -237,7 +237,7 @@ SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
         };
         // The batch is driven from one more thread of the suite's pool, so that this thread can
         // watch for an interrupt while it runs.
-        tav::cli::ThreadPool driver(1);
+        tav::batch::ThreadPool driver(1);
         std::exception_ptr failure;
         if (driver.size() == 0) {
             tav::cli::RunSlice({&runs, &parsed, 1, runs.size()}, options, &pool, sink);
@@ -294,9 +294,9 @@ struct MapSetup {
     tav::map::GridInfo grid;
     int kind = 0, start = 1;
     std::vector<int> items;  // the item index of each raster given, in the order given
-    std::unique_ptr<tav::cli::ThreadPool> pool;  // the threads that predict the cells
-    tav::map::MapWarnings warnings;              // of the blocks predicted so far
-    std::unique_ptr<MapBlock> block;             // the block being predicted, if any
+    std::unique_ptr<tav::batch::ThreadPool> pool;  // the threads that predict the cells
+    tav::map::MapWarnings warnings;                // of the blocks predicted so far
+    std::unique_ptr<MapBlock> block;               // the block being predicted, if any
 
     ~MapSetup() {
         // A block still running (its R loop interrupted) ends before its buffers go.
@@ -333,7 +333,7 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
             tav::map::InitGdal();
             st->latitudes = std::make_unique<tav::map::LatitudeFinder>(st->grid, "the rasters");
         }
-        st->pool = std::make_unique<tav::cli::ThreadPool>(std::max(1, jobs));
+        st->pool = std::make_unique<tav::batch::ThreadPool>(std::max(1, jobs));
         st->plant = tav::ParsePlantFile(plantPath);
         st->soil = tav::ParseSoilFile(soilPath);
         tav::PredictionFiles& f = st->files;

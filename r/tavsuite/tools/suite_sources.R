@@ -19,9 +19,12 @@ includes_of <- function(path) {
 # An include that is not under src/suite is a system header (<...> are not followed at all) or a
 # folder of the suite that is not linked: the second would leave the package without sources.
 missing_include <- function(f, by) {
-    stop(by, " includes \"", f, "\", which is not under src/suite: the suite's folder ",
-         sub("/.*", "", f), " must be linked there (ln -s ../../../../", sub("/.*", "", f),
-         " src/suite/", sub("/.*", "", f), " in the repo)", call. = FALSE)
+    top <- sub("/.*", "", f)
+    if (dir.exists(file.path(suite, top)))
+        stop(by, " includes \"", f, "\", which the suite does not have (moved?)", call. = FALSE)
+    stop(by, " includes \"", f, "\", which is not under src/suite: the suite's folder ", top,
+         " must be linked there (ln -s ../../../../", top, " src/suite/", top, " in the repo)",
+         call. = FALSE)
 }
 
 closure <- function() {
