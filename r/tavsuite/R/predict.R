@@ -22,6 +22,13 @@ tav_stops <- c("no soil horizons", "texture too hard", "error")
 # The rating classes of the suite's palette, best first (high, moderate, low, nil, rapid death).
 tav_classes <- function() .tav_palette()$classes
 
+# The classes a run's best season can have: the rating classes, then "no season" (every start
+# ran out or died) and the perennial's "perennial: no seasons to rate", in that order.
+tav_best_classes <- function() {
+    p <- .tav_palette()
+    c(p$classes, p$no_season_name, p$perennial_name)
+}
+
 # The rating class of an OVLR (0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death); NA for
 # the 88 of a season that ran out of periods (no rating).
 tav_class_of <- function(ovlr) {
@@ -69,11 +76,8 @@ tav_result <- function(json) {
                 tav_numbers(v[[k]], real && (is.null(reals) || k %in% reals))
             }))
         }
-        if (is.list(v) && !length(names(v))) {
-            x <- unlist(lapply(v, function(e) if (is.null(e)) NA else e))
-            return(if (is.numeric(x) && all(x == round(x), na.rm = TRUE)) as.integer(x) else x)
-        }
-        if (is.null(v)) NA else v
+        if (m == "best") return(tav_best(v))
+        tav_value(v)
     })
     names(out) <- names(j)
     if (!is.null(out$lgs)) {
@@ -83,6 +87,32 @@ tav_result <- function(json) {
     }
     if (!is.null(out$ovlr)) out$ovlr_class <- tav_class_of(out$ovlr)
     out
+}
+
+# A JSON value as R holds it: null NA, an array of numbers or texts a vector (whole numbers
+# integer), an array of objects a data frame, an object a named list of such values.
+tav_value <- function(v) {
+    if (is.null(v)) return(NA)
+    if (!is.list(v)) return(v)
+    if (!length(names(v))) {
+        if (length(v) && all(vapply(v, function(e) is.list(e) && length(names(e)) > 0, TRUE)))
+            return(jsonlite::fromJSON(jsonlite::toJSON(v, auto_unbox = TRUE, null = "null",
+                                                       digits = NA)))
+        x <- unlist(lapply(v, function(e) if (is.null(e)) NA else e))
+        if (is.null(x)) return(integer())
+        return(if (is.numeric(x) && all(x == round(x), na.rm = TRUE)) as.integer(x) else x)
+    }
+    lapply(v, tav_value)
+}
+
+# The sowing window: its members as R values, the class as an ordered factor.
+tav_best <- function(v) {
+    if (is.null(v)) return(NA)
+    b <- tav_value(v)
+    if (!is.null(b$class)) b$class <- factor(b$class, levels = tav_best_classes(), ordered = TRUE)
+    if (!is.null(b$window_starts)) b$window_starts <- as.integer(b$window_starts)
+    if (!is.null(b$window_labels)) b$window_labels <- as.character(b$window_labels)
+    b
 }
 
 tav_predict <- function(plant, soil, climate, kind = NULL) {
@@ -115,7 +145,10 @@ tav_csv_types <- c(run = "integer", plant = "character", soil = "character",
                    start_label = "character", lgs = "numeric", lgs_code = "character",
                    ovlr = "integer", soil_glr = "integer", stop = "character",
                    factor = "integer", factor_name = "character", period = "integer",
-                   period_label = "character", lr = "integer")
+                   period_label = "character", lr = "integer", period_of_year = "integer",
+                   factor_key = "character", best_ovlr = "integer", best_class = "character",
+                   window_starts = "character", window_labels = "character",
+                   window_size = "integer")
 
 tav_frame <- function(csv) {
     header <- strsplit(sub("\r?\n.*", "", csv), ",", fixed = TRUE)[[1]]
@@ -133,7 +166,7 @@ tav_frame <- function(csv) {
         df$stop <- factor(df$stop, levels = c("", "perennial", tav_stops))
     }
     for (col in intersect(c("best_class", "class"), names(df)))
-        df[[col]] <- factor(df[[col]], levels = tav_classes(), ordered = TRUE)
+        df[[col]] <- factor(df[[col]], levels = tav_best_classes(), ordered = TRUE)
     df
 }
 

@@ -502,6 +502,7 @@ SEXP tav_palette() {
         return List::create(_["classes"] = classes, _["class_of"] = className,
                             _["class_colour"] = classColour, _["rating_colour"] = ratingColour,
                             _["no_season"] = tav::palette::kNoSeason.hex,
-                            _["no_season_name"] = tav::palette::kNoSeasonName);
+                            _["no_season_name"] = tav::palette::kNoSeasonName,
+                            _["perennial_name"] = tav::palette::kPerennialName);
     });
 }

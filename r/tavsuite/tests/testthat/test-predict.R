@@ -1,5 +1,18 @@
 # One prediction: the same run as `tav predict --format json`, and its JSON as R values.
 
+# A value as plain vectors, to compare the package's result with jsonlite's reading of the JSON:
+# factors as texts, numbers as doubles, null (NULL, or a member NA) as NA, lists member by member.
+json_norm <- function(x) {
+    if (is.null(x)) return(NA)
+    if (!length(x)) return(list())
+    if (is.data.frame(x)) return(lapply(as.list(x), json_norm))
+    if (is.list(x)) return(lapply(x, json_norm))
+    if (is.factor(x)) x <- as.character(x)
+    if (all(is.na(x))) return(rep(NA, length(x)))
+    if (is.numeric(x)) return(as.numeric(x))
+    x
+}
+
 runs <- data.frame(
     plant = c("GENERAL/MAIZE.PLT", "GENERAL/WHEAT.PLT", "GENERAL/OILPALM.PLT", "GENERAL/MAIZE.PLT",
               "GENERAL/SORGHUM.PLT", "GENERAL/POTATO.PLT", "GENERAL/SOYBEAN.PLT",
@@ -23,21 +36,9 @@ test_that("every run gives the command line's JSON, member for member", {
                          sample_file("CLIMATES", runs$climate[i]))
         j <- jsonlite::fromJSON(cli$out, simplifyVector = TRUE)
         expect_identical(setdiff(names(r), c("lgs_code", "ovlr_class")), names(j))
-        for (m in names(j)) {
-            a <- r[[m]]
-            b <- j[[m]]
-            if (is.factor(a)) a <- as.character(a)
-            if (is.null(b)) {
-                expect_true(length(a) == 1 && is.na(a), info = paste(runs$plant[i], m))
-            } else if (is.list(b)) {
-                b <- lapply(b, function(x) if (is.null(x)) NA else x)
-                expect_equal(lapply(a, as.numeric), lapply(b, as.numeric),
-                             info = paste(runs$plant[i], m), ignore_attr = TRUE)
-            } else {
-                expect_equal(as.vector(a), as.vector(b), info = paste(runs$plant[i], m),
-                             ignore_attr = TRUE)
-            }
-        }
+        for (m in names(j))
+            expect_equal(json_norm(r[[m]]), json_norm(j[[m]]), info = paste(runs$plant[i], m),
+                         ignore_attr = TRUE)
         # The JSON text itself is the command line's, byte for byte.
         p <- tav_read_plant(sample_file("PLANTS", runs$plant[i]))
         s <- tav_read_soil(sample_file("SOILS", runs$soil[i]))
