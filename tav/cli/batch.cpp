@@ -47,6 +47,7 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
     };
     field(choices.format);
     if (choices.format == "csv") field(choices.table);
+    if (choices.crlf) field("crlf");
     if (choices.format == "text") {
         field(choices.mode);
         field(choices.user);

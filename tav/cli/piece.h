@@ -24,9 +24,13 @@ struct RunRange {
 };
 RunRange SliceOf(const Shard& shard, long long runs);
 
+// The schema of sidecars, the same number as the JSON results': pieces of another schema were
+// made by another version of tav and are never merged with these.
+inline constexpr int kPieceSchema = 2;
+
 // The sidecar of one piece.
 struct PieceInfo {
-    int schema = 1;
+    int schema = kPieceSchema;
     std::string kind = "batch";  // "batch", or "map" for the pieces of tav-map
     std::string format;          // "csv", "jsonl", "text"
     std::string table;           // "seasons", "calendar" (csv), else ""

@@ -26,6 +26,7 @@ const char* FormatName(Format format);
 struct RunOptions {
     Format format = Format::Text;
     csv::Table table = csv::Table::Seasons;
+    bool crlf = false;          // CSV and JSON lines end with CR LF rather than LF
     std::string mode = "FULL";  // the report mode of the text format
     std::string user;           // the name in a text report's header
     bool header = false;        // a text report starts with the header of a standalone start

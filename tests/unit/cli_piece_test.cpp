@@ -90,10 +90,10 @@ TEST(PieceSidecar, ReadsBackWhatWasWrittenAndRefusesOtherFiles) {
     EXPECT_EQ(q.data, p.data);
 
     for (const char* bad : {"not json", "{\"schema\":1,\"kind\":\"batch\"}",
-                            "{\"schema\":2,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
+                            "{\"schema\":3,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
                             "\"shard\":1,\"shards\":1,\"runs\":1,\"first_run\":1,\"last_run\":1,"
                             "\"fingerprint\":\"\",\"bytes\":0,\"checksum\":\"\",\"data\":\"x\"}",
-                            "{\"schema\":1,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
+                            "{\"schema\":2,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
                             "\"shard\":4,\"shards\":3,\"runs\":1,\"first_run\":1,\"last_run\":1,"
                             "\"fingerprint\":\"\",\"bytes\":0,\"checksum\":\"\",\"data\":\"x\"}"}) {
         std::ofstream(dir + "/bad.piece.json") << bad;
