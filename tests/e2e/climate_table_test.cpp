@@ -231,9 +231,9 @@ TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnsw
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     // The stations' typed day lengths that no latitude has are warned of, and nothing else.
-    for (const std::string& line : textLines(r.err))
+    for (const std::string& line : suite::textLines(r.err))
         EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
-    EXPECT_EQ(textLines(r.err).size(), 3u) << r.err;
+    EXPECT_EQ(suite::textLines(r.err).size(), 3u) << r.err;
     const auto made = climateTree(s);
     EXPECT_EQ(made.size(), 11u + 6u);  // the files and six catalogues
     EXPECT_EQ(made, typedIntoClimate(stations));
