@@ -133,11 +133,11 @@ int RunBatch(int argc, char** argv) {
                    "default: each climate file's extension)")
         ->type_name("K");
     AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html"});
-    std::string sectionsText = "auto";
+    std::string sectionsText = "none";
     app.add_option("--html-sections", sectionsText,
-                   "runs with their full section in an HTML page: auto (every run up to " +
-                       std::to_string(html::kLargeBatchRuns) +
-                       " runs, none above), all, none (default auto)")
+                   "runs with their full section in an HTML page: none (the page is the "
+                   "overview: index and table of runs), all, auto (every run up to " +
+                       std::to_string(html::kLargeBatchRuns) + " runs, none above); default none")
         ->check(CLI::IsMember({"auto", "all", "none"}))
         ->type_name("WHICH");
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
@@ -207,8 +207,8 @@ int RunBatch(int argc, char** argv) {
                 "with --shard");
         if (!page && app.count("--html-sections") > 0)
             throw UsageError("--html-sections goes with --format html");
-        // An HTML page has its index and table before the runs' sections: the runs' records are
-        // gathered and the page is written at the end.
+        // An HTML page has its index and table before the runs' sections: the page keeps a small
+        // summary of each run (the sections go to a temporary file) and is written at the end.
         html::BatchPage htmlPage({"", *html::ParseSectionPolicy(sectionsText)},
                                  page ? static_cast<std::size_t>(runs.size()) : 0);
         options.htmlSections = htmlPage.writesSections();
@@ -240,7 +240,7 @@ int RunBatch(int argc, char** argv) {
                 for (const std::string& e : errors) PrintError(e);
                 progress.update(done);
             });
-        if (page) out.write(htmlPage.render());
+        if (page) htmlPage.write([&](std::string_view bytes) { out.write(bytes); });
         out.commit();
         if (sharded) {
             PieceInfo piece;

@@ -1,6 +1,11 @@
 #include "tav/render/html/html_report.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "common/clock.h"
 #include "tav/render/html/html_text.h"
@@ -9,8 +14,31 @@
 
 namespace tav::html {
 
+namespace {
+
+bool digits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Blocks of at most this size go to the sink.
+constexpr std::size_t kBlock = 1 << 16;
+
+}  // namespace
+
 std::string PageDate(const PageOptions& options) {
-    return options.date.empty() ? dayMonthYear(systemClock().date()) : options.date;
+    if (options.date.empty()) {
+        // The clock's "MM-DD-YYYY".
+        const std::string d = systemClock().date();
+        if (d.size() == 10 && d[2] == '-' && d[5] == '-')
+            return d.substr(6, 4) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2);
+        return d;
+    }
+    const std::string& d = options.date;
+    if (d.size() == 10 && d[2] == '-' && d[5] == '-' && digits(d.substr(0, 2)) &&
+        digits(d.substr(3, 2)) && digits(d.substr(6, 4)))
+        return d.substr(6, 4) + "-" + d.substr(3, 2) + "-" + d.substr(0, 2);
+    return d;
 }
 
 std::optional<SectionPolicy> ParseSectionPolicy(std::string_view text) {
@@ -39,6 +67,23 @@ BatchPage::BatchPage(PageOptions options, std::size_t totalRuns)
       sections_(options.sections == SectionPolicy::All ||
                 (options.sections == SectionPolicy::Auto && totalRuns <= kLargeBatchRuns)) {
     runs_.reserve(totalRuns);
+    if (sections_) spill_ = std::tmpfile();
+}
+
+BatchPage::BatchPage(BatchPage&& o) noexcept
+    : date_(std::move(o.date_)),
+      sections_(o.sections_),
+      runs_(std::move(o.runs_)),
+      names_(std::move(o.names_)),
+      nameIndex_(std::move(o.nameIndex_)),
+      labelSets_(std::move(o.labelSets_)),
+      labelIndex_(std::move(o.labelIndex_)),
+      errors_(std::move(o.errors_)),
+      spill_(std::exchange(o.spill_, nullptr)),
+      spillInMemory_(std::move(o.spillInMemory_)) {}
+
+BatchPage::~BatchPage() {
+    if (spill_) std::fclose(spill_);
 }
 
 std::string RunRecord(const PredictionResult& r, long long run, bool section,
@@ -50,6 +95,7 @@ std::string RunRecord(const PredictionResult& r, long long run, bool section,
     s.climate = FileText(Trim(r.climateName));
     s.stop = r.stop;
     s.perennial = r.perennial;
+    s.climateKind = r.climateKind;
     s.lgs = r.lgs;
     s.ovlr = r.ovlr;
     for (std::size_t i = 0; i < 12; ++i) {
@@ -97,6 +143,59 @@ void BatchPage::addError(const std::string& plant, const std::string& soil,
                            sections_));
 }
 
+std::uint32_t BatchPage::nameOf(const std::string& name) {
+    const auto [it, added] =
+        nameIndex_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
+    if (added) names_.push_back(name);
+    return it->second;
+}
+
+void BatchPage::keep(RunSummary&& run) {
+    Brief b;
+    b.plant = nameOf(run.plant);
+    b.soil = nameOf(run.soil);
+    b.climate = nameOf(run.climate);
+    const auto [it, added] =
+        labelIndex_.try_emplace(run.labels, static_cast<std::uint32_t>(labelSets_.size()));
+    if (added) labelSets_.push_back(run.labels);
+    b.labels = it->second;
+    if (!run.error.empty()) {
+        errors_.push_back(std::move(run.error));
+        b.error = static_cast<std::uint32_t>(errors_.size());
+    }
+    b.stop = static_cast<std::uint8_t>(run.stop);
+    b.kind = static_cast<std::uint8_t>(run.climateKind);
+    b.perennial = run.perennial;
+    b.ovlr = run.ovlr;
+    for (std::size_t s = 0; s < 12; ++s) {
+        if (RanOut(run.lgs[s])) b.ranOut = static_cast<std::uint16_t>(b.ranOut | 1u << s);
+        if (Died(run.lgs[s])) b.died = static_cast<std::uint16_t>(b.died | 1u << s);
+    }
+    if (b.rated()) {
+        const render::SowingWindow w = render::SowingWindowOf(run.lgs, run.ovlr);
+        b.firstLgs = w.firstLgs;
+    }
+    runs_.push_back(b);
+    if (!sections_ || run.section.empty()) return;
+    if (spill_) {
+        if (std::fwrite(run.section.data(), 1, run.section.size(), spill_) != run.section.size())
+            throw std::runtime_error(std::string("cannot keep the page's run sections: ") +
+                                     std::strerror(errno));
+    } else {
+        spillInMemory_ += run.section;
+    }
+}
+
+render::SowingWindow BatchPage::windowOf(const Brief& b) const {
+    if (!b.rated()) return {};
+    Periods<float> lgs{};
+    for (std::size_t s = 0; s < 12; ++s)
+        lgs[s] = (b.ranOut >> s & 1u) ? 88.0f : (b.died >> s & 1u) ? 99.0f : 1.0f;
+    render::SowingWindow w = render::SowingWindowOf(lgs, b.ovlr);
+    w.firstLgs = b.firstLgs;
+    return w;
+}
+
 void BatchPage::addRecords(std::string_view records) {
     std::size_t at = 0;
     while (at < records.size()) {
@@ -105,35 +204,58 @@ void BatchPage::addRecords(std::string_view records) {
             throw std::invalid_argument("not a record of a batch page at byte " +
                                         std::to_string(at));
         }
-        runs_.push_back(std::move(run));
+        keep(std::move(run));
     }
 }
 
-std::string BatchPage::render() const {
+void BatchPage::write(const PageSink& sink) const {
     std::string out;
     OpenPage(out, "Batch of " + std::to_string(runs_.size()) + " predictions");
     out += "<header class=\"page\"><h1>Batch of " + std::to_string(runs_.size()) +
            " predictions</h1>\n<p class=\"generated\">Made on " + Escape(date_) + ".</p>";
     if (!sections_ && !runs_.empty()) {
         out +=
-            "\n<p class=\"note\">The full section of each run (LR calendar, seasons, water "
-            "balance, development units, soil) is left out of this page";
-        out += runs_.size() > kLargeBatchRuns
-                   ? " because the batch has more than " + std::to_string(kLargeBatchRuns) +
-                         " runs; ask for it with --html-sections all."
-                   : "; ask for it with --html-sections all.";
+            "\n<p class=\"note\">This page is the batch's overview. The full section of each run "
+            "(LR calendar, seasons, water balance, development units, soil) is left out of it";
+        out +=
+            "; ask for it with --html-sections all, or make a run's own page with tav "
+            "predict --format html.";
         out += "</p>";
     }
     out += "</header>\n";
-    writeIndex(out);
-    writeTable(out);
-    for (const RunSummary& run : runs_) out += run.section;
+    writeIndex(out, sink);
+    writeTable(out, sink);
+    sink(out);
+    out.clear();
+    if (spill_) {
+        std::rewind(spill_);
+        std::string block(kBlock, '\0');
+        for (;;) {
+            const std::size_t n = std::fread(block.data(), 1, block.size(), spill_);
+            if (n > 0) sink(std::string_view(block.data(), n));
+            if (n < block.size()) break;
+        }
+        if (std::ferror(spill_))
+            throw std::runtime_error(std::string("cannot read back the page's run sections: ") +
+                                     std::strerror(errno));
+        std::fseek(spill_, 0, SEEK_END);
+    } else {
+        sink(spillInMemory_);
+    }
     ClosePage(out);
-    return out;
+    sink(out);
+}
+
+std::string BatchPage::render() const {
+    std::string page;
+    write([&](std::string_view bytes) { page += bytes; });
+    return page;
 }
 
 void BatchPage::write(std::ostream& out) const {
-    out << render();
+    write([&](std::string_view bytes) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
 }
 
 }  // namespace tav::html

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tav/engine/prediction.h"
@@ -16,8 +21,8 @@
 namespace tav::html {
 
 // Which runs of a batch get their full section (header, charts, tables, warnings) after the index
-// and the table: Auto gives every run one up to kLargeBatchRuns runs and none above, so that a
-// large batch's page stays quick to open; All and None do what they say.
+// and the table: None (the default: the page is the overview, small and quick to print), All, and
+// Auto, which gives every run one up to kLargeBatchRuns runs and none above.
 enum class SectionPolicy { Auto, All, None };
 inline constexpr std::size_t kLargeBatchRuns = 300;
 
@@ -25,11 +30,12 @@ inline constexpr std::size_t kLargeBatchRuns = 300;
 std::optional<SectionPolicy> ParseSectionPolicy(std::string_view text);
 
 struct PageOptions {
-    std::string date;  // shown in the headers; empty: today's date, "DD-MM-YYYY"
-    SectionPolicy sections = SectionPolicy::Auto;
+    std::string date;  // shown in the headers; empty: today's date (ISO 8601, "YYYY-MM-DD")
+    SectionPolicy sections = SectionPolicy::None;
 };
 
-// The date a page shows: the options' date, or today's as "DD-MM-YYYY".
+// The date a page shows, ISO 8601 ("2026-12-22"): the options' date (a "DD-MM-YYYY" date is
+// turned round, any other text shown as it is), or today's.
 std::string PageDate(const PageOptions& options);
 
 // The page of one prediction.
@@ -45,11 +51,21 @@ std::string ErrorRecord(const std::string& plant, const std::string& soil,
                         const std::string& climate, const std::string& message, long long run,
                         bool section);
 
-// The page of a batch: an index of small multiples (plants by climates, one grid per soil), the
-// table of runs sorted by best OVLR, then the runs' sections.
+// Where the bytes of a page go, in order.
+using PageSink = std::function<void(std::string_view)>;
+
+// The page of a batch: the overview (an index of small multiples, plants by climates, one grid
+// per soil, with a period axis and each run's sowing window; the table of runs sorted by best
+// OVLR, the runs without a rating after them), then the runs' sections when asked for. The page
+// keeps a small fixed-size summary of each run and spills the sections to an unnamed temporary
+// file as they come, so that its memory does not grow with the sections however large the batch.
 class BatchPage {
   public:
     BatchPage(PageOptions options, std::size_t totalRuns);
+    ~BatchPage();
+    BatchPage(const BatchPage&) = delete;
+    BatchPage& operator=(const BatchPage&) = delete;
+    BatchPage(BatchPage&& other) noexcept;
 
     // The next run, numbered after the runs before it.
     void add(const PredictionResult& r);
@@ -63,16 +79,44 @@ class BatchPage {
     const std::string& date() const { return date_; }
     std::size_t runs() const { return runs_.size(); }
 
+    // Writes the page to `sink` a block at a time.
+    void write(const PageSink& sink) const;
     void write(std::ostream& out) const;
     std::string render() const;
+
+    // What the page keeps of a run.
+    struct Brief {
+        std::uint32_t plant = 0, soil = 0, climate = 0;  // indices into the names
+        std::uint32_t labels = 0;                        // index into the label sets
+        std::uint32_t error = 0;                         // 1 + index into the errors; 0: none
+        std::uint8_t stop = 0;                           // RunStop
+        std::uint8_t kind = 0;                           // climate kind
+        bool perennial = false;
+        std::uint16_t ranOut = 0, died = 0;  // start j sets bit j - 1
+        Periods<std::int16_t> ovlr{};
+        float firstLgs = 0;  // the LGS of the window's first start
+        bool rated() const { return error == 0 && stop == 0 && !perennial; }
+    };
 
   private:
     std::string date_;
     bool sections_;
-    std::vector<RunSummary> runs_;
+    std::vector<Brief> runs_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t> nameIndex_;
+    std::vector<Periods<std::string>> labelSets_;
+    std::map<Periods<std::string>, std::uint32_t> labelIndex_;
+    std::vector<std::string> errors_;
+    std::FILE* spill_ = nullptr;  // the sections, in run order
+    std::string spillInMemory_;   // where no temporary file could be made
 
-    void writeIndex(std::string& out) const;
-    void writeTable(std::string& out) const;
+    std::uint32_t nameOf(const std::string& name);
+    void keep(RunSummary&& run);
+    render::SowingWindow windowOf(const Brief& b) const;
+    const Periods<std::string>& labelsOf(const Brief& b) const { return labelSets_[b.labels]; }
+
+    void writeIndex(std::string& out, const PageSink& sink) const;
+    void writeTable(std::string& out, const PageSink& sink) const;
 };
 
 }  // namespace tav::html
