@@ -117,8 +117,11 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
     // chunks to the sink in order. At most `window` chunks are held, in a ring.
     // A chunk is a share of the runs still to hand out, from 256 runs down to 8 near the end, so
     // that the workers finish together.
+    // A run's HTML section is some 80 kB, so a page's chunks keep to the fewest runs: the ring
+    // then holds a few megabytes whatever the batch.
+    const long long most = options.format == Format::Html && options.htmlSections ? 8 : 256;
     const auto chunkRuns = [&](long long next) {
-        return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, 256);
+        return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, most);
     };
     const long long window = workers * 4;
     std::vector<Chunk> ring(static_cast<std::size_t>(window));  // chunk i in ring[i % window]
