@@ -3,7 +3,8 @@
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
 # Benchmark (tav-bench), GDAL and cairo (tav map). Tests: GoogleTest, tmux for the terminal tests,
 # clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium, libxml2
-# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts.
+# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts, python3-jsonschema
+# for the JSON Schemas of the results and jq for the docs' examples.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -29,6 +30,9 @@ if [ "${1:-}" = "--test" ]; then
   need_cmd slurmctld slurm-wlm
   need_cmd munged munge
   need_cmd parallel parallel
+  # The JSON Schemas' validator and the docs' examples (jq).
+  need_file /usr/lib/python3/dist-packages/jsonschema python3-jsonschema
+  need_cmd jq jq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
