@@ -234,3 +234,41 @@ TEST(HtmlResults, UsageOfTheHtmlFormat) {
 
 }  // namespace
 }  // namespace tav::e2e
+
+namespace tav::e2e {
+namespace {
+
+// With every section asked for, the sections follow the overview in run order, the same bytes for
+// every number of jobs (the page writes them as they come, through a temporary file).
+TEST(HtmlResults, SectionsFollowInRunOrderForEveryJobCount) {
+    Scratch s;
+    std::vector<std::string> args = {
+        "batch",
+        "--format",
+        "html",
+        "--quiet",
+        "--html-sections",
+        "all",
+        "--plants",
+        "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/OILPALM.PLT,PLANTS/GENERAL/WHEAT.PLT",
+        "--soils",
+        "SOILS/DEEPLOAM.SOL,SOILS/NOHORIZ.SOL",
+        "--climates",
+        "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
+        "--jobs",
+        "1"};
+    const Result one = s.run("tav", "", args);
+    ASSERT_EQ(one.status, 0) << one.err;
+    const ParsedPage page(one.out);
+    ASSERT_TRUE(page.ok()) << page.error();
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 12; ++i) ids.push_back("run-" + std::to_string(i));
+    EXPECT_EQ(page.texts("//section[@class='run']/@id"), ids);
+    // The overview comes first: the index and the table, then the sections.
+    EXPECT_LT(one.out.find("id=\"runs-table\""), one.out.find("<section class=\"run\""));
+    args.back() = "4";
+    EXPECT_EQ(s.run("tav", "", args).out, one.out);
+}
+
+}  // namespace
+}  // namespace tav::e2e
