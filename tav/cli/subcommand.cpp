@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "common/climate_kind.h"
@@ -80,6 +81,10 @@ int KindOfPath(const std::string& path) {
 }
 
 int KindOfHeader(const std::string& path) {
+    // Only a regular file is opened here: a FIFO would wait for a writer, a device never end.
+    // Anything else is left to the run's own reading, which says what is wrong with it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     // The first line only: a file of any size costs a few hundred bytes here.

@@ -45,7 +45,8 @@ int ParseKind(const std::string& text);
 int KindOfPath(const std::string& path);
 
 // The kind that a climate file's first line names (`***CLIMATE FILE*** - NAME  -  (MONTHS -
-// ACTUAL)`), or 0 when the file cannot be read or its first line names no kind.
+// ACTUAL)`), or 0 when the file is not a regular file, cannot be read or its first line names no
+// kind.
 int KindOfHeader(const std::string& path);
 // "monthly actual" ... "weekly average"; "" for a number that is not a kind.
 std::string KindWords(int kind);

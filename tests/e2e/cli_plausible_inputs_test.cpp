@@ -3,6 +3,7 @@
 // at the line and period they are on, with the rule named; warnings alone leave the exit status
 // 0. A climate file runs only as the kind it names itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -173,6 +174,12 @@ TEST(ClimateKind, AFileRunsOnlyAsTheKindItNames) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+    // The kind is looked for in regular files only: a FIFO is left to the run, which refuses it,
+    // and is never opened to wait for a writer.
+    ASSERT_EQ(::mkfifo(s.path("CLIMATES/MONTHS/ACTUAL/PIPE.CML").c_str(), 0644), 0);
+    const Result fifo = predict("CLIMATES/MONTHS/ACTUAL/PIPE.CML", {});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_NE(fifo.err.find("not a regular file"), std::string::npos) << fifo.err;
     // The run list's kind: a monthly file in the ten-day folder stops the batch before any run.
     s.write("RUNS.TMP", suite::runLine("WHEAT.PLT", "DEEPLOAM.SOL", "MONTHLY.CTL") + "\r\n");
     const Result batch = s.run("tav", "", {"batch", "--run-list", "RUNS.TMP", "--kind", "3"});
