@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/clock.h"
+#include "common/errors.h"
 #include "tav/render/html/html_text.h"
 #include "tav/render/html/page_frame.h"
 #include "tav/render/html/run_section.h"
@@ -179,8 +180,8 @@ void BatchPage::keep(RunSummary&& run) {
     if (!sections_ || run.section.empty()) return;
     if (spill_) {
         if (std::fwrite(run.section.data(), 1, run.section.size(), spill_) != run.section.size())
-            throw std::runtime_error(std::string("cannot keep the page's run sections: ") +
-                                     std::strerror(errno));
+            throw FatalError(std::string("cannot keep the page's run sections: ") +
+                             std::strerror(errno));
     } else {
         spillInMemory_ += run.section;
     }
@@ -236,8 +237,8 @@ void BatchPage::write(const PageSink& sink) const {
             if (n < block.size()) break;
         }
         if (std::ferror(spill_))
-            throw std::runtime_error(std::string("cannot read back the page's run sections: ") +
-                                     std::strerror(errno));
+            throw FatalError(std::string("cannot read back the page's run sections: ") +
+                             std::strerror(errno));
         std::fseek(spill_, 0, SEEK_END);
     } else {
         sink(spillInMemory_);
