@@ -1,6 +1,7 @@
 #include "tav/cli/batch.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,6 +23,8 @@
 #include "tav/render/html/html_report.h"
 
 namespace tav::cli {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -137,8 +140,10 @@ int RunBatch(int argc, char** argv) {
     app.add_option("--html-sections", sectionsText,
                    "runs with their full section in an HTML page: none (the page is the "
                    "overview: index and table of runs), all, auto (every run up to " +
-                       std::to_string(html::kLargeBatchRuns) + " runs, none above); default none")
-        ->check(CLI::IsMember({"auto", "all", "none"}))
+                       std::to_string(html::kLargeBatchRuns) +
+                       " runs, none above), pages (a page of its own for every run, in the "
+                       "folder FILE_runs beside -o FILE); default none")
+        ->check(CLI::IsMember({"auto", "all", "none", "pages"}))
         ->type_name("WHICH");
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
@@ -209,9 +214,31 @@ int RunBatch(int argc, char** argv) {
             throw UsageError("--html-sections goes with --format html");
         // An HTML page has its index and table before the runs' sections: the page keeps a small
         // summary of each run (the sections go to a temporary file) and is written at the end.
-        html::BatchPage htmlPage({"", *html::ParseSectionPolicy(sectionsText)},
-                                 page ? static_cast<std::size_t>(runs.size()) : 0);
+        html::PageOptions pageOptions{"", *html::ParseSectionPolicy(sectionsText)};
+        if (!page) pageOptions.sections = html::SectionPolicy::None;
+        if (pageOptions.sections == html::SectionPolicy::Pages) {
+            std::error_code ec;
+            if (output.empty() || output == "-" ||
+                (fs::exists(output, ec) && !fs::is_regular_file(output, ec)))
+                throw UsageError(
+                    "--html-sections pages needs -o FILE (the runs' pages go to the folder "
+                    "FILE_runs beside it)");
+            // "batch.html" -> "batch_runs/", linked from the page as "batch_runs/run-N.html".
+            std::string stem = output;
+            for (const char* ext : {".html", ".htm", ".HTML", ".HTM"}) {
+                const std::string e(ext);
+                if (stem.size() > e.size() &&
+                    stem.compare(stem.size() - e.size(), e.size(), e) == 0) {
+                    stem.resize(stem.size() - e.size());
+                    break;
+                }
+            }
+            pageOptions.pagesDir = stem + "_runs";
+            pageOptions.pagesLink = BaseName(stem) + "_runs";
+        }
+        html::BatchPage htmlPage(pageOptions, page ? static_cast<std::size_t>(runs.size()) : 0);
         options.htmlSections = htmlPage.writesSections();
+        options.htmlPages = htmlPage.writesPages();
         options.htmlDate = htmlPage.date();
 
         std::vector<std::string> inputs;

@@ -119,7 +119,8 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
     // that the workers finish together.
     // A run's HTML section is some 80 kB, so a page's chunks keep to the fewest runs: the ring
     // then holds a few megabytes whatever the batch.
-    const long long most = options.format == Format::Html && options.htmlSections ? 8 : 256;
+    const long long most =
+        options.format == Format::Html && (options.htmlSections || options.htmlPages) ? 8 : 256;
     const auto chunkRuns = [&](long long next) {
         return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, most);
     };

@@ -43,7 +43,7 @@ void render(std::string& out, EngineState& state, const PredictionFiles& files, 
             break;
         case Format::Html:
             // A batch's runs become records of its page; one prediction is a page of its own.
-            out += o.batch ? html::RunRecord(result, run, o.htmlSections, o.htmlDate)
+            out += o.batch ? html::RunRecord(result, run, o.htmlSections, o.htmlDate, o.htmlPages)
                            : html::RenderPredictionPage(result, {o.htmlDate});
             break;
         case Format::Text:
@@ -65,7 +65,7 @@ void renderError(std::string& out, const PredictionFiles& files, long long run,
         case Format::Html:
             if (o.batch) {
                 out += html::ErrorRecord(files.plantName, files.soilName, files.climateName,
-                                         message, run, o.htmlSections);
+                                         message, run, o.htmlSections, o.htmlPages);
             }
             break;
         case Format::Text:

@@ -33,6 +33,7 @@ struct RunOptions {
     bool batch = false;         // JSON objects carry their run number; text is the batch's part
     long long lastRun = 0;      // the number of the last run of the whole run list (a batch)
     bool htmlSections = false;  // a batch page's runs get their full sections
+    bool htmlPages = false;     // a batch page's runs get pages of their own
     std::string htmlDate;       // the date the HTML pages show
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -268,6 +269,58 @@ TEST(HtmlResults, SectionsFollowInRunOrderForEveryJobCount) {
     EXPECT_LT(one.out.find("id=\"runs-table\""), one.out.find("<section class=\"run\""));
     args.back() = "4";
     EXPECT_EQ(s.run("tav", "", args).out, one.out);
+}
+
+}  // namespace
+}  // namespace tav::e2e
+
+namespace tav::e2e {
+namespace {
+
+// --html-sections pages: the overview links every run to a page of its own in the folder beside
+// it; each page is whole and holds its run's charts; a failed run has its page too.
+TEST(HtmlResults, RunPagesOfTheirOwnBesideTheOverview) {
+    Scratch s;
+    const std::vector<std::string> args = {
+        "batch",
+        "--format",
+        "html",
+        "--quiet",
+        "--html-sections",
+        "pages",
+        "--plants",
+        "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/MISSING.PLT",
+        "--soils",
+        "SOILS/DEEPLOAM.SOL",
+        "--climates",
+        "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
+        "-o",
+        "out/batch.html"};
+    ASSERT_EQ(s.run("tav", "",
+                    {"batch", "--format", "html", "--html-sections", "pages", "--plants",
+                     "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL", "--climates",
+                     "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"})
+                  .status,
+              2)
+        << "pages need -o FILE";
+    std::filesystem::create_directories(s.path("out"));
+    const Result r = s.run("tav", "", args);
+    EXPECT_EQ(r.status, 1) << r.err;  // the missing plant fails its two runs
+    const ParsedPage page(s.read("out/batch.html"));
+    ASSERT_TRUE(page.ok()) << page.error();
+    EXPECT_EQ(page.count("//section[@class='run']"), 0u);
+    const std::vector<std::string> links = page.texts("//a[@class='cell']/@href");
+    ASSERT_EQ(links.size(), 4u);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string link = "batch_runs/run-" + std::to_string(i) + ".html";
+        EXPECT_NE(std::find(links.begin(), links.end(), link), links.end()) << link;
+        ASSERT_TRUE(s.exists("out/" + link)) << link;
+        const ParsedPage run(s.read("out/" + link));
+        ASSERT_TRUE(run.ok()) << link << run.error();
+        EXPECT_EQ(run.count("//section[@class='run']"), 1u) << link;
+        EXPECT_EQ(run.count("//svg"), i <= 2 ? 5u : 0u) << link;
+    }
+    EXPECT_FALSE(s.exists("out/batch_runs/run-5.html"));
 }
 
 }  // namespace

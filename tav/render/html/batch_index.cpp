@@ -61,7 +61,7 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
         "time-periods; black with a white cross: 99 death before reaching SUMDU); the line under "
         "the slots marks the sowing window, every start that reaches the best OVLR. A cell links "
         "to its run";
-    out += sections_ ? "'s section." : "'s row in the table.";
+    out += pages_ ? "'s own page." : sections_ ? "'s section." : "'s row in the table.";
     out += " The table below holds the numbers.</p>\n";
 
     // The runs of each soil, in run order.
@@ -150,11 +150,12 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
                 const Brief& run = runs_[i];
                 const Periods<std::string>& labels = labelsOf(run);
                 const std::string number = std::to_string(i + 1);
-                const std::string target = (sections_ ? "#run-" : "#row-") + number;
+                const std::string target = linkOf(i);
                 std::string hover =
                     "Run " + number + ": " +
                     RunTitle(names_[run.plant], names_[run.soil], names_[run.climate]) + ". ";
-                out += "<a href=\"" + target + "\" class=\"cell\" data-run=\"" + number + "\">";
+                out += "<a href=\"" + Escape(target) + "\" class=\"cell\" data-run=\"" + number +
+                       "\">";
                 if (!run.rated()) {
                     const std::string why = run.error != 0  ? "error"
                                             : run.perennial ? "perennial"

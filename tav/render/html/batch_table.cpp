@@ -74,7 +74,7 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
         const Periods<std::string>& labels = labelsOf(run);
         const std::string n = std::to_string(i + 1);
         out += "<tr id=\"row-" + n + "\" data-run=\"" + n + "\"><td>" +
-               (sections_ ? "<a href=\"#run-" + n + "\">" + n + "</a>" : n) +
+               (sections_ || pages_ ? "<a href=\"" + Escape(linkOf(i)) + "\">" + n + "</a>" : n) +
                "</td><td class=\"name\">" + Escape(names_[run.plant]) + "</td><td class=\"name\">" +
                Escape(names_[run.soil]) + "</td><td class=\"name\">" + Escape(names_[run.climate]) +
                "</td>";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -46,6 +48,7 @@ std::optional<SectionPolicy> ParseSectionPolicy(std::string_view text) {
     if (text == "auto") return SectionPolicy::Auto;
     if (text == "all") return SectionPolicy::All;
     if (text == "none") return SectionPolicy::None;
+    if (text == "pages") return SectionPolicy::Pages;
     return std::nullopt;
 }
 
@@ -66,14 +69,57 @@ std::string RenderPredictionPage(const PredictionResult& r, const PageOptions& o
 BatchPage::BatchPage(PageOptions options, std::size_t totalRuns)
     : date_(PageDate(options)),
       sections_(options.sections == SectionPolicy::All ||
-                (options.sections == SectionPolicy::Auto && totalRuns <= kLargeBatchRuns)) {
+                (options.sections == SectionPolicy::Auto && totalRuns <= kLargeBatchRuns)),
+      pages_(options.sections == SectionPolicy::Pages),
+      pagesDir_(options.pagesDir),
+      pagesLink_(options.pagesLink) {
     runs_.reserve(totalRuns);
     if (sections_) spill_ = std::tmpfile();
+    if (pages_) {
+        if (pagesLink_.empty()) pagesLink_ = pagesDir_;
+        if (!pagesLink_.empty() && pagesLink_.back() != '/') pagesLink_ += '/';
+        std::error_code ec;
+        std::filesystem::create_directories(pagesDir_, ec);
+        if (ec)
+            throw FatalError(pagesDir_ +
+                             ": cannot make the folder of the runs' pages: " + ec.message());
+    }
+}
+
+std::string BatchPage::linkOf(std::size_t index) const {
+    const std::string n = std::to_string(index + 1);
+    if (pages_) return pagesLink_ + "run-" + n + ".html";
+    return (sections_ ? "#run-" : "#row-") + n;
+}
+
+void BatchPage::writePage(std::size_t index, const std::string& page) const {
+    // Under a work name, renamed when whole: a page is there complete or not at all.
+    const std::string path = pagesDir_ + "/run-" + std::to_string(index + 1) + ".html";
+    const std::string work = path + ".tmp";
+    {
+        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        out.write(page.data(), static_cast<std::streamsize>(page.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(work, ec);
+            throw FatalError(work + ": cannot write the run's page: " + std::strerror(errno));
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(work, path, ec);
+    if (ec) {
+        std::filesystem::remove(work, ec);
+        throw FatalError(path + ": cannot write the run's page: " + ec.message());
+    }
 }
 
 BatchPage::BatchPage(BatchPage&& o) noexcept
     : date_(std::move(o.date_)),
       sections_(o.sections_),
+      pages_(o.pages_),
+      pagesDir_(std::move(o.pagesDir_)),
+      pagesLink_(std::move(o.pagesLink_)),
       runs_(std::move(o.runs_)),
       names_(std::move(o.names_)),
       nameIndex_(std::move(o.nameIndex_)),
@@ -88,7 +134,7 @@ BatchPage::~BatchPage() {
 }
 
 std::string RunRecord(const PredictionResult& r, long long run, bool section,
-                      const std::string& date) {
+                      const std::string& date, bool page) {
     RunSummary s;
     s.number = run;
     s.plant = FileText(Trim(r.plantName));
@@ -104,7 +150,15 @@ std::string RunRecord(const PredictionResult& r, long long run, bool section,
         s.labels[i] = label.empty() ? std::to_string(i + 1) : FileText(label);
     }
     s.best = BestStartOf(r);
-    if (section) WriteRunSection(s.section, r, static_cast<int>(run), date);
+    if (page) {
+        OpenPage(s.section, "Run " + std::to_string(run) + ": " +
+                                RunTitle(FileText(r.plantName), FileText(r.soilName),
+                                         FileText(r.climateName)));
+        WriteRunSection(s.section, r, static_cast<int>(run), date);
+        ClosePage(s.section);
+    } else if (section) {
+        WriteRunSection(s.section, r, static_cast<int>(run), date);
+    }
     std::string out;
     AppendRecord(out, s);
     return out;
@@ -112,7 +166,7 @@ std::string RunRecord(const PredictionResult& r, long long run, bool section,
 
 std::string ErrorRecord(const std::string& plant, const std::string& soil,
                         const std::string& climate, const std::string& message, long long run,
-                        bool section) {
+                        bool section, bool page) {
     RunSummary s;
     s.number = run;
     s.plant = FileText(Trim(plant));
@@ -120,14 +174,16 @@ std::string ErrorRecord(const std::string& plant, const std::string& soil,
     s.climate = FileText(Trim(climate));
     s.error = message.empty() ? "error" : FileText(message);
     for (std::size_t i = 0; i < 12; ++i) s.labels[i] = std::to_string(i + 1);
-    if (section) {
+    if (section || page) {
         const std::string id = "run-" + std::to_string(run);
-        s.section = "<section class=\"run\" id=\"" + id +
-                    "\">\n<header class=\"run-head\"><h2>Run " + std::to_string(run) + ": " +
-                    Escape(RunTitle(s.plant, s.soil, s.climate)) +
-                    "</h2></header>\n<section class=\"warnings\" id=\"" + id +
-                    "-warnings\"><h3>Warnings</h3>\n<ul><li class=\"stop\">The run failed: " +
-                    Escape(s.error) + "</li></ul>\n</section>\n</section>\n";
+        if (page) OpenPage(s.section, "Run " + std::to_string(run) + ": failed");
+        s.section += "<section class=\"run\" id=\"" + id +
+                     "\">\n<header class=\"run-head\"><h2>Run " + std::to_string(run) + ": " +
+                     Escape(RunTitle(s.plant, s.soil, s.climate)) +
+                     "</h2></header>\n<section class=\"warnings\" id=\"" + id +
+                     "-warnings\"><h3>Warnings</h3>\n<ul><li class=\"stop\">The run failed: " +
+                     Escape(s.error) + "</li></ul>\n</section>\n</section>\n";
+        if (page) ClosePage(s.section);
     }
     std::string out;
     AppendRecord(out, s);
@@ -135,13 +191,13 @@ std::string ErrorRecord(const std::string& plant, const std::string& soil,
 }
 
 void BatchPage::add(const PredictionResult& r) {
-    addRecords(RunRecord(r, static_cast<long long>(runs_.size()) + 1, sections_, date_));
+    addRecords(RunRecord(r, static_cast<long long>(runs_.size()) + 1, sections_, date_, pages_));
 }
 
 void BatchPage::addError(const std::string& plant, const std::string& soil,
                          const std::string& climate, const std::string& message) {
     addRecords(ErrorRecord(plant, soil, climate, message, static_cast<long long>(runs_.size()) + 1,
-                           sections_));
+                           sections_, pages_));
 }
 
 std::uint32_t BatchPage::nameOf(const std::string& name) {
@@ -177,6 +233,7 @@ void BatchPage::keep(RunSummary&& run) {
         b.firstLgs = w.firstLgs;
     }
     runs_.push_back(b);
+    if (pages_ && !run.section.empty()) writePage(runs_.size() - 1, run.section);
     if (!sections_ || run.section.empty()) return;
     if (spill_) {
         if (std::fwrite(run.section.data(), 1, run.section.size(), spill_) != run.section.size())
@@ -214,7 +271,12 @@ void BatchPage::write(const PageSink& sink) const {
     OpenPage(out, "Batch of " + std::to_string(runs_.size()) + " predictions");
     out += "<header class=\"page\"><h1>Batch of " + std::to_string(runs_.size()) +
            " predictions</h1>\n<p class=\"generated\">Made on " + Escape(date_) + ".</p>";
-    if (!sections_ && !runs_.empty()) {
+    if (pages_ && !runs_.empty()) {
+        out +=
+            "\n<p class=\"note\">This page is the batch's overview; each run has a page of its "
+            "own in " +
+            Escape(pagesLink_) + " (run-N.html), linked from the index and the table.</p>";
+    } else if (!sections_ && !runs_.empty()) {
         out +=
             "\n<p class=\"note\">This page is the batch's overview. The full section of each run "
             "(LR calendar, seasons, water balance, development units, soil) is left out of it";

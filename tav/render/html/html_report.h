@@ -21,17 +21,21 @@
 namespace tav::html {
 
 // Which runs of a batch get their full section (header, charts, tables, warnings) after the index
-// and the table: None (the default: the page is the overview, small and quick to print), All, and
-// Auto, which gives every run one up to kLargeBatchRuns runs and none above.
-enum class SectionPolicy { Auto, All, None };
+// and the table: None (the default: the page is the overview, small and quick to print), All,
+// Auto, which gives every run one up to kLargeBatchRuns runs and none above, and Pages, which
+// gives every run a page of its own in a folder beside the overview, linked from it.
+enum class SectionPolicy { Auto, All, None, Pages };
 inline constexpr std::size_t kLargeBatchRuns = 300;
 
-// "auto", "all", "none"; nothing for any other text.
+// "auto", "all", "none", "pages"; nothing for any other text.
 std::optional<SectionPolicy> ParseSectionPolicy(std::string_view text);
 
 struct PageOptions {
     std::string date;  // shown in the headers; empty: today's date (ISO 8601, "YYYY-MM-DD")
     SectionPolicy sections = SectionPolicy::None;
+    // With Pages: the folder the runs' pages go to (as opened; made when missing) and the same
+    // folder as the overview's links name it (relative to the overview's own folder).
+    std::string pagesDir = {}, pagesLink = {};
 };
 
 // The date a page shows, ISO 8601 ("2026-12-22"): the options' date (a "DD-MM-YYYY" date is
@@ -43,13 +47,14 @@ std::string RenderPredictionPage(const PredictionResult& r, const PageOptions& o
 
 // One run's part of a batch page, made where the run is made (any thread) and added to the page in
 // run order: `run` numbers it from 1, `section` says whether its full section goes in (as the
-// page's writesSections() says) and `date` is the page's date().
+// page's writesSections() says), `page` whether it is a page of its own (writesPages()) and
+// `date` is the page's date().
 std::string RunRecord(const PredictionResult& r, long long run, bool section,
-                      const std::string& date);
+                      const std::string& date, bool page = false);
 // The same for a run that failed (a file that cannot be read or used), with its message.
 std::string ErrorRecord(const std::string& plant, const std::string& soil,
                         const std::string& climate, const std::string& message, long long run,
-                        bool section);
+                        bool section, bool page = false);
 
 // Where the bytes of a page go, in order.
 using PageSink = std::function<void(std::string_view)>;
@@ -76,6 +81,7 @@ class BatchPage {
     void addRecords(std::string_view records);
 
     bool writesSections() const { return sections_; }
+    bool writesPages() const { return pages_; }
     const std::string& date() const { return date_; }
     std::size_t runs() const { return runs_.size(); }
 
@@ -101,6 +107,8 @@ class BatchPage {
   private:
     std::string date_;
     bool sections_;
+    bool pages_;
+    std::string pagesDir_, pagesLink_;
     std::vector<Brief> runs_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, std::uint32_t> nameIndex_;
@@ -115,6 +123,9 @@ class BatchPage {
     render::SowingWindow windowOf(const Brief& b) const;
     const Periods<std::string>& labelsOf(const Brief& b) const { return labelSets_[b.labels]; }
 
+    // Where the index and the table link a run to: its section, its page, or its row.
+    std::string linkOf(std::size_t index) const;
+    void writePage(std::size_t index, const std::string& page) const;
     void writeIndex(std::string& out, const PageSink& sink) const;
     void writeTable(std::string& out, const PageSink& sink) const;
 };
