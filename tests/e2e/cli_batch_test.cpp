@@ -185,8 +185,10 @@ TEST(TavMerge, ThreeShardsMergedInAnyOrderEqualTheWholeBatch) {
     for (const auto& format :
          std::vector<std::vector<std::string>>{{"--format", "csv"},
                                                {"--format", "jsonl"},
-                                               {"--format", "text", "--mode", "LASTLINES"}}) {
-        SCOPED_TRACE(format[1]);
+                                               {"--format", "text", "--mode", "LASTLINES"},
+                                               {"--format", "csv", "--table", "runs", "--crlf"},
+                                               {"--format", "jsonl", "--crlf"}}) {
+        SCOPED_TRACE(format[1] + " " + format.back());
         const Result whole = s.run("tav", "", listArgs(true) + format);
         writeShards(s, format, "pieces");
         std::vector<std::string> order = {"pieces/part-1", "pieces/part-2", "pieces/part-3"};
