@@ -177,6 +177,15 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
         out.push_back({shown, 0,
                        "a " + ext + " file in the folder of " + folder->extension + " files (" +
                            folder->periodDirectory + "/" + folder->dataKind + ")"});
+    // The kind the first line names against the extension's: the command line refuses to run
+    // such a file.
+    const int byName = KindOfPath(shown), byHeader = KindOfHeader(path);
+    if (byName != 0 && byHeader != 0 && byName != byHeader)
+        out.push_back({shown, 1,
+                       "the first line names kind " + std::to_string(byHeader) + " (" +
+                           KindWords(byHeader) + ", " + climateKindInfo(byHeader)->extension +
+                           "), not the kind " + std::to_string(byName) + " of its extension " +
+                           climateKindInfo(byName)->extension});
     std::size_t i = 1;
     while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
     if (i >= lines.size()) {

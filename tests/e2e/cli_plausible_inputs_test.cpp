@@ -188,6 +188,14 @@ TEST(ClimateKind, AFileRunsOnlyAsTheKindItNames) {
     EXPECT_NE(batch.err.find("MONTHLY.CTL:1: the file's first line names kind 1"),
               std::string::npos)
         << batch.err;
+    // tav check finds it too, as a fault.
+    s.remove("CLIMATES/MONTHS/ACTUAL/PIPE.CML");
+    const Result check = s.run("tav", "", {"check"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("CLIMATES/TENDAYS/ACTUAL/MONTHLY.CTL:1: the first line names kind 1 "
+                             "(monthly actual, .CML), not the kind 3 of its extension .CTL"),
+              std::string::npos)
+        << check.out;
 }
 
 }  // namespace
