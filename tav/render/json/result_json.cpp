@@ -68,17 +68,24 @@ constexpr const char* kResultMembers[] = {"stop_stage",
 
 // The factors by number, name, key and kind: the same on every object, so that a reader of one
 // line can name the rows of `lr` and `soil_lr`.
+// Made once: every object of a batch carries the same text.
 void factors(Writer& w) {
-    w.key("factors").beginArray();
-    for (const render::FactorKey& f : render::kFactorKeys) {
-        w.beginObject();
-        w.key("number").value(f.number);
-        w.key("name").value(render::trimmed(FactorCatalogueText(f.number)));
-        w.key("key").value(f.key);
-        w.key("kind").value(f.kind);
-        w.endObject();
-    }
-    w.endArray();
+    static const std::string text = [] {
+        std::string out;
+        Writer f(out);
+        f.beginArray();
+        for (const render::FactorKey& k : render::kFactorKeys) {
+            f.beginObject();
+            f.key("number").value(k.number);
+            f.key("name").value(render::trimmed(FactorCatalogueText(k.number)));
+            f.key("key").value(k.key);
+            f.key("kind").value(k.kind);
+            f.endObject();
+        }
+        f.endArray();
+        return out;
+    }();
+    w.key("factors").raw(text);
 }
 
 // The sowing window: every start whose season reaches the best OVLR.
