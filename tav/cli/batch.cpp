@@ -236,6 +236,14 @@ int RunBatch(int argc, char** argv) {
             pageOptions.pagesDir = stem + "_runs";
             pageOptions.pagesLink = BaseName(stem) + "_runs";
         }
+        // The sections wait beside an output file (on its disk), not in a /tmp that may be
+        // memory; a device or standard output leaves it to $TMPDIR or /var/tmp.
+        std::error_code spillEc;
+        if (!output.empty() && output != "-" &&
+            (!fs::exists(output, spillEc) || fs::is_regular_file(output, spillEc))) {
+            const fs::path parent = fs::path(output).parent_path();
+            pageOptions.spillDir = parent.empty() ? "." : parent.string();
+        }
         html::BatchPage htmlPage(pageOptions, page ? static_cast<std::size_t>(runs.size()) : 0);
         options.htmlSections = htmlPage.writesSections();
         options.htmlPages = htmlPage.writesPages();

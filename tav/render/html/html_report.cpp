@@ -1,7 +1,10 @@
 #include "tav/render/html/html_report.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,29 @@ bool digits(std::string_view s) {
 
 // Blocks of at most this size go to the sink.
 constexpr std::size_t kBlock = 1 << 16;
+
+// A file without a name in `dir` (made, then unlinked at once, so that the system removes it
+// however the program ends); nullptr when none can be made there.
+std::FILE* unnamedFile(const std::string& dir) {
+    std::string name = (dir.empty() ? std::string(".") : dir) + "/.tav-sections-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return nullptr;
+    ::unlink(name.c_str());
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) ::close(fd);
+    return f;
+}
+
+// The spill file of the sections: in the caller's folder, else $TMPDIR, /var/tmp, /tmp.
+std::FILE* spillFile(const std::string& dir) {
+    std::vector<std::string> dirs;
+    if (!dir.empty()) dirs.push_back(dir);
+    if (const char* t = std::getenv("TMPDIR"); t && *t) dirs.emplace_back(t);
+    dirs.emplace_back("/var/tmp");
+    for (const std::string& d : dirs)
+        if (std::FILE* f = unnamedFile(d)) return f;
+    return std::tmpfile();
+}
 
 }  // namespace
 
@@ -73,7 +99,7 @@ BatchPage::BatchPage(PageOptions options, std::size_t totalRuns)
       pagesDir_(options.pagesDir),
       pagesLink_(options.pagesLink) {
     runs_.reserve(totalRuns);
-    if (sections_) spill_ = std::tmpfile();
+    if (sections_) spill_ = spillFile(options.spillDir);
     if (pages_) {
         if (pagesLink_.empty()) pagesLink_ = pagesDir_;
         if (!pagesLink_.empty() && pagesLink_.back() != '/') pagesLink_ += '/';

@@ -36,6 +36,9 @@ struct PageOptions {
     // With Pages: the folder the runs' pages go to (as opened; made when missing) and the same
     // folder as the overview's links name it (relative to the overview's own folder).
     std::string pagesDir = {}, pagesLink = {};
+    // Where a batch page keeps its sections until the end (an unnamed file): the output's folder
+    // as the caller knows it; empty: $TMPDIR, else /var/tmp (on disk where /tmp is in memory).
+    std::string spillDir = {};
 };
 
 // The date a page shows, ISO 8601 ("2026-12-22"): the options' date (a "DD-MM-YYYY" date is
