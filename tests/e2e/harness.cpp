@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/json_schema_check.h"
+
 namespace fs = std::filesystem;
 
 namespace tav::e2e {
@@ -136,24 +138,17 @@ Result finish(const Started& s) {
 
 namespace {
 
-// Validates the JSON in `path` against schemas/NAME.schema.json with the repository's validator
-// (python3-jsonschema); a document that does not match fails the test that made it.
+// Validates the JSON in `path` against schemas/NAME.schema.json; a document that does not match
+// fails the test that made it.
 void validateJson(const std::string& path, const std::string& name, bool lines) {
-    const std::string command = std::string("/usr/bin/python3 ") + TAV_SOURCE_DIR +
-                                "/scripts/validate_json.py " + TAV_SOURCE_DIR + "/schemas/" + name +
-                                ".schema.json " + (lines ? "--lines " : "") + "'" + path + "' 2>&1";
-    std::string report;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) report.append(buf, n);
-        const int st = ::pclose(p);
-        if (st == 0) return;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string problems = tav::testing::SchemaProblems(text.str(), name, lines);
+    if (!problems.empty())
         ADD_FAILURE() << "the JSON of " << path << " does not match schemas/" << name
                       << ".schema.json:\n"
-                      << report.substr(0, 4000);
-        return;
-    }
-    ADD_FAILURE() << "cannot run the JSON validator";
+                      << problems.substr(0, 4000);
 }
 
 // The -o FILE of a run (absolute, or in the scratch directory), "" for standard output.
@@ -191,10 +186,11 @@ void validateOutputs(const Scratch& s, const std::vector<std::string>& args, con
         char c = 0;
         if (in.get(c) && c == '{') validateJson(file, "result", true);
     } else if (!r.out.empty() && r.out[0] == '{') {
-        const std::string copy = s.path(".validate.json");
-        std::ofstream(copy, std::ios::binary) << r.out;
-        validateJson(copy, "result", true);
-        fs::remove(copy, ec);
+        const std::string problems = tav::testing::SchemaProblems(r.out, "result", true);
+        if (!problems.empty())
+            ADD_FAILURE() << "the JSON on standard output does not match schemas/"
+                             "result.schema.json:\n"
+                          << problems.substr(0, 4000);
     }
     const auto sidecarAfter = toFile ? stamp(file + ".piece.json") : std::nullopt;
     if (shard && sidecarAfter && sidecarAfter != sidecarBefore)

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "tav/cli/piece.h"
 #include "tav/cli/subcommand.h"
+#include "tests/support/json_schema_check.h"
 
 namespace tav::cli {
 namespace {
@@ -72,6 +73,7 @@ TEST(PieceSidecar, ReadsBackWhatWasWrittenAndRefusesOtherFiles) {
     p.checksum = "fedcba9876543210";
     p.data = "part \"2\".csv";
     const std::string text = PieceText(p);
+    EXPECT_EQ(testing::SchemaProblems(text, "piece"), "");
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\n'), text.size() - 1);
     std::ofstream(dir + "/p.piece.json") << text;

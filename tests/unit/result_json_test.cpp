@@ -9,6 +9,7 @@
 #include <set>
 
 #include "tav/render/json/json_writer.h"
+#include "tests/support/json_schema_check.h"
 
 namespace tav {
 namespace {
@@ -83,6 +84,7 @@ nlohmann::json parsed(const PredictionResult& r, long long run = 0) {
     std::string out;
     json::appendResult(out, r, run);
     EXPECT_EQ(out.find('\n'), std::string::npos);
+    EXPECT_EQ(testing::SchemaProblems(out, "result"), "");
     return nlohmann::json::parse(out);
 }
 
@@ -209,6 +211,7 @@ TEST(JsonResult, ARunThatFailedNamesItsFilesAndTheMessage) {
     f.climateKind = 1;
     std::string out;
     json::appendError(out, f, "PLANTS/GENERAL/BAD.PLT:3: no \"***\" line", 4);
+    EXPECT_EQ(testing::SchemaProblems(out, "result"), "");
     const nlohmann::json j = nlohmann::json::parse(out);
     EXPECT_EQ(j["run"], 4);
     EXPECT_EQ(j["stop"], "error");
