@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "climate/day_length.h"
+#include "formats/day_length.h"
 
 namespace tav {
 
