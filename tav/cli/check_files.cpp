@@ -179,7 +179,7 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                            folder->periodDirectory + "/" + folder->dataKind + ")"});
     // The kind the first line names against the extension's: the command line refuses to run
     // such a file.
-    const int byName = KindOfPath(shown), byHeader = KindOfHeader(path);
+    const int byName = climateKindOfPath(shown), byHeader = KindOfHeader(path);
     if (byName != 0 && byHeader != 0 && byName != byHeader)
         out.push_back({shown, 1,
                        "the first line names kind " + std::to_string(byHeader) + " (" +
@@ -256,7 +256,7 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                                std::string(item < 10 ? " " : "") + std::to_string(item) +
                                ".\" line)"});
     if (!warnings) return;
-    values.kind = climateKindInfo(folder ? folderKind : KindOfPath(shown));
+    values.kind = climateKindInfo(folder ? folderKind : climateKindOfPath(shown));
     for (int p = 1; p <= 12; ++p)
         values.labels[static_cast<std::size_t>(p - 1)] =
             trimRight(midText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5));
