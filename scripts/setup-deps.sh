@@ -6,7 +6,8 @@
 # test rasters, Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and GNU parallel for
 # the cluster scripts, R and its packages for the R package, dpkg-dev (dpkg-shlibdeps) for the
 # Debian package, bash-completion, zsh, man-db and groff for the installed suite's completion and
-# man pages.
+# man pages, python3-jsonschema for the JSON Schemas of the results and jq for the docs'
+# examples.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -48,6 +49,9 @@ if [ "${1:-}" = "--test" ]; then
   need_file /usr/lib/R/site-library/knitr r-cran-knitr
   need_file /usr/lib/R/site-library/rmarkdown r-cran-rmarkdown
   need_cmd pandoc pandoc
+  # The JSON Schemas' validator and the docs' examples (jq).
+  need_file /usr/lib/python3/dist-packages/jsonschema python3-jsonschema
+  need_cmd jq jq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then

@@ -51,6 +51,9 @@ std::vector<PiecePaths> sidecarsOf(const std::vector<std::string>& paths) {
         } else if (endsWith(path, kPieceSuffix)) {
             sidecars.push_back({path, ""});
         } else {
+            // A path that is not there at all is named as such, not as a piece without sidecar.
+            if (!fs::exists(fs::symlink_status(path, ec)))
+                throw FatalError(path + ": no such file or directory");
             const std::string sidecar = path + kPieceSuffix;
             if (!fs::exists(sidecar, ec))
                 throw FatalError(path + ": no sidecar " + sidecar +
@@ -170,8 +173,21 @@ int RunMerge(int argc, char** argv) {
         }
 
         // Every data file whole: its size and checksum as its sidecar recorded them.
-        const std::string csvHeader(
-            csv::header(first.table == "calendar" ? csv::Table::Calendar : csv::Table::Seasons));
+        // The pieces of a batch share their line ends (--crlf is part of the fingerprint): the
+        // header is the one the first piece starts with, of the two a batch can write.
+        const csv::Table table = first.table == "calendar" ? csv::Table::Calendar
+                                 : first.table == "runs"   ? csv::Table::Runs
+                                                           : csv::Table::Seasons;
+        std::string csvHeader = csv::header(table, {false});
+        if (first.format == "csv" && !data.empty()) {
+            const std::string crlfHeader = csv::header(table, {true});
+            std::string head;
+            readBlocks(data[byShard.begin()->second], [&](std::string_view bytes) {
+                if (head.size() < crlfHeader.size())
+                    head += bytes.substr(0, crlfHeader.size() - head.size());
+            });
+            if (head == crlfHeader) csvHeader = crlfHeader;
+        }
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const PieceInfo& p = pieces[i].second;
             unsigned long long size = 0;
