@@ -17,6 +17,18 @@ BestStart FindBestStart(const Periods<float>& lgs, const Periods<int16_t>& ovlr)
     return best;
 }
 
+SowingWindowBits FindSowingWindow(const Periods<float>& lgs, const Periods<int16_t>& ovlr) {
+    const BestStart best = FindBestStart(lgs, ovlr);
+    SowingWindowBits w;
+    if (best.column == 0) return w;
+    for (int s = 0; s < 12; ++s) {
+        if (lgs[s] == 88.0f || lgs[s] == 99.0f || ovlr[s] != best.ovlr) continue;
+        w.mask = static_cast<std::uint16_t>(w.mask | (1u << s));
+        ++w.size;
+    }
+    return w;
+}
+
 int periodOfYear(int kind, int start, int column) {
     const int perYear = climateKindInfo(kind)->periodsPerYear;
     return (start + column - 2) % perYear + 1;
@@ -33,6 +45,8 @@ CellBandValues CellBands(const PredictionResult& r, int kind, int start) {
     if (r.stop != RunStop::None) {
         v[kBandBestStart] = 0;
         v[kBandBestOvlr] = 9;
+        v[kBandWindowSize] = 0;
+        v[kBandWindowMask] = 0;
         return v;
     }
     for (int s = 0; s < 12; ++s) {
@@ -43,6 +57,9 @@ CellBandValues CellBands(const PredictionResult& r, int kind, int start) {
     v[kBandBestStart] =
         best.column == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, best.column));
     v[kBandBestOvlr] = static_cast<float>(best.ovlr);
+    const SowingWindowBits window = FindSowingWindow(r.lgs, r.ovlr);
+    v[kBandWindowSize] = static_cast<float>(window.size);
+    v[kBandWindowMask] = static_cast<float>(window.mask);
     return v;
 }
 

@@ -52,6 +52,8 @@ class InputRaster {
     ~InputRaster();
 
     const std::string& path() const { return path_; }
+    // The files read (one, or one per period).
+    std::vector<std::string> files() const { return {path_}; }
     const GridInfo& grid() const { return grid_; }
     // FatalError naming this file when its grid differs from `ref` (of the file `refPath`).
     void checkSameGrid(const GridInfo& ref, const std::string& refPath) const;

@@ -90,6 +90,7 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
 
     GridManifest m;
     m.path = path;
+    m.text = text;
     bool hasKind = false, hasItems = false;
     for (const auto& [key, value] : doc.items()) {
         if (key == "kind") {

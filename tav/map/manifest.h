@@ -25,6 +25,7 @@ struct ItemSource {
 
 struct GridManifest {
     std::string path;  // the manifest file
+    std::string text;  // its bytes, as read
     int kind = 0;      // climate kind 1 to 6
     int start = 1;     // starting period of the twelve, 1 to 12, 36 or 52 by kind
     std::array<std::optional<ItemSource>, 11> items;

@@ -21,10 +21,13 @@
 #include "tav/map/latitude.h"
 #include "tav/map/legend.h"
 #include "tav/map/manifest.h"
+#include "tav/map/map_files.h"
 #include "tav/map/map_warnings.h"
+#include "tav/map/output_set.h"
 #include "tav/map/outputs.h"
 #include "tav/map/pieces.h"
 #include "tav/map/progress.h"
+#include "tav/map/provenance.h"
 #include "tav/map/soil_grid.h"
 
 namespace tav::map {
@@ -313,6 +316,31 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     return fp.hex();
 }
 
+std::string provenanceOf(const MapState& st, const MapOptions& o) {
+    ProvenanceOptions p;
+    p.plant = o.plant;
+    p.soil = o.soil;
+    p.soilGrid = o.soilGrid;
+    p.soilTable = o.soilTable;
+    p.grid = o.grid;
+    p.kind = st.manifest.kind;
+    p.start = st.manifest.start;
+    if (o.window) {
+        p.hasWindow = true;
+        p.window[0] = o.window->x0;
+        p.window[1] = o.window->y0;
+        p.window[2] = o.window->width;
+        p.window[3] = o.window->height;
+    }
+    std::vector<ProvenanceInput> inputs = {{"plant", o.plant}, {"manifest", o.grid}};
+    if (!o.soilTable.empty()) inputs.push_back({"soil table", o.soilTable});
+    for (const SoilChoice& soil : st.soils.soils) inputs.push_back({"soil", soil.path});
+    if (st.soilGrid) inputs.push_back({"soil grid", st.soilGrid->path()});
+    for (const auto& [i, r] : st.items)
+        for (const std::string& f : r.files()) inputs.push_back({kItemNames[i], f});
+    return ProvenanceJson(p, st.manifest.text, inputs);
+}
+
 // An output must never replace one of the map's own inputs (an OUTDIR that is the folder of the
 // rasters, with a raster that has an output's name).
 void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
@@ -366,18 +394,26 @@ int RunMap(const MapOptions& o) {
     int rowFirst = 0, rowEnd = outGrid.height;
     if (o.shards > 0) std::tie(rowFirst, rowEnd) = shardRows(outGrid.height, o.shard, o.shards);
 
+    meta.provenance = provenanceOf(st, o);
+
     const fs::path dir(o.outDir);
+    MapSetOptions setOptions;
+    setOptions.netcdf = o.netcdf;
+    const std::vector<std::string> setNames = MapSetNames(st.plantBase, setOptions);
+    std::vector<std::string> outputs;
+    if (o.shards > 0) {
+        const std::string piece = (dir / pieceFileName(st.plantBase, o.shard, o.shards)).string();
+        outputs = {piece, piece + kSidecarSuffix};
+    } else {
+        for (const std::string& n : setNames) outputs.push_back((dir / n).string());
+    }
+    checkOutputsSpareInputs(st, o, outputs);
+    for (const std::string& out : outputs) RefuseReadOnlyOutput(out);
+    // The whole map's files are made in a work folder and moved into place as one set.
+    std::optional<OutputSet> set;
+    if (o.shards == 0) set.emplace(o.outDir, st.plantBase, setNames);
     const std::string tifPath =
-        (dir /
-         (o.shards > 0 ? pieceFileName(st.plantBase, o.shard, o.shards) : st.plantBase + ".tif"))
-            .string();
-    checkOutputsSpareInputs(
-        st, o,
-        o.shards > 0
-            ? std::vector<std::string>{tifPath, tifPath + kSidecarSuffix}
-            : std::vector<std::string>{tifPath, (dir / (st.plantBase + "_best_ovlr.png")).string(),
-                                       (dir / (st.plantBase + "_best_start.png")).string(),
-                                       (dir / (st.plantBase + "_classes.csv")).string()});
+        o.shards > 0 ? outputs[0] : set->path("." + st.plantBase + ".map.tif");
     GridInfo pieceGrid = outGrid;
     pieceGrid.height = rowEnd - rowFirst;
     pieceGrid.geotransform = windowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});
@@ -385,7 +421,7 @@ int RunMap(const MapOptions& o) {
     MapWarnings warnings;
     ClassCounts counts{};
     if (pieceGrid.height > 0) {
-        MapRasterWriter writer(tifPath, pieceGrid, meta);
+        MapRasterWriter writer(tifPath, pieceGrid, meta, o.shards == 0);
         Progress progress(
             o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" + std::to_string(o.shards) + ":"
                          : std::string("map"),
@@ -441,11 +477,14 @@ int RunMap(const MapOptions& o) {
         piece.firstRow = rowFirst + 1;
         piece.lastRow = rowEnd;
         piece.fingerprint = fingerprintOf(st, o);
+        piece.provenance = meta.provenance;
+        piece.sha256 = pieceGrid.height > 0 ? Sha256OfFile(tifPath) : std::string();
         piece.warnings = warnings;
         WriteSidecar(tifPath + kSidecarSuffix, piece);
     } else {
-        WriteQuickLooks(tifPath, o.outDir);
-        WriteTextFile((dir / (st.plantBase + "_classes.csv")).string(), ClassesCsv(counts));
+        WriteMapSet(tifPath, set->folder(), meta, counts, setOptions);
+        std::remove(tifPath.c_str());
+        set->commit();
     }
     std::fputs(WarningText(warnings).c_str(), stderr);
     return warnings.failed() ? 1 : 0;

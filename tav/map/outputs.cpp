@@ -2,6 +2,7 @@
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
+#include "tav/map/output_set.h"
 
 namespace tav::map {
 
@@ -22,6 +24,17 @@ std::string workPath(const std::string& finalPath) {
 }
 
 void commitFile(const std::string& work, const std::string& finalPath) {
+    // A replaced file keeps its permissions; a read-only one is never replaced.
+    struct stat old {};
+    if (::stat(finalPath.c_str(), &old) == 0) {
+        try {
+            RefuseReadOnlyOutput(finalPath);
+        } catch (...) {
+            std::remove(work.c_str());
+            throw;
+        }
+        ::chmod(work.c_str(), old.st_mode & 07777);
+    }
     if (std::rename(work.c_str(), finalPath.c_str()) != 0) {
         std::remove(work.c_str());
         throw FatalError(finalPath + ": cannot rename the finished file into place");
@@ -43,7 +56,9 @@ std::string bandDescription(int band, const MapMeta& meta) {
     if (band < 12) return "LGS, start " + meta.labels[band];
     if (band < 24) return "OVLR, start " + meta.labels[band - 12];
     if (band == kBandBestStart) return "best start (period of the year, 0 none)";
-    return "best OVLR (9 when no start gives a season)";
+    if (band == kBandBestOvlr) return "best OVLR (9 when no start gives a season)";
+    if (band == kBandWindowSize) return "sowing window: number of starts at the best OVLR (0 none)";
+    return "sowing window: its starts as a mask (start j sets bit j-1)";
 }
 
 std::string joinLabels(const std::array<std::string, 12>& labels) {
@@ -54,10 +69,13 @@ std::string joinLabels(const std::array<std::string, 12>& labels) {
 
 }  // namespace
 
-MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta)
+MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
+                                 bool inPlace)
     : finalPath_(std::move(finalPath)),
-      work_(workPath(finalPath_)),
+      work_(inPlace ? finalPath_ : workPath(finalPath_)),
+      inPlace_(inPlace),
       tile_(tileSizeFor(grid.width, grid.height)) {
+    if (!inPlace_) ArmWorkPath(work_);
     InitGdal();
     GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!gtiff) throw FatalError("GDAL has no GTiff driver");
@@ -82,6 +100,7 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     ds_->SetMetadataItem("TAV_CLIMATE_KIND", std::to_string(meta.kind).c_str());
     ds_->SetMetadataItem("TAV_START", std::to_string(meta.start).c_str());
     ds_->SetMetadataItem("TAV_PERIOD_LABELS", joinLabels(meta.labels).c_str());
+    ds_->SetMetadataItem("TAV_PROVENANCE", meta.provenance.c_str());
     for (int b = 0; b < kBandCount; ++b) {
         GDALRasterBand* band = ds_->GetRasterBand(b + 1);
         band->SetNoDataValue(kNodata);
@@ -94,6 +113,7 @@ MapRasterWriter::~MapRasterWriter() {
         ds_.reset();
         std::remove(work_.c_str());
     }
+    if (!inPlace_) DisarmWorkPath(work_);
 }
 
 void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
@@ -117,7 +137,7 @@ void MapRasterWriter::finish() {
         std::remove(work_.c_str());
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
     }
-    commitFile(work_, finalPath_);
+    if (!inPlace_) commitFile(work_, finalPath_);
 }
 
 bool isPlainName(const std::string& name) {
@@ -131,11 +151,13 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
     const char* kind = ds.GetMetadataItem("TAV_CLIMATE_KIND");
     const char* start = ds.GetMetadataItem("TAV_START");
     const char* labels = ds.GetMetadataItem("TAV_PERIOD_LABELS");
-    if (!plant || !kind || !start || !labels || ds.GetRasterCount() != kBandCount)
+    const char* provenance = ds.GetMetadataItem("TAV_PROVENANCE");
+    if (!plant || !kind || !start || !labels || !provenance || ds.GetRasterCount() != kBandCount)
         throw FatalError(path + ": not a map of this suite (metadata or bands missing)");
     meta.plant = plant;
     meta.kind = std::atoi(kind);
     meta.start = std::atoi(start);
+    meta.provenance = provenance;
     if (!isPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
         meta.start > climateKindInfo(meta.kind)->periodsPerYear)
         throw FatalError(path + ": the map's metadata do not hold together");
@@ -169,6 +191,11 @@ std::string ClassesCsv(const ClassCounts& counts) {
 
 void WriteTextFile(const std::string& path, const std::string& text) {
     const std::string work = workPath(path);
+    ArmWorkPath(work);
+    struct Disarm {
+        const std::string& p;
+        ~Disarm() { DisarmWorkPath(p); }
+    } disarm{work};
     {
         std::ofstream out(work, std::ios::binary | std::ios::trunc);
         out << text;

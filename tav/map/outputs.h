@@ -16,6 +16,7 @@ struct MapMeta {
     int kind = 0;
     int start = 1;
     std::array<std::string, 12> labels;  // period labels of the columns, without blanks
+    std::string provenance;              // the provenance record, compact JSON
 };
 
 // The work name beside `finalPath` under which a file is made before it is renamed.
@@ -33,10 +34,12 @@ TileSize tileSizeFor(int width, int height);
 
 // Float32 GeoTIFF, tiled (tileSizeFor), deflate, with band descriptions, nodata and the map's
 // metadata. Made under a work name; finish() renames it, and a writer destroyed without finish()
-// removes its work file.
+// removes its work file. With `inPlace` (a file in a work folder already) it is made under its
+// own name and finish() only closes it.
 class MapRasterWriter {
   public:
-    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta);
+    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
+                    bool inPlace = false);
     ~MapRasterWriter();
     MapRasterWriter(const MapRasterWriter&) = delete;
     MapRasterWriter& operator=(const MapRasterWriter&) = delete;
@@ -48,6 +51,7 @@ class MapRasterWriter {
 
   private:
     std::string finalPath_, work_;
+    bool inPlace_;
     DatasetPtr ds_;
     TileSize tile_;
 };

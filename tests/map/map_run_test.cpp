@@ -72,8 +72,11 @@ TEST(MapOutputs, TheMapLiesOnTheInputGridAndGdalReadsIt) {
     ASSERT_EQ(r.status, 0) << runDiff(r);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(filesIn(s, "out"),
-              (std::vector<std::string>{"MAIZE.tif", "MAIZE_best_ovlr.png", "MAIZE_best_start.png",
-                                        "MAIZE_classes.csv"}));
+              (std::vector<std::string>{"MAIZE.provenance.json", "MAIZE.tif", "MAIZE_best_ovlr.png",
+                                        "MAIZE_best_ovlr.qml", "MAIZE_best_ovlr.tif",
+                                        "MAIZE_best_ovlr.tif.aux.xml", "MAIZE_best_start.png",
+                                        "MAIZE_best_start.qml", "MAIZE_best_start.tif",
+                                        "MAIZE_best_start.tif.aux.xml", "MAIZE_classes.csv"}));
     int w = 0, h = 0;
     const std::vector<float> best = readBand(s.path("out/MAIZE.tif"), 26, &w, &h);
     EXPECT_EQ(w, 7);
@@ -390,6 +393,8 @@ TEST(MapCells, SoilClassesNodataAndLatitudesBeyondSixty) {
     CellBandValues stopped = NodataBands();
     stopped[kBandBestStart] = 0;
     stopped[kBandBestOvlr] = 9;
+    stopped[kBandWindowSize] = 0;
+    stopped[kBandWindowMask] = 0;
     for (int row = 2; row <= 3; ++row) {
         expectCell(2, row, stopped);
         expectCell(3, row, NodataBands());
