@@ -29,6 +29,7 @@
 #include "tav/map/progress.h"
 #include "tav/map/provenance.h"
 #include "tav/map/soil_grid.h"
+#include "tav/map/units.h"
 
 namespace tav::map {
 
@@ -48,6 +49,7 @@ namespace {
 struct MapState {
     GridManifest manifest;
     std::vector<std::pair<int, InputRaster>> items;  // item index, its raster
+    std::vector<UnitConversion> units;               // by position in items
     std::optional<InputRaster> soilGrid;
     SoilTable soils;                      // one entry for --soil
     std::vector<PredictionFiles> files;   // by soil index
@@ -96,7 +98,14 @@ void openInputs(MapState& st, const MapOptions& o) {
         if (!src) continue;
         present[i] = true;
         st.items.emplace_back(
-            i, InputRaster(src->resolvedPath, 12, std::string("\"") + kItemNames[i] + "\""));
+            i, InputRaster(src->periodPaths.empty() ? std::vector<std::string>{src->resolvedPath}
+                                                    : src->periodPaths,
+                           12, std::string("\"") + kItemNames[i] + "\"", src->variable,
+                           o.allowRemote));
+        const InputRaster& raster = st.items.back().second;
+        st.units.push_back(ConversionFor(i,
+                                         src->units.empty() ? raster.declaredUnits() : src->units,
+                                         st.manifest.kind, st.manifest.start, raster.path()));
     }
     st.inputGrid = st.items.front().second.grid();
     st.gridPath = st.items.front().second.path();
@@ -106,7 +115,8 @@ void openInputs(MapState& st, const MapOptions& o) {
         st.latitudes = std::make_unique<LatitudeFinder>(st.inputGrid, st.gridPath);
 
     if (!o.soilGrid.empty()) {
-        st.soilGrid.emplace(o.soilGrid, 1, "soil class");
+        st.soilGrid.emplace(std::vector<std::string>{o.soilGrid}, 1, "soil class", "",
+                            o.allowRemote);
         st.soilGrid->checkSameGrid(st.inputGrid, st.gridPath);
         st.soils = ReadSoilTable(o.soilTable);
     } else {
@@ -143,6 +153,13 @@ void readBlock(MapState& st, Block& b) {
     for (std::size_t k = 0; k < st.items.size(); ++k) {
         const ItemSource& src = *st.manifest.items[st.items[k].first];
         st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
+        const UnitConversion& u = st.units[k];
+        if (u.identity) continue;
+        const std::size_t cells = static_cast<std::size_t>(b.input.cells());
+        for (int p = 0; p < 12; ++p) {
+            double* v = b.items[k].data() + p * cells;
+            for (std::size_t c = 0; c < cells; ++c) v[c] = v[c] * u.mul[p] + u.add[p];
+        }
     }
     if (st.soilGrid) st.soilGrid->read(b.input, 1, 0, b.soilClass);
     if (st.latitudes) st.latitudes->find(b.input, b.latitude);
