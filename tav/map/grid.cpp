@@ -42,6 +42,30 @@ std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w) 
     return gt;
 }
 
+namespace {
+
+// A NetCDF whose coordinates are latitudes and longitudes (their CF units) and that names no
+// grid mapping: GDAL gives it no CRS, and CF reads it as WGS 84.
+bool isLatLonNetcdf(GDALDataset& ds) {
+    if (!ds.GetDriver() || std::string(ds.GetDriver()->GetDescription()) != "netCDF") return false;
+    bool north = false, east = false;
+    if (char** md = ds.GetMetadata())
+        for (int i = 0; md[i]; ++i) {
+            const std::string item = md[i];
+            const auto eq = item.find('=');
+            if (eq == std::string::npos || eq < 6 || item.compare(eq - 6, 6, "#units") != 0)
+                continue;
+            const std::string v = item.substr(eq + 1);
+            north = north || v == "degrees_north" || v == "degree_north" || v == "degrees_N" ||
+                    v == "degreesN";
+            east = east || v == "degrees_east" || v == "degree_east" || v == "degrees_E" ||
+                   v == "degreesE";
+        }
+    return north && east;
+}
+
+}  // namespace
+
 GridInfo ReadGridInfo(GDALDataset& ds) {
     GridInfo g;
     g.width = ds.GetRasterXSize();
@@ -51,7 +75,10 @@ GridInfo ReadGridInfo(GDALDataset& ds) {
         g.hasGeotransform = true;
         for (int i = 0; i < 6; ++i) g.geotransform[i] = gt[i];
     }
-    if (const OGRSpatialReference* srs = ds.GetSpatialRef()) {
+    OGRSpatialReference wgs84;
+    const OGRSpatialReference* srs = ds.GetSpatialRef();
+    if (!srs && isLatLonNetcdf(ds) && wgs84.importFromEPSG(4326) == OGRERR_NONE) srs = &wgs84;
+    if (srs) {
         char* wkt = nullptr;
         const char* opts[] = {"FORMAT=WKT2_2019", nullptr};
         if (srs->exportToWkt(&wkt, opts) == OGRERR_NONE && wkt) g.crsWkt = wkt;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -220,6 +221,17 @@ void OutputSet::commit() {
         if (::chmod(path(n).c_str(), mode) != 0)
             throw FatalError(target + ": cannot set its permissions: " + std::strerror(errno));
     }
+    // From the list to the last move no terminating signal comes between: one that arrives is
+    // delivered once the new set is in place (a kill the process cannot block leaves the list for
+    // the next run).
+    sigset_t block, before;
+    sigemptyset(&block);
+    for (const int sig : kSignals) sigaddset(&block, sig);
+    pthread_sigmask(SIG_BLOCK, &block, &before);
+    struct Restore {
+        sigset_t* mask;
+        ~Restore() { pthread_sigmask(SIG_SETMASK, mask, nullptr); }
+    } restore{&before};
     {
         const std::string list = path(kMovesName);
         std::FILE* f = std::fopen(list.c_str(), "wb");

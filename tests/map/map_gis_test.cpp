@@ -297,3 +297,223 @@ TEST(MapMerge, PiecesOfAnotherProvenanceBadCountsOrAlteredDataAreRefused) {
 
 }  // namespace
 }  // namespace tav::map::test
+
+namespace tav::map::test {
+namespace {
+
+// The prepared GeoTIFFs of g/ (°C, mm, km/h, MJ/m²/day) as users get them: in one NetCDF with CF
+// units, and as one file per month.
+const char* const kUserFiles = R"(
+import numpy as np, netCDF4
+from osgeo import gdal
+days = np.array([31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31], dtype="float64")
+def read(name):
+    return gdal.Open("g/" + name + ".tif").ReadAsArray().astype("float64")
+nc = netCDF4.Dataset("g/clim.nc", "w")
+nc.createDimension("time", 12)
+nc.createDimension("lat", 3)
+nc.createDimension("lon", 4)
+nc.createVariable("time", "f8", ("time",))[:] = np.arange(12)
+lat = nc.createVariable("lat", "f8", ("lat",))
+lat[:] = [45.0, 44.0, 43.0]
+lat.units = "degrees_north"
+lon = nc.createVariable("lon", "f8", ("lon",))
+lon[:] = [0.5, 1.5, 2.5, 3.5]
+lon.units = "degrees_east"
+convert = {"tmax": ("K", lambda v, d: v + 273.15),
+           "tmin": ("degF", lambda v, d: v * 9 / 5 + 32),
+           "rain": ("kg m-2 s-1", lambda v, d: v / (86400 * d)),
+           "wind": ("m s-1", lambda v, d: v / 3.6),
+           "solar": ("J m-2", lambda v, d: v * 1e6)}
+for name, (units, f) in convert.items():
+    v = read(name)
+    out = np.where(v == -9999, -9999, f(v, days[:, None, None]))
+    var = nc.createVariable(name, "f8", ("time", "lat", "lon"), fill_value=-9999.0)
+    var.units = units
+    var[:] = out
+nc.close()
+for b in range(12):
+    gdal.Translate("g/tlow_%02d.tif" % (b + 1), "g/tlow.tif", bandList=[b + 1])
+    gdal.Translate("g/evap-%d.tif" % (b + 1), "g/evap.tif", bandList=[b + 1])
+print("made")
+)";
+
+TEST(MapInputs, NetcdfVariablesMonthlyFilesAndUnitsGiveTheMapOfThePreparedRasters) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 4, 3));
+    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "prepared")).status, 0);
+    ASSERT_EQ(python(s, kUserFiles), "made\n");
+    json m = json::parse(s.read("g/grid.json"));
+    for (const char* v : {"tmax", "tmin", "wind", "solar"})
+        m["items"][v] = {{"path", "clim.nc"}, {"variable", v}};
+    m["items"]["rain"] = "NETCDF:\"clim.nc\":rain";
+    m["items"]["tlow"] = "tlow_{period:02}.tif";
+    json list = json::array();
+    for (int i = 1; i <= 12; ++i) list.push_back("evap-" + std::to_string(i) + ".tif");
+    m["items"]["evap"] = {{"path", list}, {"units", "mm"}};
+    s.write("g/user.json", m.dump(2));
+    const Result r = s.run("tav-map", "", mapArgs("g/user.json", "user"));
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    EXPECT_EQ(readAllBands(s.path("user/MAIZE.tif")), readAllBands(s.path("prepared/MAIZE.tif")));
+    // The provenance names each file read: the NetCDF once per item, the twelve monthly files.
+    const json p = json::parse(s.read("user/MAIZE.provenance.json"));
+    int tlowFiles = 0;
+    for (const json& in : p["inputs"]) tlowFiles += in["role"] == "tlow";
+    EXPECT_EQ(tlowFiles, 12);
+
+    // Faults name the file and what is wrong.
+    struct Case {
+        const char* item;
+        json value;
+        const char* expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"tmax", "clim.nc",
+              "g/clim.nc: the \"tmax\" raster file holds several variables (tmax, "
+              "tmin, rain, wind, solar): name one with \"variable\""},
+             {"tmax",
+              {{"path", "tmax.tif"}, {"units", "furlongs"}},
+              "g/tmax.tif: unknown units \"furlongs\" for the item \"tmax\" (known: degC, K, "
+              "degF)"},
+             {"rain",
+              {{"path", "clim.nc"}, {"variable", "tmax"}},
+              "unknown units \"K\" for the item \"rain\""},
+             {"evap", json::array({"evap-1.tif", "evap-2.tif"}),
+              "item \"evap\": a list of 2 files, not 12 (one per period)"},
+             {"tlow", "tlow_{period:2}.tif", "is not one of {period} or {period:0N}"},
+             {"tlow", "tlow_{period}.tif", "g/tlow_1.tif: cannot open the \"tlow\" raster"},
+             {"wind", "/vsicurl/http://example.invalid/wind.tif",
+              "/vsicurl/http://example.invalid/wind.tif: GDAL virtual file systems and URLs are "
+              "not read unless --allow-remote is given"},
+             {"wind", "https://example.invalid/wind.tif", "unless --allow-remote is given"},
+             {"wind", ".", "g/.: cannot open the \"wind\" raster: not a regular file"}}) {
+        json bad = m;
+        bad["items"][c.item] = c.value;
+        s.write("g/bad.json", bad.dump());
+        const Result e = s.run("tav-map", "", mapArgs("g/bad.json", "bad"));
+        EXPECT_EQ(e.status, 1) << c.expected;
+        EXPECT_NE(e.err.find(c.expected), std::string::npos) << c.expected << "\n" << e.err;
+        EXPECT_FALSE(s.exists("bad")) << c.expected;
+    }
+}
+
+TEST(MapInputs, TheManifestAndSoilTableAreRegularFilesOfTheSuitesSize) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 3, 2));
+    ASSERT_EQ(::mkfifo(s.path("g/fifo.json").c_str(), 0600), 0);
+    s.write("g/big.json", std::string((64 << 20) + 1, ' '));
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    RasterLayout one;
+    one.width = 3;
+    one.height = 2;
+    one.bands = 1;
+    one.geotransform = degreeGrid(45);
+    writeRaster(s.path("g/soil.tif"), one, [](int, int, int) { return 1; });
+    const std::vector<std::string> soilTable = {"--plant",     "PLANTS/GENERAL/MAIZE.PLT",
+                                                "--soil-grid", "g/soil.tif",
+                                                "--grid",      "g/grid.json",
+                                                "-o",          "out",
+                                                "--soil-table"};
+    for (const Case& c : std::vector<Case>{
+             {mapArgs("g/fifo.json"), "cannot open g/fifo.json: it is a FIFO, not a regular file"},
+             {mapArgs("g/big.json"), "cannot read g/big.json: it is larger than the 64 MiB"},
+             {mapArgs("/dev/zero"), "cannot open /dev/zero: it is a device, not a regular file"},
+             {soilTable + std::vector<std::string>{"/dev/zero"},
+              "cannot open /dev/zero: it is a device, not a regular file"},
+             {soilTable + std::vector<std::string>{"g/fifo.json"},
+              "cannot open g/fifo.json: it is a FIFO, not a regular file"}}) {
+        const Result r = s.run("tav-map", "", c.args);
+        EXPECT_EQ(r.status, 1) << c.expected;
+        EXPECT_EQ(r.err.rfind(std::string("tav map: ") + c.expected, 0), 0u) << r.err;
+        EXPECT_FALSE(s.exists("out")) << c.expected;
+    }
+}
+
+TEST(MapOutputs, ReadOnlyOutputsStayAndReplacedOnesKeepTheirPermissions) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 3, 2));
+    ASSERT_EQ(s.run("tav-map", "", mapArgs()).status, 0);
+    const std::string tif = s.read("out/MAIZE.tif");
+    s.write("out/MAIZE_classes.csv", "old\n");
+    ::chmod(s.path("out/MAIZE_classes.csv").c_str(), 0604);
+    ::chmod(s.path("out/MAIZE.tif").c_str(), 0444);
+    const Result refused = s.run("tav-map", "", mapArgs());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tav map: cannot replace out/MAIZE.tif: it is read-only\n");
+    EXPECT_EQ(s.read("out/MAIZE_classes.csv"), "old\n") << "the set is replaced whole or not";
+    EXPECT_TRUE(s.read("out/MAIZE.tif") == tif);
+
+    ::chmod(s.path("out/MAIZE.tif").c_str(), 0644);
+    // A run stopped among its moves left its list: the next run finishes it first; a stopped
+    // run's folder without a list is removed.
+    fs::create_directories(s.path("out/.MAIZE.set-999999999"));
+    s.write("out/.MAIZE.set-999999999/MAIZE_note.txt", "moved\n");
+    s.write("out/.MAIZE.set-999999999/MOVES", "MAIZE_note.txt\n");
+    fs::create_directories(s.path("out/.MAIZE.set-999999998"));
+    s.write("out/.MAIZE.set-999999998/MAIZE.tif", "half");
+    const Result r = s.run("tav-map", "", mapArgs());
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    EXPECT_NE(s.read("out/MAIZE_classes.csv"), "old\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(s.path("out/MAIZE_classes.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(s.read("out/MAIZE_note.txt"), "moved\n");
+    for (const std::string& name : filesIn(s, "out")) EXPECT_NE(name[0], '.') << name;
+}
+
+// Starts tav-map in the scratch directory, without waiting.
+pid_t start(const Scratch& s, const std::vector<std::string>& args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(s.path("").c_str()) != 0) ::_exit(127);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        const std::string exe = std::string(TAV_BIN_DIR) + "/tav-map";
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+TEST(MapOutputs, TerminatingSignalsLeaveNoWorkFilesAndTheOldSet) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 200, 200));
+    ASSERT_EQ(s.run("tav-map", "", mapArgs()).status, 0);
+    const std::string old = s.read("out/MAIZE_classes.csv");
+    const std::vector<std::string> names = filesIn(s, "out");
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1}) {
+        const pid_t pid = start(s, mapArgs() + std::vector<std::string>{"--jobs", "1"});
+        ASSERT_GT(pid, 0);
+        // Once its work folder is there, the run is writing its new set.
+        const std::string work = s.path("out/.MAIZE.set-" + std::to_string(pid));
+        int status = 0;
+        bool ended = false;
+        while (!fs::exists(work))
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+        if (!ended) {
+            ::kill(pid, sig);
+            ::waitpid(pid, &status, 0);
+        }
+        if (ended || !WIFSIGNALED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            continue;  // the run was through before the signal came
+        }
+        EXPECT_EQ(WTERMSIG(status), sig);
+        // The old set, or the new one (the same files, whole: the inputs are the same).
+        EXPECT_EQ(filesIn(s, "out"), names) << sig;
+        EXPECT_EQ(s.read("out/MAIZE_classes.csv"), old);
+    }
+}
+
+}  // namespace
+}  // namespace tav::map::test
