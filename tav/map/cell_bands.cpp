@@ -1,6 +1,7 @@
 #include "tav/map/cell_bands.h"
 
 #include "common/climate_kind.h"
+#include "tav/render/sowing_window.h"
 
 namespace tav::map {
 
@@ -18,15 +19,8 @@ BestStart FindBestStart(const Periods<float>& lgs, const Periods<int16_t>& ovlr)
 }
 
 SowingWindowBits FindSowingWindow(const Periods<float>& lgs, const Periods<int16_t>& ovlr) {
-    const BestStart best = FindBestStart(lgs, ovlr);
-    SowingWindowBits w;
-    if (best.column == 0) return w;
-    for (int s = 0; s < 12; ++s) {
-        if (lgs[s] == 88.0f || lgs[s] == 99.0f || ovlr[s] != best.ovlr) continue;
-        w.mask = static_cast<std::uint16_t>(w.mask | (1u << s));
-        ++w.size;
-    }
-    return w;
+    const render::SowingWindow w = render::SowingWindowOf(lgs, ovlr);
+    return {w.mask, w.size};
 }
 
 int periodOfYear(int kind, int start, int column) {

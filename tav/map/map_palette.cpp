@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tav/render/class_palette.h"
+
 namespace tav::map {
 
 namespace {
@@ -11,18 +13,19 @@ std::uint8_t byte(double v) {
     return static_cast<std::uint8_t>(std::lround(v * 255));
 }
 
+Rgb8 rgb8(const palette::Colour& c) {
+    return {c.rgb.r, c.rgb.g, c.rgb.b};
+}
+
 }  // namespace
 
+// A map of classes shows each class in one colour: that of its worst rating.
 Rgb8 OvlrColour(int ovlr) {
-    static constexpr Rgb8 kClasses[5] = {
-        {26, 150, 64}, {166, 217, 107}, {255, 255, 191}, {252, 173, 97}, {214, 26, 28}};
-    const int o = ovlr < 0 ? 0 : ovlr > 9 ? 9 : ovlr;
-    return kClasses[o <= 2 ? 0 : o <= 4 ? 1 : o <= 6 ? 2 : o <= 8 ? 3 : 4];
+    return rgb8(palette::RatingClassOf(ovlr).colour());
 }
 
 const char* OvlrClassName(int ovlr) {
-    const int o = ovlr < 0 ? 0 : ovlr > 9 ? 9 : ovlr;
-    return o <= 2 ? "high" : o <= 4 ? "moderate" : o <= 6 ? "low" : o <= 8 ? "nil" : "rapid death";
+    return palette::RatingClassOf(ovlr).name;
 }
 
 Rgb8 ColumnColour(int column) {
@@ -47,13 +50,13 @@ Rgb8 ColumnColour(int column) {
 }
 
 Rgb8 NoSeasonColour() {
-    return {89, 89, 89};
+    return rgb8(palette::kNoSeason);
 }
 Rgb8 AnyStartColour() {
-    return {255, 255, 255};
+    return rgb8(palette::kAnyStart);
 }
 Rgb8 NodataColour() {
-    return {217, 217, 217};
+    return rgb8(palette::kNodata);
 }
 
 std::string HexColour(Rgb8 c) {
