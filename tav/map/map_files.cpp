@@ -78,10 +78,7 @@ int ovlrValue(float, float ovlr, float) {
 }
 
 int startValue(float start, float, float size) {
-    if (start == kNodata || std::isnan(start) || start < 0 || start > 52) return kClassNodata;
-    if (start == 0) return kStartNone;
-    if (size == 12.0f) return kStartAny;
-    return static_cast<int>(start);
+    return BestStartClass(start, size);
 }
 
 void writeClassRaster(GDALDataset& map, const std::string& dir, const MapMeta& meta,
@@ -152,6 +149,13 @@ void writeClassRaster(GDALDataset& map, const std::string& dir, const MapMeta& m
 }
 
 }  // namespace
+
+int BestStartClass(float start, float windowSize) {
+    if (!(start >= 0 && start <= 52) || start != std::floor(start)) return kClassNodata;
+    if (start == 0) return kStartNone;
+    if (windowSize == 12.0f) return kStartAny;
+    return static_cast<int>(start);
+}
 
 std::vector<std::string> MapSetNames(const std::string& plant, const MapSetOptions& options) {
     std::vector<std::string> names = {plant + ".tif",

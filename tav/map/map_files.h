@@ -18,6 +18,10 @@ inline constexpr int kClassNodata = 255;
 inline constexpr int kStartAny = 254;  // every start is in the sowing window
 inline constexpr int kStartNone = 0;   // no start gives a season
 
+// The class of a cell's best start (band 25) and window size (band 27): the period of the year,
+// kStartNone, kStartAny or kClassNodata.
+int BestStartClass(float start, float windowSize);
+
 struct MapSetOptions {
     bool netcdf = false;
 };

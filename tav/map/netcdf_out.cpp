@@ -94,6 +94,13 @@ void copyGridMapping(const OGRSpatialReference& srs, const double* gt, const std
     std::remove(scratch.c_str());
 }
 
+// A band value as a whole number of [lo, hi], or `fill` (nodata, and anything a map of this
+// suite does not hold: a piece's raster is a file a user can change).
+int wholeIn(float v, int lo, int hi, int fill) {
+    if (!(v >= lo && v <= hi) || v != std::floor(v)) return fill;
+    return static_cast<int>(v);
+}
+
 std::string flagWord(std::string s) {
     for (char& c : s)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -254,7 +261,7 @@ void WriteNetcdf(GDALDataset& map, const std::string& path, const MapMeta& meta)
                 ovlr.resize(cells);
                 for (size_t c = 0; c < cells; ++c) {
                     const float v = in[(12 + s) * cells + c];
-                    ovlr[c] = v == kNodata ? fillS : static_cast<short>(v);
+                    ovlr[c] = static_cast<short>(wholeIn(v, 0, 9, fillS));
                 }
                 nc.check(nc_put_vara_short(id, vOvlr, st, ct, ovlr.data()));
             }
