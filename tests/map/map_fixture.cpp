@@ -163,7 +163,8 @@ ClimateGrid variedGrid(const e2e::Scratch& s, int width, int height) {
 
 std::vector<std::string> filesIn(const e2e::Scratch& s, const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(s.path(dir))) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(s.path(dir)))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -238,6 +238,19 @@ void makePieces(const Scratch& s, const std::string& dir) {
     }
 }
 
+TEST(MapMerge, TavMergeOfPiecesWritesTheSetOfOneRunNetcdfIncluded) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 2, 300));
+    const std::vector<std::string> netcdf = {"--format", "netcdf"};
+    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "one") + netcdf).status, 0);
+    makePieces(s, "p");
+    const Result m = s.run("tav", "", {"merge", "--format", "netcdf", "-o", "m", "--quiet", "p"});
+    ASSERT_EQ(m.status, 0) << runDiff(m);
+    EXPECT_EQ(filesIn(s, "m"), filesIn(s, "one"));
+    for (const std::string& f : filesIn(s, "one"))
+        EXPECT_TRUE(s.read("m/" + f) == s.read("one/" + f)) << f;
+}
+
 TEST(MapMerge, PiecesOfAnotherProvenanceBadCountsOrAlteredDataAreRefused) {
     Scratch s;
     writeClimateGrid(s, "g", variedGrid(s, 2, 300));  // two blocks of rows: a piece each
