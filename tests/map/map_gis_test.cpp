@@ -437,7 +437,13 @@ TEST(MapInputs, TheManifestAndSoilTableAreRegularFilesOfTheSuitesSize) {
              {soilTable + std::vector<std::string>{"/dev/zero"},
               "cannot open /dev/zero: it is a device, not a regular file"},
              {soilTable + std::vector<std::string>{"g/fifo.json"},
-              "cannot open g/fifo.json: it is a FIFO, not a regular file"}}) {
+              "cannot open g/fifo.json: it is a FIFO, not a regular file"},
+             {{"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil-grid", "g/fifo.json", "--soil-table",
+               "GRIDS/SYNTHETIC/soils.csv", "--grid", "g/grid.json", "-o", "out"},
+              "g/fifo.json: cannot open the soil class raster: not a regular file"},
+             {{"--plant", "g/fifo.json", "--soil", "SOILS/DEEPLOAM.SOL", "--grid", "g/grid.json",
+               "-o", "out"},
+              "cannot open the plant file g/fifo.json: it is a FIFO, not a regular file"}}) {
         const Result r = s.run("tav-map", "", c.args);
         EXPECT_EQ(r.status, 1) << c.expected;
         EXPECT_EQ(r.err.rfind(std::string("tav map: ") + c.expected, 0), 0u) << r.err;
