@@ -123,6 +123,16 @@ TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
             EXPECT_NE(text.find(e), std::string::npos) << c.file << ": " << e << "\n" << text;
     }
 
+    // GDAL's own validator of the layout.
+    for (const char* f : {"out/WHEAT.tif", "out/WHEAT_best_ovlr.tif", "out/WHEAT_best_start.tif"})
+        EXPECT_NE(python(s, std::string("from osgeo_utils.samples import "
+                                        "validate_cloud_optimized_geotiff as v\n"
+                                        "print(v.validate(\"") +
+                                f + "\"))\n")
+                      .find("([], [], "),
+                  std::string::npos)
+            << f;
+
     // Each style parses as XML and gives every class its value, colour and label, as the colour
     // table does.
     const std::string styles = python(s, R"(
