@@ -49,9 +49,10 @@ Rgb columnColour(int column) {
 
 // Column (1 to 12) of a best start given as the period of the year, 0 for none, -1 for nodata.
 int startColumn(float v, const MapMeta& meta) {
-    if (v == kNodata || std::isnan(v)) return -1;
-    if (v == 0) return 0;
     const int perYear = climateKindInfo(meta.kind)->periodsPerYear;
+    // Anything but a period of the year (a piece is a file a user can change) is nodata.
+    if (!(v >= 0 && v <= perYear) || v != std::floor(v)) return -1;
+    if (v == 0) return 0;
     const int period = static_cast<int>(v);
     const int column = ((period - meta.start) % perYear + perYear) % perYear + 1;
     return column >= 1 && column <= 12 ? column : -1;
