@@ -2,6 +2,7 @@
 // NetCDF, the provenance record, the climate grids users have (NetCDF variables, one file per
 // month, other units), and the kept-file rules of the outputs.
 #include <fcntl.h>
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -259,6 +260,36 @@ TEST(MapMerge, TavMergeOfPiecesWritesTheSetOfOneRunNetcdfIncluded) {
     EXPECT_EQ(filesIn(s, "m"), filesIn(s, "one"));
     for (const std::string& f : filesIn(s, "one"))
         EXPECT_TRUE(s.read("m/" + f) == s.read("one/" + f)) << f;
+}
+
+// A piece whose values no map holds, with a sidecar that matches it: the merge writes them as
+// nodata in the classes, never casting them.
+TEST(MapMerge, ValuesNoMapHoldsBecomeNodataInTheClasses) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 2, 300));
+    makePieces(s, "p");
+    const std::string piece = s.path("p/MAIZE.map-1-of-2.tif");
+    {
+        GDALAllRegister();
+        GDALDataset* ds = GDALDataset::Open(piece.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE);
+        ASSERT_NE(ds, nullptr);
+        float huge = 1e30f, nan = NAN, fraction = 3.5f;
+        ds->GetRasterBand(25)->RasterIO(GF_Write, 0, 0, 1, 1, &huge, 1, 1, GDT_Float32, 0, 0);
+        ds->GetRasterBand(26)->RasterIO(GF_Write, 0, 0, 1, 1, &nan, 1, 1, GDT_Float32, 0, 0);
+        ds->GetRasterBand(25)->RasterIO(GF_Write, 1, 0, 1, 1, &fraction, 1, 1, GDT_Float32, 0, 0);
+        ds->GetRasterBand(13)->RasterIO(GF_Write, 1, 0, 1, 1, &huge, 1, 1, GDT_Float32, 0, 0);
+        GDALClose(ds);
+    }
+    json sidecar = json::parse(s.read("p/MAIZE.map-1-of-2.tif.piece.json"));
+    sidecar["sha256"] = command("sha256sum " + piece + " | cut -c1-64").substr(0, 64);
+    s.write("p/MAIZE.map-1-of-2.tif.piece.json", sidecar.dump(2));
+    const Result m =
+        s.run("tav-map", "", {"merge", "-o", "m", "--quiet", "--format", "netcdf", "p"});
+    ASSERT_EQ(m.status, 0) << runDiff(m);
+    EXPECT_EQ(readBand(s.path("m/MAIZE_best_start.tif"), 1)[0], 255);
+    EXPECT_EQ(readBand(s.path("m/MAIZE_best_start.tif"), 1)[1], 255);
+    EXPECT_EQ(readBand(s.path("m/MAIZE_best_ovlr.tif"), 1)[0], 255);
+    EXPECT_NE(s.read("m/MAIZE_classes.csv").find("nodata,nodata,"), std::string::npos);
 }
 
 TEST(MapMerge, PiecesOfAnotherProvenanceBadCountsOrAlteredDataAreRefused) {
