@@ -155,7 +155,7 @@ void InputRaster::open(const std::vector<std::string>& names, bool allowRemote) 
                          std::to_string(names.size()) + " files, not " + std::to_string(bands_));
     for (const std::string& name : names) {
         const std::string file = CheckInputFile(name, allowRemote, "the " + label_ + " raster");
-        if (!file.empty()) files_.push_back(file);
+        (file.empty() ? remote_ : files_).push_back(file.empty() ? name : file);
         CPLErrorReset();
         DatasetPtr ds(GDALDataset::Open(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
         if (!ds) {

@@ -59,6 +59,8 @@ class InputRaster {
     const std::string& path() const { return path_; }
     // The files read (one, or one per band), as files of the file system.
     const std::vector<std::string>& files() const { return files_; }
+    // The names read through GDAL's virtual file systems or URLs (with allowRemote).
+    const std::vector<std::string>& remoteNames() const { return remote_; }
     // The units the raster declares (a NetCDF variable's "units"), or "".
     const std::string& declaredUnits() const { return units_; }
     const GridInfo& grid() const { return grid_; }
@@ -79,7 +81,7 @@ class InputRaster {
     std::string path_, label_;
     int bands_;
     std::vector<DatasetPtr> ds_;  // one, or one per band
-    std::vector<std::string> files_;
+    std::vector<std::string> files_, remote_;
     std::string units_;
     GridInfo grid_;
     struct BandInfo {

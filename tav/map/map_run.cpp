@@ -352,9 +352,15 @@ std::string provenanceOf(const MapState& st, const MapOptions& o) {
     std::vector<ProvenanceInput> inputs = {{"plant", o.plant}, {"manifest", o.grid}};
     if (!o.soilTable.empty()) inputs.push_back({"soil table", o.soilTable});
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back({"soil", soil.path});
-    if (st.soilGrid) inputs.push_back({"soil grid", st.soilGrid->path()});
+    if (st.soilGrid)
+        for (const std::string& f : st.soilGrid->files()) inputs.push_back({"soil grid", f});
     for (const auto& [i, r] : st.items)
         for (const std::string& f : r.files()) inputs.push_back({kItemNames[i], f});
+    for (const auto& [i, r] : st.items)
+        for (const std::string& f : r.remoteNames()) inputs.push_back({kItemNames[i], f, true});
+    if (st.soilGrid)
+        for (const std::string& f : st.soilGrid->remoteNames())
+            inputs.push_back({"soil grid", f, true});
     return ProvenanceJson(p, st.manifest.text, inputs);
 }
 

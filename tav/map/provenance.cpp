@@ -74,6 +74,11 @@ std::string ProvenanceJson(const ProvenanceOptions& o, const std::string& manife
         o.hasWindow ? json(std::vector<int>(o.window, o.window + 4)) : json(nullptr);
     json files = json::array();
     for (const ProvenanceInput& in : inputs) {
+        if (in.remote) {
+            files.push_back(
+                {{"role", in.role}, {"path", in.path}, {"size", nullptr}, {"sha256", nullptr}});
+            continue;
+        }
         struct stat st {};
         const long long size = ::stat(in.path.c_str(), &st) == 0 ? st.st_size : -1;
         files.push_back({{"role", in.role},

@@ -16,8 +16,9 @@ std::string Sha256OfFile(const std::string& path);
 const char* SourceCommit();
 
 struct ProvenanceInput {
-    std::string role;  // "plant", "soil", "soil table", "soil grid", "manifest", or the item
-    std::string path;  // as the run names it
+    std::string role;     // "plant", "soil", "soil table", "soil grid", "manifest", or the item
+    std::string path;     // as the run names it
+    bool remote = false;  // read through GDAL's virtual file systems: no size or checksum
 };
 
 struct ProvenanceOptions {

@@ -449,6 +449,17 @@ TEST(MapInputs, NetcdfVariablesMonthlyFilesAndUnitsGiveTheMapOfThePreparedRaster
         EXPECT_NE(e.err.find(c.expected), std::string::npos) << c.expected << "\n" << e.err;
         EXPECT_FALSE(s.exists("bad")) << c.expected;
     }
+    // --allow-remote lets GDAL try (here a port of this machine where nothing listens).
+    json remote = m;
+    remote["items"]["wind"] = "/vsicurl/http://127.0.0.1:1/wind.tif";
+    s.write("g/remote.json", remote.dump());
+    const Result e =
+        s.run("tav-map", "",
+              mapArgs("g/remote.json", "bad") + std::vector<std::string>{"--allow-remote"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find("/vsicurl/http://127.0.0.1:1/wind.tif: cannot open the \"wind\" raster"),
+              std::string::npos)
+        << e.err;
 }
 
 TEST(MapInputs, TheManifestAndSoilTableAreRegularFilesOfTheSuitesSize) {
