@@ -1,20 +1,16 @@
 #include "tav/map/output_set.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "common/errors.h"
 
@@ -23,68 +19,6 @@ namespace tav::map {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The armed paths, in static storage: a signal handler may only read plain memory and call
-// async-signal-safe functions.
-constexpr int kSlots = 32;
-constexpr std::size_t kPathMax = 4096;
-char gPaths[kSlots][kPathMax];
-volatile std::sig_atomic_t gArmed[kSlots];
-std::mutex gLock;
-
-constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
-
-struct LinuxDirent64 {
-    unsigned long long ino;
-    long long off;
-    unsigned short reclen;
-    unsigned char type;
-    char name[1];
-};
-
-// Removes a file, or a folder with the files in it, with system calls only (no allocation).
-void removeNow(const char* path) {
-    if (::unlink(path) == 0 || errno != EISDIR) return;
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    alignas(8) char buf[4096];
-    for (;;) {
-        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
-        if (n <= 0) break;
-        for (long at = 0; at < n;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + at);
-            const char* name = d->name;
-            if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
-                ::unlinkat(fd, name, 0);
-            at += d->reclen;
-        }
-    }
-    ::close(fd);
-    ::rmdir(path);
-}
-
-extern "C" void removeArmedAndStop(int sig) {
-    for (int i = 0; i < kSlots; ++i)
-        if (gArmed[i]) removeNow(gPaths[i]);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);  // delivered with the default action once the handler returns
-}
-
-void installHandlers() {
-    static const bool installed = [] {
-        for (const int sig : kSignals) {
-            struct sigaction old {};
-            // A signal the program ignores (nohup), or one another part handles, stays so.
-            if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-            struct sigaction act {};
-            act.sa_handler = removeArmedAndStop;
-            sigemptyset(&act.sa_mask);
-            ::sigaction(sig, &act, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
-}
 
 const char* const kMovesName = "MOVES";
 
@@ -126,24 +60,6 @@ void finishMoves(const std::string& work, const std::string& outDir) {
 
 }  // namespace
 
-void ArmWorkPath(const std::string& path) {
-    installHandlers();
-    if (path.size() >= kPathMax) return;
-    std::lock_guard<std::mutex> lock(gLock);
-    for (int i = 0; i < kSlots; ++i)
-        if (!gArmed[i]) {
-            std::memcpy(gPaths[i], path.c_str(), path.size() + 1);
-            gArmed[i] = 1;
-            return;
-        }
-}
-
-void DisarmWorkPath(const std::string& path) {
-    std::lock_guard<std::mutex> lock(gLock);
-    for (int i = 0; i < kSlots; ++i)
-        if (gArmed[i] && path == gPaths[i]) gArmed[i] = 0;
-}
-
 void RefuseReadOnlyOutput(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return;
@@ -178,12 +94,16 @@ OutputSet::OutputSet(std::string outDir, const std::string& plant, std::vector<s
     for (const std::string& n : names_) RefuseReadOnlyOutput((fs::path(outDir_) / n).string());
     work_ = (fs::path(outDir_) / (setPrefix(plant) + std::to_string(::getpid()))).string();
     removeTree(work_);
-    ArmWorkPath(work_);
-    if (::mkdir(work_.c_str(), 0700) != 0) {
-        const int error = errno;
-        DisarmWorkPath(work_);
-        throw FatalError(work_ + ": cannot make the work folder: " + std::strerror(error));
+    int error = 0;
+    {
+        // No ending signal between the folder's making and its name reaching their handler.
+        const batch::BlockEndingSignals blocked;
+        if (::mkdir(work_.c_str(), 0700) == 0)
+            removal_ = batch::RemovedOnSignal(work_);
+        else
+            error = errno;
     }
+    if (error) throw FatalError(work_ + ": cannot make the work folder: " + std::strerror(error));
 }
 
 OutputSet::~OutputSet() {
@@ -191,7 +111,7 @@ OutputSet::~OutputSet() {
     // Stopped among the moves: the rest of the new set follows, rather than half of it.
     if (fs::exists(fs::path(work_) / kMovesName)) finishMoves(work_, outDir_);
     removeTree(work_);
-    DisarmWorkPath(work_);
+    removal_.forget();
 }
 
 std::string OutputSet::path(const std::string& name) const {
@@ -224,14 +144,7 @@ void OutputSet::commit() {
     // From the list to the last move no terminating signal comes between: one that arrives is
     // delivered once the new set is in place (a kill the process cannot block leaves the list for
     // the next run).
-    sigset_t block, before;
-    sigemptyset(&block);
-    for (const int sig : kSignals) sigaddset(&block, sig);
-    pthread_sigmask(SIG_BLOCK, &block, &before);
-    struct Restore {
-        sigset_t* mask;
-        ~Restore() { pthread_sigmask(SIG_SETMASK, mask, nullptr); }
-    } restore{&before};
+    const batch::BlockEndingSignals blocked;
     {
         const std::string list = path(kMovesName);
         std::FILE* f = std::fopen(list.c_str(), "wb");
@@ -251,7 +164,7 @@ void OutputSet::commit() {
     syncFolder(outDir_);
     committed_ = true;
     removeTree(work_);
-    DisarmWorkPath(work_);
+    removal_.forget();
 }
 
 }  // namespace tav::map

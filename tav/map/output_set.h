@@ -2,18 +2,15 @@
 // them and moved into place when all are complete. The work folder holds a list of its files
 // before the first move, so that a run stopped among the moves is finished by the next run into
 // the same folder (and a work folder without that list is removed): a reader finds the old set or
-// the new one. The termination signals remove the work folder and every armed work file.
+// the new one. The signals that end the program remove the work folder.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace tav::map {
+#include "batch/work_file.h"
 
-// Work files and folders that SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1 and
-// SIGUSR2 remove before the program ends (a folder with the files in it).
-void ArmWorkPath(const std::string& path);
-void DisarmWorkPath(const std::string& path);
+namespace tav::map {
 
 // FatalError when `path` is an existing file without write permission (kept by its owner's
 // choice), or an existing path that is not a regular file.
@@ -41,6 +38,7 @@ class OutputSet {
   private:
     std::string outDir_, work_;
     std::vector<std::string> names_;
+    batch::RemovedOnSignal removal_;  // the work folder, by the signals that end the program
     bool committed_ = false;
 };
 

@@ -9,37 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "batch/names.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
-#include "tav/map/output_set.h"
 
 namespace tav::map {
-
-std::string workPath(const std::string& finalPath) {
-    namespace fs = std::filesystem;
-    const fs::path p(finalPath);
-    const std::string name = "." + p.filename().string() + ".work-" + std::to_string(getpid());
-    return (p.parent_path() / name).string();
-}
-
-void commitFile(const std::string& work, const std::string& finalPath) {
-    // A replaced file keeps its permissions; a read-only one is never replaced.
-    struct stat old {};
-    if (::stat(finalPath.c_str(), &old) == 0) {
-        try {
-            RefuseReadOnlyOutput(finalPath);
-        } catch (...) {
-            std::remove(work.c_str());
-            throw;
-        }
-        ::chmod(work.c_str(), old.st_mode & 07777);
-    }
-    if (std::rename(work.c_str(), finalPath.c_str()) != 0) {
-        std::remove(work.c_str());
-        throw FatalError(finalPath + ": cannot rename the finished file into place");
-    }
-}
 
 TileSize tileSizeFor(int width, int height) {
     auto side = [](int n) {
@@ -69,13 +44,10 @@ std::string joinLabels(const std::array<std::string, 12>& labels) {
 
 }  // namespace
 
-MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
-                                 bool inPlace)
+MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta)
     : finalPath_(std::move(finalPath)),
-      work_(inPlace ? finalPath_ : workPath(finalPath_)),
-      inPlace_(inPlace),
+      work_(finalPath_),
       tile_(tileSizeFor(grid.width, grid.height)) {
-    if (!inPlace_) ArmWorkPath(work_);
     InitGdal();
     GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!gtiff) throw FatalError("GDAL has no GTiff driver");
@@ -84,8 +56,8 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     const char* options[] = {"TILED=YES",   bx.c_str(),         by.c_str(), "COMPRESS=DEFLATE",
                              "PREDICTOR=3", "BIGTIFF=IF_SAFER", nullptr};
     CPLErrorReset();
-    ds_.reset(gtiff->Create(work_.c_str(), grid.width, grid.height, kBandCount, GDT_Float32,
-                            const_cast<char**>(options)));
+    ds_.reset(gtiff->Create(work_.workPath().c_str(), grid.width, grid.height, kBandCount,
+                            GDT_Float32, const_cast<char**>(options)));
     if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
     if (grid.hasGeotransform) {
         double gt[6];
@@ -109,11 +81,8 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
 }
 
 MapRasterWriter::~MapRasterWriter() {
-    if (ds_) {
-        ds_.reset();
-        std::remove(work_.c_str());
-    }
-    if (!inPlace_) DisarmWorkPath(work_);
+    // The work file of a map never finished is removed with work_.
+    ds_.reset();
 }
 
 void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
@@ -133,16 +102,9 @@ void MapRasterWriter::finish() {
     ds_->FlushCache();
     GDALDataset* ds = ds_.release();
     GDALClose(GDALDataset::ToHandle(ds));
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
-        std::remove(work_.c_str());
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
-    }
-    if (!inPlace_) commitFile(work_, finalPath_);
-}
-
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+    work_.commit();
 }
 
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
@@ -158,7 +120,7 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
     meta.kind = std::atoi(kind);
     meta.start = std::atoi(start);
     meta.provenance = provenance;
-    if (!isPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
+    if (!batch::IsPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
         meta.start > climateKindInfo(meta.kind)->periodsPerYear)
         throw FatalError(path + ": the map's metadata do not hold together");
     std::string all = labels;
@@ -190,23 +152,14 @@ std::string ClassesCsv(const ClassCounts& counts) {
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
-    const std::string work = workPath(path);
-    ArmWorkPath(work);
-    struct Disarm {
-        const std::string& p;
-        ~Disarm() { DisarmWorkPath(p); }
-    } disarm{work};
+    batch::WorkFile work(path);
     {
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        std::ofstream out(work.workPath(), std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out) {
-            out.close();
-            std::remove(work.c_str());
-            throw FatalError(path + ": cannot write the file");
-        }
+        if (!out) throw FatalError(path + ": cannot write the file");
     }
-    commitFile(work, path);
+    work.commit();
 }
 
 }  // namespace tav::map

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/work_file.h"
 #include "tav/map/grid.h"
 
 namespace tav::map {
@@ -19,11 +20,6 @@ struct MapMeta {
     std::string provenance;              // the provenance record, compact JSON
 };
 
-// The work name beside `finalPath` under which a file is made before it is renamed.
-std::string workPath(const std::string& finalPath);
-// Renames `work` to `finalPath`; FatalError on failure (the work file is removed).
-void commitFile(const std::string& work, const std::string& finalPath);
-
 // Tiles of the map raster: 256 x 256 cells, smaller (a power of two from 16) along a side of the
 // grid that is shorter, so that a small map is not padded to a large tile. The sides divide 256,
 // so a shard's rows (whole blocks of 256) are whole rows of tiles.
@@ -34,12 +30,10 @@ TileSize tileSizeFor(int width, int height);
 
 // Float32 GeoTIFF, tiled (tileSizeFor), deflate, with band descriptions, nodata and the map's
 // metadata. Made under a work name; finish() renames it, and a writer destroyed without finish()
-// removes its work file. With `inPlace` (a file in a work folder already) it is made under its
-// own name and finish() only closes it.
+// removes its work file.
 class MapRasterWriter {
   public:
-    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
-                    bool inPlace = false);
+    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta);
     ~MapRasterWriter();
     MapRasterWriter(const MapRasterWriter&) = delete;
     MapRasterWriter& operator=(const MapRasterWriter&) = delete;
@@ -50,15 +44,11 @@ class MapRasterWriter {
     void finish();
 
   private:
-    std::string finalPath_, work_;
-    bool inPlace_;
+    std::string finalPath_;
+    batch::WorkFile work_;
     DatasetPtr ds_;
     TileSize tile_;
 };
-
-// True for a name that stays within its folder: not empty, no '/', not "." or "..". The plant
-// name read back from a piece names the merged files, so it is checked before it is used.
-bool isPlainName(const std::string& name);
 
 // Reads the map's metadata back from an output raster or a piece; FatalError when it lacks it.
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path);
