@@ -559,6 +559,7 @@ TEST(MapOutputs, TerminatingSignalsLeaveNoWorkFilesAndTheOldSet) {
     ASSERT_EQ(s.run("tav-map", "", mapArgs()).status, 0);
     const std::string old = s.read("out/MAIZE_classes.csv");
     const std::vector<std::string> names = filesIn(s, "out");
+    int killed = 0;
     for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1}) {
         const pid_t pid = start(s, mapArgs() + std::vector<std::string>{"--jobs", "1"});
         ASSERT_GT(pid, 0);
@@ -580,10 +581,12 @@ TEST(MapOutputs, TerminatingSignalsLeaveNoWorkFilesAndTheOldSet) {
             continue;  // the run was through before the signal came
         }
         EXPECT_EQ(WTERMSIG(status), sig);
+        ++killed;
         // The old set, or the new one (the same files, whole: the inputs are the same).
         EXPECT_EQ(filesIn(s, "out"), names) << sig;
         EXPECT_EQ(s.read("out/MAIZE_classes.csv"), old);
     }
+    EXPECT_GT(killed, 0) << "every run was through before its signal";
 }
 
 }  // namespace
