@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
-# Benchmark (tav-bench), GDAL and cairo (tav map), help2man (the man pages). Tests: GoogleTest,
+# Benchmark (tav-bench), GDAL, cairo, netCDF and OpenSSL's
+# libcrypto (tav map), help2man (the man pages). Tests: GoogleTest,
 # tmux for the terminal tests, clang for the fuzz targets, GDAL's tools and Python binding for the
 # test rasters, Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and GNU parallel for
 # the cluster scripts, R and its packages for the R package, dpkg-dev (dpkg-shlibdeps) for the
@@ -20,6 +21,8 @@ need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/include/gdal/gdal.h libgdal-dev
 need_file /usr/include/cairo/cairo.h libcairo2-dev
 need_cmd help2man help2man
+need_file /usr/include/netcdf.h libnetcdf-dev
+need_file /usr/include/openssl/evp.h libssl-dev
 if [ "${1:-}" = "--test" ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev
@@ -28,6 +31,8 @@ if [ "${1:-}" = "--test" ]; then
   need_cmd clang++ clang
   need_cmd gdalinfo gdal-bin
   need_file /usr/lib/python3/dist-packages/osgeo python3-gdal
+  need_file /usr/lib/python3/dist-packages/netCDF4 python3-netcdf4
+  need_file /usr/lib/python3/dist-packages/xarray python3-xarray
   need_cmd chromium chromium
   need_file /usr/include/libxml2/libxml/parser.h libxml2-dev
   need_file /usr/include/zlib.h zlib1g-dev

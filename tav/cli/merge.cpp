@@ -103,6 +103,9 @@ int RunMerge(int argc, char** argv) {
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
     app.add_flag("--quiet", quiet, "no progress line (merge prints none)");
+    std::string format;
+    app.add_option("--format", format, "for pieces of tav map: tif, or netcdf (PLANT.nc as well)")
+        ->check(CLI::IsMember({"tif", "netcdf"}));
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
         const std::vector<PiecePaths> named = sidecarsOf(paths);
@@ -127,6 +130,8 @@ int RunMerge(int argc, char** argv) {
                              ": a piece of tav batch among pieces of tav map (" + mapPiece +
                              "); merge them apart");
         if (!mapPiece.empty()) return ExecTavMap(argc, argv);
+        if (!format.empty())
+            throw FatalError("--format is for the pieces of tav map, not of tav batch");
         std::vector<std::string> inputs = data;
         for (const auto& piece : pieces) inputs.push_back(piece.first);
         batch::RefuseOutputOverInput(output, inputs);
