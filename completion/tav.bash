@@ -76,10 +76,11 @@ _tav() {
         --kind) _tav_words "$kinds"; return ;;
         --format) _tav_words "text json csv html"; return ;;
         --mode) _tav_words "$modes"; return ;;
-        --table) _tav_words "seasons calendar"; return ;;
+        --table) _tav_words "seasons calendar runs"; return ;;
         --user) return ;;
         esac
-        _tav_words "-h --help --plant --soil --climate --kind --format --mode --table --user -o --output"
+        _tav_words "-h --help --plant --soil --climate --kind --format --mode --table --crlf --user -o
+            --output"
         ;;
     batch)
         case "$prev" in
@@ -89,19 +90,20 @@ _tav() {
         --kind) _tav_words "$kinds"; return ;;
         --format) _tav_words "csv jsonl text html"; return ;;
         --mode) _tav_words "$modes"; return ;;
-        --table) _tav_words "seasons calendar"; return ;;
-        --html-sections) _tav_words "auto all none"; return ;;
+        --table) _tav_words "seasons calendar runs"; return ;;
+        --html-sections) _tav_words "auto all none pages"; return ;;
         --user | --jobs | --shard) return ;;
         esac
         _tav_words "-h --help --plants --soils --climates --run-list --plant-dir --kind --format
-            --mode --table --user --html-sections -o --output --jobs --shard --quiet"
+            --mode --table --crlf --user --html-sections -o --output --jobs --shard --quiet"
         ;;
     merge)
         case "$prev" in
         -o | --output) _tav_paths; return ;;
+        --format) _tav_words "tif netcdf"; return ;;
         esac
         if [[ "$cur" == -* ]]; then
-            _tav_words "-h --help -o --output --quiet"
+            _tav_words "-h --help -o --output --format --quiet"
         else
             _tav_paths
         fi
@@ -117,10 +119,11 @@ _tav() {
         case "$prev" in
         --plant | --soil | --soil-grid | --soil-table | --grid) _tav_paths; return ;;
         -o | --output) _tav_paths -d; return ;;
+        --format) _tav_words "tif netcdf"; return ;;
         --jobs | --window | --shard) return ;;
         esac
         _tav_words "-h --help --version --plant --soil --soil-grid --soil-table --grid -o --output
-            --jobs --window --shard --quiet"
+            --format --allow-remote --jobs --window --shard --quiet"
         ;;
     esac
 }

@@ -77,7 +77,7 @@ tav batch --format = c|csv
 tav predict --kind CW|CWL CWV
 tav batch --mode P|PREDICN
 tav batch --html-sections a|all auto
-tav predict --table ""|calendar seasons
+tav predict --table ""|calendar runs seasons
 tav predict --plant PLANTS/|PLANTS/MAIZE.PLT
 tav batch --plant-dir ""|PLANTS out
 tav batch --plants notes.txt,PLANTS/|notes.txt,PLANTS/MAIZE.PLT
@@ -86,7 +86,7 @@ tav predict -o pl|plan one.csv
 tav batch --sh|--shard
 tav predict --user ""|
 tav check ""|PLANTS out
-tav merge --|--help --output --quiet
+tav merge --|--format --help --output --quiet
 climate ""|export import
 climate import --temp-unit ""|c f k
 climate import --wind-unit = m|mph ms
@@ -152,7 +152,7 @@ tav pr|predict
 tav predict --format |csv html json text
 tav batch --format=j|jsonl
 tav predict --kind CW|CWL CWV
-tav batch --html-sections |all auto none
+tav batch --html-sections |all auto none pages
 tav batch --plants notes.txt,|PLANTS out plan\ one.csv stations.csv
 tav check |PLANTS out
 tav map --q|--quiet
