@@ -79,7 +79,9 @@ TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
         }
         EXPECT_EQ(size[c], n) << c;
         EXPECT_EQ(mask[c], bits) << c;
-        if (n > 0) EXPECT_EQ(bits & -bits, 1 << (static_cast<int>(start[c]) - 1)) << c;
+        if (n > 0) {
+            EXPECT_EQ(bits & -bits, 1 << (static_cast<int>(start[c]) - 1)) << c;
+        }
         anyStart = anyStart || n == 12;
     }
     EXPECT_EQ(size[0], 12) << "the tied cell";
@@ -274,10 +276,18 @@ TEST(MapMerge, ValuesNoMapHoldsBecomeNodataInTheClasses) {
         GDALDataset* ds = GDALDataset::Open(piece.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE);
         ASSERT_NE(ds, nullptr);
         float huge = 1e30f, nan = NAN, fraction = 3.5f;
-        ds->GetRasterBand(25)->RasterIO(GF_Write, 0, 0, 1, 1, &huge, 1, 1, GDT_Float32, 0, 0);
-        ds->GetRasterBand(26)->RasterIO(GF_Write, 0, 0, 1, 1, &nan, 1, 1, GDT_Float32, 0, 0);
-        ds->GetRasterBand(25)->RasterIO(GF_Write, 1, 0, 1, 1, &fraction, 1, 1, GDT_Float32, 0, 0);
-        ds->GetRasterBand(13)->RasterIO(GF_Write, 1, 0, 1, 1, &huge, 1, 1, GDT_Float32, 0, 0);
+        ASSERT_EQ(
+            ds->GetRasterBand(25)->RasterIO(GF_Write, 0, 0, 1, 1, &huge, 1, 1, GDT_Float32, 0, 0),
+            CE_None);
+        ASSERT_EQ(
+            ds->GetRasterBand(26)->RasterIO(GF_Write, 0, 0, 1, 1, &nan, 1, 1, GDT_Float32, 0, 0),
+            CE_None);
+        ASSERT_EQ(ds->GetRasterBand(25)->RasterIO(GF_Write, 1, 0, 1, 1, &fraction, 1, 1,
+                                                  GDT_Float32, 0, 0),
+                  CE_None);
+        ASSERT_EQ(
+            ds->GetRasterBand(13)->RasterIO(GF_Write, 1, 0, 1, 1, &huge, 1, 1, GDT_Float32, 0, 0),
+            CE_None);
         GDALClose(ds);
     }
     json sidecar = json::parse(s.read("p/MAIZE.map-1-of-2.tif.piece.json"));
