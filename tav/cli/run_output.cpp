@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/carry_over.h"
+#include "tav/engine/cut_short.h"
 #include "tav/engine/factors.h"
 #include "tav/render/html/html_report.h"
 #include "tav/render/json/result_json.h"
@@ -28,10 +29,12 @@ void render(std::string& out, EngineState& state, const PredictionFiles& files, 
     }
     // One result per thread, its storage reused from run to run.
     thread_local PredictionResult result;
-    if (in)
+    if (in) {
         PredictParsed(state, files, *in->plant, *in->soil, *in->climate, result);
-    else
+        AddCutShortWarnings(result, *in);
+    } else {
         result = PredictFromFiles(state, files);
+    }
     switch (o.format) {
         case Format::Csv:
             csv::appendRows(out, o.table, run, result);
@@ -131,7 +134,7 @@ void ParsedRunList::add(int k, const PredictionFiles& f) {
     else if (k == 1)
         soils_.push_back(readOnce(soilFiles_, f.soilPath, ParseSoilFile, pool_));
     else
-        climates_.push_back(readOnce(climateFiles_, f.climatePath, ParseClimateFile, pool_));
+        climates_.push_back(readOnce(climateFiles_, f.climatePath, ParseWholeClimateFile, pool_));
 }
 
 void ParsedRunList::addAll(const RunList& runs) {
@@ -144,11 +147,30 @@ void ParsedRunList::finish() {
     if (finished_) return;
     finished_ = true;
     pool_.finishTasks();
+    // Each file's signs of being cut short, once however many runs read it, in path order.
+    for (const auto& [path, plant] : plantFiles_) PrintCutShortWarnings(CutShortNotes(*plant));
+    for (const auto& [path, soil] : soilFiles_) PrintCutShortWarnings(CutShortNotes(*soil));
+    for (const auto& [path, climate] : climateFiles_)
+        if (!climate->error) PrintCutShortWarnings(CutShortNotes(climate->input));
 }
 
 RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {
     return {plants_[static_cast<std::size_t>(i.plant)], soils_[static_cast<std::size_t>(i.soil)],
             climates_[static_cast<std::size_t>(i.climate)]};
+}
+
+void PrintCutShortWarnings(const std::vector<CutShortNote>& notes) {
+    for (const CutShortNote& note : notes)
+        PrintError(note.path + ":" + std::to_string(note.line) + ": warning: " + note.text);
+}
+
+void AddCutShortWarnings(PredictionResult& result, const RunInputs& inputs) {
+    const auto add = [&](const std::vector<CutShortNote>& notes) {
+        for (const CutShortNote& note : notes) result.warnings.push_back(NoteText(note));
+    };
+    add(CutShortNotes(*inputs.plant));
+    add(CutShortNotes(*inputs.soil));
+    if (!inputs.climate->error) add(CutShortNotes(inputs.climate->input));
 }
 
 EngineState FreshState() {
