@@ -132,14 +132,20 @@ std::string readTableFile(const std::string& path) {
 
 CheckedTable CheckTableText(const std::string& text, const TableOptions& options,
                             const std::string& name, std::vector<std::string>& messages) {
-    const CsvTable csv = ParseCsv(text);
-    if (csv.error) {
-        messages.push_back("climate: " + name + ":" + std::to_string(csv.error->line) + ": " +
-                           csv.error->reason);
+    // The records are checked as they are read, one station at a time.
+    CsvReader reader(text);
+    CheckedTable checked =
+        CheckTableRecords([&reader](CsvRecord& record) { return reader.next(record); }, options);
+    if (const auto& error = reader.error()) {
+        messages.push_back("climate: " + name + ":" + std::to_string(error->line) + ": " +
+                           error->reason);
         return {};
     }
-    CheckedTable checked = CheckTable(csv.records, options);
     for (const TableProblem& p : checked.problems) messages.push_back(problemMessage(name, p));
+    if (checked.moreProblems > 0)
+        messages.push_back("climate: " + name + ": " + std::to_string(checked.moreProblems) +
+                           " more problems (only the first " + std::to_string(kShownProblems) +
+                           " are shown)");
     return checked;
 }
 

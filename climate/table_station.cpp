@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -294,26 +295,86 @@ std::optional<TableHeader> readHeader(const CsvRecord& header,
 
 }  // namespace
 
+namespace {
+
+bool problemBefore(const TableProblem& a, const TableProblem& b) {
+    return a.line != b.line ? a.line < b.line : a.field < b.field;
+}
+
+// Keeps the first kShownProblems problems in table order and counts the rest, once the list has
+// grown well beyond them: a table bad everywhere is checked in little memory.
+void keepFirstProblems(CheckedTable& out, bool now) {
+    if (out.problems.size() <= kShownProblems || (!now && out.problems.size() < 8 * kShownProblems))
+        return;
+    std::stable_sort(out.problems.begin(), out.problems.end(), problemBefore);
+    out.moreProblems += out.problems.size() - kShownProblems;
+    out.problems.resize(kShownProblems);
+}
+
+}  // namespace
+
 CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOptions& options) {
+    std::size_t r = 0;
+    return CheckTableRecords(
+        [&](CsvRecord& record) {
+            if (r >= records.size()) return false;
+            record = records[r++];
+            return true;
+        },
+        options);
+}
+
+CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
+                               const TableOptions& options) {
     CheckedTable out;
-    if (records.empty()) {
+    CsvRecord headerRecord;
+    if (!next(headerRecord)) {
         out.problems.push_back({1, 0, "", "the table is empty: no header, no stations"});
         return out;
     }
-    const std::optional<TableHeader> header = readHeader(records[0], out.problems);
+    const std::optional<TableHeader> header = readHeader(headerRecord, out.problems);
     if (!header) return out;
     Checker checker(*header, options, out.problems);
 
     // Consecutive rows of the same file (as stored: letters upper-cased) and kind, twelve at a
-    // time.
+    // time; each group is checked as soon as the next one begins, so that only one is held.
     struct Group {
-        std::vector<const CsvRecord*> rows;
+        std::vector<CsvRecord> rows;
         bool whole = true;  // every row has as many fields as the header
     };
-    std::vector<Group> groups;
+    Group group;
+    std::size_t groups = 0;
+    std::map<std::string, std::size_t> made;  // path of each station's file -> its first line
+    const auto finishGroup = [&] {
+        if (group.rows.empty()) return;
+        const CsvRecord& first = group.rows[0];
+        std::vector<const CsvRecord*> rows;
+        for (const CsvRecord& row : group.rows) rows.push_back(&row);
+        if (rows.size() != kClimateColumns) {
+            checker.report(first, kFileColumn,
+                           "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
+                               std::to_string(rows.size()) +
+                               " rows; a station is 12 consecutive rows of one file and kind");
+            return;
+        }
+        if (!group.whole) return;
+        std::optional<ClimateBuild> build = checker.station(rows);
+        if (!build) return;
+        const std::string path = climateFilePath(*build);
+        const auto [at, fresh] = made.emplace(path, first.line);
+        if (!fresh) {
+            checker.report(first, kFileColumn,
+                           build->storedName + " is made by the station at line " +
+                               std::to_string(at->second) + " already");
+            return;
+        }
+        // A table with problems writes nothing: its stations need not be kept.
+        if (out.problems.empty() && out.moreProblems == 0)
+            out.stations.push_back({first.line, std::move(*build)});
+    };
     std::string lastKey;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& row = records[r];
+    CsvRecord row;
+    while (next(row)) {
         // A row of empty fields only (a spreadsheet's empty row) is no period of any station.
         if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
                 return f.find_first_not_of(" \t") == std::string::npos;
@@ -321,60 +382,43 @@ CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOption
             continue;
         for (const std::size_t f : header->unnamed)
             if (f < row.fields.size() &&
-                row.fields[f].find_first_not_of(" \t") != std::string::npos)
+                row.fields[f].find_first_not_of(" \t") != std::string::npos) {
                 out.problems.push_back({row.line, f, "",
                                         "a value in column " + std::to_string(f + 1) +
                                             ", which has no name in the header"});
+                keepFirstProblems(out, false);
+            }
         const std::string kindText = checker.text(row, kKindColumn);
         const std::optional<int> kind = Checker::kindOf(kindText);
         const std::string key = upperCase(checker.text(row, kFileColumn)) + '\n' +
                                 (kind ? std::to_string(*kind) : "?" + kindText);
-        if (groups.empty() || key != lastKey || groups.back().rows.size() == kClimateColumns)
-            groups.emplace_back();
+        if (groups == 0 || key != lastKey || group.rows.size() == kClimateColumns) {
+            finishGroup();
+            keepFirstProblems(out, false);
+            group.rows.clear();
+            group.whole = true;
+            ++groups;
+        }
         lastKey = key;
-        groups.back().rows.push_back(&row);
         if (row.fields.size() != header->fields) {
             out.problems.push_back({row.line, 0, "",
                                     std::to_string(row.fields.size()) +
                                         " fields where the header has " +
                                         std::to_string(header->fields)});
-            groups.back().whole = false;
+            group.whole = false;
         }
+        group.rows.push_back(std::move(row));
     }
+    finishGroup();
 
-    if (groups.empty()) {
+    if (groups == 0) {
         out.problems.push_back(
-            {records[0].line, 0, "", "the table holds no stations, only its header"});
+            {headerRecord.line, 0, "", "the table holds no stations, only its header"});
         return out;
     }
-
-    std::map<std::string, std::size_t> made;  // path of each station's file -> its first line
-    for (const Group& g : groups) {
-        const CsvRecord& first = *g.rows[0];
-        if (g.rows.size() != kClimateColumns) {
-            checker.report(first, kFileColumn,
-                           "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
-                               std::to_string(g.rows.size()) +
-                               " rows; a station is 12 consecutive rows of one file and kind");
-            continue;
-        }
-        if (!g.whole) continue;
-        std::optional<ClimateBuild> build = checker.station(g.rows);
-        if (!build) continue;
-        const std::string path = climateFilePath(*build);
-        const auto [at, fresh] = made.emplace(path, first.line);
-        if (!fresh) {
-            checker.report(first, kFileColumn,
-                           build->storedName + " is made by the station at line " +
-                               std::to_string(at->second) + " already");
-            continue;
-        }
-        out.stations.push_back({first.line, std::move(*build)});
-    }
-    std::stable_sort(out.problems.begin(), out.problems.end(),
-                     [](const TableProblem& a, const TableProblem& b) {
-                         return a.line != b.line ? a.line < b.line : a.field < b.field;
-                     });
+    std::stable_sort(out.problems.begin(), out.problems.end(), problemBefore);
+    keepFirstProblems(out, true);
+    if (!out.problems.empty()) out.stations.clear();
     return out;
 }
 

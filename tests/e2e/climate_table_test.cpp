@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/suite_checks.h"
 
 namespace tav::e2e {
 namespace {
@@ -609,6 +610,28 @@ TEST(ClimateTable, AllBadValuesOfATableAreReportedAtOnceInTableOrder) {
               "climate: t.csv:15: rain: no value\n"
               "climate: t.csv:15: tmin: not a number: \"x\"\n"
               "climate: t.csv:22: period: 1 where the period after line 21's is 6\n");
+    EXPECT_EQ(written(s), std::vector<std::string>{});
+}
+
+TEST(ClimateTable, ATableBadEverywhereReportsItsFirstHundredProblemsAndCountsTheRest) {
+    // 30 stations of 12 rows, every row with two bad values: 720 problems.
+    Table t = emptyTable();
+    for (int k = 0; k < 30; ++k)
+        Station{"s" + std::to_string(k), 1, 1, 10, false, {}, k}.addRows(t);
+    for (auto& row : t.rows) {
+        row["tmin"] = "x";
+        row["rain"] = "";
+    }
+    Scratch s(std::vector<std::string>{});
+    s.write("t.csv", t.text());
+    const Result r = s.run("climate", "", {"import", "t.csv"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> got = suite::textLines(r.err);
+    ASSERT_EQ(got.size(), 101u) << r.err;
+    EXPECT_EQ(got[0], "climate: t.csv:2: rain: no value");
+    EXPECT_EQ(got[1], "climate: t.csv:2: tmin: not a number: \"x\"");
+    EXPECT_EQ(got[99], "climate: t.csv:51: tmin: not a number: \"x\"");
+    EXPECT_EQ(got[100], "climate: t.csv: 620 more problems (only the first 100 are shown)");
     EXPECT_EQ(written(s), std::vector<std::string>{});
 }
 
