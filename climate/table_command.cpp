@@ -95,7 +95,7 @@ int RunTableCommand(int argc, char** argv) {
         importCommand->add_option(group.option, unitNames[g], unitHelp(group))
             ->check(CLI::IsMember(choices));
     }
-    importCommand->add_flag("-q,--quiet", quiet, "no summary line on a terminal");
+    importCommand->add_flag("-q,--quiet", quiet, "no summary line on success");
 
     std::string exportFile;
     std::string output;
@@ -134,8 +134,10 @@ int RunTableCommand(int argc, char** argv) {
             return 2;
         }
         const ImportOutcome outcome = ImportTable(import);
+        printMessages(outcome.notices);
         printMessages(outcome.messages);
-        if (outcome.status == 0 && !quiet && ::isatty(2))
+        // One line on success, so that a script's log shows what was done.
+        if (outcome.status == 0 && !quiet)
             std::fprintf(stderr, "climate: %s: %zu climate files made and catalogued\n",
                          import.table.c_str(), outcome.written.size());
         return outcome.status;

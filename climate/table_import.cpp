@@ -1,6 +1,7 @@
 #include "climate/table_import.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "climate/climate_file.h"
+#include "climate/climate_store.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
 #include "common/file_lock.h"
@@ -65,16 +67,6 @@ StagedFile stage(const std::string& path, const std::string& work, const std::st
     return staged;
 }
 
-// Flushes the directory ("CLIMATES/MONTHS/ACTUAL/"), so that the renames into it survive a power
-// cut.
-void syncDirectory(const std::string& directory) {
-    const std::string dir = directory.empty() ? "." : directory;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Why an existing climate file may not be replaced, or empty when it may.
 std::string replaceProblem(const std::string& path) {
     struct stat st {};
@@ -92,6 +84,24 @@ bool nameInUse(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
+
+// Holds back the signals whose default ends the program (they are delivered when it goes).
+class TerminatingSignalsHeld {
+  public:
+    TerminatingSignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2})
+            sigaddset(&set, sig);
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~TerminatingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
+    TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
+
+  private:
+    sigset_t old_;
+};
 
 }  // namespace
 
@@ -182,6 +192,16 @@ ImportOutcome ImportTable(const ImportRequest& request) {
         out.written.clear();
         return out;
     };
+    // An earlier import stopped among its renames is finished first, whatever this table holds.
+    try {
+        if (const std::size_t n = FinishStoppedImport(); n > 0)
+            out.notices.push_back("climate: " + std::string(kImportNoteFile) +
+                                  ": finished an earlier import that had stopped while it put "
+                                  "its files in place (" +
+                                  std::to_string(n) + " files renamed into place)");
+    } catch (const FatalError& e) {
+        return fail(std::string("climate: ") + e.what());
+    }
     std::string text;
     try {
         text = readTableFile(request.table);
@@ -232,10 +252,15 @@ ImportOutcome ImportTable(const ImportRequest& request) {
     // Every new file is written under its work name first; only when all are written are they
     // renamed into place, the climate files before the catalogues that list them.
     std::vector<StagedFile> staged;
+    std::vector<bool> fresh;               // by climate file: no file of that name before
+    std::vector<std::string> catalogueOf;  // by climate file
+    std::set<std::string> cataloguesInPlace;
     try {
         for (const TableStation& s : checked.stations) {
             makeDirectories(climateDirectory(*s.build.kind));
             const std::string path = climateFilePath(s.build);
+            fresh.push_back(!nameInUse(path));
+            catalogueOf.push_back(climateCataloguePath(*s.build.kind));
             staged.push_back(stage(path, path + ".NEW", stationFileText(s.build)));
         }
         for (const auto& [path, entries] : catalogues) {
@@ -246,24 +271,50 @@ ImportOutcome ImportTable(const ImportRequest& request) {
                 content += line + "\r\n";
             staged.push_back(stage(path, catalogueWorkFile(path), content));
         }
+    } catch (const FatalError& e) {
+        for (const StagedFile& f : staged) ::unlink(f.work.c_str());
+        return fail(std::string("climate: ") + e.what());
+    }
+
+    // The renames: the note first, so that an import stopped among them is finished by the next
+    // one; the signals that end a program wait until the last rename, so that a kill or a hang-up
+    // never falls between a climate file and its catalogue.
+    const std::size_t files = checked.stations.size();
+    const TerminatingSignalsHeld held;
+    try {
+        std::vector<ImportNoteEntry> note;
+        for (const StagedFile& f : staged) note.push_back({f.work, f.path});
+        WriteImportNote(note);
         // The climate files are in place on the disk before the catalogues that list them.
-        const auto renameRange = [&staged](std::size_t from, std::size_t to) {
+        const auto renameRange = [&](std::size_t from, std::size_t to) {
             std::set<std::string> directories;
             for (std::size_t i = from; i < to; ++i) {
                 renameFile(staged[i].work, staged[i].path);
                 staged[i].work.clear();
+                if (i >= files) cataloguesInPlace.insert(staged[i].path);
                 directories.insert(staged[i].path.substr(0, staged[i].path.find_last_of('/') + 1));
             }
-            for (const std::string& d : directories) syncDirectory(d);
+            for (const std::string& d : directories) SyncDirectory(d);
         };
-        const std::size_t files = checked.stations.size();
         renameRange(0, files);
         for (std::size_t i = 0; i < files; ++i) out.written.push_back(staged[i].path);
         renameRange(files, staged.size());
+        removeFile(kImportNoteFile);
     } catch (const FatalError& e) {
+        // Undone: the new climate files whose catalogue was not replaced go again (a replaced
+        // file keeps its line), and so do the work files not renamed.
+        std::size_t removed = 0;
+        for (std::size_t i = 0; i < files; ++i)
+            if (staged[i].work.empty() && fresh[i] && !cataloguesInPlace.count(catalogueOf[i]) &&
+                ::unlink(staged[i].path.c_str()) == 0)
+                ++removed;
         for (const StagedFile& f : staged)
             if (!f.work.empty()) ::unlink(f.work.c_str());
-        return fail(std::string("climate: ") + e.what());
+        ::unlink(kImportNoteFile);
+        return fail(std::string("climate: ") + e.what() + "; the import is undone" +
+                    (removed > 0 ? " (removed " + std::to_string(removed) +
+                                       " new climate files that no catalogue listed)"
+                                 : std::string()));
     }
     return out;
 }

@@ -19,6 +19,7 @@ struct ImportOutcome {
     int status = 0;                     // 0 all written, 1 nothing written
     std::vector<std::string> messages;  // "climate: TABLE:LINE: column: reason", in table order
     std::vector<std::string> written;   // the paths of the climate files made
+    std::vector<std::string> notices;   // what was done besides (an earlier import finished)
 };
 
 // The table's text: read whole from a regular file of at most kTableSizeLimit bytes, or a

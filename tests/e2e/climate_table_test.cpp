@@ -230,7 +230,7 @@ TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnsw
     const Result r = s.run("climate", "", {"import", "t.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "climate: t.csv: 11 climate files made and catalogued\n");
     const auto made = climateTree(s);
     EXPECT_EQ(made.size(), 11u + 6u);  // the files and six catalogues
     EXPECT_EQ(made, typedIntoClimate(stations));

@@ -2,6 +2,8 @@
 // raw, and what `tav check` and `climate import` cannot check or finish.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,30 @@
 namespace tav::e2e {
 namespace {
 
+namespace fs = std::filesystem;
 using suite::countOf;
+
+// Runs a shell script in the scratch directory; $BIN names the folder of the programs.
+Result runScript(const Scratch& s, const std::string& body, const std::string& input = "") {
+    s.write("script.sh", "#!/bin/sh\nBIN=" + std::string(TAV_BIN_DIR) + "\n" + body + "\n");
+    fs::permissions(s.path("script.sh"), fs::perms::owner_exec, fs::perm_options::add);
+    return s.run(fs::relative(s.path("script.sh"), TAV_BIN_DIR).string(), input);
+}
+
+// The files below `dir` of the scratch directory whose names end in `suffix`.
+std::vector<std::string> filesEndingIn(const Scratch& s, const std::string& dir,
+                                       const std::string& suffix) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(s.path(dir), ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found.push_back(fs::relative(it->path(), s.dir()).string());
+    }
+    return found;
+}
 
 const std::string kPlant = "PLANTS/GENERAL/MAIZE.PLT";
 const std::string kSoil = "SOILS/DEEPLOAM.SOL";
@@ -132,6 +157,71 @@ TEST(ReliabilityCommands, FilesCutShortAreNeverASilentSuccess) {
           "PLANTS/GENERAL/EMPTY.PLT:" + std::to_string(plantLines) +
               ": the last data line of the last relationship block holds no value"})
         EXPECT_NE(check.out.find(expected), std::string::npos) << expected << "\n" << check.out;
+}
+
+// An import stopped among its renames (traced, the third rename made to fail or to kill it: the
+// note is the first, then the climate files, then the catalogues).
+TEST(ReliabilityCommands, AnImportStoppedAmongItsRenamesIsUndoneOrFinished) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    const std::string table = sourceDir() + "/sample/stations.csv";
+    const std::string traced =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -qq -o "
+        "/dev/null -e trace=rename -e inject=rename:";
+    const std::string actual = "CLIMATES/MONTHS/ACTUAL/";
+    struct Case {
+        const char* what;
+        const char* inject;
+    };
+    for (const Case& c :
+         {Case{"a failed rename", "error=EIO:when=3"}, Case{"a kill", "signal=SIGKILL:when=3"}}) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        fs::remove_all(s.path("CLIMATES"));
+        const Result r = runScript(s, traced + c.inject + " $BIN/climate import " + table);
+        if (std::string(c.what) == "a failed rename") {
+            // Undone at once: the one climate file renamed goes again, so do the work files.
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("; the import is undone (removed 1 new climate files that no "
+                                 "catalogue listed)"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_FALSE(s.exists(actual + "DESMOINE.CML"));
+            EXPECT_FALSE(s.exists("IMPORT.JNL"));
+            EXPECT_EQ(filesEndingIn(s, "CLIMATES", ".NEW"), std::vector<std::string>{});
+            EXPECT_EQ(filesEndingIn(s, "CLIMATES", ".TMP"), std::vector<std::string>{});
+            continue;
+        }
+        // Killed: one climate file is in place, no catalogue lists it; the note says how to go
+        // on, and CLIMATE's start (or the next import) finishes the renames.
+        EXPECT_EQ(r.status, 128 + 9) << r.err;
+        ASSERT_TRUE(s.exists("IMPORT.JNL"));
+        EXPECT_TRUE(s.exists(actual + "DESMOINE.CML"));
+        EXPECT_FALSE(s.exists(actual + "MLCLIMES.NAM"));
+        const Result climate = s.run("climate", "");  // stops at its first question
+        EXPECT_EQ(climate.status, 3) << climate.err;
+        EXPECT_FALSE(s.exists("IMPORT.JNL"));
+        EXPECT_EQ(filesEndingIn(s, "CLIMATES", ".NEW"), std::vector<std::string>{});
+        for (const char* name : {"DESMOINE.CML", "NIAMEY.CML", "OXFORD.CML"})
+            EXPECT_NE(s.read(actual + "MLCLIMES.NAM").find(name), std::string::npos) << name;
+        const Result again = s.run("climate", "", {"import", table, "--replace"});
+        EXPECT_EQ(again.status, 0) << again.err;
+        for (const std::string& f : filesEndingIn(s, "CLIMATES", ".NAM"))
+            EXPECT_EQ(countOf(s.read(f), "\r\n"), 4u) << f;  // each station once
+    }
+
+    // The next import finishes it too, and says so.
+    Scratch s;
+    fs::remove_all(s.path("CLIMATES"));
+    runScript(s, traced + "signal=SIGKILL:when=10 $BIN/climate import " + table);
+    ASSERT_TRUE(s.exists("IMPORT.JNL"));
+    s.write("bad.csv", "file\n");
+    const Result next = s.run("climate", "", {"import", "bad.csv"});
+    EXPECT_EQ(next.status, 1);
+    EXPECT_EQ(next.err.substr(0, next.err.find('\n')),
+              "climate: IMPORT.JNL: finished an earlier import that had stopped while it put its "
+              "files in place (22 files renamed into place)");
+    EXPECT_FALSE(s.exists("IMPORT.JNL"));
+    EXPECT_EQ(countOf(s.read("CLIMATES/WEEKS/AVERAGE/WVCLIMES.NAM"), "\r\n"), 4u);
 }
 
 }  // namespace
