@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -33,11 +35,15 @@ bool isSpecialFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-bool writeInto(const std::string& path, const std::string& text) {
+// Writes the text into the device or pipe; the system's reason when it cannot, else "".
+std::string writeInto(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+    if (!f) return std::strerror(errno);
+    int error = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+        error = errno;
+    if (std::fclose(f) != 0 && error == 0) error = errno;
+    return error == 0 ? std::string() : std::strerror(error != 0 ? error : EIO);
 }
 
 std::string unitHelp(const TableUnitGroup& g) {
@@ -153,15 +159,19 @@ int RunTableCommand(int argc, char** argv) {
     printMessages(outcome.messages);
     if (outcome.status != 0) return outcome.status;
     if (output.empty()) {
+        errno = 0;
         if (!writeOut(outcome.table)) {
-            std::fprintf(stderr, "climate: cannot write the table to standard output\n");
+            const int error = errno != 0 ? errno : EIO;
+            std::fprintf(stderr, "climate: cannot write the table to standard output: %s\n",
+                         std::strerror(error));
             return 1;
         }
         return 0;
     }
     if (isSpecialFile(output)) {
-        if (!writeInto(output, outcome.table)) {
-            std::fprintf(stderr, "climate: cannot write the table to %s\n", output.c_str());
+        if (const std::string why = writeInto(output, outcome.table); !why.empty()) {
+            std::fprintf(stderr, "climate: cannot write the table to %s: %s\n", output.c_str(),
+                         why.c_str());
             return 1;
         }
         return 0;

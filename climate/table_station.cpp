@@ -14,6 +14,7 @@
 #include "common/arith.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "common/shown_text.h"
 
 namespace tav {
 
@@ -107,6 +108,8 @@ std::string textProblem(int column, const std::string& value) {
         comma = true;
     }
     if (comma) return "holds a comma";
+    // A C1 control (0x9B is a terminal's CSI) drives a terminal as a C0 one does.
+    if (holdsControlCharacter(value)) return "holds a control character or a line break";
     return {};
 }
 
@@ -147,6 +150,13 @@ std::optional<float> Checker::item(const CsvRecord& row, int item, const Climate
         report(row, column, "not 1 or 0: " + t);
         return std::nullopt;
     }
+    // A day length is no whole number: its own limit is its field, written as a plain number
+    // (1e30 would fit it as " 1E+30").
+    const std::string dayLength = item == kDayLengthItem ? correctedDayLengthText(v) : "0";
+    if (dayLength.empty() || dayLength.find_first_not_of(" -.0123456789") != std::string::npos) {
+        report(row, column, "does not fit the 6 characters of a day length: " + t);
+        return std::nullopt;
+    }
     if (!fitsInt16(v)) {
         report(row, column, "does not fit a whole number from -32768 to 32767: " + t);
         return std::nullopt;
@@ -155,10 +165,6 @@ std::optional<float> Checker::item(const CsvRecord& row, int item, const Climate
         report(row, column,
                "does not fit a whole number from -32768 to 32767 after the FAO " +
                    std::string("conversion: ") + t);
-        return std::nullopt;
-    }
-    if (item == kDayLengthItem && correctedDayLengthText(v).empty()) {
-        report(row, column, "does not fit the 6 characters of a day length: " + t);
         return std::nullopt;
     }
     return v;
@@ -182,8 +188,12 @@ std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>
         report(first, kFileColumn, "no file name");
     else if (file.size() > kFileNameMax)
         report(first, kFileColumn, "longer than 8 characters: " + quoted(file));
-    else if (!isPlainFileName(file))
+    else if (!isPlainFileName(file) || holdsControlCharacter(file))
         report(first, kFileColumn, "not a plain file name (a path, . or ..): " + quoted(file));
+    else if (file.find_first_of(" \t") != std::string::npos)
+        // A catalogue line ends its file name at the first blank.
+        report(first, kFileColumn,
+               "holds a blank, which no catalogue line can list: " + quoted(file));
 
     const std::optional<int> kind =
         whole(first, kKindColumn, 1, 6, "not a kind of climate file (1 to 6)");
@@ -195,11 +205,11 @@ std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>
         b.storedName = upperCase(file) + b.kind->extension;
     }
 
-    if (agree(rows, kLatitudeColumn, true)) {
-        if (const auto latitude =
-                whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)"))
-            setLatitude(b, *latitude);
-    }
+    // The first row's latitude is checked even when other rows differ from it, so that neither
+    // fault hides the other.
+    const auto latitude =
+        whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)");
+    if (agree(rows, kLatitudeColumn, true) && latitude) setLatitude(b, *latitude);
 
     if (b.kind) {
         const int year = b.kind->periodsPerYear;

@@ -414,7 +414,28 @@ struct BadCase {
 
 TEST(ClimateTable, EveryBadValueIsReportedWithItsLineAndColumnAndNothingIsWritten) {
     const std::string longName(47, 'x');
+    // A first row's latitude beyond 60 is reported beside the rows that differ from it.
+    std::string latitudeAndRows = "climate: t.csv:2: latitude: outside 60 to -60 (whole degrees)\n";
+    for (int line = 3; line <= 13; ++line)
+        latitudeAndRows += "climate: t.csv:" + std::to_string(line) +
+                           ": latitude: differs from the station's first row (line 2): \"43\" "
+                           "where that row has \"61\"\n";
     const BadCase cases[] = {
+        {"day length of 1e30 (\" 1E+30\" would fit the field)", 6, "daylength", "1e30",
+         "climate: t.csv:8: daylength: does not fit the 6 characters of a day length: 1e30\n"},
+        {"first row's latitude beyond 60, the others not", 0, "latitude", "61", latitudeAndRows},
+        {"C1 control byte (CSI) in a text", -1, "date",
+         "22\x9b"
+         "2J",
+         "climate: t.csv:2: date: holds a control character or a line break\n"},
+        {"C1 control in UTF-8 in a text", -1, "country",
+         "a\xc2\x9b"
+         "b",
+         "climate: t.csv:2: country: holds a control character or a line break\n"},
+        {"file name with a blank", -1, "file", "my site",
+         "climate: t.csv:2: file: holds a blank, which no catalogue line can list: \"my site\"\n"},
+        {"file name with a leading blank", -1, "file", " site",
+         "climate: t.csv:2: file: holds a blank, which no catalogue line can list: \" site\"\n"},
         {"not a number", 3, "rain", "12mm", "climate: t.csv:5: rain: not a number: \"12mm\"\n"},
         {"empty value", 0, "evap", "", "climate: t.csv:2: evap: no value\n"},
         {"blank value", 1, "irrig", "  ", "climate: t.csv:3: irrig: no value\n"},

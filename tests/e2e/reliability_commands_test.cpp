@@ -224,5 +224,31 @@ TEST(ReliabilityCommands, AnImportStoppedAmongItsRenamesIsUndoneOrFinished) {
     EXPECT_EQ(countOf(s.read("CLIMATES/WEEKS/AVERAGE/WVCLIMES.NAM"), "\r\n"), 4u);
 }
 
+TEST(ReliabilityCommands, ClimateImportAndExportSmallPoints) {
+    Scratch s;
+    fs::remove_all(s.path("CLIMATES"));
+    // A UTF-8 letter whose second byte is 0x9B is no control character.
+    std::string table = s.read("stations.csv");
+    const std::string site = "Des Moines (airport)";
+    for (auto at = table.find(site); at != std::string::npos; at = table.find(site))
+        table.replace(at, site.size(), "Des Moine\xc5\x9b");
+    s.write("t.csv", table);
+    const Result imported = s.run("climate", "", {"import", "t.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(s.read("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML").find("Des Moine\xc5\x9b"),
+              std::string::npos);
+
+    // A table that cannot be written says why.
+    const std::string file = "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML";
+    for (const char* how : {"-o /dev/full", "> /dev/full"}) {
+        SCOPED_TRACE(how);
+        const Result r = runScript(s, "exec $BIN/climate export " + file + " " + how);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("climate: cannot write the table to ") +
+                             (how[0] == '-' ? "/dev/full" : "standard output") +
+                             ": No space left on device\n");
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e
