@@ -14,13 +14,21 @@
 #include "climate/table_import.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/shown_text.h"
 
 namespace tav {
 
 namespace {
 
+// One line on stderr; names and texts from tables and files may hold control characters, shown
+// as '?' so that none reaches the terminal.
+void say(const std::string& line) {
+    const std::string shown = shownText(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
 void printMessages(const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) std::fprintf(stderr, "%s\n", m.c_str());
+    for (const std::string& m : messages) say(m);
 }
 
 // Writes all of the text to standard output; false when it cannot.
@@ -121,10 +129,12 @@ int RunTableCommand(int argc, char** argv) {
         std::printf("%s", app.help().c_str());
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "climate: %s\nclimate: see climate %s --help\n", e.what(),
-                     importCommand->parsed()   ? "import"
-                     : exportCommand->parsed() ? "export"
-                                               : "");
+        say(std::string("climate: ") + e.what());
+        say(std::string("climate: see climate ") +
+            (importCommand->parsed()   ? "import"
+             : exportCommand->parsed() ? "export"
+                                       : "") +
+            " --help");
         return 2;
     }
 
@@ -144,15 +154,14 @@ int RunTableCommand(int argc, char** argv) {
         printMessages(outcome.messages);
         // One line on success, so that a script's log shows what was done.
         if (outcome.status == 0 && !quiet)
-            std::fprintf(stderr, "climate: %s: %zu climate files made and catalogued\n",
-                         import.table.c_str(), outcome.written.size());
+            say("climate: " + import.table + ": " + std::to_string(outcome.written.size()) +
+                " climate files made and catalogued");
         return outcome.status;
     }
 
     std::error_code same;
     if (!output.empty() && std::filesystem::equivalent(output, exportFile, same)) {
-        std::fprintf(stderr, "climate: %s: the table would replace the climate file itself\n",
-                     output.c_str());
+        say("climate: " + output + ": the table would replace the climate file itself");
         return 2;
     }
     const ExportOutcome outcome = ExportClimateFile(exportFile);
@@ -162,16 +171,15 @@ int RunTableCommand(int argc, char** argv) {
         errno = 0;
         if (!writeOut(outcome.table)) {
             const int error = errno != 0 ? errno : EIO;
-            std::fprintf(stderr, "climate: cannot write the table to standard output: %s\n",
-                         std::strerror(error));
+            say(std::string("climate: cannot write the table to standard output: ") +
+                std::strerror(error));
             return 1;
         }
         return 0;
     }
     if (isSpecialFile(output)) {
         if (const std::string why = writeInto(output, outcome.table); !why.empty()) {
-            std::fprintf(stderr, "climate: cannot write the table to %s: %s\n", output.c_str(),
-                         why.c_str());
+            say("climate: cannot write the table to " + output + ": " + why);
             return 1;
         }
         return 0;
@@ -179,7 +187,7 @@ int RunTableCommand(int argc, char** argv) {
     try {
         writeFileAtomically(output, outcome.table);
     } catch (const FatalError& e) {
-        std::fprintf(stderr, "climate: %s\n", e.what());
+        say(std::string("climate: ") + e.what());
         return 1;
     }
     return 0;

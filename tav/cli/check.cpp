@@ -11,6 +11,7 @@
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/shown_text.h"
 #include "tav/cli/check_files.h"
 #include "tav/cli/subcommand.h"
 
@@ -159,9 +160,10 @@ int RunCheck(int argc, char** argv) {
         });
         std::string out;
         for (const Finding& f : findings) {
-            out += f.path;
-            if (f.line > 0) out += ":" + std::to_string(f.line);
-            out += ": " + f.text + "\n";
+            std::string line = f.path;
+            if (f.line > 0) line += ":" + std::to_string(f.line);
+            // File names and catalogue lines may hold control characters: shown as '?'.
+            out += shownText(line + ": " + f.text) + "\n";
         }
         std::fwrite(out.data(), 1, out.size(), stdout);
         return findings.empty() ? kExitOk : kExitFailed;

@@ -7,6 +7,7 @@
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 
 namespace tav::cli {
 
@@ -14,7 +15,7 @@ namespace {
 
 // "tav batch: reason (see tav batch --help)"
 void usage(const std::string& name, const std::string& reason) {
-    const std::string line = name + ": " + reason + " (see " + name + " --help)\n";
+    const std::string line = shownText(name + ": " + reason + " (see " + name + " --help)") + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -43,7 +44,9 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
 }
 
 void PrintError(const std::string& message) {
-    std::string line = "tav: " + message + "\n";
+    // Names from files and run lists may hold control characters: shown as '?', as the console
+    // shows them.
+    std::string line = shownText("tav: " + message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

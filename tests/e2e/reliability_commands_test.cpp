@@ -250,5 +250,62 @@ TEST(ReliabilityCommands, ClimateImportAndExportSmallPoints) {
     }
 }
 
+// Whether the text holds a byte that drives a terminal: C0 (but the line end), DEL, or a C1 byte
+// (0x80 to 0x9F) that no UTF-8 lead byte opens.
+bool drivesTheTerminal(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if ((b < 0x20 && b != '\n') || b == 0x7F) return true;
+        if (b >= 0x80 && b <= 0x9F && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0xC0))
+            return true;
+    }
+    return false;
+}
+
+TEST(ReliabilityCommands, NamesFromFilesAndRunListsReachTheTerminalWithPlaceholders) {
+    Scratch s;
+    const std::string esc = "G\x1b[2J\x9bT";
+    s.write("PLANTS/GENERAL/PGENERAL.NAM",
+            s.read("PLANTS/GENERAL/PGENERAL.NAM") + esc + ".PLT  A line with escapes\r\n");
+    s.write(
+        "SOILS/X\x9b"
+        "2J.SOL",
+        s.read(kSoil));
+    s.write("MULTFILE.TMP", suite::runLine(esc + ".PLT", "DEEPLOAM.SOL", "OXFORD.CML") + "\r\n");
+    struct Case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        std::string expected;  // on stdout or stderr
+    };
+    const std::vector<Case> cases = {
+        {"tav check", "tav", {"check"}, "lists G?[2J?T.PLT, which is not in PLANTS/GENERAL/"},
+        {"tav check, a file name", "tav", {"check"}, "SOILS/X?2J.SOL: no catalogue lists it"},
+        {"tav predict",
+         "tav",
+         {"predict", "--plant", esc + ".PLT", "--soil", kSoil, "--climate", kClimate},
+         "tav: G?[2J?T.PLT: cannot open the plant file"},
+        {"tav batch, a run list",
+         "tav",
+         {"batch", "--run-list", "MULTFILE.TMP", "--kind", "1", "--quiet"},
+         "G?[2J?T.PLT"},
+        {"a usage error",
+         "tav",
+         {"predict", "--plant", "p", "--soil", "s", "--climate", "c", "--kind", "\x1b[31m"},
+         "--kind ?[31m: not a climate kind"},
+        {"climate import", "climate", {"import", esc + ".csv"}, "climate: cannot open G?[2J?T.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = s.run(c.program, "", c.args);
+        EXPECT_EQ(r.status == 0, false);
+        EXPECT_NE((r.out + r.err).find(c.expected), std::string::npos) << r.out << r.err;
+        EXPECT_FALSE(drivesTheTerminal(r.err)) << r.err;
+        if (c.args[0] == "check") {
+            EXPECT_FALSE(drivesTheTerminal(r.out)) << r.out;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e
