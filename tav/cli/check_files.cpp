@@ -30,8 +30,9 @@ bool readLines(const std::string& path, const std::string& shown, std::vector<st
     try {
         lines = readAllLines(path);
         return true;
-    } catch (const FatalError&) {
-        out.push_back({shown, 0, "cannot be read"});
+    } catch (const FatalError& e) {
+        out.push_back(
+            {shown, 0, e.reason.empty() ? std::string("cannot be read: ") + e.what() : e.reason});
         return false;
     }
 }

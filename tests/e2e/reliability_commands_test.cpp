@@ -1,6 +1,7 @@
 // The command line with input it cannot use: files cut short, names and bytes it must not pass on
 // raw, and what `tav check` and `climate import` cannot check or finish.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -305,6 +306,42 @@ TEST(ReliabilityCommands, NamesFromFilesAndRunListsReachTheTerminalWithPlacehold
             EXPECT_FALSE(drivesTheTerminal(r.out)) << r.out;
         }
     }
+}
+
+TEST(ReliabilityCommands, TavCheckReportsWhatItCannotCheckAndSumsUp) {
+    Scratch s;
+    const Result clean = s.run("tav", "", {"check"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err,
+              "tav check: the working directory: 9 catalogues and 41 files checked, nothing "
+              "found\n");
+
+    // A FIFO and a device among the data files, a catalogue that is a folder, and a folder so
+    // deep that its path is too long to open (made one level at a time, as no path reaches it).
+    ASSERT_EQ(::mkfifo(s.path("SOILS/PIPE.SOL").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", s.path("PLANTS/GENERAL/NULL.PLT"));
+    fs::remove(s.path("SOILS/SOILS.NAM"));
+    fs::create_directory(s.path("SOILS/SOILS.NAM"));
+    ASSERT_EQ(std::system(("cd " + s.path("CLIMATES") +
+                           " && /usr/bin/python3 -c \"import os\nfd=os.open('.',os.O_RDONLY)\n"
+                           "for i in range(2500):\n os.mkdir('d',dir_fd=fd)\n"
+                           " fd=os.open('d',os.O_RDONLY,dir_fd=fd)\n"
+                           "open('/dev/null')\"")
+                              .c_str()),
+              0);
+    const Result r = s.run("tav", "", {"check"});
+    // The deep tree goes before the scratch directory does: no path reaches its bottom.
+    std::system(("rm -rf " + s.path("CLIMATES/d")).c_str());
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& expected : {
+             std::string("PLANTS/GENERAL/NULL.PLT: it is a device, not a regular file: not "
+                         "checked\n"),
+             std::string("SOILS/PIPE.SOL: it is a FIFO, not a regular file: not checked\n"),
+             std::string("SOILS/SOILS.NAM: cannot open: it is a directory, not a file\n"),
+             std::string("/d/d: cannot be read (File name too long)"),
+         })
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "in:\n" << r.out;
+    EXPECT_NE(r.err.find("problems\n"), std::string::npos) << r.err;
 }
 
 }  // namespace
