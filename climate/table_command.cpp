@@ -118,15 +118,26 @@ int RunTableCommand(int argc, char** argv) {
         "Writes the climate file FILE (a path; its kind from its extension) as a table of twelve "
         "rows; climate import of that table gives back the same file.");
     exportCommand->add_option("FILE", exportFile, "the climate file")->required();
-    exportCommand->add_option("-o,--output", output,
-                              "the table's file (written whole, then renamed into place); "
-                              "standard output by default");
+    exportCommand
+        ->add_option("-o,--output", output,
+                     "the table's file (written whole, then renamed into place); "
+                     "standard output by default")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value.empty() ? std::string("an empty text names no file") : std::string();
+            },
+            "FILE", "NamesAFile"));
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         // The help of the subcommand named, or of both.
-        std::printf("%s", app.help().c_str());
+        errno = 0;
+        if (!writeOut(app.help())) {
+            say(std::string("climate: cannot write to standard output: ") +
+                std::strerror(errno != 0 ? errno : EIO));
+            return 1;
+        }
         return 0;
     } catch (const CLI::ParseError& e) {
         say(std::string("climate: ") + e.what());

@@ -29,6 +29,7 @@ int RunPredict(int argc, char** argv) {
         ->type_name("K");
     AddReportOptions(app, choices, "text", {"text", "json", "csv", "html"});
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->check(NamesAFile())
         ->type_name("FILE");
     return RunSubcommand(app, argc, argv, [&] {
         RunOptions options = MakeRunOptions(choices);

@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
@@ -26,8 +28,7 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return kExitOk;
+        return PrintHelp(app.help());
     } catch (const CLI::ParseError& e) {
         usage(name, e.what());
         return kExitUsage;
@@ -41,6 +42,24 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
         PrintError(ErrorText(e));
         return kExitFailed;
     }
+}
+
+CLI::Validator NamesAFile() {
+    return CLI::Validator(
+        [](std::string& value) {
+            return value.empty() ? std::string("an empty text names no file (- is standard output)")
+                                 : std::string();
+        },
+        "FILE", "NamesAFile");
+}
+
+int PrintHelp(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return kExitOk;
+    PrintError(std::string("cannot write to standard output: ") +
+               std::strerror(errno != 0 ? errno : EIO));
+    return kExitFailed;
 }
 
 void PrintError(const std::string& message) {

@@ -344,5 +344,53 @@ TEST(ReliabilityCommands, TavCheckReportsWhatItCannotCheckAndSumsUp) {
     EXPECT_NE(r.err.find("problems\n"), std::string::npos) << r.err;
 }
 
+TEST(ReliabilityCommands, HelpIntoAFullDeviceEmptyOutputNamesAndNulBytesInARunList) {
+    Scratch s;
+    // --help that cannot be written is a failure, not a success.
+    for (const char* call : {"tav --help", "tav predict --help", "tav batch --help",
+                             "tav merge --help", "tav check --help", "climate import --help"}) {
+        SCOPED_TRACE(call);
+        const Result r = runScript(s, "exec $BIN/" + std::string(call) + " >/dev/full");
+        EXPECT_EQ(r.status, 1);
+        const std::string program = std::string(call).substr(0, std::string(call).find(' '));
+        EXPECT_EQ(r.err, program + ": cannot write to standard output: No space left on device\n");
+    }
+
+    // -o '' names no file: a usage error, nothing is run.
+    const std::vector<std::string> files = {"--plant", kPlant,      "--soil",
+                                            kSoil,     "--climate", kClimate};
+    struct Call {
+        std::string program;
+        std::vector<std::string> args;
+    };
+    std::vector<std::string> predict = {"predict", "-o", ""};
+    predict.insert(predict.end(), files.begin(), files.end());
+    for (const Call& c :
+         {Call{"tav", predict},
+          Call{"tav",
+               {"batch", "--plants", kPlant, "--soils", kSoil, "--climates", kClimate, "-o", ""}},
+          Call{"tav", {"merge", "pieces", "-o", ""}},
+          Call{"climate", {"export", kClimate, "-o", ""}}}) {
+        SCOPED_TRACE(c.args[0]);
+        const Result r = s.run(c.program, "", c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--output: an empty text names no file"), std::string::npos) << r.err;
+    }
+
+    // A NUL byte in a run-list name: the run list is refused, nothing reaches an output.
+    s.write("RUNS.TMP",
+            suite::runLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML") + "\r\n" +
+                suite::runLine(std::string("MAI\0ZE.PLT", 10), "DEEPLOAM.SOL", "OXFORD.CML") +
+                "\r\n");
+    const Result r = s.run(
+        "tav", "", {"batch", "--run-list", "RUNS.TMP", "--kind", "1", "--quiet", "-o", "OUT.CSV"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "tav: RUNS.TMP: a plant name holds a NUL byte (\"MAI?ZE.PLT\"); the run list is "
+              "damaged\n");
+    EXPECT_FALSE(s.exists("OUT.CSV"));
+}
+
 }  // namespace
 }  // namespace tav::e2e
