@@ -174,11 +174,21 @@ TEST(ReliabilityCommands, AnImportStoppedAmongItsRenamesIsUndoneOrFinished) {
         const char* inject;
     };
     for (const Case& c :
-         {Case{"a failed rename", "error=EIO:when=3"}, Case{"a kill", "signal=SIGKILL:when=3"}}) {
+         {Case{"a failed rename", "error=EIO:when=3"}, Case{"a kill", "signal=SIGKILL:when=3"},
+          Case{"SIGTERM", "signal=SIGTERM:when=3"}, Case{"a hang-up", "signal=SIGHUP:when=3"}}) {
         SCOPED_TRACE(c.what);
         Scratch s;
         fs::remove_all(s.path("CLIMATES"));
         const Result r = runScript(s, traced + c.inject + " $BIN/climate import " + table);
+        if (c.inject[0] == 's' && std::string(c.what) != "a kill") {
+            // The signal waits for the last rename: every file is in place and catalogued.
+            EXPECT_GT(r.status, 128) << r.err;
+            EXPECT_FALSE(s.exists("IMPORT.JNL"));
+            EXPECT_EQ(filesEndingIn(s, "CLIMATES", ".NEW"), std::vector<std::string>{});
+            EXPECT_EQ(filesEndingIn(s, "CLIMATES", ".CML").size(), 4u);
+            EXPECT_EQ(countOf(s.read(actual + "MLCLIMES.NAM"), "\r\n"), 4u);
+            continue;
+        }
         if (std::string(c.what) == "a failed rename") {
             // Undone at once: the one climate file renamed goes again, so do the work files.
             EXPECT_EQ(r.status, 1);
