@@ -365,6 +365,9 @@ CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
                            "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
                                std::to_string(rows.size()) +
                                " rows; a station is 12 consecutive rows of one file and kind");
+            // Its values are checked all the same, so that a missing period hides no other
+            // fault (a latitude out of range, a bad value).
+            if (group.whole) checker.station(rows);
             return;
         }
         if (!group.whole) return;

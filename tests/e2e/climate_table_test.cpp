@@ -591,6 +591,23 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
         {"eleven rows", rowsOf(good, 0, 12),
          "climate: t.csv:2: file: the station \"tenday\" has 11 rows; a station is 12 "
          "consecutive rows of one file and kind\n"},
+        {"eleven rows, one of them a period missing in the middle, and a latitude beyond 60",
+         [&] {
+             Table t = goodTable();
+             t.rows.erase(t.rows.begin() + 4);
+             for (auto& row : t.rows) row["latitude"] = "61";
+             return t.text();
+         }(),
+         "climate: t.csv:2: file: the station \"tenday\" has 11 rows; a station is 12 "
+         "consecutive rows of one file and kind\n"
+         "climate: t.csv:2: latitude: outside 60 to -60 (whole degrees)\n"
+         "climate: t.csv:6: period: 4 where the period after line 5's is 3\n"
+         "climate: t.csv:7: period: 5 where the period after line 6's is 4\n"
+         "climate: t.csv:8: period: 6 where the period after line 7's is 5\n"
+         "climate: t.csv:9: period: 7 where the period after line 8's is 6\n"
+         "climate: t.csv:10: period: 8 where the period after line 9's is 7\n"
+         "climate: t.csv:11: period: 9 where the period after line 10's is 8\n"
+         "climate: t.csv:12: period: 10 where the period after line 11's is 9\n"},
         {"a station twice", good + rowsOf(good, 1, 12),
          "climate: t.csv:14: file: TENDAY.CTL is made by the station at line 2 already\n"},
         {"a row short of a field", ragged, "climate: t.csv:3: 28 fields where the header has 29\n"},
