@@ -37,7 +37,7 @@ int RunPredict(int argc, char** argv) {
         const PredictionFiles files =
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
         RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
-        EngineState state = FreshState();
+        RunState state = FreshState();
         // The files read as a batch reads them: a climate file must be whole, and the signs of a
         // plant or soil file cut short are warnings.
         const ParsedPlant plantFile = ParsePlantFile(files.plantPath);
