@@ -1,7 +1,6 @@
 #include "climate/table_import.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "batch/work_file.h"
 #include "climate/climate_file.h"
 #include "climate/climate_store.h"
 #include "common/catalogue.h"
@@ -37,13 +37,20 @@ std::string problemMessage(const std::string& table, const TableProblem& p) {
 struct StagedFile {
     std::string path;
     std::string work;
+    batch::RemovedOnSignal removal;  // the work file, while a signal that ends the import would
+                                     // leave it behind
 };
 
 // Writes the work file of `path` (the lock is held), flushed to the disk, with the permissions of
 // the file it replaces.
 StagedFile stage(const std::string& path, const std::string& work, const std::string& content) {
-    const int fd = createWorkFile(work, path);
-    StagedFile staged{path, work};
+    StagedFile staged{path, work, {}};
+    int fd;
+    {
+        const batch::BlockEndingSignals blocked;
+        fd = createWorkFile(work, path);
+        staged.removal = batch::RemovedOnSignal(work);
+    }
     int error = 0;
     std::size_t done = 0;
     while (done < content.size() && error == 0) {
@@ -84,24 +91,6 @@ bool nameInUse(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
-
-// Holds back the signals whose default ends the program (they are delivered when it goes).
-class TerminatingSignalsHeld {
-  public:
-    TerminatingSignalsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2})
-            sigaddset(&set, sig);
-        ::sigprocmask(SIG_BLOCK, &set, &old_);
-    }
-    ~TerminatingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
-    TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
-
-  private:
-    sigset_t old_;
-};
 
 }  // namespace
 
@@ -280,7 +269,7 @@ ImportOutcome ImportTable(const ImportRequest& request) {
     // one; the signals that end a program wait until the last rename, so that a kill or a hang-up
     // never falls between a climate file and its catalogue.
     const std::size_t files = checked.stations.size();
-    const TerminatingSignalsHeld held;
+    const batch::BlockEndingSignals held;
     try {
         std::vector<ImportNoteEntry> note;
         for (const StagedFile& f : staged) note.push_back({f.work, f.path});
@@ -291,6 +280,7 @@ ImportOutcome ImportTable(const ImportRequest& request) {
             for (std::size_t i = from; i < to; ++i) {
                 renameFile(staged[i].work, staged[i].path);
                 staged[i].work.clear();
+                staged[i].removal.forget();
                 if (i >= files) cataloguesInPlace.insert(staged[i].path);
                 directories.insert(staged[i].path.substr(0, staged[i].path.find_last_of('/') + 1));
             }

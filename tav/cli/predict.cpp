@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <map>
 
-#include "tav/cli/output_file.h"
+#include "batch/output_file.h"
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/run_output.h"
@@ -36,7 +36,7 @@ int RunPredict(int argc, char** argv) {
         options.header = true;
         const PredictionFiles files =
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
-        RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
+        batch::RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
         RunState state = FreshState();
         // The files read as a batch reads them: a climate file must be whole, and the signs of a
         // plant or soil file cut short are warnings.
@@ -53,7 +53,7 @@ int RunPredict(int argc, char** argv) {
             PrintError(message);
             return kExitFailed;
         }
-        OutputFile file(output);
+        batch::OutputFile file(output);
         file.write(out);
         file.commit();
         return kExitOk;
