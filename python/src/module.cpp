@@ -1,0 +1,268 @@
+// The native part of the Python module `tavsuite`: thin bindings over bridge.h. The public
+// functions, their docstrings and the conversions of pandas and xarray are in tavsuite/__init__.py.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include "bridge.h"
+
+namespace py = pybind11;
+
+namespace {
+
+PyObject* tavError = nullptr;
+
+// The data files are not UTF-8: their texts are given to Python as their Latin-1 reading, as the
+// JSON's escapes give them.
+py::str latin1(const std::string& text) {
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeLatin1(text.data(), static_cast<py::ssize_t>(text.size()), nullptr));
+}
+
+py::list latin1List(const std::vector<std::string>& texts) {
+    py::list l;
+    for (const auto& t : texts) l.append(latin1(t));
+    return l;
+}
+
+// Asked from the waiting thread (the GIL released): runs Python's signal handlers, so that Ctrl-C
+// raises KeyboardInterrupt, and says whether one raised.
+bool interrupted() {
+    py::gil_scoped_acquire gil;
+    return PyErr_CheckSignals() != 0;
+}
+
+template <typename F>
+auto withoutGil(F&& f) {
+    try {
+        py::gil_scoped_release release;
+        return f();
+    } catch (const tavpy::Interrupted&) {
+        throw py::error_already_set();
+    }
+}
+
+int kindOf(const py::object& kind) {
+    if (kind.is_none()) return 0;
+    if (py::isinstance<py::str>(kind)) return tavpy::ParseKind(kind.cast<std::string>());
+    if (py::isinstance<py::bool_>(kind) || !py::isinstance<py::int_>(kind))
+        throw py::type_error("kind must be an int from 1 to 6 or an extension such as \"CML\"");
+    const long long k = kind.cast<long long>();
+    if (k < 1 || k > 6)
+        throw py::value_error("kind " + std::to_string(k) +
+                              ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
+    return static_cast<int>(k);
+}
+
+py::array_t<float> floats(const float* values, std::size_t n) {
+    py::array_t<float> a(static_cast<py::ssize_t>(n));
+    std::copy(values, values + n, a.mutable_data());
+    return a;
+}
+
+py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const tavpy::Soil& soil,
+                     const py::object& kind, int start, const py::object& latitude, int jobs) {
+    tavpy::GridInput in;
+    in.kind = kindOf(kind);
+    if (in.kind == 0) throw py::value_error("kind must be given for a grid");
+    in.start = start;
+    const auto& names = tavpy::ItemNames();
+    std::vector<py::array> held;
+    bool first = true;
+    for (const auto& [key, value] : items) {
+        const std::string name = py::cast<std::string>(key);
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end())
+            throw py::value_error("unknown item \"" + name +
+                                  "\" (rain, evap, irrig, flood, daylength, solar, tmax, tmin, "
+                                  "tlow, wind, wind_max)");
+        const int i = static_cast<int>(found - names.begin());
+        if (!py::isinstance<py::array>(value))
+            throw py::type_error("the item \"" + name + "\" is not a numpy array");
+        py::array a = py::reinterpret_borrow<py::array>(value);
+        const bool single = a.dtype().is(py::dtype::of<float>());
+        if (!single && !a.dtype().is(py::dtype::of<double>()))
+            throw py::type_error("the item \"" + name + "\" is of dtype " +
+                                 py::str(a.dtype()).cast<std::string>() +
+                                 ", not float32 or float64");
+        if (a.ndim() != 3 || a.shape(0) != 12)
+            throw py::value_error("the item \"" + name + "\" has shape " +
+                                  py::str(py::tuple(py::cast(std::vector<py::ssize_t>(
+                                              a.shape(), a.shape() + a.ndim()))))
+                                      .cast<std::string>() +
+                                  ", not (12, H, W)");
+        if (first) {
+            in.height = a.shape(1);
+            in.width = a.shape(2);
+            first = false;
+        } else if (a.shape(1) != in.height || a.shape(2) != in.width) {
+            throw py::value_error("the item \"" + name + "\" is " + std::to_string(a.shape(1)) +
+                                  " x " + std::to_string(a.shape(2)) + " cells, not " +
+                                  std::to_string(in.height) + " x " + std::to_string(in.width) +
+                                  " as the items before it");
+        }
+        if (!(a.flags() & py::array::c_style))
+            throw py::value_error("the item \"" + name + "\" is not C-contiguous");
+        held.push_back(a);
+        in.items[i] = a.data();
+        in.single[i] = single;
+    }
+    if (first) throw py::value_error("no items given");
+    py::array_t<double, py::array::c_style | py::array::forcecast> lat;
+    if (!latitude.is_none()) {
+        lat = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(latitude);
+        if (!lat) throw py::type_error("latitude must be a number or an array of numbers");
+        if (lat.ndim() == 1 && lat.shape(0) == in.height) {
+            in.latitudePerCell = false;
+        } else if (lat.ndim() == 2 && lat.shape(0) == in.height && lat.shape(1) == in.width) {
+            in.latitudePerCell = true;
+        } else {
+            throw py::value_error("latitude must have one value per row (" +
+                                  std::to_string(in.height) + ",) or per cell (" +
+                                  std::to_string(in.height) + ", " + std::to_string(in.width) +
+                                  ")");
+        }
+        in.latitude = lat.data();
+    }
+    const std::vector<py::ssize_t> seasons{12, static_cast<py::ssize_t>(in.height),
+                                           static_cast<py::ssize_t>(in.width)};
+    const std::vector<py::ssize_t> plane{static_cast<py::ssize_t>(in.height),
+                                         static_cast<py::ssize_t>(in.width)};
+    py::array_t<float> lgs(seasons), ovlr(seasons), bestStart(plane), bestOvlr(plane);
+    tavpy::GridOutput out;
+    out.lgs = lgs.mutable_data();
+    out.ovlr = ovlr.mutable_data();
+    out.bestStart = bestStart.mutable_data();
+    out.bestOvlr = bestOvlr.mutable_data();
+    withoutGil([&] {
+        tavpy::PredictGrid(plant, soil, in, out, jobs, interrupted);
+        return 0;
+    });
+    py::dict result;
+    result["lgs"] = lgs;
+    result["ovlr"] = ovlr;
+    result["best_start"] = bestStart;
+    result["best_ovlr"] = bestOvlr;
+    result["_warnings"] = out.warnings;
+    return result;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_tavsuite, m) {
+    m.doc() = "The native part of tavsuite; use the functions of the tavsuite package.";
+
+    tavError = PyErr_NewException("tavsuite.TavError", PyExc_Exception, nullptr);
+    m.attr("TavError") = py::handle(tavError);
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p) std::rethrow_exception(p);
+        } catch (const tavpy::FileError& e) {
+            py::object err = py::reinterpret_borrow<py::object>(tavError)(e.what());
+            err.attr("file") = e.file.empty() ? py::object(py::none()) : py::str(e.file);
+            err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
+            err.attr("reason") = e.reason.empty() ? py::str(e.what()) : py::str(e.reason);
+            PyErr_SetObject(tavError, err.ptr());
+        }
+    });
+
+    py::class_<tavpy::Plant>(m, "Plant", "A plant file, read once.")
+        .def_readonly("path", &tavpy::Plant::path)
+        .def_readonly("name", &tavpy::Plant::name)
+        .def_property_readonly("identification",
+                               [](const tavpy::Plant& p) { return latin1List(p.identification); })
+        .def_property_readonly("blocks",
+                               [](const tavpy::Plant& p) {
+                                   py::array_t<float> a({static_cast<py::ssize_t>(p.blocks.size()),
+                                                         static_cast<py::ssize_t>(30)});
+                                   float* d = a.mutable_data();
+                                   for (const auto& b : p.blocks)
+                                       d = std::copy(b.begin(), b.end(), d);
+                                   return a;
+                               })
+        .def_readonly("nld", &tavpy::Plant::nld)
+        .def_readonly("potential_rooting_depth", &tavpy::Plant::potentialRootingDepth)
+        .def_readonly("nominated_height", &tavpy::Plant::nominatedHeight)
+        .def_readonly("optdu", &tavpy::Plant::optdu)
+        .def_readonly("sumdu", &tavpy::Plant::sumdu)
+        .def_readonly("petcf", &tavpy::Plant::petcf)
+        .def_readonly("perennial", &tavpy::Plant::perennial)
+        .def("__repr__", [](const tavpy::Plant& p) { return "<tavsuite.Plant " + p.path + ">"; });
+
+    py::class_<tavpy::Soil>(m, "Soil", "A soil file, read once.")
+        .def_readonly("path", &tavpy::Soil::path)
+        .def_readonly("name", &tavpy::Soil::name)
+        .def_property_readonly("site_name",
+                               [](const tavpy::Soil& s) -> py::object {
+                                   if (!s.hasSiteName) return py::none();
+                                   return latin1(s.siteName);
+                               })
+        .def_property_readonly("items",
+                               [](const tavpy::Soil& s) {
+                                   py::dict d;
+                                   for (const auto& [item, value] : s.items)
+                                       d[py::int_(item)] = value;
+                                   return d;
+                               })
+        .def("__repr__", [](const tavpy::Soil& s) { return "<tavsuite.Soil " + s.path + ">"; });
+
+    auto climate = py::class_<tavpy::Climate>(m, "Climate", "A climate file, read once.");
+    climate.def_readonly("path", &tavpy::Climate::path)
+        .def_readonly("name", &tavpy::Climate::name)
+        .def_property_readonly("kind",
+                               [](const tavpy::Climate& c) -> py::object {
+                                   if (c.kind == 0) return py::none();
+                                   return py::int_(c.kind);
+                               })
+        .def_property_readonly("site_name",
+                               [](const tavpy::Climate& c) { return latin1(c.siteName); })
+        .def_property_readonly(
+            "periods",
+            [](const tavpy::Climate& c) {
+                return latin1List(std::vector<std::string>(c.periods.begin(), c.periods.end()));
+            })
+        .def_property_readonly("items",
+                               [](const tavpy::Climate& c) {
+                                   py::dict d;
+                                   for (int i = 0; i < 11; ++i)
+                                       d[tavpy::ItemNames()[i]] = floats(c.items[i].data(), 12);
+                                   return d;
+                               })
+        .def("__repr__",
+             [](const tavpy::Climate& c) { return "<tavsuite.Climate " + c.path + ">"; });
+    for (int i = 0; i < 11; ++i)
+        climate.def_property_readonly(tavpy::ItemNames()[i], [i](const tavpy::Climate& c) {
+            return floats(c.items[i].data(), 12);
+        });
+
+    m.def("read_plant", &tavpy::ReadPlant, py::arg("path"));
+    m.def("read_soil", &tavpy::ReadSoil, py::arg("path"));
+    m.def("read_climate", &tavpy::ReadClimate, py::arg("path"));
+    m.def("parse_kind", &kindOf, py::arg("kind"));
+    m.def(
+        "predict_json",
+        [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,
+           const py::object& kind) { return tavpy::PredictJson(p, s, c, kindOf(kind)); },
+        py::arg("plant"), py::arg("soil"), py::arg("climate"), py::arg("kind") = py::none());
+    m.def(
+        "predict_batch",
+        [](const std::vector<
+               std::tuple<const tavpy::Plant*, const tavpy::Soil*, const tavpy::Climate*>>& runs,
+           const py::object& kind, int jobs, bool calendar) {
+            std::vector<tavpy::BatchRun> list;
+            list.reserve(runs.size());
+            for (const auto& [p, s, c] : runs) {
+                if (!p || !s || !c)
+                    throw py::type_error("a run needs a plant, a soil and a climate");
+                list.push_back({p, s, c});
+            }
+            const int k = kindOf(kind);
+            tavpy::BatchResult r = withoutGil(
+                [&] { return tavpy::PredictBatch(list, k, jobs, calendar, interrupted); });
+            return py::make_tuple(py::bytes(r.csv), r.errors);
+        },
+        py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("calendar"));
+    m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
+          py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"));
+    m.def("job_count", &tavpy::JobCount, py::arg("jobs"));
+}
