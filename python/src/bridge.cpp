@@ -249,9 +249,12 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, 
     BatchResult out;
     out.csv = std::string(tav::csv::header(table));
     if (runs.empty()) return out;
-    std::vector<tav::PredictionFiles> files;
-    files.reserve(runs.size());
-    for (const BatchRun& r : runs) files.push_back(filesOf(*r.plant, *r.soil, *r.climate, kind));
+    // Every run's kind is known before any is made (the files of a run are made as it is made:
+    // a long batch holds no list of them).
+    for (const BatchRun& r : runs) filesOf(*r.plant, *r.soil, *r.climate, kind);
+    const auto files = [&](std::size_t r) {
+        return filesOf(*runs[r].plant, *runs[r].soil, *runs[r].climate, kind);
+    };
 
     // Chunks of consecutive runs, each with the state the runs before it leave: a replay of what
     // carries over (the plant and soil files), which only a change of either alters.
@@ -278,7 +281,7 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, 
             if (runs[r].plant->data.get() == plant && runs[r].soil->data.get() == soil) continue;
             plant = runs[r].plant->data.get();
             soil = runs[r].soil->data.get();
-            tav::ReplayCarryOver(state, files[r], plant->parsed, soil->parsed, nullptr);
+            tav::ReplayCarryOver(state, files(r), plant->parsed, soil->parsed, nullptr);
         }
     }
 
@@ -294,13 +297,14 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, 
             for (std::size_t r = c.first; r < c.last && !stop; ++r) {
                 const BatchRun& run = runs[r];
                 const long long number = static_cast<long long>(r) + 1;
+                const tav::PredictionFiles f = files(r);
                 try {
-                    tav::PredictParsed(c.start, files[r], run.plant->data->parsed,
+                    tav::PredictParsed(c.start, f, run.plant->data->parsed,
                                        run.soil->data->parsed, run.climate->data->parsed, result);
                     tav::csv::appendRows(c.csv, table, number, result);
                 } catch (const tav::FatalError& e) {
                     // The run keeps what it changed before it failed, as in a command-line batch.
-                    tav::csv::appendErrorRows(c.csv, table, number, files[r]);
+                    tav::csv::appendErrorRows(c.csv, table, number, f);
                     c.errors.push_back(toFileError(e).what());
                 }
             }

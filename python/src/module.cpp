@@ -4,6 +4,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <charconv>
+#include <string_view>
+#include <unordered_map>
+
 #include "bridge.h"
 
 namespace py = pybind11;
@@ -14,7 +18,7 @@ PyObject* tavError = nullptr;
 
 // The data files are not UTF-8: their texts are given to Python as their Latin-1 reading, as the
 // JSON's escapes give them.
-py::str latin1(const std::string& text) {
+py::str latin1(std::string_view text) {
     return py::reinterpret_steal<py::str>(
         PyUnicode_DecodeLatin1(text.data(), static_cast<py::ssize_t>(text.size()), nullptr));
 }
@@ -53,6 +57,188 @@ int kindOf(const py::object& kind) {
                               ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
     return static_cast<int>(k);
 }
+
+// The Python value of the JSON text the suite's writer makes (objects, arrays, strings whose
+// escapes are those of JSON, integers, numbers, true, false, null), read in one pass: the dict
+// json.loads would give, with a number read as Python reads its decimal. Throws on text that is
+// not such JSON.
+class JsonToPython {
+  public:
+    explicit JsonToPython(std::string_view text) : s_(text) {}
+    py::object read() {
+        py::object v = value();
+        if (i_ != s_.size()) fail();
+        return v;
+    }
+
+  private:
+    [[noreturn]] void fail() { throw std::runtime_error("unexpected JSON from the renderer"); }
+    char peek() { return i_ < s_.size() ? s_[i_] : '\0'; }
+    void expect(char c) {
+        if (peek() != c) fail();
+        ++i_;
+    }
+    py::object value() {
+        switch (peek()) {
+            case '{': {
+                ++i_;
+                py::dict d;
+                if (peek() == '}') {
+                    ++i_;
+                    return d;
+                }
+                for (;;) {
+                    py::object k = key();
+                    expect(':');
+                    py::object v = value();
+                    if (PyDict_SetItem(d.ptr(), k.ptr(), v.ptr()) != 0)
+                        throw py::error_already_set();
+                    if (peek() == ',') {
+                        ++i_;
+                        continue;
+                    }
+                    expect('}');
+                    return d;
+                }
+            }
+            case '[': {
+                ++i_;
+                py::list l;
+                if (peek() == ']') {
+                    ++i_;
+                    return l;
+                }
+                for (;;) {
+                    py::object v = value();
+                    if (PyList_Append(l.ptr(), v.ptr()) != 0) throw py::error_already_set();
+                    if (peek() == ',') {
+                        ++i_;
+                        continue;
+                    }
+                    expect(']');
+                    return l;
+                }
+            }
+            case '"':
+                return string();
+            case 't':
+                return word("true", py::bool_(true));
+            case 'f':
+                return word("false", py::bool_(false));
+            case 'n':
+                return word("null", py::none());
+            default:
+                return number();
+        }
+    }
+    py::object word(std::string_view w, py::object v) {
+        if (s_.substr(i_, w.size()) != w) fail();
+        i_ += w.size();
+        return v;
+    }
+    py::object number() {
+        const std::size_t from = i_;
+        bool integer = true;
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (c == '.' || c == 'e' || c == 'E') {
+                integer = false;
+            } else if (!(c == '-' || c == '+' || (c >= '0' && c <= '9'))) {
+                break;
+            }
+            ++i_;
+        }
+        const char* first = s_.data() + from;
+        const char* last = s_.data() + i_;
+        if (integer) {
+            long long n = 0;
+            const auto r = std::from_chars(first, last, n);
+            if (r.ec != std::errc() || r.ptr != last) fail();
+            return py::reinterpret_steal<py::object>(PyLong_FromLongLong(n));
+        }
+        double d = 0;
+        const auto r = std::from_chars(first, last, d);
+        if (r.ec != std::errc() || r.ptr != last) fail();
+        return py::reinterpret_steal<py::object>(PyFloat_FromDouble(d));
+    }
+    py::object string() {
+        expect('"');
+        // Most texts have no escape: they are made from the span itself.
+        const std::size_t from = i_;
+        while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\') ++i_;
+        if (i_ >= s_.size()) fail();
+        if (s_[i_] == '"') return latin1(s_.substr(from, i_++ - from));
+        buf_.assign(s_.substr(from, i_ - from));
+        for (;;) {
+            if (i_ >= s_.size()) fail();
+            const char c = s_[i_++];
+            if (c == '"') break;
+            if (c != '\\') {
+                buf_ += c;
+                continue;
+            }
+            if (i_ >= s_.size()) fail();
+            const char e = s_[i_++];
+            switch (e) {
+                case 'n':
+                    buf_ += '\n';
+                    break;
+                case 'r':
+                    buf_ += '\r';
+                    break;
+                case 't':
+                    buf_ += '\t';
+                    break;
+                case 'b':
+                    buf_ += '\b';
+                    break;
+                case 'f':
+                    buf_ += '\f';
+                    break;
+                case 'u': {
+                    unsigned cp = 0;
+                    const char* end = s_.data() + std::min(s_.size(), i_ + 4);
+                    const auto r = std::from_chars(s_.data() + i_, end, cp, 16);
+                    if (r.ec != std::errc() || r.ptr != s_.data() + i_ + 4 || cp > 0xFF) fail();
+                    i_ += 4;
+                    buf_ += static_cast<char>(cp);
+                    break;
+                }
+                default:
+                    buf_ += e;
+            }
+        }
+        // The writer escapes every byte outside printable ASCII as \u00XX: its Latin-1 reading.
+        return latin1(buf_);
+    }
+    // A member's name: the same few names come in every object, so each is made once.
+    py::object key() {
+        if (peek() != '"') fail();
+        const std::size_t end = s_.find('"', i_ + 1);
+        if (end == std::string_view::npos) fail();
+        const std::string_view name = s_.substr(i_ + 1, end - i_ - 1);
+        if (name.find('\\') != std::string_view::npos) return string();
+        static std::unordered_map<std::string, py::object, Hash, std::equal_to<>>* keys =
+            new std::unordered_map<std::string, py::object, Hash, std::equal_to<>>();
+        auto found = keys->find(name);
+        i_ = end + 1;
+        if (found != keys->end()) return found->second;
+        py::object k = latin1(name);
+        PyUnicode_InternInPlace(&k.ptr());
+        keys->emplace(std::string(name), k);
+        return k;
+    }
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const {
+            return std::hash<std::string_view>()(v);
+        }
+    };
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    std::string buf_;
+};
 
 py::array_t<float> floats(const float* values, std::size_t n) {
     py::array_t<float> a(static_cast<py::ssize_t>(n));
@@ -239,6 +425,13 @@ PYBIND11_MODULE(_tavsuite, m) {
     m.def("read_soil", &tavpy::ReadSoil, py::arg("path"));
     m.def("read_climate", &tavpy::ReadClimate, py::arg("path"));
     m.def("parse_kind", &kindOf, py::arg("kind"));
+    m.def(
+        "predict",
+        [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,
+           const py::object& kind) {
+            return JsonToPython(tavpy::PredictJson(p, s, c, kindOf(kind))).read();
+        },
+        py::arg("plant"), py::arg("soil"), py::arg("climate"), py::arg("kind") = py::none());
     m.def(
         "predict_json",
         [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,

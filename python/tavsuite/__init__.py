@@ -121,7 +121,7 @@ def predict(plant: Plant, soil: Soil, climate: Climate, kind: Kind = None) -> di
 
     Raises TavError when a file cannot be used (``FILE:LINE: reason``), ValueError for a bad
     kind."""
-    return json.loads(_tavsuite.predict_json(plant, soil, climate, kind))
+    return _tavsuite.predict(plant, soil, climate, kind)
 
 
 _NUMBER_COLUMNS = ("run", "climate_kind", "start", "lgs", "ovlr", "soil_glr", "factor", "period", "lr")
