@@ -51,9 +51,10 @@ int kindOf(const py::object& kind) {
     if (py::isinstance<py::str>(kind)) return tavpy::ParseKind(kind.cast<std::string>());
     if (py::isinstance<py::bool_>(kind) || !py::isinstance<py::int_>(kind))
         throw py::type_error("kind must be an int from 1 to 6 or an extension such as \"CML\"");
-    const long long k = kind.cast<long long>();
-    if (k < 1 || k > 6)
-        throw py::value_error("kind " + std::to_string(k) +
+    int overflow = 0;
+    const long long k = PyLong_AsLongLongAndOverflow(kind.ptr(), &overflow);
+    if (overflow != 0 || k < 1 || k > 6)
+        throw py::value_error("kind " + py::str(kind).cast<std::string>() +
                               ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
     return static_cast<int>(k);
 }
