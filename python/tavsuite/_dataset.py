@@ -111,7 +111,7 @@ def predict_dataset(ds, plant, soil, kind, start, jobs):
                 attrs={
                     "long_name": "best starting period (period of the year; 0 when no start gives a season)",
                     "units": _PERIOD_UNITS[per_year],
-                    "flag_values": np.array([0], dtype=np.float32),
+                    "flag_values": np.float32(0),
                     "flag_meanings": "no_season",
                 },
             ),
