@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
-# Benchmark (tav-bench), GDAL and cairo (tav map). Tests: GoogleTest, tmux for the terminal tests,
+# Benchmark (tav-bench), GDAL and cairo (tav map), pybind11, Python's headers and numpy (the
+# Python module tavsuite, for Debian's /usr/bin/python3). Tests: GoogleTest, tmux for the terminal tests,
 # clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium, libxml2
-# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts.
+# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts, pytest,
+# pandas, xarray, netCDF4, matplotlib, venv and setuptools for the Python module's tests.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -15,6 +17,10 @@ need_file /usr/include/nlohmann/json.hpp nlohmann-json3-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/include/gdal/gdal.h libgdal-dev
 need_file /usr/include/cairo/cairo.h libcairo2-dev
+need_file /usr/include/pybind11/pybind11.h pybind11-dev
+need_file /usr/lib/python3/dist-packages/pybind11 python3-pybind11
+need_file /usr/include/python3.11/Python.h python3-dev
+need_file /usr/lib/python3/dist-packages/numpy python3-numpy
 if [ "${1:-}" = "--test" ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev
@@ -29,6 +35,13 @@ if [ "${1:-}" = "--test" ]; then
   need_cmd slurmctld slurm-wlm
   need_cmd munged munge
   need_cmd parallel parallel
+  need_file /usr/lib/python3/dist-packages/pytest python3-pytest
+  need_file /usr/lib/python3/dist-packages/pandas python3-pandas
+  need_file /usr/lib/python3/dist-packages/xarray python3-xarray
+  need_file /usr/lib/python3/dist-packages/netCDF4 python3-netcdf4
+  need_file /usr/lib/python3/dist-packages/matplotlib python3-matplotlib
+  need_file /usr/lib/python3/dist-packages/setuptools python3-setuptools
+  need_file /usr/lib/python3.11/ensurepip python3-venv
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
