@@ -299,8 +299,8 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, 
                 const long long number = static_cast<long long>(r) + 1;
                 const tav::PredictionFiles f = files(r);
                 try {
-                    tav::PredictParsed(c.start, f, run.plant->data->parsed,
-                                       run.soil->data->parsed, run.climate->data->parsed, result);
+                    tav::PredictParsed(c.start, f, run.plant->data->parsed, run.soil->data->parsed,
+                                       run.climate->data->parsed, result);
                     tav::csv::appendRows(c.csv, table, number, result);
                 } catch (const tav::FatalError& e) {
                     // The run keeps what it changed before it failed, as in a command-line batch.

@@ -49,10 +49,13 @@ auto withoutGil(F&& f) {
 int kindOf(const py::object& kind) {
     if (kind.is_none()) return 0;
     if (py::isinstance<py::str>(kind)) return tavpy::ParseKind(kind.cast<std::string>());
-    if (py::isinstance<py::bool_>(kind) || !py::isinstance<py::int_>(kind))
+    // Any whole number (a numpy integer too), but not a bool or a float.
+    if (py::isinstance<py::bool_>(kind) || !PyIndex_Check(kind.ptr()))
         throw py::type_error("kind must be an int from 1 to 6 or an extension such as \"CML\"");
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(kind.ptr()));
+    if (!index) throw py::error_already_set();
     int overflow = 0;
-    const long long k = PyLong_AsLongLongAndOverflow(kind.ptr(), &overflow);
+    const long long k = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow != 0 || k < 1 || k > 6)
         throw py::value_error("kind " + py::str(kind).cast<std::string>() +
                               ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");

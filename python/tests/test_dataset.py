@@ -27,7 +27,7 @@ def sample_grid(period="month", ydim="lat", xdim="lon"):
     lat = y0 + dy * (np.arange(r.RasterYSize) + 0.5)
     lon = x0 + dx * (np.arange(r.RasterXSize) + 0.5)
     return xr.Dataset(variables, coords={period: np.arange(1, 13), ydim: lat, xdim: lon},
-                      attrs={"kind": 2, "start": 1})
+                      attrs={"kind": np.int32(2), "start": np.int32(1)})  # as NetCDF gives them
 
 
 @pytest.mark.skipif(not has_tav_map(), reason="tav-map was not built (no GDAL)")
@@ -67,7 +67,7 @@ def test_other_names_orders_and_latitudes_give_the_same_map(sample):
     np.testing.assert_array_equal(other.best_ovlr.transpose("y", "x").values, ref.best_ovlr.values)
     np.testing.assert_array_equal(other.lgs.transpose("start", "y", "x").values, ref.lgs.values)
     # Kind and start from the arguments over the attributes: start 4 moves the period of the year.
-    ds = sample_grid().assign_attrs(kind=1)
+    ds = sample_grid().assign_attrs(kind=np.int64(1))
     shifted = tavsuite.predict_dataset(ds, maize, loam, kind="CML", start=4)
     assert list(shifted.start.values) == [4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3]
 

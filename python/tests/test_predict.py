@@ -5,6 +5,7 @@ import json
 import random
 import shutil
 
+import numpy as np
 import pytest
 
 import tavsuite
@@ -98,7 +99,7 @@ def test_kind_gives_or_overrides_the_climates_kind(sample):
         tavsuite.predict(maize, loam, climate)
     expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", "DESMOINE.TXT",
                                 "--kind", "2")
-    for kind in (2, "CMV", ".cmv"):
+    for kind in (2, "CMV", ".cmv", np.int16(2)):
         assert tavsuite.predict(maize, loam, climate, kind=kind) == expected
 
 
