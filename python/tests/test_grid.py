@@ -5,6 +5,7 @@ import glob
 import json
 import os
 import subprocess
+import sys
 import threading
 import time
 
@@ -221,53 +222,55 @@ def test_a_perennial_plant_is_refused_as_tav_map_refuses_it(sample):
                               tavsuite.read_soil("SOILS/DEEPLOAM.SOL"), 2)
 
 
-def long_grid():
-    return good_items(600, 500)
-
-
-def test_the_gil_is_released_and_ctrl_c_stops_a_long_grid(sample):
-    items = long_grid()
+def test_the_gil_is_released_while_a_grid_runs(sample):
+    items = good_items(200, 100)
     plant = tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT")
     soil = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
-    # A second thread counts while the grid runs on one thread: with the GIL held it would not
-    # count at all until the grid is done.
-    running = threading.Event()
+    # A second thread counts whenever it gets the GIL. Python is told not to take the GIL from
+    # this thread on its own, so the count goes on only while this thread gives it up: during a
+    # grid that releases it, and never during one that holds it.
+    counter = [0]
     done = threading.Event()
-    counts = []
 
     def count():
-        n = 0
-        running.wait()
         while not done.is_set():
-            n += 1
-            if n == 200000:
-                counts.append(n)
-        counts.append(n)
+            counter[0] += 1
+            time.sleep(0)  # gives the GIL back at once
 
-    t = threading.Thread(target=count)
-    t.start()
-    running.set()
-    out = tavsuite.predict_grid(items, plant, soil, 2, jobs=1)
-    progressed = len(counts) > 0
-    done.set()
-    t.join()
-    assert progressed, "the second thread made no progress while the grid ran"
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(60)
+    try:
+        t = threading.Thread(target=count)
+        t.start()
+        before = counter[0]
+        out = tavsuite.predict_grid(items, plant, soil, 2, jobs=1)
+        during = counter[0] - before
+        done.set()
+        t.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert during > 100, "the second thread made no progress while the grid ran"
     assert not np.isnan(out["best_ovlr"]).any()
 
-    # Ctrl-C while the grid runs: KeyboardInterrupt, and the module works on afterwards.
+
+def test_ctrl_c_stops_a_long_grid_and_the_module_works_on(sample):
     import _thread
 
-    started = threading.Event()
+    items = good_items(400, 400)
+    plant = tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT")
+    soil = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
+    calling = threading.Event()
 
     def interrupt():
-        started.wait()
+        calling.wait()
         time.sleep(0.2)
         _thread.interrupt_main()
 
     threading.Thread(target=interrupt).start()
-    with pytest.raises(KeyboardInterrupt):
-        started.set()
+    with pytest.raises(KeyboardInterrupt) as e:
+        calling.set()
         tavsuite.predict_grid(items, plant, soil, 2, jobs=1)
-        tavsuite.predict_grid(items, plant, soil, 2, jobs=1)  # should the first end too soon
+    # Raised by the native call itself, not between two lines of Python.
+    assert "_tavsuite.predict_grid" in str(e.traceback[-1].statement)
     small = good_items()
-    assert not np.isnan(tavsuite.predict_grid(small, plant, soil, 2)["lgs"]).all()
+    assert not np.isnan(tavsuite.predict_grid(small, plant, soil, 2)["lgs"]).any()
