@@ -1,10 +1,11 @@
-// The colours of the pages. Limitation ratings 0 to 9 take one sequential scale whose lightness
-// falls steadily from 0 (light yellow, no limitation) to 9 (dark purple), so that the classes stay
-// apart for colour-blind readers and in grey print; the two season codes have patterns of their
-// own.
+// The colours of the pages. Limitation ratings 0 to 9 take the suite's one class palette
+// (tav/render/class_palette.h), shared with the map pictures; the two season codes have patterns of
+// their own.
 #pragma once
 
 #include <string>
+
+#include "tav/render/class_palette.h"
 
 namespace tav::html {
 
@@ -37,10 +38,10 @@ inline constexpr RatingClassInfo kRatingClasses[] = {
 };
 
 // Colours of the season codes, drawn with patterns (RanOutPattern, DeathPattern in svg.h).
-inline constexpr const char* kRanOutFill = "#e8e8e8";
-inline constexpr const char* kRanOutStripe = "#707070";
-inline constexpr const char* kDeathFill = "#000000";
-inline constexpr const char* kDeathMark = "#ffffff";
+inline constexpr const char* kRanOutFill = palette::kRanOut.hex;
+inline constexpr const char* kRanOutStripe = palette::kRanOutStripe.hex;
+inline constexpr const char* kDeathFill = palette::kDeath.hex;
+inline constexpr const char* kDeathMark = palette::kDeathMark.hex;
 
 // Lines of the water balance chart: colours told apart by colour-blind readers (blue, vermilion,
 // bluish green), each also with its own marker and dash.
