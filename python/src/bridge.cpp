@@ -24,6 +24,7 @@
 #include "tav/map/map_warnings.h"
 #include "tav/render/csv/result_csv.h"
 #include "tav/render/json/result_json.h"
+#include "tav/render/sowing_window.h"
 
 namespace tavpy {
 
@@ -414,12 +415,21 @@ void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, Grid
                                              : in.latitude[c / static_cast<std::size_t>(in.width)];
                 m::CellFault fault = m::CellClimate(frame, values, lat, climate.input);
                 m::CellBandValues bands = m::NodataBands();
+                float windowSize = NAN, windowMask = NAN;
                 if (fault == m::kCellOk) {
                     tav::EngineState state;  // every cell starts from a fresh engine
                     tav::PredictParsed(state, files, plant.data->parsed, soil.data->parsed, climate,
                                        r);
                     bands = m::CellBands(r, in.kind, in.start);
-                    if (r.stop != tav::RunStop::None) fault = m::kCellSoilStopped;
+                    if (r.stop != tav::RunStop::None) {
+                        fault = m::kCellSoilStopped;
+                        windowSize = windowMask = 0;
+                    } else {
+                        const tav::render::SowingWindow window =
+                            tav::render::SowingWindowOf(r.lgs, r.ovlr);
+                        windowSize = static_cast<float>(window.size);
+                        windowMask = static_cast<float>(window.mask);
+                    }
                 }
                 if (fault == m::kCellSoilStopped) ++w.stoppedBySoil[soil.path];
                 if (fault != m::kCellOk) ++w.cells[fault];
@@ -431,6 +441,8 @@ void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, Grid
                 const float start = bands[m::kBandBestStart], best = bands[m::kBandBestOvlr];
                 out.bestStart[c] = start == m::kNodata ? NAN : start;
                 out.bestOvlr[c] = best == m::kNodata ? NAN : best;
+                out.windowSize[c] = windowSize;
+                out.windowMask[c] = windowMask;
             }
         }
         std::lock_guard lock(warningsLock);

@@ -129,6 +129,8 @@ struct GridOutput {
     float* ovlr = nullptr;
     float* bestStart = nullptr;
     float* bestOvlr = nullptr;
+    float* windowSize = nullptr;  // the sowing window: its starts, and them as a 12-bit mask
+    float* windowMask = nullptr;
     std::string warnings;  // one line per cause of cells left without a prediction
 };
 

@@ -318,12 +318,15 @@ py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const tav
                                            static_cast<py::ssize_t>(in.width)};
     const std::vector<py::ssize_t> plane{static_cast<py::ssize_t>(in.height),
                                          static_cast<py::ssize_t>(in.width)};
-    py::array_t<float> lgs(seasons), ovlr(seasons), bestStart(plane), bestOvlr(plane);
+    py::array_t<float> lgs(seasons), ovlr(seasons), bestStart(plane), bestOvlr(plane),
+        windowSize(plane), windowMask(plane);
     tavpy::GridOutput out;
     out.lgs = lgs.mutable_data();
     out.ovlr = ovlr.mutable_data();
     out.bestStart = bestStart.mutable_data();
     out.bestOvlr = bestOvlr.mutable_data();
+    out.windowSize = windowSize.mutable_data();
+    out.windowMask = windowMask.mutable_data();
     withoutGil([&] {
         tavpy::PredictGrid(plant, soil, in, out, jobs, interrupted);
         return 0;
@@ -333,6 +336,8 @@ py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const tav
     result["ovlr"] = ovlr;
     result["best_start"] = bestStart;
     result["best_ovlr"] = bestOvlr;
+    result["window_size"] = windowSize;
+    result["window_mask"] = windowMask;
     result["_warnings"] = out.warnings;
     return result;
 }

@@ -243,8 +243,10 @@ def predict_grid(
     Returns a dict of float32 arrays, NaN where a cell has no value: ``lgs`` and ``ovlr``
     (12, H, W: the season from each starting period; LGS 88 ran out of periods, 99 death),
     ``best_start`` (H, W: the period of the year of the best start, 0 for none) and ``best_ovlr``
-    (H, W: the lowest OVLR of a start with a season, 9 for none); equal cell for cell to the
-    bands of ``tav map``. A cell whose soil stops the run has NaN seasons, best start 0 and best
+    (H, W: the lowest OVLR of a start with a season, 9 for none), equal cell for cell to the
+    bands of ``tav map``; and the sowing window, every start whose season reaches the best OVLR:
+    ``window_size`` (H, W: how many starts, 0 for none) and ``window_mask`` (H, W: start j, the
+    column of the climate, as bit j - 1). A cell whose soil stops the run has NaN seasons, best start 0 and best
     OVLR 9. A GridWarning counts the cells left without a prediction, by cause.
 
     ``jobs`` threads (default: every core) predict the cells, with the GIL released; Ctrl-C
@@ -299,7 +301,7 @@ def predict_dataset(
 
     Returns a Dataset with ``lgs`` and ``ovlr`` on (``start``, y, x), where the ``start``
     coordinate is the period of the year each season starts in, and ``best_start`` and
-    ``best_ovlr`` on (y, x), with the spatial coordinates of ``ds``, CF attributes (long names,
+    ``best_ovlr``, ``window_size`` and ``window_mask`` on (y, x), with the spatial coordinates of ``ds``, CF attributes (long names,
     units, the flag values and meanings of the codes and rating classes) and the run's plant,
     soil, kind and start as global attributes."""
     from . import _dataset

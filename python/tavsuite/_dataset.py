@@ -126,6 +126,24 @@ def predict_dataset(ds, plant, soil, kind, start, jobs):
                     "rating_classes": classes,
                 },
             ),
+            "window_size": xr.DataArray(
+                out["window_size"],
+                dims=(ydim, xdim),
+                attrs={
+                    "long_name": "sowing window: the number of starts whose season reaches the best OVLR",
+                    "units": "1",
+                },
+            ),
+            "window_mask": xr.DataArray(
+                out["window_mask"],
+                dims=(ydim, xdim),
+                attrs={
+                    "long_name": "sowing window: the starts whose season reaches the best OVLR, "
+                                 "start j (the column of the climate) as bit j - 1",
+                    "flag_masks": np.array([1 << j for j in range(12)], dtype=np.float32),
+                    "flag_meanings": " ".join(f"start_{j + 1}" for j in range(12)),
+                },
+            ),
         },
         coords=coords,
         attrs={

@@ -86,6 +86,26 @@ def assert_same_as_map(out, bands):
     np.testing.assert_array_equal(out["ovlr"], bands[12:24])
     np.testing.assert_array_equal(out["best_start"], bands[24])
     np.testing.assert_array_equal(out["best_ovlr"], bands[25])
+    assert_window_of_seasons(out)
+
+
+def assert_window_of_seasons(out):
+    """The sowing window: every start whose season (LGS neither 88 nor 99) has the best OVLR."""
+    lgs, ovlr = out["lgs"], out["ovlr"]
+    _, h, w = lgs.shape
+    for y in range(h):
+        for x in range(w):
+            if np.isnan(out["best_ovlr"][y, x]):
+                assert np.isnan(out["window_size"][y, x]) and np.isnan(out["window_mask"][y, x])
+                continue
+            seasons = [s for s in range(12) if lgs[s, y, x] not in (88, 99)
+                       and not np.isnan(lgs[s, y, x])]
+            best = min((ovlr[s, y, x] for s in seasons), default=None)
+            starts = [s for s in seasons if ovlr[s, y, x] == best]
+            assert out["window_size"][y, x] == len(starts)
+            assert out["window_mask"][y, x] == sum(1 << s for s in starts)
+            if starts:
+                assert out["best_ovlr"][y, x] == best
 
 
 # Every kind, with starts that wrap around the year.
