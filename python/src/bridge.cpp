@@ -22,6 +22,7 @@
 #include "tav/map/cell_climate.h"
 #include "tav/map/manifest.h"
 #include "tav/map/map_warnings.h"
+#include "tav/map/soil_grid.h"
 #include "tav/render/csv/result_csv.h"
 #include "tav/render/json/result_json.h"
 #include "tav/render/sowing_window.h"
@@ -339,7 +340,7 @@ tav::ClimateInput checkClimate(const tav::map::ClimateFrame& frame) {
 
 }  // namespace
 
-void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, GridOutput& out,
+void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in, GridOutput& out,
                  int jobs, const InterruptCheck& interrupted) {
     namespace m = tav::map;
     CheckKind(in.kind);
@@ -360,25 +361,35 @@ void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, Grid
     if (!present[m::kDaylength] && !in.latitude)
         throw BadValue("without a \"daylength\" item the latitude must be given");
 
+    if (soils.soils.empty()) throw BadValue("no soil given");
+    if (!soils.byClass.empty() && !in.soilClass)
+        throw BadValue("soils by class need the soil class of each cell");
+
     const m::ClimateFrame frame = m::MakeClimateFrame(in.kind, in.start, present);
-    tav::PredictionFiles files;
-    files.plantPath = plant.path;
-    files.soilPath = soil.path;
-    files.climatePath = "";
-    files.plantName = plant.name;
-    files.soilName = soil.name;
-    files.climateName = "GRID" + std::string(info.extension);
-    files.climateKind = in.kind;
-    {
+    // The soils' files, each run once against a climate any file can be run against, so that a
+    // fault (and a perennial plant) is found before the cells.
+    m::SoilTable table;
+    table.byClass = soils.byClass;
+    std::vector<tav::PredictionFiles> files;
+    for (const Soil* soil : soils.soils) {
+        table.soils.push_back({soil->path, soil->name});
+        tav::PredictionFiles f;
+        f.plantPath = plant.path;
+        f.soilPath = soil->path;
+        f.plantName = plant.name;
+        f.soilName = soil->name;
+        f.climateName = "GRID" + std::string(info.extension);
+        f.climateKind = in.kind;
         tav::ParsedClimate check{checkClimate(frame), nullptr};
         tav::EngineState state;
         tav::PredictionResult r;
         guarded([&] {
-            tav::PredictParsed(state, files, plant.data->parsed, soil.data->parsed, check, r);
+            tav::PredictParsed(state, f, plant.data->parsed, soil->data->parsed, check, r);
         });
         if (r.perennial)
             throw BadValue(plant.path +
                            ": a perennial plant (SUMDU 9999) has no growing seasons to map");
+        files.push_back(std::move(f));
     }
 
     const std::size_t cells = static_cast<std::size_t>(in.height * in.width);
@@ -413,13 +424,34 @@ void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, Grid
                 if (in.latitude)
                     lat = in.latitudePerCell ? in.latitude[c]
                                              : in.latitude[c / static_cast<std::size_t>(in.width)];
-                m::CellFault fault = m::CellClimate(frame, values, lat, climate.input);
+                // As tav map takes them: nodata anywhere wins over a class the table lacks.
+                int soil = 0;
+                m::CellFault fault = m::kCellOk;
+                if (in.soilClass) {
+                    const double cls = in.soilClass[c];
+                    if (std::isnan(cls)) {
+                        fault = m::kCellNodata;
+                    } else {
+                        soil = m::soilIndexOf(table, cls);
+                        if (soil < 0) fault = m::kCellSoilClass;
+                    }
+                }
+                if (fault == m::kCellOk) {
+                    fault = m::CellClimate(frame, values, lat, climate.input);
+                } else if (fault == m::kCellSoilClass) {
+                    if (m::CellClimate(frame, values, NAN, climate.input) == m::kCellNodata)
+                        fault = m::kCellNodata;
+                    const double cls = in.soilClass[c];
+                    if (fault == m::kCellSoilClass && std::isfinite(cls) &&
+                        cls == std::floor(cls) && std::fabs(cls) < 9e15)
+                        ++w.unknownClasses[static_cast<long long>(cls)];
+                }
                 m::CellBandValues bands = m::NodataBands();
                 float windowSize = NAN, windowMask = NAN;
                 if (fault == m::kCellOk) {
                     tav::EngineState state;  // every cell starts from a fresh engine
-                    tav::PredictParsed(state, files, plant.data->parsed, soil.data->parsed, climate,
-                                       r);
+                    tav::PredictParsed(state, files[soil], plant.data->parsed,
+                                       soils.soils[soil]->data->parsed, climate, r);
                     bands = m::CellBands(r, in.kind, in.start);
                     if (r.stop != tav::RunStop::None) {
                         fault = m::kCellSoilStopped;
@@ -431,7 +463,7 @@ void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, Grid
                         windowMask = static_cast<float>(window.mask);
                     }
                 }
-                if (fault == m::kCellSoilStopped) ++w.stoppedBySoil[soil.path];
+                if (fault == m::kCellSoilStopped) ++w.stoppedBySoil[soils.soils[soil]->path];
                 if (fault != m::kCellOk) ++w.cells[fault];
                 for (int s = 0; s < 12; ++s) {
                     const float lgs = bands[s], ovlr = bands[12 + s];

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,14 @@ struct GridInput {
     // Latitudes (float64) when there is no day length: one per row or one per cell.
     const double* latitude = nullptr;
     bool latitudePerCell = false;
+    // The soil class of each cell (float64, NaN nodata) when the soils are given by class.
+    const double* soilClass = nullptr;
+};
+
+// One soil for every cell, or a soil for each class value of the cells.
+struct GridSoils {
+    std::vector<const Soil*> soils;
+    std::map<long long, int> byClass;  // class -> index into soils; empty: soils[0] for all
 };
 
 struct GridOutput {
@@ -135,8 +144,8 @@ struct GridOutput {
 };
 
 // Every cell as `tav map` predicts it. BadValue for a kind or start that is not one, a missing
-// item or a perennial plant; FileError when the plant or soil cannot be used.
-void PredictGrid(const Plant& plant, const Soil& soil, const GridInput& in, GridOutput& out,
+// item or a perennial plant; FileError when the plant or a soil cannot be used.
+void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in, GridOutput& out,
                  int jobs, const InterruptCheck& interrupted);
 
 // Threads for `jobs` (0 or less: every core).

@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -250,8 +251,9 @@ py::array_t<float> floats(const float* values, std::size_t n) {
     return a;
 }
 
-py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const tavpy::Soil& soil,
-                     const py::object& kind, int start, const py::object& latitude, int jobs) {
+py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const py::object& soil,
+                     const py::object& kind, int start, const py::object& latitude, int jobs,
+                     const py::object& soilClasses) {
     tavpy::GridInput in;
     in.kind = kindOf(kind);
     if (in.kind == 0) throw py::value_error("kind must be given for a grid");
@@ -314,6 +316,36 @@ py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const tav
         }
         in.latitude = lat.data();
     }
+    tavpy::GridSoils soils;
+    py::array_t<double, py::array::c_style | py::array::forcecast> classes;
+    if (py::isinstance<tavpy::Soil>(soil)) {
+        if (!soilClasses.is_none())
+            throw py::value_error("soil classes need a mapping of each class to its soil");
+        soils.soils.push_back(soil.cast<const tavpy::Soil*>());
+    } else if (py::isinstance<py::dict>(soil)) {
+        for (const auto& [key, value] : soil.cast<py::dict>()) {
+            if (!py::isinstance<tavpy::Soil>(value))
+                throw py::type_error("each class must map to a soil from read_soil");
+            const double cls = py::cast<double>(py::reinterpret_borrow<py::object>(key));
+            if (!(cls == std::floor(cls)) || std::fabs(cls) > 9e15)
+                throw py::value_error("a soil class must be a whole number, not " +
+                                      py::str(key).cast<std::string>());
+            soils.byClass[static_cast<long long>(cls)] = static_cast<int>(soils.soils.size());
+            soils.soils.push_back(value.cast<const tavpy::Soil*>());
+        }
+        if (soils.soils.empty()) throw py::value_error("the mapping of soil classes is empty");
+        if (soilClasses.is_none())
+            throw py::value_error("soils by class need soil_classes, the class of each cell");
+        classes =
+            py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(soilClasses);
+        if (!classes) throw py::type_error("soil_classes must be an array of numbers");
+        if (classes.ndim() != 2 || classes.shape(0) != in.height || classes.shape(1) != in.width)
+            throw py::value_error("soil_classes must have the shape (" + std::to_string(in.height) +
+                                  ", " + std::to_string(in.width) + ") of the grid");
+        in.soilClass = classes.data();
+    } else {
+        throw py::type_error("soil must be a soil from read_soil or a dict of classes and soils");
+    }
     const std::vector<py::ssize_t> seasons{12, static_cast<py::ssize_t>(in.height),
                                            static_cast<py::ssize_t>(in.width)};
     const std::vector<py::ssize_t> plane{static_cast<py::ssize_t>(in.height),
@@ -328,7 +360,7 @@ py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const tav
     out.windowSize = windowSize.mutable_data();
     out.windowMask = windowMask.mutable_data();
     withoutGil([&] {
-        tavpy::PredictGrid(plant, soil, in, out, jobs, interrupted);
+        tavpy::PredictGrid(plant, soils, in, out, jobs, interrupted);
         return 0;
     });
     py::dict result;
@@ -465,6 +497,7 @@ PYBIND11_MODULE(_tavsuite, m) {
         },
         py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("calendar"));
     m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
-          py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"));
+          py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"),
+          py::arg("soil_classes"));
     m.def("job_count", &tavpy::JobCount, py::arg("jobs"));
 }

@@ -223,11 +223,12 @@ def predict_batch(
 def predict_grid(
     items: Mapping[str, Any],
     plant: Plant,
-    soil: Soil,
+    soil: Union[Soil, Mapping[Any, Soil]],
     kind: Union[int, str],
     start: int = 1,
     latitude: Any = None,
     jobs: Optional[int] = None,
+    soil_classes: Any = None,
 ) -> dict:
     """Every cell of a grid predicted as ``tav map`` predicts it, from a fresh state.
 
@@ -248,6 +249,10 @@ def predict_grid(
     ``window_size`` (H, W: how many starts, 0 for none) and ``window_mask`` (H, W: start j, the
     column of the climate, as bit j - 1). A cell whose soil stops the run has NaN seasons, best start 0 and best
     OVLR 9. A GridWarning counts the cells left without a prediction, by cause.
+
+    ``soil`` serves every cell; or, as ``tav map --soil-grid`` takes them, ``soil`` maps whole
+    class numbers to soils and ``soil_classes`` (H, W) gives each cell's class (NaN nodata); a
+    cell whose class the mapping lacks is NaN.
 
     ``jobs`` threads (default: every core) predict the cells, with the GIL released; Ctrl-C
     stops them (KeyboardInterrupt). Raises ValueError for a wrong shape, a missing or unknown
@@ -276,7 +281,10 @@ def predict_grid(
             rows = some.shape[1] if some is not None and some.ndim == 3 else 0
             lat = np.full(rows, float(lat))
         latitude = lat
-    out = _tavsuite.predict_grid(arrays, plant, soil, kind, int(start), latitude, jobs or 0)
+    if isinstance(soil, Mapping):
+        soil = dict(soil)
+    out = _tavsuite.predict_grid(arrays, plant, soil, kind, int(start), latitude, jobs or 0,
+                                 soil_classes)
     text = out.pop("_warnings")
     for line in text.splitlines():
         warnings.warn(line.replace("tav map: warning: ", "", 1), GridWarning, stacklevel=2)
@@ -286,7 +294,7 @@ def predict_grid(
 def predict_dataset(
     ds: Any,
     plant: Plant,
-    soil: Soil,
+    soil: Union[Soil, Mapping[Any, Soil]],
     kind: Union[int, str, None] = None,
     start: Optional[int] = None,
     jobs: Optional[int] = None,
@@ -297,7 +305,8 @@ def predict_dataset(
     and two spatial dimensions (``lat`` and ``lon``, or ``y`` and ``x``); a ``lat`` coordinate
     gives the latitudes when there is no ``daylength`` variable. ``kind`` and ``start`` default
     to the Dataset's attributes of those names (kind 2, monthly averages, and start 1 without
-    them).
+    them). With ``soil`` a mapping of classes to soils, the variable ``soil_class`` on the two
+    spatial dimensions gives each cell's class.
 
     Returns a Dataset with ``lgs`` and ``ovlr`` on (``start``, y, x), where the ``start``
     coordinate is the period of the year each season starts in, and ``best_start`` and

@@ -95,16 +95,17 @@ def predict_batch(
 def predict_grid(
     items: Mapping[str, npt.ArrayLike],
     plant: Plant,
-    soil: Soil,
+    soil: Union[Soil, Mapping[Any, Soil]],
     kind: Union[int, str],
     start: int = ...,
     latitude: Optional[npt.ArrayLike] = ...,
     jobs: Optional[int] = ...,
+    soil_classes: Optional[npt.ArrayLike] = ...,
 ) -> Dict[str, npt.NDArray[np.float32]]: ...
 def predict_dataset(
     ds: Any,
     plant: Plant,
-    soil: Soil,
+    soil: Union[Soil, Mapping[Any, Soil]],
     kind: _Kind = ...,
     start: Optional[int] = ...,
     jobs: Optional[int] = ...,

@@ -64,7 +64,16 @@ def predict_dataset(ds, plant, soil, kind, start, jobs):
         else:
             raise ValueError(f'the "lat" coordinate is on {lat.dims}, not on ({ydim},) or ({ydim}, {xdim})')
 
-    out = predict_grid(items, plant, soil, kind, start, latitude, jobs)
+    classes = None
+    if not isinstance(soil, _tavsuite.Soil):
+        if "soil_class" not in ds.data_vars:
+            raise ValueError('soils by class need a "soil_class" variable (the class of each cell)')
+        sc = ds["soil_class"]
+        if set(sc.dims) != {ydim, xdim}:
+            raise ValueError(f'the "soil_class" variable is on {sc.dims}, not on ({ydim}, {xdim})')
+        classes = sc.transpose(ydim, xdim).values
+
+    out = predict_grid(items, plant, soil, kind, start, latitude, jobs, soil_classes=classes)
 
     per_year = _PERIODS_PER_YEAR[kind]
     starts = np.array([(start + s - 1) % per_year + 1 for s in range(12)], dtype=np.int32)
@@ -150,7 +159,8 @@ def predict_dataset(ds, plant, soil, kind, start, jobs):
             "Conventions": "CF-1.8",
             "source": "tavsuite.predict_dataset",
             "plant": plant.name,
-            "soil": soil.name,
+            "soil": soil.name if isinstance(soil, _tavsuite.Soil)
+            else " ".join(f"{k}:{v.name}" for k, v in soil.items()),
             "climate_kind": np.int32(kind),
             "start": np.int32(start),
         },

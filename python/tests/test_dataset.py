@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+import warnings
 
 import numpy as np
 import pytest
@@ -84,3 +85,55 @@ def test_a_dataset_it_cannot_use_is_refused(sample, change, error, match):
     with pytest.raises(error, match=match):
         tavsuite.predict_dataset(ds, tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"),
                                  tavsuite.read_soil("SOILS/DEEPLOAM.SOL"))
+
+
+@pytest.mark.skipif(not has_tav_map(), reason="tav-map was not built (no GDAL)")
+@pytest.mark.parametrize("classes", [(1, 2, 3), (1, 3)])
+def test_soils_by_class_equal_tav_maps_soil_grid(sample, classes):
+    # The sample's soil table, or a part of it: cells of a class it lacks are nodata.
+    files = {1: "DEEPLOAM.SOL", 2: "SAND.SOL", 3: "HEAVYCLY.SOL"}
+    with open("table.csv", "w") as f:
+        f.write("class,soil\n" + "".join(f"{c},SOILS/{files[c]}\n" for c in classes))
+    done = subprocess.run([os.path.join(BIN, "tav-map"), "--plant", "PLANTS/GENERAL/MAIZE.PLT",
+                           "--soil-grid", "GRIDS/SYNTHETIC/soil.tif", "--soil-table", "table.csv",
+                           "--grid", "GRIDS/SYNTHETIC/grid.json", "-o", "maps", "--quiet"],
+                          capture_output=True, text=True)
+    assert done.returncode == (0 if len(classes) == 3 else 1)
+    bands = gdal.Open("maps/MAIZE.tif").ReadAsArray()
+    bands = np.where(bands == -9999, np.nan, bands)
+    ds = sample_grid()
+    ds["soil_class"] = (("lat", "lon"), gdal.Open("GRIDS/SYNTHETIC/soil.tif").ReadAsArray())
+    soils = {c: tavsuite.read_soil(f"SOILS/{files[c]}") for c in classes}
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        m = tavsuite.predict_dataset(ds, tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"), soils)
+    np.testing.assert_array_equal(m.lgs.values, bands[0:12])
+    np.testing.assert_array_equal(m.ovlr.values, bands[12:24])
+    np.testing.assert_array_equal(m.best_start.values, bands[24])
+    np.testing.assert_array_equal(m.best_ovlr.values, bands[25])
+    texts = [str(w.message) for w in caught if issubclass(w.category, tavsuite.GridWarning)]
+    if len(classes) == 2:
+        assert any("soil class that the soil table does not name (2)" in t for t in texts)
+        assert np.isnan(m.best_ovlr.values[ds.soil_class.values == 2]).all()
+    assert len(np.unique(m.best_ovlr.values[~np.isnan(m.best_ovlr.values)])) > 1
+
+
+@pytest.mark.parametrize("soil,classes,error,match", [
+    ({1.5: None}, np.ones((37, 48)), TypeError, "read_soil"),
+    ("loam", None, TypeError, "soil must be"),
+    ({}, np.ones((37, 48)), ValueError, "empty"),
+    ({1: "LOAM"}, None, ValueError, "soil_classes"),
+    ({1.5: "LOAM"}, np.ones((37, 48)), ValueError, "whole number"),
+    ({1: "LOAM"}, np.ones((48, 37)), ValueError, r"shape \(37, 48\)"),
+    ("LOAM", np.ones((37, 48)), ValueError, "mapping"),
+])
+def test_bad_soils_by_class_are_refused(sample, soil, classes, error, match):
+    loam = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
+    if soil == "LOAM":
+        soil = loam
+    elif isinstance(soil, dict):
+        soil = {k: loam if v == "LOAM" else v for k, v in soil.items()}
+    items = {n: v.values for n, v in sample_grid().data_vars.items()}
+    with pytest.raises(error, match=match):
+        tavsuite.predict_grid(items, tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"), soil, 2,
+                              latitude=sample_grid().lat.values, soil_classes=classes)
