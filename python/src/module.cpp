@@ -66,82 +66,109 @@ int kindOf(const py::object& kind) {
 // The Python value of the JSON text the suite's writer makes (objects, arrays, strings whose
 // escapes are those of JSON, integers, numbers, true, false, null), read in one pass: the dict
 // json.loads would give, with a number read as Python reads its decimal. Throws on text that is
-// not such JSON.
+// not such JSON. Values are new references held on a stack until their array or object is made,
+// so that a list is made at its size at once.
 class JsonToPython {
   public:
     explicit JsonToPython(std::string_view text) : s_(text) {}
+    ~JsonToPython() {
+        for (PyObject* o : stack_) Py_DECREF(o);
+    }
+    JsonToPython(const JsonToPython&) = delete;
+    JsonToPython& operator=(const JsonToPython&) = delete;
+
     py::object read() {
-        py::object v = value();
-        if (i_ != s_.size()) fail();
-        return v;
+        value();
+        if (i_ != s_.size() || stack_.size() != 1) fail();
+        PyObject* v = stack_.back();
+        stack_.pop_back();
+        return py::reinterpret_steal<py::object>(v);
     }
 
   private:
     [[noreturn]] void fail() { throw std::runtime_error("unexpected JSON from the renderer"); }
-    char peek() { return i_ < s_.size() ? s_[i_] : '\0'; }
+    char peek() const { return i_ < s_.size() ? s_[i_] : '\0'; }
     void expect(char c) {
         if (peek() != c) fail();
         ++i_;
     }
-    py::object value() {
+    void push(PyObject* o) {
+        if (!o) throw py::error_already_set();
+        stack_.push_back(o);
+    }
+    void value() {
         switch (peek()) {
-            case '{': {
-                ++i_;
-                py::dict d;
-                if (peek() == '}') {
-                    ++i_;
-                    return d;
-                }
-                for (;;) {
-                    py::object k = key();
-                    expect(':');
-                    py::object v = value();
-                    if (PyDict_SetItem(d.ptr(), k.ptr(), v.ptr()) != 0)
-                        throw py::error_already_set();
-                    if (peek() == ',') {
-                        ++i_;
-                        continue;
-                    }
-                    expect('}');
-                    return d;
-                }
-            }
-            case '[': {
-                ++i_;
-                py::list l;
-                if (peek() == ']') {
-                    ++i_;
-                    return l;
-                }
-                for (;;) {
-                    py::object v = value();
-                    if (PyList_Append(l.ptr(), v.ptr()) != 0) throw py::error_already_set();
-                    if (peek() == ',') {
-                        ++i_;
-                        continue;
-                    }
-                    expect(']');
-                    return l;
-                }
-            }
+            case '{':
+                return object();
+            case '[':
+                return array();
             case '"':
-                return string();
+                return push(string());
             case 't':
-                return word("true", py::bool_(true));
+                return word("true", Py_True);
             case 'f':
-                return word("false", py::bool_(false));
+                return word("false", Py_False);
             case 'n':
-                return word("null", py::none());
+                return word("null", Py_None);
             default:
-                return number();
+                return push(number());
         }
     }
-    py::object word(std::string_view w, py::object v) {
+    void object() {
+        ++i_;
+        PyObject* d = PyDict_New();
+        push(d);
+        if (peek() == '}') {
+            ++i_;
+            return;
+        }
+        for (;;) {
+            PyObject* k = key();
+            expect(':');
+            value();
+            PyObject* v = stack_.back();
+            const int failed = PyDict_SetItem(d, k, v);
+            stack_.pop_back();
+            Py_DECREF(v);
+            if (failed != 0) throw py::error_already_set();
+            if (peek() == ',') {
+                ++i_;
+                continue;
+            }
+            expect('}');
+            return;
+        }
+    }
+    void array() {
+        ++i_;
+        const std::size_t base = stack_.size();
+        if (peek() != ']') {
+            for (;;) {
+                value();
+                if (peek() == ',') {
+                    ++i_;
+                    continue;
+                }
+                break;
+            }
+        }
+        expect(']');
+        const std::size_t n = stack_.size() - base;
+        PyObject* l = PyList_New(static_cast<Py_ssize_t>(n));
+        if (!l) throw py::error_already_set();
+        // The list takes the references of its items.
+        for (std::size_t k = 0; k < n; ++k)
+            PyList_SET_ITEM(l, static_cast<Py_ssize_t>(k), stack_[base + k]);
+        stack_.resize(base);
+        stack_.push_back(l);
+    }
+    void word(std::string_view w, PyObject* v) {
         if (s_.substr(i_, w.size()) != w) fail();
         i_ += w.size();
-        return v;
+        Py_INCREF(v);
+        push(v);
     }
-    py::object number() {
+    PyObject* number() {
         const std::size_t from = i_;
         bool integer = true;
         while (i_ < s_.size()) {
@@ -159,20 +186,23 @@ class JsonToPython {
             long long n = 0;
             const auto r = std::from_chars(first, last, n);
             if (r.ec != std::errc() || r.ptr != last) fail();
-            return py::reinterpret_steal<py::object>(PyLong_FromLongLong(n));
+            return PyLong_FromLongLong(n);
         }
         double d = 0;
         const auto r = std::from_chars(first, last, d);
         if (r.ec != std::errc() || r.ptr != last) fail();
-        return py::reinterpret_steal<py::object>(PyFloat_FromDouble(d));
+        return PyFloat_FromDouble(d);
     }
-    py::object string() {
+    PyObject* latin1Of(std::string_view text) {
+        return PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+    }
+    PyObject* string() {
         expect('"');
         // Most texts have no escape: they are made from the span itself.
         const std::size_t from = i_;
         while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\') ++i_;
         if (i_ >= s_.size()) fail();
-        if (s_[i_] == '"') return latin1(s_.substr(from, i_++ - from));
+        if (s_[i_] == '"') return latin1Of(s_.substr(from, i_++ - from));
         buf_.assign(s_.substr(from, i_ - from));
         for (;;) {
             if (i_ >= s_.size()) fail();
@@ -214,22 +244,23 @@ class JsonToPython {
             }
         }
         // The writer escapes every byte outside printable ASCII as \u00XX: its Latin-1 reading.
-        return latin1(buf_);
+        return latin1Of(buf_);
     }
-    // A member's name: the same few names come in every object, so each is made once.
-    py::object key() {
+    // A member's name (a borrowed reference): the same few names come in every object, so each
+    // is made once and kept.
+    PyObject* key() {
         if (peek() != '"') fail();
         const std::size_t end = s_.find('"', i_ + 1);
         if (end == std::string_view::npos) fail();
         const std::string_view name = s_.substr(i_ + 1, end - i_ - 1);
-        if (name.find('\\') != std::string_view::npos) return string();
-        static std::unordered_map<std::string, py::object, Hash, std::equal_to<>>* keys =
-            new std::unordered_map<std::string, py::object, Hash, std::equal_to<>>();
-        auto found = keys->find(name);
+        if (name.find('\\') != std::string_view::npos) fail();
+        static auto* keys = new std::unordered_map<std::string, PyObject*, Hash, std::equal_to<>>();
         i_ = end + 1;
+        const auto found = keys->find(name);
         if (found != keys->end()) return found->second;
-        py::object k = latin1(name);
-        PyUnicode_InternInPlace(&k.ptr());
+        PyObject* k = latin1Of(name);
+        if (!k) throw py::error_already_set();
+        PyUnicode_InternInPlace(&k);
         keys->emplace(std::string(name), k);
         return k;
     }
@@ -243,6 +274,7 @@ class JsonToPython {
     std::string_view s_;
     std::size_t i_ = 0;
     std::string buf_;
+    std::vector<PyObject*> stack_;
 };
 
 py::array_t<float> floats(const float* values, std::size_t n) {
