@@ -134,3 +134,17 @@ def test_every_function_has_its_help():
         doc = getattr(tavsuite, name).__doc__
         assert doc and len(doc) > 200, name
     assert "FILE:LINE: reason" in tavsuite.TavError.__doc__
+
+
+def test_texts_outside_ascii_and_with_quotes_come_as_the_json_gives_them(sample):
+    # The data files are not UTF-8: a Latin-1 byte, a quote and a backslash in a site name.
+    path = "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"
+    data = open(path, "rb").read().replace(b"Des Moines (airport)", b'Montr\xe9al "Dorval" \\ A')
+    open(path, "wb").write(data)
+    climate = tavsuite.read_climate(path)
+    assert climate.site_name.startswith('Montréal "Dorval" \\ A')
+    got = tavsuite.predict(tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"),
+                           tavsuite.read_soil("SOILS/DEEPLOAM.SOL"), climate)
+    expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", path)
+    assert got["climate_site"] == expected["climate_site"] == climate.site_name
+    assert json.dumps(got) == json.dumps(expected)
