@@ -426,73 +426,91 @@ PYBIND11_MODULE(_tavsuite, m) {
     });
 
     py::class_<tavpy::Plant>(m, "Plant", "A plant file, read once.")
-        .def_readonly("path", &tavpy::Plant::path)
-        .def_readonly("name", &tavpy::Plant::name)
-        .def_property_readonly("identification",
-                               [](const tavpy::Plant& p) { return latin1List(p.identification); })
-        .def_property_readonly("blocks",
-                               [](const tavpy::Plant& p) {
-                                   py::array_t<float> a({static_cast<py::ssize_t>(p.blocks.size()),
-                                                         static_cast<py::ssize_t>(30)});
-                                   float* d = a.mutable_data();
-                                   for (const auto& b : p.blocks)
-                                       d = std::copy(b.begin(), b.end(), d);
-                                   return a;
-                               })
-        .def_readonly("nld", &tavpy::Plant::nld)
-        .def_readonly("potential_rooting_depth", &tavpy::Plant::potentialRootingDepth)
-        .def_readonly("nominated_height", &tavpy::Plant::nominatedHeight)
-        .def_readonly("optdu", &tavpy::Plant::optdu)
-        .def_readonly("sumdu", &tavpy::Plant::sumdu)
-        .def_readonly("petcf", &tavpy::Plant::petcf)
-        .def_readonly("perennial", &tavpy::Plant::perennial)
+        .def_readonly("path", &tavpy::Plant::path, "the path the file was read from")
+        .def_readonly("name", &tavpy::Plant::name, "the file name the results print")
+        .def_property_readonly(
+            "identification", [](const tavpy::Plant& p) { return latin1List(p.identification); },
+            "the identification lines of the file, before its *** line")
+        .def_property_readonly(
+            "blocks",
+            [](const tavpy::Plant& p) {
+                py::array_t<float> a(
+                    {static_cast<py::ssize_t>(p.blocks.size()), static_cast<py::ssize_t>(30)});
+                float* d = a.mutable_data();
+                for (const auto& b : p.blocks) d = std::copy(b.begin(), b.end(), d);
+                return a;
+            },
+            "the relationship table: one row of the 30 values T(f, 1..30) per block (float32)")
+        .def_readonly("nld", &tavpy::Plant::nld,
+                      "NLD, the non-limiting rooting depth (cm): T(4, 21)")
+        .def_readonly("potential_rooting_depth", &tavpy::Plant::potentialRootingDepth,
+                      "the potential rooting depth (cm): T(4, 22)")
+        .def_readonly("nominated_height", &tavpy::Plant::nominatedHeight,
+                      "the nominated height (m): T(15, 22)")
+        .def_readonly("optdu", &tavpy::Plant::optdu,
+                      "OPTDU, the optimum development units per week: T(18, 21) (0 read as 50)")
+        .def_readonly("sumdu", &tavpy::Plant::sumdu,
+                      "SUMDU, the development units to maturity: T(18, 23) (9999: perennial)")
+        .def_readonly("petcf", &tavpy::Plant::petcf, "PETCF: T(19, 21)")
+        .def_readonly("perennial", &tavpy::Plant::perennial,
+                      "True for SUMDU 9999: no growing seasons")
         .def("__repr__", [](const tavpy::Plant& p) { return "<tavsuite.Plant " + p.path + ">"; });
 
     py::class_<tavpy::Soil>(m, "Soil", "A soil file, read once.")
-        .def_readonly("path", &tavpy::Soil::path)
-        .def_readonly("name", &tavpy::Soil::name)
-        .def_property_readonly("site_name",
-                               [](const tavpy::Soil& s) -> py::object {
-                                   if (!s.hasSiteName) return py::none();
-                                   return latin1(s.siteName);
-                               })
-        .def_property_readonly("items",
-                               [](const tavpy::Soil& s) {
-                                   py::dict d;
-                                   for (const auto& [item, value] : s.items)
-                                       d[py::int_(item)] = value;
-                                   return d;
-                               })
+        .def_readonly("path", &tavpy::Soil::path, "the path the file was read from")
+        .def_readonly("name", &tavpy::Soil::name, "the file name the results print")
+        .def_property_readonly(
+            "site_name",
+            [](const tavpy::Soil& s) -> py::object {
+                if (!s.hasSiteName) return py::none();
+                return latin1(s.siteName);
+            },
+            "the site name of the \" 1.\" line, or None when the file has none")
+        .def_property_readonly(
+            "items",
+            [](const tavpy::Soil& s) {
+                py::dict d;
+                for (const auto& [item, value] : s.items) d[py::int_(item)] = value;
+                return d;
+            },
+            "the items the file gives, by item number (0 to 50), as read")
         .def("__repr__", [](const tavpy::Soil& s) { return "<tavsuite.Soil " + s.path + ">"; });
 
     auto climate = py::class_<tavpy::Climate>(m, "Climate", "A climate file, read once.");
-    climate.def_readonly("path", &tavpy::Climate::path)
-        .def_readonly("name", &tavpy::Climate::name)
-        .def_property_readonly("kind",
-                               [](const tavpy::Climate& c) -> py::object {
-                                   if (c.kind == 0) return py::none();
-                                   return py::int_(c.kind);
-                               })
-        .def_property_readonly("site_name",
-                               [](const tavpy::Climate& c) { return latin1(c.siteName); })
+    climate.def_readonly("path", &tavpy::Climate::path, "the path the file was read from")
+        .def_readonly("name", &tavpy::Climate::name, "the file name the results print")
+        .def_property_readonly(
+            "kind",
+            [](const tavpy::Climate& c) -> py::object {
+                if (c.kind == 0) return py::none();
+                return py::int_(c.kind);
+            },
+            "the climate kind 1 to 6 its extension names, or None")
+        .def_property_readonly(
+            "site_name", [](const tavpy::Climate& c) { return latin1(c.siteName); },
+            "the site name the file gives")
         .def_property_readonly(
             "periods",
             [](const tavpy::Climate& c) {
                 return latin1List(std::vector<std::string>(c.periods.begin(), c.periods.end()));
-            })
-        .def_property_readonly("items",
-                               [](const tavpy::Climate& c) {
-                                   py::dict d;
-                                   for (int i = 0; i < 11; ++i)
-                                       d[tavpy::ItemNames()[i]] = floats(c.items[i].data(), 12);
-                                   return d;
-                               })
+            },
+            "the names of the twelve periods")
+        .def_property_readonly(
+            "items",
+            [](const tavpy::Climate& c) {
+                py::dict d;
+                for (int i = 0; i < 11; ++i)
+                    d[tavpy::ItemNames()[i]] = floats(c.items[i].data(), 12);
+                return d;
+            },
+            "the eleven items by name, each twelve values (float32) as read")
         .def("__repr__",
              [](const tavpy::Climate& c) { return "<tavsuite.Climate " + c.path + ">"; });
     for (int i = 0; i < 11; ++i)
-        climate.def_property_readonly(tavpy::ItemNames()[i], [i](const tavpy::Climate& c) {
-            return floats(c.items[i].data(), 12);
-        });
+        climate.def_property_readonly(
+            tavpy::ItemNames()[i],
+            [i](const tavpy::Climate& c) { return floats(c.items[i].data(), 12); },
+            "the twelve values of this item (float32), as read");
 
     m.def("read_plant", &tavpy::ReadPlant, py::arg("path"));
     m.def("read_soil", &tavpy::ReadSoil, py::arg("path"));
