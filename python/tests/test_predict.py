@@ -136,6 +136,28 @@ def test_every_function_has_its_help():
     assert "FILE:LINE: reason" in tavsuite.TavError.__doc__
 
 
+def test_the_type_stubs_name_everything_the_module_exports():
+    import ast
+    import os
+
+    stub = os.path.join(os.path.dirname(tavsuite.__file__), "__init__.pyi")
+    tree = ast.parse(open(stub).read())
+    named = set()
+    for node in tree.body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            named.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            named.add(node.target.id)
+    assert set(tavsuite.__all__) <= named
+    # The stubs' parameters are the functions' own.
+    import inspect
+
+    for node in tree.body:
+        if isinstance(node, ast.FunctionDef):
+            params = [a.arg for a in node.args.args + node.args.kwonlyargs]
+            assert params == list(inspect.signature(getattr(tavsuite, node.name)).parameters)
+
+
 def test_texts_outside_ascii_and_with_quotes_come_as_the_json_gives_them(sample):
     # The data files are not UTF-8: a Latin-1 byte, a quote and a backslash in a site name.
     path = "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"
