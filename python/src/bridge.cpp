@@ -229,6 +229,10 @@ int ParseKind(const std::string& text) {
                    ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
 }
 
+int SchemaVersion() {
+    return tav::json::kSchemaVersion;
+}
+
 std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
     const tav::PredictionFiles files = filesOf(plant, soil, climate, kind);
     thread_local tav::EngineState state;

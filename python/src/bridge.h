@@ -83,6 +83,9 @@ Climate ReadClimate(const std::string& path);
 int ParseKind(const std::string& text);
 void CheckKind(int kind);
 
+// The schema version of the command line's JSON.
+int SchemaVersion();
+
 // --- One run ---------------------------------------------------------------------------------
 
 // The command line's JSON object of one prediction from a fresh state (`kind` 0: the climate's

@@ -413,6 +413,7 @@ PYBIND11_MODULE(_tavsuite, m) {
 
     tavError = PyErr_NewException("tavsuite.TavError", PyExc_Exception, nullptr);
     m.attr("TavError") = py::handle(tavError);
+    m.attr("SCHEMA_VERSION") = tavpy::SchemaVersion();
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);

@@ -41,7 +41,7 @@ __all__ = [
     "predict_dataset",
 ]
 
-SCHEMA_VERSION = 1
+SCHEMA_VERSION: int = _tavsuite.SCHEMA_VERSION
 """The schema version of the dicts ``predict`` returns (their ``schema`` member)."""
 
 ITEMS = (
@@ -144,7 +144,7 @@ def _rows(text: str) -> list:
 
 
 def _frame(text: str, pandas: Any):
-    header = text.split("\r\n", 1)[0].split(",")
+    header = text.splitlines()[0].split(",") if text else []
     numbers = [c for c in header if c in _NUMBER_COLUMNS]
     return pandas.read_csv(
         io.StringIO(text, newline=""),

@@ -16,7 +16,7 @@ from conftest import tav
 def read_tav_csv(text):
     """The CSV of tav batch as docs/results-formats.md reads it with pandas."""
     numbers = ["run", "climate_kind", "start", "lgs", "ovlr", "soil_glr", "factor", "period", "lr"]
-    header = text.split("\r\n", 1)[0].split(",")
+    header = text.splitlines()[0].split(",")
     return pd.read_csv(io.StringIO(text, newline=""), keep_default_na=False,
                        dtype={c: str for c in header if c not in numbers},
                        na_values={c: [""] for c in header if c in numbers},

@@ -31,7 +31,7 @@ def test_every_kind_of_run_of_the_sample_gives_the_command_lines_json(sample):
         assert got == expected, (p, s, c)
         # The same members in the same order, the same numbers to the last digit.
         assert json.dumps(got) == json.dumps(expected)
-    assert got["schema"] == tavsuite.SCHEMA_VERSION == 1
+    assert got["schema"] == tavsuite.SCHEMA_VERSION
 
 
 def random_climate(source, target, rng):
