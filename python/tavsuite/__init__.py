@@ -124,7 +124,10 @@ def predict(plant: Plant, soil: Soil, climate: Climate, kind: Kind = None) -> di
     return _tavsuite.predict(plant, soil, climate, kind)
 
 
-_NUMBER_COLUMNS = ("run", "climate_kind", "start", "lgs", "ovlr", "soil_glr", "factor", "period", "lr")
+# The columns of the tables that hold numbers (empty where a run has none); every other column is
+# text. lgs is the one that is not whole.
+_NUMBER_COLUMNS = ("run", "climate_kind", "start", "period_of_year", "lgs", "ovlr", "soil_glr",
+                   "factor", "period", "lr", "best_ovlr", "window_size")
 
 
 def _rows(text: str) -> list:

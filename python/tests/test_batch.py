@@ -15,7 +15,8 @@ from conftest import tav
 
 def read_tav_csv(text):
     """The CSV of tav batch as docs/results-formats.md reads it with pandas."""
-    numbers = ["run", "climate_kind", "start", "lgs", "ovlr", "soil_glr", "factor", "period", "lr"]
+    numbers = ["run", "climate_kind", "start", "period_of_year", "lgs", "ovlr", "soil_glr",
+               "factor", "period", "lr", "best_ovlr", "window_size"]
     header = text.splitlines()[0].split(",")
     return pd.read_csv(io.StringIO(text, newline=""), keep_default_na=False,
                        dtype={c: str for c in header if c not in numbers},
