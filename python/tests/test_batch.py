@@ -45,6 +45,10 @@ def test_the_sample_batch_is_tav_batchs_table_for_every_job_count(sample, table)
     for jobs in (1, 3, 8):
         got = tavsuite.predict_batch(*objects, jobs=jobs, table=table)
         pd.testing.assert_frame_equal(got, expected)
+    # The table is made as tav batch makes it, byte for byte.
+    runs = [(p, s, c) for p in objects[0] for s in objects[1] for c in objects[2]]
+    data, errors = tavsuite._tavsuite.predict_batch(runs, None, 4, table == "calendar")
+    assert data.decode("latin-1") == expected_csv and errors == []
     # The stops of the sample are there: a perennial, soils without horizons or too hard.
     if table == "seasons":
         assert {"perennial", "no soil horizons", "texture too hard", ""} <= set(got["stop"])
