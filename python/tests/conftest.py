@@ -23,9 +23,13 @@ def sample(tmp_path, monkeypatch):
 
 
 def tav(*args, check=True, cwd=None):
-    """Runs the real `tav` and returns the finished process (text)."""
-    return subprocess.run([os.path.join(BIN, "tav"), *args], capture_output=True, text=True,
-                          check=check, cwd=cwd, encoding="latin-1")
+    """Runs the real `tav` and returns the finished process, its output as text (Latin-1, line
+    ends as written)."""
+    done = subprocess.run([os.path.join(BIN, "tav"), *args], capture_output=True, check=check,
+                          cwd=cwd)
+    done.stdout = done.stdout.decode("latin-1")
+    done.stderr = done.stderr.decode("latin-1")
+    return done
 
 
 def tav_predict_json(plant, soil, climate, *extra):

@@ -48,7 +48,9 @@ def test_the_sample_batch_is_tav_batchs_table_for_every_job_count(sample, table)
     # The table is made as tav batch makes it, byte for byte.
     runs = [(p, s, c) for p in objects[0] for s in objects[1] for c in objects[2]]
     data, errors = tavsuite._tavsuite.predict_batch(runs, None, 4, table == "calendar")
-    assert data.decode("latin-1") == expected_csv and errors == []
+    assert errors == []
+    assert data.decode("latin-1").splitlines() == expected_csv.splitlines()
+    assert data.decode("latin-1") == expected_csv
     # The stops of the sample are there: a perennial, soils without horizons or too hard.
     if table == "seasons":
         assert {"perennial", "no soil horizons", "texture too hard", ""} <= set(got["stop"])
