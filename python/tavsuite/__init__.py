@@ -13,7 +13,6 @@ from __future__ import annotations
 
 import csv
 import io
-import json
 import os
 import warnings
 from typing import Any, Iterable, Mapping, Optional, Sequence, Tuple, Union

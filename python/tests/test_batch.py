@@ -4,7 +4,6 @@ number of jobs."""
 import glob
 import io
 import sys
-import warnings
 
 import pandas as pd
 import pytest

@@ -1,7 +1,6 @@
 """predict_grid: every cell as tav map predicts it (the same rasters given to both), and the
 arrays it refuses."""
 
-import glob
 import json
 import os
 import subprocess
