@@ -15,6 +15,7 @@
 
 #include "common/errors.h"
 #include "tav/cli/run_list.h"
+#include "tav/cli/text_run.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/factors.h"
 #include "tav/engine/file_run.h"
@@ -23,7 +24,6 @@
 #include "tav/engine/soil.h"
 #include "tav/render/csv/result_csv.h"
 #include "tav/render/json/result_json.h"
-#include "tav/render/text/text_report.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ void BM_TextReport(benchmark::State& state) {
     options.mode = state.range(0) == 0 ? "FULL" : "LASTLINES";
     options.header = false;
     options.lastRun = false;
-    EngineState e = freshState();
+    RunState e{freshState(), {}};
     std::size_t k = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -7,12 +7,12 @@
 #include "climate/climate_file.h"
 #include "climate/climate_store.h"
 #include "climate/data_entry.h"
-#include "climate/day_length.h"
 #include "climate/site_texts.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/day_length.h"
 
 namespace tav {
 

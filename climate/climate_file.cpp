@@ -23,9 +23,6 @@ const char* const kItemLabelList[] = {
     "LAST",
 };
 
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // Appends `text` at column `col` (1-based) of the line, padding with blanks up to it.
 void putAt(std::string& line, int col, const std::string& text) {
     if (static_cast<int>(line.size()) < col - 1) line.resize(col - 1, ' ');
@@ -40,19 +37,6 @@ void LoadItemLabels(ClimateState& state) {
         if (std::string(label) == "LAST") break;
         state.itemLabels.emplace_back(label);
     }
-}
-
-std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startPeriod) {
-    std::array<std::string, 12> labels;
-    for (int j = 1; j <= 12; ++j) {
-        int n = startPeriod + j - 1;
-        if (n > kind.periodsPerYear) n -= kind.periodsPerYear;
-        if (kind.periodsPerYear == 12)
-            labels[j - 1] = kMonthNames[(n - 1) % 12];
-        else
-            labels[j - 1] = intText(n);
-    }
-    return labels;
 }
 
 std::string climateFilePath(const ClimateBuild& build) {

@@ -1,17 +1,14 @@
-// The climate file: its item labels, its period labels and the writer of the whole file.
+// The climate file's writer: its item labels and the whole file (its period labels and the reader
+// are in formats/climate_file.h).
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "climate/climate_state.h"
+#include "formats/climate_file.h"
 
 namespace tav {
-
-// The labels of the twelve columns of a file of the kind starting at `startPeriod`: month names
-// rotated to the starting month, or the period or week numbers in free format, wrapping round
-// the year.
-std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startPeriod);
 
 // The path of the data set's file: "CLIMATES/MONTHS/ACTUAL/SITE1.CML".
 std::string climateFilePath(const ClimateBuild& build);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "climate/day_length.h"
 #include "climate/row_entry.h"
 #include "climate/solar_help.h"
 #include "common/arith.h"
 #include "common/number_format.h"
 #include "common/text_out.h"
+#include "formats/day_length.h"
 
 namespace tav {
 

@@ -8,11 +8,11 @@
 #include "climate/climate_dialogue.h"
 #include "climate/climate_file.h"
 #include "climate/data_entry.h"
-#include "climate/day_length.h"
 #include "climate/site_texts.h"
 #include "common/arith.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/day_length.h"
 
 namespace tav {
 

@@ -8,15 +8,13 @@
 #include <string>
 
 #include "common/climate_kind.h"
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"
 #include "tav/engine/climate_page.h"
 #include "tav/engine/development_units.h"
 #include "tav/engine/water_balance.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first 16 bytes, when there are so many, set soil and plant values; the rest is the file.
@@ -27,13 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size -= 16;
     }
     tav::fuzz::serve("CLIMATES/MONTHS/AVERAGE/FUZZ.CMV", data, size);
-    static std::FILE* sink = std::fopen("/dev/null", "w");
-    tav::ScriptInput in({});
-    tav::Console screen(in, sink, false, tav::systemClock());
     tav::StringOut report;
     tav::ChainContext context;
     tav::setClimateSlots(context, *tav::climateKindInfo(2), "");
-    tav::RunContext run{context, report, screen, "", "", "", "FUZZ.CMV"};
+    tav::RunContext run{context, report, nullptr, "", "", "", "FUZZ.CMV"};
     tav::EngineState e;
     try {
         tav::ReadClimateFile(e, run);

@@ -6,8 +6,8 @@
 #include "common/chain_context.h"
 #include "common/errors.h"
 #include "common/text_out.h"
+#include "formats/phase_reader.h"
 #include "fuzz/fuzz_support.h"
-#include "phasetav/phase_reader.h"
 #include "phasetav/sequence_analysis.h"
 #include "phasetav/sequence_report.h"
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "common/climate_kind.h"
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"
@@ -19,8 +17,10 @@
 #include "tav/engine/factors.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction_page.h"
+#include "tav/engine/run_driver.h"
 #include "tav/engine/soil.h"
-#include "tav/render/text/step_reports.h"
+#include "tav/render/text/run_context.h"
+#include "tav/render/text/run_report.h"
 
 namespace {
 
@@ -123,33 +123,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     const std::string path = tav::fuzz::serve("PLANTS/PHASIC/TEMPDAY/FUZZ.PLT", data, size);
-    static std::FILE* sink = std::fopen("/dev/null", "w");
 
     // Even sizes run as a run of a phase sequence (the phase file lines), odd sizes standalone.
     const bool phase = size % 2 == 0;
     std::remove("PHASE.DAT");
-    tav::ScriptInput in({});
-    tav::Console screen(in, sink, false, tav::systemClock());
     tav::StringOut report("\r\n");
     tav::ChainContext context;
     tav::setClimateSlots(context, *tav::climateKindInfo(1), "");
     context.reportMode = size % 3 == 0 ? "SOIL" : "FULL";
     context.phaseCount = phase ? 1.0f : 0.0f;
     context.newPeriodHeadings();
-    tav::RunContext run{context, report, screen, path, "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
+    tav::RunContext run{context, report, nullptr, path, "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
     tav::EngineState e;
     tav::LoadFactorNames(e);
+    // The run as the console program makes it: the run driver, then the report of the finished
+    // run and its phase lines.
+    const tav::StepContext steps = run.steps();
+    const tav::ParsedPlant parsedPlant = tav::ParsePlantFile(path);
+    const tav::ParsedSoil soil = tav::ParseSoilFile(std::string(steps.soilPath));
     try {
-        tav::ReadPlantFile(e, path, context.reportMode, report);
-        tav::ReadSoilFile(e, run);
-        if (tav::RateSoilFactors(e, run) != tav::SoilOutcome::Continue) return 0;
-        tav::ReadClimateFile(e, run);
-        tav::PrintClimateInputs(e, run);
-        tav::PrintLrCalendar(e, run);
-        if (e.soilStopFlag != 0) return 0;
-        tav::FindGlrs(e, run);
-        if (e.sumdu != 9999) tav::FindSeasons(e, run);
-        tav::PrintOutcome(e, run);
+        const tav::RunInputs inputs{&parsedPlant, &soil, nullptr, steps.climatePath};
+        const tav::RunEnd end = tav::DriveRun(e, steps.settings, inputs);
+        tav::KeepPeriodHeadings(context, e);
+        tav::WritePhaseLines(run, e);
+        tav::WriteRunReport(e, run, parsedPlant, end);
+        if (end != tav::RunEnd::Complete) return 0;
     } catch (const tav::FatalError&) {
         return 0;  // an error report, the program's defined end for unusable data
     }

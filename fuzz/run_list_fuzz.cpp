@@ -15,10 +15,10 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "formats/run_list.h"
 #include "fuzz/fuzz_support.h"
 #include "tav/engine/factors.h"
 #include "tav/shell/batch_summary.h"
-#include "tav/shell/run_list_file.h"
 #include "tav/shell/startup.h"
 #include "tav/shell/tav_state.h"
 

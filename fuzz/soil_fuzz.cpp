@@ -5,23 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/clock.h"
-#include "common/console.h"
 #include "common/errors.h"
 #include "common/text_out.h"
 #include "fuzz/fuzz_support.h"
 #include "tav/engine/soil.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tav::fuzz::serve("SOILS/FUZZ.SOL", data, size);
-    static std::FILE* sink = std::fopen("/dev/null", "w");
-    tav::ScriptInput in({});
-    tav::Console screen(in, sink, false, tav::systemClock());
     tav::StringOut report;
     tav::ChainContext context;
     context.reportMode = "FULL";
-    tav::RunContext run{context,    report,     screen,    "PLANTS/GENERAL/FUZZ.PLT",
+    tav::RunContext run{context,    report,     nullptr,   "PLANTS/GENERAL/FUZZ.PLT",
                         "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
     tav::EngineState e;
     // A plain relationship for every soil factor: breakpoints 0, 50, 999 with ratings 2, 9.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "multitav/run_list.h"
+#include "formats/run_list.h"
 
 namespace tav {
 

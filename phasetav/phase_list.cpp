@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "formats/run_list.h"
 
 namespace tav {
 
@@ -212,7 +213,7 @@ std::string runListText(const PhaseList& list) {
     StringOut out("\r\n");
     for (int k = 1; k <= list.plantCounter; ++k) {
         const PhaseListEntry& e = list.phases[k];
-        out.print(e.plant).zone().print(e.soil).zone().print(e.climate).endLine();
+        WriteRunListLine(out, e.plant, e.soil, e.climate);
     }
     return out.text();
 }

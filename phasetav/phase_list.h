@@ -7,12 +7,12 @@
 
 #include "common/chain_context.h"
 #include "common/console.h"
-#include "phasetav/phase_reader.h"
+#include "formats/phase_reader.h"
+#include "formats/run_list.h"
 
 namespace tav {
 
 inline constexpr const char* kPhaseFile = "PHASE.DAT";
-inline constexpr const char* kRunListFile = "MULTFILE.TMP";
 
 struct PhaseListEntry {
     std::string plant, soil, climate;  // the first 12 characters of the chosen catalogue lines

@@ -1,8 +1,8 @@
 // Everything PHASETAV holds during one run, from the start menu to the closing menu.
 #pragma once
 
+#include "formats/phase_reader.h"
 #include "phasetav/phase_list.h"
-#include "phasetav/phase_reader.h"
 #include "phasetav/sequence_analysis.h"
 
 namespace tav {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "phasetav/phase_reader.h"
+#include "formats/phase_reader.h"
 
 namespace tav {
 

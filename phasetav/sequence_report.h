@@ -7,7 +7,7 @@
 
 #include "common/chain_context.h"
 #include "common/text_out.h"
-#include "phasetav/phase_reader.h"
+#include "formats/phase_reader.h"
 #include "phasetav/sequence_analysis.h"
 
 namespace tav {

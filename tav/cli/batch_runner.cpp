@@ -19,7 +19,7 @@ struct Chunk {
     long long index = 0;  // in the batch's order of chunks
     long long first = 0, last = 0;
     std::vector<RunList::Indices> runs;  // of first .. last
-    EngineState start;                   // the state before its first run
+    RunState start;                      // the state before its first run
     std::string bytes;
     std::vector<std::string> errors;
     std::exception_ptr failure;  // what stopped the worker making it
@@ -34,7 +34,7 @@ class RunMaker {
         : slice_(slice), options_(options) {}
     // Appends run `r` (indices `run`), made on `state`, to `bytes`; the message of a run that
     // fails goes to `errors`.
-    void make(std::string& bytes, EngineState& state, const RunList::Indices& run, long long r,
+    void make(std::string& bytes, RunState& state, const RunList::Indices& run, long long r,
               std::vector<std::string>& errors) {
         slice_.runs->filesOf(run, files_, held_);
         const RunInputs inputs = slice_.parsed->inputs(run);
@@ -79,7 +79,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
     const long long count = slice.last - slice.first + 1;
 
     // The state the runs before the slice leave.
-    auto state = std::make_unique<EngineState>(FreshState());
+    auto state = std::make_unique<RunState>(FreshState());
     Replayer replayer(*state);
     // Brings the state past a run; the run's file names are made only when it changes the state.
     const auto replay = [&](const RunList::Indices& run) {

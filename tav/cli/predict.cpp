@@ -36,7 +36,7 @@ int RunPredict(int argc, char** argv) {
         const PredictionFiles files =
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
         RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
-        EngineState state = FreshState();
+        RunState state = FreshState();
         std::string out = OutputHead(options);
         const std::string message = AppendRun(out, state, files, nullptr, 1, options);
         if (!message.empty()) {

@@ -12,9 +12,9 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/run_list.h"
 #include "tav/cli/subcommand.h"
 #include "tav/cli/thread_pool.h"
-#include "tav/shell/run_list_file.h"
 
 namespace tav::cli {
 
@@ -111,16 +111,6 @@ RunList RunList::Combine(const std::vector<std::string>& plants,
 
 namespace {
 
-// A run-list line's field k (0 plant in columns 1-12, 1 soil in 15-26, 2 climate in 29-40),
-// blanks after it dropped.
-std::string_view fieldOf(std::string_view line, int k) {
-    const std::size_t from = static_cast<std::size_t>(14 * k);
-    const std::string_view field = from < line.size() ? line.substr(from, 12) : std::string_view();
-    std::size_t size = field.size();
-    while (size > 0 && field[size - 1] == ' ') --size;
-    return field.substr(0, size);
-}
-
 // Byte by byte: names are short, and a call of memcmp costs more than comparing them.
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -154,7 +144,7 @@ bool RunList::indexLine(std::string_view line, LineState& s, const AddField* add
         (head == sizeof s.head ? std::memcmp(line.data(), s.head, sizeof s.head) == 0
                                : std::memcmp(line.data(), s.head, head) == 0);
     for (int k = sameHead ? 2 : 0; k < 3; ++k) {
-        const std::string_view field = fieldOf(line, k);
+        const std::string_view field = RunListField(line, k);
         int index = knownIndex(k, field, s.last[k]);
         if (index < 0) {
             if (!add) return false;

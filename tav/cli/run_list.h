@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/run_list.h"
 #include "tav/engine/prediction.h"
-#include "tav/shell/run_list_file.h"
 
 namespace tav::cli {
 

@@ -2,18 +2,18 @@
 
 #include "common/errors.h"
 #include "tav/cli/subcommand.h"
+#include "tav/cli/text_run.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/factors.h"
 #include "tav/render/html/html_report.h"
 #include "tav/render/json/result_json.h"
-#include "tav/render/text/text_report.h"
 
 namespace tav::cli {
 
 namespace {
 
 // The run's bytes in the chosen format, computed on `state`.
-void render(std::string& out, EngineState& state, const PredictionFiles& files, const RunInputs* in,
+void render(std::string& out, RunState& state, const PredictionFiles& files, const RunInputs* in,
             long long run, const RunOptions& o) {
     if (o.format == Format::Text) {
         TextReportOptions t;
@@ -29,9 +29,9 @@ void render(std::string& out, EngineState& state, const PredictionFiles& files, 
     // One result per thread, its storage reused from run to run.
     thread_local PredictionResult result;
     if (in)
-        PredictParsed(state, files, *in->plant, *in->soil, *in->climate, result);
+        PredictParsed(state.engine, files, *in->plant, *in->soil, *in->climate, result);
     else
-        result = PredictFromFiles(state, files);
+        result = PredictFromFiles(state.engine, files);
     switch (o.format) {
         case Format::Csv:
             csv::appendRows(out, o.table, run, result);
@@ -96,7 +96,8 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(ThreadPool& pool) : pool_(pool) {
+ParsedRunList::ParsedRunList(ThreadPool& pool)
+    : pool_(pool), files_([&pool](std::function<void()> read) { pool.addTask(std::move(read)); }) {
     pool_.startTasks();
 }
 
@@ -108,30 +109,13 @@ ParsedRunList::~ParsedRunList() {
     }
 }
 
-namespace {
-
-// The file at `path`, read once on the pool however many times it is added.
-template <typename Parsed>
-const Parsed* readOnce(std::map<std::string, std::unique_ptr<Parsed>>& files,
-                       const std::string& path, Parsed (*parse)(const std::string&),
-                       ThreadPool& pool) {
-    auto& parsed = files[path];
-    if (!parsed) {
-        parsed = std::make_unique<Parsed>();
-        pool.addTask([p = parsed.get(), path, parse] { *p = parse(path); });
-    }
-    return parsed.get();
-}
-
-}  // namespace
-
 void ParsedRunList::add(int k, const PredictionFiles& f) {
     if (k == 0)
-        plants_.push_back(readOnce(plantFiles_, f.plantPath, ParsePlantFile, pool_));
+        plants_.push_back(&files_.plant(f.plantPath));
     else if (k == 1)
-        soils_.push_back(readOnce(soilFiles_, f.soilPath, ParseSoilFile, pool_));
+        soils_.push_back(&files_.soil(f.soilPath));
     else
-        climates_.push_back(readOnce(climateFiles_, f.climatePath, ParseClimateFile, pool_));
+        climates_.push_back(&files_.climate(f.climatePath));
 }
 
 void ParsedRunList::addAll(const RunList& runs) {
@@ -151,13 +135,13 @@ RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {
             climates_[static_cast<std::size_t>(i.climate)]};
 }
 
-EngineState FreshState() {
-    EngineState e;
-    LoadFactorNames(e);
+RunState FreshState() {
+    RunState e;
+    LoadFactorNames(e.engine);
     return e;
 }
 
-std::string AppendRun(std::string& out, EngineState& state, const PredictionFiles& files,
+std::string AppendRun(std::string& out, RunState& state, const PredictionFiles& files,
                       const RunInputs* inputs, long long run, const RunOptions& options) {
     const std::size_t size = out.size();
     try {
@@ -171,15 +155,15 @@ std::string AppendRun(std::string& out, EngineState& state, const PredictionFile
     }
 }
 
-void ReplayRun(EngineState& state, const PredictionFiles& files, const RunInputs* inputs,
+void ReplayRun(RunState& state, const PredictionFiles& files, const RunInputs* inputs,
                const RunOptions& options) {
     const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
     const Replay depth = extracts ? Replay::WithExtracts : Replay::CarriedState;
     try {
-        if (inputs)
-            ReplayCarryOver(state, files, *inputs->plant, *inputs->soil, inputs->climate, depth);
-        else
-            ReplayCarryOver(state, files, depth);
+        const bool extract = inputs ? ReplayCarryOver(state.engine, files, *inputs->plant,
+                                                      *inputs->soil, inputs->climate, depth)
+                                    : ReplayCarryOver(state.engine, files, depth);
+        if (extract) state.pages.countExtract();
     } catch (const FatalError&) {
         // What the run changed before it failed stays, as in the batch itself.
     }

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "tav/cli/run_list.h"
+#include "tav/cli/text_run.h"
 #include "tav/cli/thread_pool.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
+#include "tav/engine/input_cache.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
 #include "tav/engine/soil.h"
@@ -36,7 +38,7 @@ struct RunOptions {
 };
 
 // A fresh program state, as TAV has it when it starts.
-EngineState FreshState();
+RunState FreshState();
 
 // The files of a run, read once for every run that uses them (a batch reads each distinct file
 // once; a file that cannot be read fails each run that reads it, as when read for the run).
@@ -69,9 +71,7 @@ class ParsedRunList {
 
   private:
     ThreadPool& pool_;
-    std::map<std::string, std::unique_ptr<ParsedPlant>> plantFiles_;
-    std::map<std::string, std::unique_ptr<ParsedSoil>> soilFiles_;
-    std::map<std::string, std::unique_ptr<ParsedClimate>> climateFiles_;
+    InputCache files_;  // each distinct file, read on the pool
     // By the run list's indices.
     std::vector<const ParsedPlant*> plants_;
     std::vector<const ParsedSoil*> soils_;
@@ -86,7 +86,7 @@ std::string OutputHead(const RunOptions& options);
 // changed in the state before it failed (as the engine's replay does), appends the format's error
 // row, and returns the message (`FILE:LINE: reason`); else returns "".
 // `inputs` null reads the run's files.
-std::string AppendRun(std::string& out, EngineState& state, const PredictionFiles& files,
+std::string AppendRun(std::string& out, RunState& state, const PredictionFiles& files,
                       const RunInputs* inputs, long long run, const RunOptions& options);
 
 // Replays a run list's runs in order on one state. A run with the plant and soil files of the run
@@ -95,20 +95,20 @@ std::string AppendRun(std::string& out, EngineState& state, const PredictionFile
 // text batch, whose replay counts each run's extract, replays every run.
 class Replayer {
   public:
-    explicit Replayer(EngineState& state) : state_(state) {}
+    explicit Replayer(RunState& state) : state_(state) {}
     // Whether advancing over a run with these inputs changes the state at all.
     bool changes(const RunInputs* inputs, const RunOptions& options) const;
     void advance(const PredictionFiles& files, const RunInputs* inputs, const RunOptions& options);
 
   private:
-    EngineState& state_;
+    RunState& state_;
     const ParsedPlant* plant_ = nullptr;
     const ParsedSoil* soil_ = nullptr;
 };
 
 // Leaves `state` as making the run would leave it, for a worker that starts later in the run list
 // (cheap, except for a text batch in mode LASTLINES, whose page breaks count the runs' extracts).
-void ReplayRun(EngineState& state, const PredictionFiles& files, const RunInputs* inputs,
+void ReplayRun(RunState& state, const PredictionFiles& files, const RunInputs* inputs,
                const RunOptions& options);
 
 }  // namespace tav::cli

@@ -8,8 +8,6 @@
 //   - the soil site values S(i): a soil file sets the items it holds and the others keep the
 //     earlier files' values; the depth (item 4) is kept as read, and the site name stays when a
 //     file has no site line;
-//   - the count of last-lines extracts since the batch output file's last page break (the text
-//     extract only; see TextReport).
 // Everything else a run reads it has written earlier in the same run: the climate inputs, the
 // soil ratings, the water balance, the units, the LR calendar rows it prints, the GLRs and the
 // seasons; the quality factor and the pass flags are cleared at the end of every run
@@ -28,24 +26,24 @@ namespace tav {
 enum class Replay {
     CarriedState,  // the plant and soil files alone: enough for the results and every report
                    // but the last-lines extract of a batch
-    WithExtracts,  // the whole prediction too, without any text, to count the run's extract
-                   // in lastLinesCount as a LASTLINES batch does (for the page breaks)
+    WithExtracts,  // the whole prediction too, without any text, to tell whether the run has
+                   // an extract in a LASTLINES batch (whose page breaks count the extracts)
 };
 
 // Does to `state` what the run of `files` does to what carries over, without the rest of the
 // prediction: reads the plant file into T and the soil file into S, in the run's order (so that a
 // run that fails leaves what it changed before it failed, as in the batch); the error itself is
-// not reported here. With Replay::WithExtracts the run is made in full and, when it reaches its
-// outcome (no early stop, no error), counts one extract in state.lastLinesCount, with the page
-// break after every third, as for a run that is not the last of its list.
+// not reported here. With Replay::WithExtracts the run is made in full, and the result is true
+// when it reaches its outcome (no early stop, no error): the run has an extract, which the
+// caller counts in its page counter (ReportPages), as for a run that is not the last of its list.
 //
 // Replaying runs 1 to k - 1 of a run list on a fresh state and then making run k gives exactly
-// what run k gives when the whole list is made in order (with WithExtracts, the LASTLINES text
-// too).
-void ReplayCarryOver(EngineState& state, const PredictionFiles& files,
+// what run k gives when the whole list is made in order (with WithExtracts and the extracts
+// counted, the LASTLINES text too).
+bool ReplayCarryOver(EngineState& state, const PredictionFiles& files,
                      Replay depth = Replay::CarriedState);
 // The same from files read once; `climate` (used by WithExtracts only) null reads the file.
-void ReplayCarryOver(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
+bool ReplayCarryOver(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
                      const ParsedSoil& soil, const ParsedClimate* climate,
                      Replay depth = Replay::CarriedState);
 

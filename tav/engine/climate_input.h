@@ -1,46 +1,13 @@
-// A climate file as TAV reads it, held as values so that one file can serve many runs.
+// The climate file as the engine uses it: its reading (formats/climate_file.h) put into the state.
 #pragma once
 
-#include <array>
-#include <exception>
-#include <string>
-
-#include "common/chain_context.h"
+#include "formats/climate_file.h"
 #include "tav/engine/engine_state.h"
 
 namespace tav {
 
-template <typename T>
-using Periods = std::array<T, 12>;
-
-// The climate items of one file, as TAV takes them from it (items 1 to 11 of the climate file:
-// rain, evap, irrig, flood, daylength, solar, tmax, tmin, tlow, wind, wind_max).
-struct ClimateInput {
-    std::string siteName;                  // the text after the site line's colon
-    Periods<std::string> periodLabels;     // the 5-character names of the periods
-    std::array<Periods<float>, 11> items;  // items[i - 1][p - 1] is item i of period p, as read
-    // Where the values came from, for error reports: the file as opened ("" for values made by a
-    // program) and the line of each item's values (0 when not read from a file).
-    std::string path;
-    std::array<long, 11> itemLines{};
-};
-
-// Reads a climate file: the site line before "***", the period names on the third line after it,
-// and the values line after each "CLIM" line. A file that ends before "***", or a whole-number
-// item (1 to 4, 7 to 11) with a value beyond the 16-bit range, is a FatalError naming the file and
-// the line.
-ClimateInput LoadClimateInput(const std::string& path);
-
-// A climate file as read for many runs: its values, or the failure to read it (raised when a
-// run comes to its climate).
-struct ParsedClimate {
-    ClimateInput input;
-    std::exception_ptr error;
-};
-ParsedClimate ParseClimateFile(const std::string& path);
-
-// Puts the climate into the run's climate inputs and the period headings of `context` (made when
-// the context has none). Refuses, as the reader does, a whole-number item beyond the 16-bit range.
-void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput& climate);
+// Puts the climate into the run's climate inputs and its period names into e.periodLabels.
+// Refuses, as the reader does, a whole-number item beyond the 16-bit range.
+void ApplyClimateInput(EngineState& e, const ClimateInput& climate);
 
 }  // namespace tav

@@ -29,13 +29,12 @@ void clearFromClimate(PredictionResult& r) {
 
 }  // namespace
 
-void CollectResult(const EngineState& e, const ChainContext& c, const RunNames& names, RunEnd end,
-                   PredictionResult& r) {
+void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, PredictionResult& r) {
     r.plantName = names.plant;
     r.soilName = names.soil;
     r.climateName = names.climate;
-    r.climateKind = static_cast<int>(c.climateKind);
-    r.periodHeading = c.periodLabel;
+    r.climateKind = names.climateKind;
+    r.periodHeading = names.periodHeading;
     r.perennial = e.sumdu == 9999;
     r.stop = RunStop::None;
     r.stopStage = StopStage::None;
@@ -76,7 +75,7 @@ void CollectResult(const EngineState& e, const ChainContext& c, const RunNames& 
     r.soilGlr = e.soilGlr;
 
     r.climateSite = e.climateSiteName;
-    r.periodLabels = c.periodHeadings;
+    r.periodLabels = e.periodLabels;
     copyPeriods(r.rain, e.rain);
     copyPeriods(r.evap, e.evapAsRead);
     copyPeriods(r.irrig, e.irrig);

@@ -6,8 +6,8 @@
 #include "common/arith.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "formats/phase_file.h"
 #include "tav/engine/climate_page.h"
-#include "tav/engine/phase_file.h"
 
 namespace tav {
 
@@ -109,30 +109,21 @@ void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
 
 void RunDevelopmentUnits(EngineState& e, const StepContext& sc) {
     try {
-        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.context), false);
+        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.settings), false);
     } catch (const FatalError& err) {
         const std::string plant(sc.plantPath);
         throw FatalError(plant + ": " + err.what(), plant, 0, err.what());
     }
-    if (sc.context.phaseCount > 0)
-        appendPhaseLine(std::string(sc.phaseFile), phaseLine("DU ", e.du));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseLine("DU ", e.du));
 }
 
 void RunDevelopmentQuality(EngineState& e, const StepContext& sc) {
     try {
-        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.context), true);
+        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.settings), true);
     } catch (const FatalError& err) {
         const std::string plant(sc.plantPath);
         throw FatalError(plant + ": " + err.what(), plant, 0, err.what());
     }
-}
-
-void RunDevelopmentUnits(EngineState& e, RunContext& run) {
-    RunDevelopmentUnits(e, run.steps());
-}
-
-void RunDevelopmentQuality(EngineState& e, RunContext& run) {
-    RunDevelopmentQuality(e, run.steps());
 }
 
 }  // namespace tav

@@ -7,12 +7,10 @@
 
 namespace tav {
 
-// Fills TU, DU, L(18, .) and L(24, .), and in a phase sequence appends the DU line.
+// Fills TU, DU, L(18, .) and L(24, .), and in a phase sequence keeps the DU line.
 void RunDevelopmentUnits(EngineState& e, const StepContext& sc);
-void RunDevelopmentUnits(EngineState& e, RunContext& run);
 // The same steps with the cardinal temperatures of the quality relationship; fills L(23, .) only.
 void RunDevelopmentQuality(EngineState& e, const StepContext& sc);
-void RunDevelopmentQuality(EngineState& e, RunContext& run);
 
 // --- The computation, without the run's files ------------------------------------------------
 

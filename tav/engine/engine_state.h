@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -86,8 +87,16 @@ struct EngineState {
     PeriodInts glr{};
     PeriodFloats lgs{};
     PeriodInts ovlr{};
-    int lastLinesCount = 0;  // extracts written since the last form feed; lives for the program
     bool factorNamesLoaded = false;  // the catalogue is in factorNames (LoadFactorNames)
+
+    // --- What the last run gives its caller to keep (set afresh by each run) ------------------
+    // The period names of the climate file, once the run has read it (the console program keeps
+    // them as its period headings).
+    bool periodLabelsRead = false;
+    std::array<std::string, 12> periodLabels{};
+    // In a run of a phase sequence, the phase-file lines in the order the steps made them (DU,
+    // GLR, LGS, SUM); the program of the sequence appends them to its phase file.
+    std::vector<std::string> phaseLines;
 };
 
 }  // namespace tav

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "common/climate_kind.h"
-#include "common/clock.h"
 #include "common/errors.h"
 
 namespace tav {
@@ -53,22 +52,6 @@ std::string SoilNameOf(const PredictionFiles& files) {
 }
 std::string ClimateNameOf(const PredictionFiles& files) {
     return files.climateName.empty() ? fileNameOf(files.climatePath) : files.climateName;
-}
-
-FileRun::FileRun(const PredictionFiles& files, const std::string& reportMode, TextOut& report)
-    : screen_(input_, nullptr, false, systemClock()),
-      run_{context_,
-           report,
-           screen_,
-           files.plantPath,
-           PlantNameOf(files),
-           SoilNameOf(files),
-           ClimateNameOf(files)} {
-    setClimateSlots(context_, *climateKindInfo(RunClimateKind(files)), "");
-    context_.newPeriodHeadings();
-    context_.reportMode = reportMode;
-    run_.soilPath = files.soilPath;
-    run_.climatePath = files.climatePath;
 }
 
 }  // namespace tav

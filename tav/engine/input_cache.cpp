@@ -2,22 +2,28 @@
 
 namespace tav {
 
+template <typename Parsed>
+const Parsed& InputCache::readOnce(std::unordered_map<std::string, Parsed>& files,
+                                   const std::string& path, Parsed (*parse)(const std::string&)) {
+    auto it = files.find(path);
+    if (it != files.end()) return it->second;
+    if (!reader_) return files.emplace(path, parse(path)).first->second;
+    // The entry's place stays where it is while others are added, for the task to fill.
+    Parsed& slot = files.emplace(path, Parsed{}).first->second;
+    reader_([&slot, path, parse] { slot = parse(path); });
+    return slot;
+}
+
 const ParsedPlant& InputCache::plant(const std::string& path) {
-    auto it = plants_.find(path);
-    if (it == plants_.end()) it = plants_.emplace(path, ParsePlantFile(path)).first;
-    return it->second;
+    return readOnce(plants_, path, ParsePlantFile);
 }
 
 const ParsedSoil& InputCache::soil(const std::string& path) {
-    auto it = soils_.find(path);
-    if (it == soils_.end()) it = soils_.emplace(path, ParseSoilFile(path)).first;
-    return it->second;
+    return readOnce(soils_, path, ParseSoilFile);
 }
 
 const ParsedClimate& InputCache::climate(const std::string& path) {
-    auto it = climates_.find(path);
-    if (it == climates_.end()) it = climates_.emplace(path, ParseClimateFile(path)).first;
-    return it->second;
+    return readOnce(climates_, path, ParseClimateFile);
 }
 
 }  // namespace tav

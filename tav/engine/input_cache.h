@@ -1,6 +1,8 @@
-// Files read once for many runs: the parsed plant, soil and climate files of a batch by path.
+// Files read once for many runs: the parsed plant, soil and climate files of a batch by path. The
+// console's batch loop and the command line's batch both keep their inputs here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -15,11 +17,22 @@ namespace tav {
 // cache lives. Not for runs that must see a file changed since it was first read.
 class InputCache {
   public:
+    // How a first read is made: at once on this thread (no reader), or handed as a task to
+    // `reader` (a batch's thread pool), whose tasks must all be done before an entry is used.
+    using Reader = std::function<void(std::function<void()> read)>;
+    InputCache() = default;
+    explicit InputCache(Reader reader) : reader_(std::move(reader)) {}
+
     const ParsedPlant& plant(const std::string& path);
     const ParsedSoil& soil(const std::string& path);
     const ParsedClimate& climate(const std::string& path);
 
   private:
+    template <typename Parsed>
+    const Parsed& readOnce(std::unordered_map<std::string, Parsed>& files, const std::string& path,
+                           Parsed (*parse)(const std::string&));
+
+    Reader reader_;
     std::unordered_map<std::string, ParsedPlant> plants_;
     std::unordered_map<std::string, ParsedSoil> soils_;
     std::unordered_map<std::string, ParsedClimate> climates_;

@@ -1,42 +1,10 @@
-// The plant file: identification lines, relationship blocks and key values.
+// The plant file as the engine uses it: its reading (formats/plant_file.h) put into the state.
 #pragma once
 
-#include <array>
-#include <exception>
-#include <string>
-#include <vector>
-
+#include "formats/plant_file.h"
 #include "tav/engine/engine_state.h"
 
 namespace tav {
-
-// The relationship table has room for this many blocks; further blocks are read and ignored.
-inline constexpr int kMaxRelationshipBlocks = 25;
-
-// A plant file as read, kept for as many runs as use it.
-struct ParsedPlant {
-    std::string path;
-    // The identification lines the report may show (lines 2 up to "***" that are not blank in
-    // columns 1 to 12); a continuation line begins with three blanks and is shown in every mode.
-    struct IdLine {
-        std::string text;
-        bool continuation = false;
-    };
-    std::vector<IdLine> identification;
-    // Rows 1 to 30 of blocks 1, 2, ... (at most kMaxRelationshipBlocks): blocks[f - 1][r - 1] is
-    // T(f, r).
-    std::vector<std::array<float, 30>> blocks;
-    // The line of relationship 4's parameters (NLD is its first), 0 without that block.
-    long nldLine = 0;
-    // The failure of the read, if any: the blocks before it are still put into T, as TAV reads
-    // them one by one, and the failure is raised then.
-    std::exception_ptr error;
-};
-
-// Reads the plant file at `path`; never throws (a failure is kept in `error`). A missing file, an
-// empty file, one without a "***" line or with a truncated last block is a FatalError naming the
-// file and the line.
-ParsedPlant ParsePlantFile(const std::string& path);
 
 // Puts the plant into the relationship table T and the key values of `e`, then raises the read's
 // failure if it had one (the key values then stay as they were).

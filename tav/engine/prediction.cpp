@@ -1,9 +1,8 @@
 #include "tav/engine/prediction.h"
 
 #include "common/climate_kind.h"
-#include "tav/engine/collect_result.h"
 #include "tav/engine/file_run.h"
-#include "tav/engine/run_steps.h"
+#include "tav/engine/run_driver.h"
 
 namespace tav {
 
@@ -21,25 +20,16 @@ const char* stopText(RunStop stop) {
 
 namespace {
 
-// One prediction without a console or a report: the steps and the results.
-void predict(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
-             const ParsedSoil& soil, const ClimateSource& climate, std::string_view climatePath,
+// One prediction without a screen or a report: the driver's run and its results.
+void predict(EngineState& state, const PredictionFiles& files, const RunInputs& inputs,
              PredictionResult& out) {
-    ChainContext context;
-    setClimateSlots(context, *climateKindInfo(RunClimateKind(files)), "");
-    context.newPeriodHeadings();
-    const StepContext sc{context, nullptr, plant.path, soil.path, climatePath, "PHASE.DAT"};
-    try {
-        const RunEnd end = ComputeRun(state, sc, plant, soil, climate);
-        const std::string plantName = PlantNameOf(files);
-        const std::string soilName = SoilNameOf(files);
-        const std::string climateName = ClimateNameOf(files);
-        CollectResult(state, context, RunNames{plantName, soilName, climateName}, end, out);
-    } catch (...) {
-        EndOfRunReset(state);
-        throw;
-    }
-    EndOfRunReset(state);
+    const int kind = RunClimateKind(files);
+    const std::string plantName = PlantNameOf(files);
+    const std::string soilName = SoilNameOf(files);
+    const std::string climateName = ClimateNameOf(files);
+    Predict(state, SettingsForKind(kind), inputs,
+            RunNames{plantName, soilName, climateName, kind, climateKindInfo(kind)->periodLabel},
+            out);
 }
 
 }  // namespace
@@ -48,7 +38,7 @@ PredictionResult PredictFromFiles(EngineState& state, const PredictionFiles& fil
     PredictionResult out;
     const ParsedPlant plant = ParsePlantFile(files.plantPath);
     const ParsedSoil soil = ParseSoilFile(files.soilPath);
-    predict(state, files, plant, soil, ClimateSource{}, files.climatePath, out);
+    predict(state, files, RunInputs{&plant, &soil, nullptr, files.climatePath}, out);
     return out;
 }
 
@@ -57,14 +47,15 @@ PredictionResult PredictWithClimate(EngineState& state, const PredictionFiles& f
     PredictionResult out;
     const ParsedPlant plant = ParsePlantFile(files.plantPath);
     const ParsedSoil soil = ParseSoilFile(files.soilPath);
-    predict(state, files, plant, soil, ClimateSource{&climate, nullptr}, climate.path, out);
+    ParsedClimate given;
+    given.input = climate;
+    predict(state, files, RunInputs{&plant, &soil, &given}, out);
     return out;
 }
 
 void PredictParsed(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
                    const ParsedSoil& soil, const ParsedClimate& climate, PredictionResult& out) {
-    predict(state, files, plant, soil, ClimateSource{&climate.input, climate.error},
-            climate.input.path, out);
+    predict(state, files, RunInputs{&plant, &soil, &climate}, out);
 }
 
 }  // namespace tav

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/arith.h"
+#include "formats/phase_file.h"
 #include "tav/engine/development_units.h"
 #include "tav/engine/factors.h"
-#include "tav/engine/phase_file.h"
 #include "tav/engine/soil.h"
 
 namespace tav {
@@ -35,7 +35,7 @@ float heatDamageValue(int tmax, int tmin, float heatSwitch) {
 }
 
 void ComputeLrCalendar(EngineState& e, const StepContext& sc) {
-    screenLine(sc, "Creating calendar of LRs x factors");
+    progressLine(sc, "Creating calendar of LRs x factors");
     // Nothing else writes the catalogue, so loading it once is loading it every run.
     if (!e.factorNamesLoaded) LoadFactorNames(e);
     for (int p = 1; p <= 12; ++p) e.L[1][p] = e.soilGlr;
@@ -66,7 +66,7 @@ void ComputeLrCalendar(EngineState& e, const StepContext& sc) {
     } else if (qf == 18) {
         RunDevelopmentQuality(e, sc);
     }
-    screenLine(sc, "Finding period GLRs and determining LGSs and OVLRs");
+    progressLine(sc, "Finding period GLRs and determining LGSs and OVLRs");
 }
 
 void ComputeGlrs(EngineState& e, const StepContext& sc) {
@@ -76,13 +76,12 @@ void ComputeGlrs(EngineState& e, const StepContext& sc) {
         for (int f : kGlrFactors) g = std::max(g, e.L[f][p]);
         e.glr[p] = g;
     }
-    if (sc.context.phaseCount > 0)
-        appendPhaseLine(std::string(sc.phaseFile), phaseLine("GLR ", e.glr));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseLine("GLR ", e.glr));
 }
 
 void ComputeSeasons(EngineState& e, const StepContext& sc) {
     if (e.soilStopFlag) return;
-    const bool averageMonths = sc.context.climateKind == 2;
+    const bool averageMonths = sc.settings.climateKind == 2;
     const double sumdu = e.sumdu;
     for (int s = 1; s <= 12; ++s) {
         int p = s - 1;
@@ -122,16 +121,14 @@ void ComputeSeasons(EngineState& e, const StepContext& sc) {
         e.lgs[s] = lgs;
         e.ovlr[s] = ovlr;
     }
-    if (sc.context.phaseCount > 0)
-        appendPhaseLine(std::string(sc.phaseFile), phaseLine("LGS ", e.lgs));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseLine("LGS ", e.lgs));
 }
 
 void FinishOutcome(EngineState& e, const StepContext& sc) {
     if (e.soilStopFlag) return;
-    screenLine(sc, "Writing final outcome ...................");
+    progressLine(sc, "Writing final outcome ...................");
     if (e.sumdu == 9999) return;
-    if (sc.context.phaseCount > 0)
-        appendPhaseLine(std::string(sc.phaseFile), phaseSumLine(e.sumdu));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseSumLine(e.sumdu));
 }
 
 }  // namespace tav

@@ -15,8 +15,8 @@ float heatDamageValue(int tmax, int tmin, float heatSwitch);
 // (QF 11) may stop the run: soilStopFlag is then 1 and the run ends as a soil stop ("Texture too
 // hard").
 void ComputeLrCalendar(EngineState& e, const StepContext& sc);
-// The three steps below do nothing once soilStopFlag is set. In a phase sequence they append the
-// GLR, LGS and SUM lines.
+// The three steps below do nothing once soilStopFlag is set. In a phase sequence they keep the
+// GLR, LGS and SUM lines (EngineState::phaseLines).
 void ComputeGlrs(EngineState& e, const StepContext& sc);
 // Not called when SUMDU is 9999.
 void ComputeSeasons(EngineState& e, const StepContext& sc);

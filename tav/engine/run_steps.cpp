@@ -1,6 +1,5 @@
 #include "tav/engine/run_steps.h"
 
-#include "common/number_format.h"
 #include "tav/engine/climate_page.h"
 #include "tav/engine/prediction_page.h"
 
@@ -8,6 +7,8 @@ namespace tav {
 
 RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
                   const ParsedSoil& soil, const ClimateSource& climate) {
+    e.periodLabelsRead = false;
+    e.phaseLines.clear();
     ApplyPlant(e, plant);
     ApplySoil(e, soil, sc);
     const SoilOutcome rated = ComputeSoilRatings(e, sc);
@@ -16,9 +17,9 @@ RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plan
 
     if (climate.error) std::rethrow_exception(climate.error);
     if (climate.input)
-        ApplyClimateInput(e, sc.context, *climate.input);
+        ApplyClimateInput(e, *climate.input);
     else
-        ApplyClimateInput(e, sc.context, LoadClimateInput(std::string(sc.climatePath)));
+        ApplyClimateInput(e, LoadClimateInput(std::string(sc.climatePath)));
     ComputeClimatePage(e, sc);
     ComputeLrCalendar(e, sc);
     // A soil quality pass found the texture too hard for roots.
@@ -33,19 +34,6 @@ void EndOfRunReset(EngineState& e) {
     e.qf = 0;
     e.climatePassFlag = false;
     e.soilPassFlag = false;
-}
-
-}  // namespace tav
-
-namespace tav {
-
-StepContext RunContext::steps() {
-    std::string soil = soilPath.empty() ? "SOILS/" + soilName : soilPath;
-    std::string climate =
-        climatePath.empty() ? climateFilePath(context, trimRight(climateName)) : climatePath;
-    if (soil != resolvedSoil) resolvedSoil = std::move(soil);
-    if (climate != resolvedClimate) resolvedClimate = std::move(climate);
-    return StepContext{context, &screen, plantPath, resolvedSoil, resolvedClimate, phaseFile};
 }
 
 }  // namespace tav

@@ -10,7 +10,8 @@
 
 namespace tav {
 
-// How a run's steps ended.
+// How a run ended, as the run driver gives it (a PredictionResult carries it as its stop and
+// stopStage).
 enum class RunEnd {
     Complete,        // through to the outcome (or a perennial's notice)
     NoSoilHorizons,  // stopped by the soil ratings
@@ -27,7 +28,8 @@ struct ClimateSource {
 
 // Every step of the prediction in TAV's order, computing into `e`: the plant, the soil and its
 // ratings, the climate, the climate page, the LR calendar, the GLRs and the seasons. Each file's
-// failure is raised where TAV reads that file, after what the files before it changed.
+// failure is raised where TAV reads that file, after what the files before it changed. What the
+// run gives its caller to keep (period labels, phase lines) is set afresh in `e`.
 RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
                   const ParsedSoil& soil, const ClimateSource& climate);
 

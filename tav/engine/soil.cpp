@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/arith.h"
 #include "common/errors.h"
-#include "common/files.h"
 #include "common/number_format.h"
 #include "tav/engine/factors.h"
 
@@ -18,10 +18,6 @@ namespace {
 constexpr float kSlopeToRadians = kf(3.142 / 180.0);
 
 constexpr const char* kTextureError = "Error in texture LR routine : value apparently < x";
-
-bool startsWith(const std::string& s, const char* prefix) {
-    return midText(s, 1, std::char_traits<char>::length(prefix)) == prefix;
-}
 
 // The rating of one horizon's texture class read from relationship g by class, without
 // interpolation. A class of 0 gives no rating (nullopt); a class below a breakpoint it does not
@@ -35,7 +31,7 @@ std::optional<float> textureRating(const EngineState& e, const StepContext& sc, 
         if (xk == 999) return t[k + 9];
         if (cls == xk) return t[k + 10];
         if (cls > xk) continue;
-        screenLine(sc, kTextureError);
+        progressLine(sc, kTextureError);
         const std::string soil(sc.soilPath);
         const std::string cause = "texture class " + trimRight(numberText(cls)).substr(1) +
                                   " of soil file " + soil + " matches no breakpoint of " +
@@ -55,12 +51,7 @@ int16_t horizonLr(const std::optional<float>& rating) {
 
 void earlyStop(EngineState& e, const StepContext& sc, SoilOutcome stop) {
     e.soilStopFlag = 1;
-    if (!sc.screen) return;
-    Console& screen = *sc.screen;
-    screen.endLine();
-    screen.tab(10).print(soilStopMessage(stop)).endLine();
-    for (int i = 0; i < 3; ++i) screen.beep();
-    screen.pause(3);
+    if (sc.observer) sc.observer->soilStop(stop);
 }
 
 // Texture steps 1 to 8 with relationship g and rooting limit rd: the texture LR, RA and RB, or an
@@ -105,46 +96,11 @@ SoilOutcome rateTexture(EngineState& e, const StepContext& sc, int g, float rd, 
     return SoilOutcome::Continue;
 }
 
-void readSoil(ParsedSoil& soil) {
-    LineFile file(soil.path);
-    for (int i = 0; i < 10; ++i) {
-        const std::string& line = file.readLine();
-        if (startsWith(line, " 1.")) {
-            soil.siteName = midText(line, 15);
-            break;
-        }
-    }
-    for (int i = 0; i < 20; ++i) {
-        if (startsWith(file.readLine(), "***")) break;
-    }
-    while (!file.atEnd()) {
-        const std::string& line = file.readLine();
-        if (line.find(':') == std::string::npos) continue;
-        const double item = readNumber(midText(line, 5, 2));
-        // Item numbers outside the site value table are ignored.
-        if (!(item > -0.5 && item < 50.5)) continue;
-        const int i = toInt16(item);
-        soil.items.emplace_back(i, keep(readNumber(midText(line, 60, 5))));
-        if (i == 10) soil.slopeLine = static_cast<long>(file.lineNumber());
-    }
-}
-
 }  // namespace
 
 const char* soilStopMessage(SoilOutcome stop) {
     return stop == SoilOutcome::NoSoilHorizons ? "No soil horizons. Ceasing here."
                                                : "Texture too hard for root entry.  Ceasing here.";
-}
-
-ParsedSoil ParseSoilFile(const std::string& path) {
-    ParsedSoil soil;
-    soil.path = path;
-    try {
-        readSoil(soil);
-    } catch (...) {
-        soil.error = std::current_exception();
-    }
-    return soil;
 }
 
 void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc) {
@@ -180,7 +136,7 @@ void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc) {
     e.DIv = static_cast<float>(intUp(e.S[33] / c));
     e.S[4] = static_cast<float>(intUp(static_cast<double>(e.depthOverC) * 100 / e.nld));
 
-    screenLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
+    progressLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
 }
 
 SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc) {
@@ -217,15 +173,6 @@ SoilOutcome ComputeSoilQuality(EngineState& e, const StepContext& sc, int qf) {
     }
     for (int p = 1; p <= 12; ++p) e.L[23][p] = e.soilLr[23];
     return SoilOutcome::Continue;
-}
-
-}  // namespace tav
-
-namespace tav {
-
-void ReadSoilFile(EngineState& e, RunContext& run) {
-    const StepContext sc = run.steps();
-    ApplySoil(e, ParseSoilFile(std::string(sc.soilPath)), sc);
 }
 
 }  // namespace tav

@@ -159,17 +159,13 @@ void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
 
 void RunWaterBalance(EngineState& e, const StepContext& sc) {
     try {
-        ComputeWaterBalance(e, sc.context.climateKind == 2, runDaysPerPeriod(sc.context));
+        ComputeWaterBalance(e, sc.settings.climateKind == 2, runDaysPerPeriod(sc.settings));
     } catch (const FatalError& err) {
         const std::string soil(sc.soilPath);
         const std::string plant(sc.plantPath);
         throw FatalError(std::string(err.what()) + " (plant " + plant + ", soil " + soil + ")",
                          soil, 0, std::string(err.what()) + " (plant " + plant + ")");
     }
-}
-
-void RunWaterBalance(EngineState& e, RunContext& run) {
-    RunWaterBalance(e, run.steps());
 }
 
 }  // namespace tav

@@ -6,7 +6,6 @@
 namespace tav {
 
 void RunWaterBalance(EngineState& e, const StepContext& sc);
-void RunWaterBalance(EngineState& e, RunContext& run);
 
 // --- The computation, without the run's context ----------------------------------------------
 

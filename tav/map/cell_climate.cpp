@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "climate/climate_file.h"
-#include "climate/day_length.h"
 #include "common/arith.h"
 #include "common/climate_kind.h"
 #include "common/number_format.h"
+#include "formats/climate_file.h"
+#include "formats/day_length.h"
 #include "tav/map/manifest.h"
 
 namespace tav::map {

@@ -3,8 +3,8 @@
 #include "common/files.h"
 #include "common/number_format.h"
 #include "common/text_out.h"
+#include "formats/run_list.h"
 #include "tav/shell/report_file.h"
-#include "tav/shell/run_list_file.h"
 #include "tav/shell/user_name.h"
 
 namespace tav {

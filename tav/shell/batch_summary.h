@@ -8,7 +8,6 @@
 
 namespace tav {
 
-inline constexpr const char* kRunListFile = "MULTFILE.TMP";
 inline constexpr const char* kRequestFile = "REQUEST.TMP";
 
 // Asks for the user's name, writes REQUEST.TMP from the run list and copies it to the printer or,

@@ -4,19 +4,20 @@
 
 namespace tav {
 
-void CopyReport(EngineState& e, const std::string& reportPath, TextOut& dest,
+void CopyReport(ReportPages& pages, const std::string& reportPath, TextOut& dest,
                 const CopyFilter& filter) {
     LineFile report(reportPath);
-    CopyReportLines(e, report, dest, filter);
+    CopyReportLines(pages, report, dest, filter);
 }
 
-void CopyReport(EngineState& e, const ReportFile& report, TextOut& dest, const CopyFilter& filter) {
+void CopyReport(ReportPages& pages, const ReportFile& report, TextOut& dest,
+                const CopyFilter& filter) {
     if (!report.inMemory()) {
-        CopyReport(e, report.workPath(), dest, filter);
+        CopyReport(pages, report.workPath(), dest, filter);
         return;
     }
     LineFile lines = LineFile::fromText(report.workPath(), report.text());
-    CopyReportLines(e, lines, dest, filter);
+    CopyReportLines(pages, lines, dest, filter);
 }
 
 void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
@@ -41,11 +42,11 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
         if (toBatchFile) {
             // The run's result and its page break reach the batch output file in one step.
             appendAtomically(c.permanentOutputFile, [&](TextOut& out) {
-                CopyReport(st.engine, report, out, filter);
+                CopyReport(st.pages, report, out, filter);
                 if (formFeed) out.formFeedLine();
             });
         } else {
-            CopyReport(st.engine, report, st.printer, filter);
+            CopyReport(st.pages, report, st.printer, filter);
         }
         screen.endLine();
     }

@@ -14,10 +14,11 @@
 namespace tav {
 
 // Copies the report file at `reportPath` to `dest`, line by line, as the filter lets through.
-void CopyReport(EngineState& e, const std::string& reportPath, TextOut& dest,
+void CopyReport(ReportPages& pages, const std::string& reportPath, TextOut& dest,
                 const CopyFilter& filter);
 // The same for the run's report, from memory or from its work file.
-void CopyReport(EngineState& e, const ReportFile& report, TextOut& dest, const CopyFilter& filter);
+void CopyReport(ReportPages& pages, const ReportFile& report, TextOut& dest,
+                const CopyFilter& filter);
 
 // Ends the run whose report is `report`. A run that stopped early for a soil reason has no
 // warning block. Returns to the caller: the options screen (standalone) or the next run.

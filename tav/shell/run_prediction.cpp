@@ -4,8 +4,9 @@
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
-#include "tav/engine/run_steps.h"
+#include "tav/engine/run_driver.h"
 #include "tav/render/text/run_report.h"
+#include "tav/shell/console_observer.h"
 #include "tav/shell/end_of_run.h"
 #include "tav/shell/report_file.h"
 
@@ -54,7 +55,8 @@ void RunPrediction(TavState& st) {
         screen.print("    Making the prediction ..............").endLine();
         screen.endLine();
     }
-    RunContext run{c,           report.out(),  screen, plantFilePath(st), st.plantName,
+    ConsoleObserver observer(screen);
+    RunContext run{c,           report.out(),  &observer, plantFilePath(st), st.plantName,
                    st.soilName, st.climateName};
 
     if (c.reportMode == "START") {
@@ -63,18 +65,32 @@ void RunPrediction(TavState& st) {
                           st.plantName);
     }
     const StepContext steps = run.steps();
-    RunEnd end;
+    // A standalone run reads its files afresh (they may have changed while TAV waited at its
+    // menu), its climate file when the run reaches it; a batch reads each file once.
+    std::optional<ParsedPlant> freshPlant;
+    std::optional<ParsedSoil> freshSoil;
+    RunInputs inputs;
     if (st.standalone()) {
-        const ParsedPlant plant = ParsePlantFile(run.plantPath);
-        end = ComputeRun(e, steps, plant, ParseSoilFile(std::string(steps.soilPath)), {});
-        WriteRunReport(e, run, plant, end);
+        freshPlant.emplace(ParsePlantFile(run.plantPath));
+        freshSoil.emplace(ParseSoilFile(std::string(steps.soilPath)));
+        inputs = RunInputs{&*freshPlant, &*freshSoil, nullptr, steps.climatePath};
     } else {
-        const ParsedPlant& plant = st.inputs.plant(run.plantPath);
-        const ParsedSoil& soil = st.inputs.soil(std::string(steps.soilPath));
-        const ParsedClimate& climate = st.inputs.climate(std::string(steps.climatePath));
-        end = ComputeRun(e, steps, plant, soil, ClimateSource{&climate.input, climate.error});
-        WriteRunReport(e, run, plant, end);
+        inputs =
+            RunInputs{&st.inputs.plant(run.plantPath), &st.inputs.soil(std::string(steps.soilPath)),
+                      &st.inputs.climate(std::string(steps.climatePath))};
     }
+    RunEnd end;
+    try {
+        end = DriveRun(e, steps.settings, inputs, &observer);
+    } catch (...) {
+        // What the run found before it failed stays, as the steps left it.
+        KeepPeriodHeadings(c, e);
+        WritePhaseLines(run, e);
+        throw;
+    }
+    KeepPeriodHeadings(c, e);
+    WritePhaseLines(run, e);
+    WriteRunReport(e, run, *inputs.plant, end);
     switch (end) {
         case RunEnd::Complete:
             break;

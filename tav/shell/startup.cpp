@@ -3,11 +3,11 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/run_list.h"
 #include "tav/engine/factors.h"
 #include "tav/shell/batch_summary.h"
 #include "tav/shell/dialogue.h"
 #include "tav/shell/report_notice.h"
-#include "tav/shell/run_list_file.h"
 #include "tav/shell/run_prediction.h"
 
 namespace tav {
@@ -15,8 +15,8 @@ namespace tav {
 namespace {
 
 RunListEntry runListEntry(const std::string& line) {
-    return {trimRight(midText(line, 1, 12)), trimRight(midText(line, 15, 12)),
-            trimRight(midText(line, 29, 12))};
+    return {std::string(RunListField(line, 0)), std::string(RunListField(line, 1)),
+            std::string(RunListField(line, 2))};
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void RunTav(Console& screen, ChainContext& context) {
     if (context.phaseCount <= 0) context.newPeriodHeadings();
     context.phaseReturn = context.phaseCount > 0 ? 1 : 0;
     st.engine.qf = 0;
-    st.engine.lastLinesCount = 0;
+    st.pages = ReportPages{};
     LoadFactorNames(st.engine);
 
     if (st.standalone()) RunStandalone(st);

@@ -11,9 +11,10 @@
 #include "common/file_lock.h"
 #include "common/printer.h"
 #include "common/text_out.h"
+#include "formats/run_list.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
-#include "tav/shell/run_list_file.h"
+#include "tav/render/text/report_copy.h"
 
 namespace tav {
 
@@ -34,6 +35,8 @@ struct TavState {
     Console& screen;
     Clock& clock;
     EngineState engine;
+    // The page counter of the last-lines extracts in the batch output file.
+    ReportPages pages;
     // The data files of a batch or a phase sequence, each read once (a standalone run reads its
     // files afresh: they may have changed while TAV waited at its menu).
     InputCache inputs;

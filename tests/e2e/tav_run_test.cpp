@@ -248,5 +248,41 @@ TEST(TavRun, AStopInTheSoilQualityPassOfAPhaseGoesToTheMainMenu) {
     EXPECT_EQ(s.read("LPT1.PRN"), s.read("REQUEST.TMP") + "         Soil too hard\r\n\f\r\n");
 }
 
+// A phase that stops or fails after its development units leaves in PHASE.DAT the lines it made
+// before (its DU line), and nothing after them.
+TEST(TavRun, APhaseThatEndsPartWayLeavesThePhaseLinesItMade) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* said;  // on the screen or in the error
+    };
+    const Case cases[] = {
+        {"HARDQ.PHS", 0, "(5) Exit"},                           // the soil quality pass stops it
+        {"HUGEPET.PHS", 1, "too large for the water balance"},  // its water balance fails
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scratch s({kFixture});
+        writeHardQualityPlant(s, "PLANTS/PHASIC/TEMPDAY/HARDQ.PHS");
+        std::string plant = s.read("PLANTS/PHASIC/TEMPDAY/WHEAT1.PHS");
+        const std::string petcf =
+            "Reln 19\r\n       0       4       7       9\r\n"
+            "       0      20      40      60     999\r\n     1.1\r\n";
+        ASSERT_NE(plant.find(petcf), std::string::npos);
+        plant.replace(plant.find(petcf) + petcf.size() - 10, 8, "   3E+38");
+        s.write("PLANTS/PHASIC/TEMPDAY/HUGEPET.PHS", plant);
+        writeRunList(s, {runLine(k.name, "LOAM.SOL", "SITE1.CML")});
+        ChainContext c = monthlyContext();
+        c.phaseCount = 1;
+        c.reportMode = "FULL";
+        Result r = start(s, c, {"", "Kim", "5"});
+        EXPECT_EQ(r.status, k.status) << r.err;
+        EXPECT_NE((r.out + r.err).find(k.said), std::string::npos) << r.out << r.err;
+        const std::string phase = s.read("PHASE.DAT");
+        EXPECT_EQ(phase.rfind("DU ", 0), 0u) << phase;
+        EXPECT_EQ(count(phase, "\r\n"), 1u) << phase;
+    }
+}
+
 }  // namespace
 }  // namespace tav::e2e

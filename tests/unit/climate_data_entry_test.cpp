@@ -6,9 +6,9 @@
 
 #include "climate/climate_file.h"
 #include "climate/data_entry.h"
-#include "climate/day_length.h"
 #include "common/arith.h"
 #include "common/number_format.h"
+#include "formats/day_length.h"
 #include "tests/support/test_console.h"
 
 namespace tav {

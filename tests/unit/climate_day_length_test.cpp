@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "climate/day_length.h"
+#include "formats/day_length.h"
 
 namespace tav {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "climate/climate_dialogue.h"
-#include "climate/day_length.h"
 #include "common/files.h"
+#include "formats/day_length.h"
 
 namespace tav {
 namespace {

@@ -15,7 +15,8 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/engine/factors.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
+#include "tav/shell/console_observer.h"
 #include "tests/support/test_console.h"
 #include "tests/unit/scratch_folder.h"
 
@@ -73,7 +74,7 @@ class ClimatePage : public ScratchFolder {
 
     void useKind(int kind) { setClimateSlots(context, *climateKindInfo(kind), ""); }
     RunContext run(const std::string& climateName) {
-        return RunContext{context,    report,     console.screen, "PLANTS/GENERAL/TEST.PLT",
+        return RunContext{context,    report,     &observer,  "PLANTS/GENERAL/TEST.PLT",
                           "TEST.PLT", "TEST.SOL", climateName};
     }
     // Writes a climate file of the current kind from its lines (CR LF ends).
@@ -85,6 +86,7 @@ class ClimatePage : public ScratchFolder {
     ChainContext context;
     StringOut report;
     testing::TestConsole console;
+    ConsoleObserver observer{console.screen};
     EngineState e;
 
   private:

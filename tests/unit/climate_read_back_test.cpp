@@ -7,11 +7,11 @@
 
 #include "climate/climate_dialogue.h"
 #include "climate/climate_file.h"
-#include "climate/day_length.h"
 #include "common/arith.h"
 #include "common/number_format.h"
+#include "formats/day_length.h"
 #include "tav/engine/climate_page.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 #include "tests/unit/engine_run_fixture.h"
 
 namespace tav {

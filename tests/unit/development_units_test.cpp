@@ -9,7 +9,9 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
-#include "tav/render/text/step_reports.h"
+#include "tav/render/text/run_context.h"
+#include "tests/support/step_reports.h"
+#include "tav/shell/console_observer.h"
 #include "tests/support/test_console.h"
 
 namespace tav {
@@ -148,15 +150,19 @@ TEST(DevelopmentUnits, PhaseFileLine) {
     StringOut report;
     ChainContext context;
     context.daysPerPeriod = 30;
-    RunContext run{context, report, console.screen, "", "", "", "", phase};
+    ConsoleObserver observer(console.screen);
+    RunContext run{context, report, &observer, "", "", "", "", phase};
 
+    // The steps keep the phase lines; the console program appends them to its phase file.
     EngineState e = steadyState(20, 20, 0.4f);
-    RunDevelopmentUnits(e, run);
+    RunDevelopmentUnits(e, run.steps());
+    WritePhaseLines(run, e);
     EXPECT_FALSE(fileExists(phase));
 
     context.phaseCount = 2;
-    RunDevelopmentUnits(e, run);
-    RunDevelopmentQuality(e, run);  // adds nothing
+    RunDevelopmentUnits(e, run.steps());
+    RunDevelopmentQuality(e, run.steps());  // adds nothing
+    WritePhaseLines(run, e);
     std::string du = "DU ";
     for (int p = 1; p <= 12; ++p) du += " 120";
     EXPECT_EQ(readAllLines(phase), std::vector<std::string>{du});

@@ -16,11 +16,15 @@
 #include "common/text_out.h"
 #include "tav/engine/engine.h"
 #include "tav/engine/factors.h"
+#include "tav/render/text/report_copy.h"
+#include "tav/render/text/run_context.h"
+#include "tav/shell/console_observer.h"
 
 namespace tav::testing {
 
 struct EngineRun {
     EngineState e;
+    ReportPages pages;  // the extracts' page counter of the batch output file
     ChainContext context;
     StringOut report{"\n"};
     ScriptInput input{{}};
@@ -31,7 +35,8 @@ struct EngineRun {
     std::unique_ptr<std::FILE, FileCloser> screenFileOwner{std::tmpfile()};
     std::FILE* screenFile = screenFileOwner.get();
     Console screen{input, screenFile, false, systemClock()};
-    RunContext run{context,    report,     screen,    "PLANTS/GENERAL/TEST.PLT",
+    ConsoleObserver observer{screen};
+    RunContext run{context,    report,     &observer, "PLANTS/GENERAL/TEST.PLT",
                    "TEST.PLT", "TEST.SOL", "TEST.CML"};
 
     EngineRun() { LoadFactorNames(e); }

@@ -8,7 +8,7 @@
 #include "engine_run_fixture.h"
 #include "tav/render/text/prediction_section.h"
 #include "tav/render/text/report_copy.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 namespace tav {
 namespace {

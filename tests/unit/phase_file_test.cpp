@@ -1,4 +1,4 @@
-#include "tav/engine/phase_file.h"
+#include "formats/phase_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "phasetav/phase_reader.h"
+#include "formats/phase_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "tav/engine/phase_file.h"
+#include "formats/phase_file.h"
+#include "tav/engine/engine_state.h"
 
 namespace tav {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/errors.h"
 #include "common/text_out.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 namespace tav {
 namespace {

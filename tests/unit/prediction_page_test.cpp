@@ -12,7 +12,7 @@
 #include "engine_run_fixture.h"
 #include "tav/render/text/prediction_section.h"
 #include "tav/render/text/report_copy.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 namespace tav {
 namespace {
@@ -83,6 +83,9 @@ void wholePage(EngineRun& t) {
     FindGlrs(t.e, t.run);
     if (t.e.sumdu != 9999) FindSeasons(t.e, t.run);
     PrintOutcome(t.e, t.run);
+    // The console program appends the run's phase lines to its phase file.
+    WritePhaseLines(t.run, t.e);
+    t.e.phaseLines.clear();
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -361,7 +364,7 @@ std::string extractOf(EngineRun& t, const ScratchDir& dir, bool toBatchFile, boo
     while (!report.atEnd() && report.readLine().rfind("THE PREDI", 0) != 0) {
     }
     StringOut dest;
-    ExtractLastLines(t.e, report, dest, toBatchFile, lastRun);
+    ExtractLastLines(t.pages, report, dest, toBatchFile, lastRun);
     return dest.text();
 }
 
@@ -417,13 +420,13 @@ TEST(ExtractLastLines, RulesAndPageBreaks) {
     // Every third extract ends with a form feed.
     const std::string third = extractOf(t, dir, true, false);
     EXPECT_NE(third.find(std::string(113, '=') + "\n\f\n"), std::string::npos);
-    EXPECT_EQ(t.e.lastLinesCount, 0);
+    EXPECT_EQ(t.pages.lastLinesCount, 0);
     const std::string fourth = extractOf(t, dir, true, false);
     EXPECT_EQ(fourth.find("\f"), std::string::npos);
     // The last run-list entry ends with a form feed and leaves the count alone.
     const std::string last = extractOf(t, dir, false, true);
     EXPECT_NE(last.find(std::string(108, '=') + "\n\f\n"), std::string::npos);
-    EXPECT_EQ(t.e.lastLinesCount, 1);
+    EXPECT_EQ(t.pages.lastLinesCount, 1);
 }
 
 TEST(ExtractLastLines, ShortReportStopsAtItsEnd) {
@@ -431,9 +434,9 @@ TEST(ExtractLastLines, ShortReportStopsAtItsEnd) {
     dir.write("TAV.OUT", "THE PREDICTION \r\n\r\n   PLANT file: A\r\n");
     LineFile report("TAV.OUT");
     report.readLine();
-    EngineState e;
+    ReportPages pages;
     StringOut dest;
-    ExtractLastLines(e, report, dest, true, false);
+    ExtractLastLines(pages, report, dest, true, false);
     EXPECT_EQ(dest.text(), "\n  PLANT file: A\n" + std::string(113, '=') + "\n");
 }
 

@@ -14,9 +14,9 @@
 
 #include "common/arith.h"
 #include "common/errors.h"
+#include "tav/cli/text_run.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/factors.h"
-#include "tav/render/text/text_report.h"
 #include "tests/unit/engine_run_fixture.h"
 
 namespace tav {
@@ -113,7 +113,7 @@ TEST(TextReport, StandaloneReportsAreTheReportFilesTavKeeps) {
     };
     SampleDir dir;
     for (const Case& c : cases) {
-        EngineState e = freshState();
+        RunState e{freshState(), {}};
         EXPECT_EQ(TextReport(e, files(c.plant, c.soil, c.climate), standaloneFirstRun()),
                   goldenBytes(c.golden))
             << c.golden;
@@ -125,7 +125,7 @@ TEST(TextReport, ModesFullThenSoilOnTheTavFixture) {
     ScratchDir dir;
     fs::copy(fs::path(TAV_SOURCE_DIR) / "tests/fixtures/tav", fs::current_path(),
              fs::copy_options::recursive);
-    EngineState e = freshState();
+    RunState e{freshState(), {}};
     const PredictionFiles run = files("WHEAT.PLT", "LOAM.SOL", "SITE1.CML");
     EXPECT_EQ(TextReport(e, run, standaloneFirstRun()), goldenBytes("tav/report_full.txt"));
     TextReportOptions soil;
@@ -135,7 +135,7 @@ TEST(TextReport, ModesFullThenSoilOnTheTavFixture) {
 
 // The batch output file of a batch is its summary page followed by what each run adds.
 std::string batchPieces(const std::vector<PredictionFiles>& runs, const std::string& mode) {
-    EngineState e = freshState();
+    RunState e{freshState(), {}};
     std::string out;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         TextReportOptions o;
@@ -173,7 +173,7 @@ TEST(TextReport, BatchPiecesAreWhatTavAddsToTheBatchOutputFile) {
 
 TEST(TextReport, LastLinesAloneIsOneExtractEndingItsPage) {
     SampleDir dir;
-    EngineState e = freshState();
+    RunState e{freshState(), {}};
     TextReportOptions o;
     o.mode = "LASTLINES";
     const std::string text = TextReport(e, files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), o);
@@ -208,7 +208,7 @@ TEST(PredictFromFiles, ResultsAreTheNumbersOfTheReport) {
                                     files("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CMV"),
                                     files("SOYBEAN.PLT", "FERRAL.SOL", "KUALALUM.CML")};
     for (const PredictionFiles& run : runs) {
-        EngineState forText = freshState();
+        RunState forText{freshState(), {}};
         const std::string report = TextReport(forText, run, standaloneFirstRun());
         EngineState e = freshState();
         const PredictionResult r = PredictFromFiles(e, run);
@@ -383,7 +383,7 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome runOne(EngineState& e, const PredictionFiles& run) {
+Outcome runOne(RunState& e, const PredictionFiles& run) {
     Outcome o;
     TextReportOptions opt;
     opt.header = false;
@@ -401,14 +401,14 @@ TEST(CarryOver, ReplayingTheEarlierRunsGivesEachRunWhatTheWholeListGivesIt) {
     SampleDir dir;
     writeCarryOverFiles();
     const std::vector<PredictionFiles> list = carryOverRunList();
-    EngineState sequential = freshState();
+    RunState sequential{freshState(), {}};
     std::vector<Outcome> inOrder;
     for (const PredictionFiles& run : list) inOrder.push_back(runOne(sequential, run));
 
     bool carried = false;
     for (std::size_t k = 0; k < list.size(); ++k) {
-        EngineState worker = freshState();
-        for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(worker, list[i]);
+        RunState worker{freshState(), {}};
+        for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(worker.engine, list[i]);
         const Outcome replayed = runOne(worker, list[k]);
         EXPECT_EQ(replayed, inOrder[k]) << "run " << k + 1;
         if (inOrder[k].result) {
@@ -417,7 +417,7 @@ TEST(CarryOver, ReplayingTheEarlierRunsGivesEachRunWhatTheWholeListGivesIt) {
             for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(again, list[i]);
             EXPECT_EQ(PredictFromFiles(again, list[k]), *inOrder[k].result) << "run " << k + 1;
         }
-        EngineState fresh = freshState();
+        RunState fresh{freshState(), {}};
         if (!(runOne(fresh, list[k]) == inOrder[k])) carried = true;
     }
     // The list does depend on its order: some runs differ when made alone.
@@ -440,7 +440,7 @@ TEST(CarryOver, ReplayWithExtractsGivesTheLastLinesPiecesOfTheWholeList) {
     std::vector<PredictionFiles> list = carryOverRunList();
     const std::vector<PredictionFiles> more = carryOverRunList();
     list.insert(list.end(), more.begin(), more.end());
-    auto piece = [&](EngineState& e, std::size_t k) {
+    auto piece = [&](RunState& e, std::size_t k) {
         TextReportOptions o;
         o.mode = "LASTLINES";
         o.lastRun = k + 1 == list.size();
@@ -450,12 +450,15 @@ TEST(CarryOver, ReplayWithExtractsGivesTheLastLinesPiecesOfTheWholeList) {
             return std::string("error: ") + err.what();
         }
     };
-    EngineState sequential = freshState();
+    RunState sequential{freshState(), {}};
     std::vector<std::string> inOrder;
     for (std::size_t k = 0; k < list.size(); ++k) inOrder.push_back(piece(sequential, k));
     for (std::size_t k = 0; k < list.size(); ++k) {
-        EngineState worker = freshState();
-        for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(worker, list[i], Replay::WithExtracts);
+        RunState worker{freshState(), {}};
+        // The replay tells which runs have an extract; their count makes the page breaks.
+        for (std::size_t i = 0; i < k; ++i)
+            if (ReplayCarryOver(worker.engine, list[i], Replay::WithExtracts))
+                worker.pages.countExtract();
         EXPECT_EQ(piece(worker, k), inOrder[k]) << "run " << k + 1;
     }
 }

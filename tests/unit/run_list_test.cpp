@@ -1,4 +1,4 @@
-#include "multitav/run_list.h"
+#include "formats/run_list.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,36 @@ TEST(RunListLine, NamesStandInTheZonesAtColumns1_15And29) {
         EXPECT_EQ(line, c.line) << c.plant;
         EXPECT_LE(line.size(), 40u + 2u);
     }
+}
+
+// The one reader of the columns, as TAV's batch and the command line take a line's names.
+TEST(RunListLine, FieldsAreReadBackFromTheirColumns) {
+    struct Case {
+        std::string line;
+        std::string plant, soil, climate;
+    };
+    const std::vector<Case> cases = {
+        // What the writer makes reads back as the names, their blanks after them dropped.
+        {lineOf("MAIZE.PLT   ", "CLAYLOAM.SOL", "HARARE.CMV  "), "MAIZE.PLT", "CLAYLOAM.SOL",
+         "HARARE.CMV"},
+        {"ABCDEFGHIJKL  S             C", "ABCDEFGHIJKL", "S", "C"},
+        // A line that ends early leaves the later fields empty; blanks before a name stay.
+        {"OATS.PLT      SILT", "OATS.PLT", "SILT", ""},
+        {"  P", "  P", "", ""},
+        {"", "", "", ""},
+        // Only 12 characters a field: what stands in columns 13-14 or after 40 is no name.
+        {"PLANTNAMEXXXYYSOILNAMEXXXXYYCLIMATENAMEXZZZ", "PLANTNAMEXXX", "SOILNAMEXXXX",
+         "CLIMATENAMEX"},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        EXPECT_EQ(RunListField(line, 0), c.plant) << c.line;
+        EXPECT_EQ(RunListField(line, 1), c.soil) << c.line;
+        EXPECT_EQ(RunListField(line, 2), c.climate) << c.line;
+    }
+    EXPECT_TRUE(isBlankRunLine("    "));
+    EXPECT_FALSE(isBlankRunLine("   x"));
 }
 
 TEST(RunListOrder, PlantsOutermostClimatesInnermost) {

@@ -7,7 +7,7 @@
 
 #include "common/errors.h"
 #include "engine_run_fixture.h"
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 namespace tav {
 namespace {

@@ -51,7 +51,7 @@ const std::vector<std::string> kReport{"   continuation",
                                        "last line"};
 
 std::string copied(const std::string& mode, bool soilStopped) {
-    EngineState e;
+    ReportPages e;
     StringOut dest;
     CopyReport(e, writeReport(mode, kReport), dest, CopyFilter{mode, soilStopped, false, false});
     return dest.text();
@@ -82,7 +82,7 @@ TEST(CopyReport, EachModeLetsThroughItsPartOfTheReport) {
 }
 
 TEST(CopyReport, AReportWithoutItsPageCopiesNothing) {
-    EngineState e;
+    ReportPages e;
     StringOut dest;
     CopyReport(e, writeReport("noclimate", {"   plant", "soil"}), dest,
                CopyFilter{"CLIMATE", false, false, false});
@@ -101,7 +101,7 @@ TEST(CopyReport, LastLinesHandsThePredictionPageToTheExtract) {
 
     std::string expected = "\nPLANT file: A\n\n";
     for (int i = 1; i <= 14; ++i) expected += "kept " + std::to_string(i) + "\n";
-    EngineState e;
+    ReportPages e;
     StringOut printer;
     CopyReport(e, path, printer, CopyFilter{"LASTLINES", false, false, true});
     EXPECT_EQ(printer.text(), expected + "\n" + std::string(108, '=') + "\n\f\n");

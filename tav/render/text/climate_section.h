@@ -2,7 +2,7 @@
 // water balance.
 #pragma once
 
-#include "tav/engine/engine.h"
+#include "tav/render/text/run_context.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 // The prediction page of the report: the LR calendar, the GLRs and the growing seasons.
 #pragma once
 
-#include "tav/engine/engine.h"
+#include "tav/render/text/run_context.h"
 
 namespace tav {
 

@@ -27,7 +27,7 @@ void WriteWarningBlock(const EngineState& e, TextOut& report) {
     if (!listed) report.tab(24).print("No dummy relationships used").endLine();
 }
 
-void ExtractLastLines(EngineState& e, LineFile& report, TextOut& dest, bool toBatchFile,
+void ExtractLastLines(ReportPages& pages, LineFile& report, TextOut& dest, bool toBatchFile,
                       bool lastRun) {
     // A report that ends before the page does gives a shorter extract, never a read past its end.
     for (int i = 0; i < 3 && !report.atEnd(); ++i)
@@ -42,13 +42,13 @@ void ExtractLastLines(EngineState& e, LineFile& report, TextOut& dest, bool toBa
     dest.print(std::string(toBatchFile ? 113 : 108, '=')).endLine();
     if (lastRun) {
         dest.formFeedLine();
-    } else if (++e.lastLinesCount >= 3) {
+    } else if (pages.countExtract()) {
         dest.formFeedLine();
-        e.lastLinesCount = 0;
     }
 }
 
-void CopyReportLines(EngineState& e, LineFile& report, TextOut& dest, const CopyFilter& filter) {
+void CopyReportLines(ReportPages& pages, LineFile& report, TextOut& dest,
+                     const CopyFilter& filter) {
     const std::string& mode = filter.reportMode;
     bool climateReached = false;
     bool predictionReached = false;
@@ -72,7 +72,7 @@ void CopyReportLines(EngineState& e, LineFile& report, TextOut& dest, const Copy
             if (filter.soilStopped) {
                 write = true;
             } else if (startsWith(line, "THE PREDI")) {
-                ExtractLastLines(e, report, dest, filter.toBatchFile, filter.lastRun);
+                ExtractLastLines(pages, report, dest, filter.toBatchFile, filter.lastRun);
                 return;
             }
         }

@@ -1,9 +1,9 @@
 // The report of one run, written from the engine's state once the run's steps are done.
 #pragma once
 
-#include "tav/engine/engine.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/run_steps.h"
+#include "tav/render/text/run_context.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 // The soil section of the report, and the text of a run that the soil stops.
 #pragma once
 
-#include "tav/engine/engine.h"
+#include "tav/render/text/run_context.h"
 
 namespace tav {
 

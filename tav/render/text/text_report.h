@@ -1,11 +1,14 @@
-// The text report of one run made from named files: the bytes of the report file TAV writes for
-// the run, or what a TAV batch adds to its batch output file for it.
+// The text report of one finished run made from named files: the bytes of the report file TAV
+// writes for the run, or what a TAV batch adds to its batch output file for it.
 #pragma once
 
 #include <string>
 
 #include "tav/engine/engine_state.h"
+#include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
+#include "tav/engine/run_steps.h"
+#include "tav/render/text/report_copy.h"
 
 namespace tav {
 
@@ -26,17 +29,15 @@ struct TextReportOptions {
     bool lastRun = true;
 };
 
-// The report of one prediction, with CR LF line ends, exactly as TAV writes it. `state` carries
-// over from run to run as in PredictFromFiles; the extract's page breaks (one after every third
-// extract of a batch) are counted in state.lastLinesCount. `result`, when given, receives the
-// prediction's results. A file that cannot be read or used, or an unknown mode, is a FatalError.
-std::string TextReport(EngineState& state, const PredictionFiles& files,
-                       const TextReportOptions& options, PredictionResult* result = nullptr);
+// A FatalError unless `mode` is one of the five report modes.
+void CheckReportMode(const std::string& mode);
 
-// The same from files read once for many runs; `climate` null reads the climate file of `files`.
-std::string TextReportParsed(EngineState& state, const PredictionFiles& files,
-                             const ParsedPlant& plant, const ParsedSoil& soil,
-                             const ParsedClimate* climate, const TextReportOptions& options,
-                             PredictionResult* result = nullptr);
+// The report of one finished run, with CR LF line ends, exactly as TAV writes it: `state` as
+// the run left it (before FinishRun), `end` how it ended, `plant` the plant file it read, `files`
+// its names and climate kind. The extract's page breaks (one after every third extract of a
+// batch) are counted in `pages`. An unknown mode is a FatalError.
+std::string TextReportOf(const EngineState& state, RunEnd end, const PredictionFiles& files,
+                         const ParsedPlant& plant, const TextReportOptions& options,
+                         ReportPages& pages);
 
 }  // namespace tav

@@ -1,4 +1,4 @@
-#include "climate/day_length.h"
+#include "formats/day_length.h"
 
 #include <cmath>
 

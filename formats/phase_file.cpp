@@ -1,4 +1,4 @@
-#include "tav/engine/phase_file.h"
+#include "formats/phase_file.h"
 
 #include "common/number_format.h"
 #include "common/text_out.h"
@@ -9,13 +9,13 @@ std::string phaseField(float v) {
     return textField4(numberText(v));
 }
 
-std::string phaseLine(const std::string& prefix, const PeriodInts& values) {
+std::string phaseLine(const std::string& prefix, const std::array<int16_t, 13>& values) {
     std::string s = prefix;
     for (int p = 1; p <= 12; ++p) s += textField4(intText(values[p]));
     return s;
 }
 
-std::string phaseLine(const std::string& prefix, const PeriodFloats& values) {
+std::string phaseLine(const std::string& prefix, const std::array<float, 13>& values) {
     std::string s = prefix;
     for (int p = 1; p <= 12; ++p) s += phaseField(values[p]);
     return s;

@@ -1,4 +1,4 @@
-#include "phasetav/phase_reader.h"
+#include "formats/phase_reader.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "tav/engine/plant_file.h"
+#include "formats/plant_file.h"
 
 #include <algorithm>
 #include <string_view>
@@ -104,27 +104,6 @@ ParsedPlant ParsePlantFile(const std::string& path) {
         plant.error = std::current_exception();
     }
     return plant;
-}
-
-void ApplyPlant(EngineState& e, const ParsedPlant& plant) {
-    int f = 0;
-    for (const std::array<float, 30>& block : plant.blocks) {
-        ++f;
-        std::copy(block.begin(), block.end(), e.T[static_cast<std::size_t>(f)].begin() + 1);
-    }
-    if (plant.error) std::rethrow_exception(plant.error);
-
-    // Key values.
-    e.nld = e.T[4][21];
-    // Without a block 4 of its own the plant keeps the earlier NLD, which has no line here.
-    e.nldLine = plant.nldLine;
-    e.potentialRootingDepth = e.T[4][22];
-    e.nominatedHeight = e.T[15][22];
-    e.crdrdep = e.T[20][21];
-    e.optdu = e.T[18][21] == 0 ? 50.0f : e.T[18][21];
-    e.sumdu = e.T[18][23];
-    e.petcf = e.T[19][21];
-    e.qf = e.T[23][27];
 }
 
 }  // namespace tav

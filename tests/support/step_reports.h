@@ -1,12 +1,13 @@
-// The steps of a run one at a time, each computing and then writing its part of the report to
-// run.report, as the steps of TAV's report follow each other. WriteRunReport writes the same text
-// for a whole run at once.
+// For the tests and the fuzz targets: the steps of a run one at a time, each computing and then
+// writing its part of the report to run.report, as the steps of TAV's report follow each other.
+// The programs run the whole run through the run driver and write the report from the finished
+// run (WriteRunReport gives the same text).
 #pragma once
 
 #include <string>
 
 #include "common/text_out.h"
-#include "tav/engine/engine.h"
+#include "tav/render/text/run_context.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "tav/render/text/step_reports.h"
+#include "tests/support/step_reports.h"
 
 #include "tav/engine/climate_page.h"
 #include "tav/engine/factors.h"

@@ -1,4 +1,4 @@
-#include "tav/engine/climate_input.h"
+#include "formats/climate_file.h"
 
 #include "common/arith.h"
 #include "common/errors.h"
@@ -9,13 +9,18 @@ namespace tav {
 
 namespace {
 
+const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
 bool startsWith(const std::string& line, const char* head) {
     return line.rfind(head, 0) == 0;
 }
 
+}  // namespace
+
 // The whole-number items are held as 16-bit integers: a value beyond them would be changed
 // without a word, so the climate is refused.
-void checkWholeNumberItems(const ClimateInput& climate) {
+void CheckWholeNumberItems(const ClimateInput& climate) {
     for (int item : {1, 2, 3, 4, 7, 8, 9, 10, 11}) {
         const auto& values = climate.items[static_cast<std::size_t>(item - 1)];
         for (int p = 1; p <= 12; ++p) {
@@ -31,7 +36,18 @@ void checkWholeNumberItems(const ClimateInput& climate) {
     }
 }
 
-}  // namespace
+std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startPeriod) {
+    std::array<std::string, 12> labels;
+    for (int j = 1; j <= 12; ++j) {
+        int n = startPeriod + j - 1;
+        if (n > kind.periodsPerYear) n -= kind.periodsPerYear;
+        if (kind.periodsPerYear == 12)
+            labels[j - 1] = kMonthNames[(n - 1) % 12];
+        else
+            labels[j - 1] = intText(n);
+    }
+    return labels;
+}
 
 ClimateInput LoadClimateInput(const std::string& path) {
     ClimateInput climate{};
@@ -70,7 +86,7 @@ ClimateInput LoadClimateInput(const std::string& path) {
         for (int p = 1; p <= 12; ++p)
             row[static_cast<std::size_t>(p - 1)] = keep(readNumber(midText(values, 6 * p - 5, 6)));
     }
-    checkWholeNumberItems(climate);
+    CheckWholeNumberItems(climate);
     return climate;
 }
 
@@ -83,28 +99,6 @@ ParsedClimate ParseClimateFile(const std::string& path) {
         climate.error = std::current_exception();
     }
     return climate;
-}
-
-void ApplyClimateInput(EngineState& e, ChainContext& context, const ClimateInput& climate) {
-    e.climateSiteName = climate.siteName;
-    if (!context.hasPeriodHeadings) context.newPeriodHeadings();
-    context.periodHeadings = climate.periodLabels;
-    checkWholeNumberItems(climate);
-    const auto& c = climate.items;
-    for (int p = 1; p <= 12; ++p) {
-        const std::size_t i = static_cast<std::size_t>(p - 1);
-        e.rain[p] = toInt16(c[0][i]);
-        e.evap[p] = toInt16(c[1][i]);
-        e.irrig[p] = toInt16(c[2][i]);
-        e.fl[p] = toInt16(c[3][i]);
-        e.daylength[p] = c[4][i];
-        e.solar[p] = c[5][i];
-        e.tmax[p] = toInt16(c[6][i]);
-        e.tmin[p] = toInt16(c[7][i]);
-        e.tlowest[p] = toInt16(c[8][i]);
-        e.windav[p] = toInt16(c[9][i]);
-        e.windex[p] = toInt16(c[10][i]);
-    }
 }
 
 }  // namespace tav

@@ -1,4 +1,4 @@
-#include "multitav/run_list.h"
+#include "formats/run_list.h"
 
 #include "common/number_format.h"
 
@@ -28,6 +28,16 @@ void ForEachRun(
     for (const std::string& plant : lists.plants)
         for (const std::string& soil : lists.soils)
             for (const std::string& climate : lists.climates) each(plant, soil, climate);
+}
+
+bool isBlankRunLine(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool RunListFile::nextRun(std::string& line) {
+    while (lines_.next(line))
+        if (!isBlankRunLine(line)) return true;
+    return false;
 }
 
 }  // namespace tav

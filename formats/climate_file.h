@@ -1,0 +1,51 @@
+// A climate file as TAV reads it, held as values so that one file can serve many runs, and the
+// labels of its periods.
+#pragma once
+
+#include <array>
+#include <exception>
+#include <string>
+
+#include "common/climate_kind.h"
+
+namespace tav {
+
+template <typename T>
+using Periods = std::array<T, 12>;
+
+// The climate items of one file, as TAV takes them from it (items 1 to 11 of the climate file:
+// rain, evap, irrig, flood, daylength, solar, tmax, tmin, tlow, wind, wind_max).
+struct ClimateInput {
+    std::string siteName;                  // the text after the site line's colon
+    Periods<std::string> periodLabels;     // the 5-character names of the periods
+    std::array<Periods<float>, 11> items;  // items[i - 1][p - 1] is item i of period p, as read
+    // Where the values came from, for error reports: the file as opened ("" for values made by a
+    // program) and the line of each item's values (0 when not read from a file).
+    std::string path;
+    std::array<long, 11> itemLines{};
+};
+
+// Reads a climate file: the site line before "***", the period names on the third line after it,
+// and the values line after each "CLIM" line. A file that ends before "***", or a whole-number
+// item (1 to 4, 7 to 11) with a value beyond the 16-bit range, is a FatalError naming the file and
+// the line.
+ClimateInput LoadClimateInput(const std::string& path);
+
+// A climate file as read for many runs: its values, or the failure to read it (raised when a
+// run comes to its climate).
+struct ParsedClimate {
+    ClimateInput input;
+    std::exception_ptr error;
+};
+ParsedClimate ParseClimateFile(const std::string& path);
+
+// The labels of the twelve columns of a file of the kind starting at `startPeriod`: month names
+// rotated to the starting month, or the period or week numbers in free format, wrapping round
+// the year.
+std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startPeriod);
+
+// Refuses, as the reader does, a whole-number item (1 to 4, 7 to 11) beyond the 16-bit range: a
+// FatalError naming the file and the line.
+void CheckWholeNumberItems(const ClimateInput& climate);
+
+}  // namespace tav
