@@ -18,6 +18,7 @@
 #include "tav/engine/factors.h"
 #include "tav/engine/file_run.h"
 #include "tav/engine/prediction.h"
+#include "tav/engine/run_driver.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/cell_climate.h"
 #include "tav/map/manifest.h"
@@ -79,6 +80,18 @@ const tav::EngineState& freshState() {
         return e;
     }();
     return fresh;
+}
+
+// One run through the engine's run driver: the files' names (views into `files`, which must
+// outlive the run) and the settings of its kind, then the results into `out`.
+void run(tav::EngineState& state, const tav::PredictionFiles& files, const tav::ParsedPlant& plant,
+         const tav::ParsedSoil& soil, const tav::ParsedClimate& climate,
+         tav::PredictionResult& out) {
+    const int kind = files.climateKind;
+    tav::Predict(state, tav::SettingsForKind(kind), tav::RunInputs{&plant, &soil, &climate},
+                 tav::RunNames{files.plantName, files.soilName, files.climateName, kind,
+                               tav::climateKindInfo(kind)->periodLabel},
+                 out);
 }
 
 tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate& climate,
@@ -239,8 +252,7 @@ std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& cli
     thread_local tav::PredictionResult result;
     state = freshState();
     guarded([&] {
-        tav::PredictParsed(state, files, plant.data->parsed, soil.data->parsed,
-                           climate.data->parsed, result);
+        run(state, files, plant.data->parsed, soil.data->parsed, climate.data->parsed, result);
     });
     std::string out;
     tav::json::appendResult(out, result);
@@ -301,12 +313,12 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, 
             if (k >= chunks.size()) return;
             Chunk& c = chunks[k];
             for (std::size_t r = c.first; r < c.last && !stop; ++r) {
-                const BatchRun& run = runs[r];
+                const BatchRun& one = runs[r];
                 const long long number = static_cast<long long>(r) + 1;
                 const tav::PredictionFiles f = files(r);
                 try {
-                    tav::PredictParsed(c.start, f, run.plant->data->parsed, run.soil->data->parsed,
-                                       run.climate->data->parsed, result);
+                    run(c.start, f, one.plant->data->parsed, one.soil->data->parsed,
+                        one.climate->data->parsed, result);
                     tav::csv::appendRows(c.csv, table, number, result);
                 } catch (const tav::FatalError& e) {
                     // The run keeps what it changed before it failed, as in a command-line batch.
@@ -387,9 +399,7 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
         tav::ParsedClimate check{checkClimate(frame), nullptr};
         tav::EngineState state;
         tav::PredictionResult r;
-        guarded([&] {
-            tav::PredictParsed(state, f, plant.data->parsed, soil->data->parsed, check, r);
-        });
+        guarded([&] { run(state, f, plant.data->parsed, soil->data->parsed, check, r); });
         if (r.perennial)
             throw BadValue(plant.path +
                            ": a perennial plant (SUMDU 9999) has no growing seasons to map");
@@ -454,8 +464,8 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                 float windowSize = NAN, windowMask = NAN;
                 if (fault == m::kCellOk) {
                     tav::EngineState state;  // every cell starts from a fresh engine
-                    tav::PredictParsed(state, files[soil], plant.data->parsed,
-                                       soils.soils[soil]->data->parsed, climate, r);
+                    run(state, files[soil], plant.data->parsed, soils.soils[soil]->data->parsed,
+                        climate, r);
                     bands = m::CellBands(r, in.kind, in.start);
                     if (r.stop != tav::RunStop::None) {
                         fault = m::kCellSoilStopped;
