@@ -2,10 +2,11 @@
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
 # Benchmark (tav-bench), GDAL and cairo (tav map), pybind11, Python's headers and numpy (the
-# Python module tavsuite, for Debian's /usr/bin/python3). Tests: GoogleTest, tmux for the terminal tests,
-# clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium, libxml2
-# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts, pytest,
-# pandas, xarray, netCDF4, matplotlib, venv and setuptools for the Python module's tests.
+# Python module tavsuite, for Debian's /usr/bin/python3). Tests: GoogleTest, tmux for the terminal
+# tests, clang for the fuzz targets, GDAL's tools and Python binding for the test rasters,
+# Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster
+# scripts, pytest, pandas, xarray, netCDF4, matplotlib, venv and setuptools for the Python
+# module's tests.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
