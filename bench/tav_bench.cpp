@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/text_run.h"
@@ -77,7 +78,7 @@ const Inputs& inputs() {
                     f.plantName = kPlants[p];
                     f.soilName = kSoils[s];
                     f.climateName = f.climatePath.substr(f.climatePath.rfind('/') + 1);
-                    f.climateKind = ClimateKindOfPath(f.climateName);
+                    f.climateKind = climateKindOfPath(f.climateName);
                     try {
                         PredictParsed(e, f, i.plants[p], i.soils[s], i.climates[c], r);
                     } catch (...) {

@@ -72,10 +72,7 @@ struct FileError {
 };
 
 const ClimateKindInfo* kindOfPath(const std::filesystem::path& p) {
-    const std::string ext = upperCase(p.extension().string());
-    for (int k = 1; k <= 6; ++k)
-        if (ext == climateKindInfo(k)->extension) return climateKindInfo(k);
-    return nullptr;
+    return climateKindInfo(climateKindOfPath(p.string()));
 }
 
 // The twelve rows of the file's table, or the first fault that keeps the file from being read.

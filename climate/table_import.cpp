@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "batch/work_file.h"
 #include "climate/climate_file.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
@@ -35,13 +36,20 @@ std::string problemMessage(const std::string& table, const TableProblem& p) {
 struct StagedFile {
     std::string path;
     std::string work;
+    batch::RemovedOnSignal removal;  // the work file, while a signal that ends the import would
+                                     // leave it behind
 };
 
 // Writes the work file of `path` (the lock is held), flushed to the disk, with the permissions of
 // the file it replaces.
 StagedFile stage(const std::string& path, const std::string& work, const std::string& content) {
-    const int fd = createWorkFile(work, path);
-    StagedFile staged{path, work};
+    StagedFile staged{path, work, {}};
+    int fd;
+    {
+        const batch::BlockEndingSignals blocked;
+        fd = createWorkFile(work, path);
+        staged.removal = batch::RemovedOnSignal(work);
+    }
     int error = 0;
     std::size_t done = 0;
     while (done < content.size() && error == 0) {
@@ -246,6 +254,7 @@ ImportOutcome ImportTable(const ImportRequest& request) {
             for (std::size_t i = from; i < to; ++i) {
                 renameFile(staged[i].work, staged[i].path);
                 staged[i].work.clear();
+                staged[i].removal.forget();
                 directories.insert(staged[i].path.substr(0, staged[i].path.find_last_of('/') + 1));
             }
             for (const std::string& d : directories) syncDirectory(d);

@@ -1,5 +1,7 @@
 #include "common/climate_kind.h"
 
+#include <cctype>
+
 namespace tav {
 
 namespace {
@@ -18,6 +20,18 @@ const ClimateKindInfo kKinds[6] = {
 const ClimateKindInfo* climateKindInfo(int kind) {
     if (kind < 1 || kind > 6) return nullptr;
     return &kKinds[kind - 1];
+}
+
+int climateKindOfPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return 0;
+    std::string ext = name.substr(dot);
+    for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const ClimateKindInfo& k : kKinds)
+        if (ext == k.extension) return k.kind;
+    return 0;
 }
 
 std::string climateDirectory(const ClimateKindInfo& k) {

@@ -21,6 +21,10 @@ struct ClimateKindInfo {
 // The kind's row; nullptr for a number that is not a kind (1 to 6).
 const ClimateKindInfo* climateKindInfo(int kind);
 
+// The kind that a climate file's extension names (.CML to .CWV, in any case), or 0 when it names
+// none. A name that is only an extension (".CML") is a hidden file without one: it names no kind.
+int climateKindOfPath(const std::string& path);
+
 // "CLIMATES/MONTHS/ACTUAL/"
 std::string climateDirectory(const ClimateKindInfo& k);
 // "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"

@@ -21,6 +21,11 @@ case "$name" in
     printf 'WHEAT.PLT\r\n\r\nMAIZE.PLT     DEEPLOAM.SOL\r\n' > "$dest/sample-short"
     for i in 1 2 3 4 5 6 7 8; do printf 'SOYBEAN.PLT   FERRAL.SOL    KUALALUM.CML\r\n'; done > "$dest/sample-long"
     ;;
+  cli_run_list_fuzz)
+    copy "$here/tests/fixtures" -name 'MULTFILE.TMP'
+    printf 'WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\nMAIZE.PLT     NOHORIZ.SOL   NIAMEY.CML\r\n' > "$dest/two"
+    printf 'WHEAT.PLT     HARDPAN.SOL   DESMOINE.CML\nPOTATO.PLT    SAND.SOL\rWHEAT.PLT\n\n' > "$dest/mixed-ends"
+    ;;
   phase_dat_fuzz) copy "$here/tests/fixtures" -name 'PHASE.DAT' ;;
   climate_table_fuzz)
     copy "$here/sample/CLIMATES/TENDAYS" -name '*.CTV'

@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
+#include "batch/thread_pool.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/number_format.h"
-#include "tav/cli/thread_pool.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/factors.h"
 #include "tav/engine/file_run.h"
@@ -115,7 +115,7 @@ tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate
 // when they have returned. A worker's exception is thrown again here.
 void runOnPool(int threads, const std::function<void(int)>& work, std::atomic<bool>& stop,
                const InterruptCheck& interrupted) {
-    tav::cli::ThreadPool pool(threads);
+    tav::batch::ThreadPool pool(threads);
     std::mutex m;
     std::condition_variable done;
     int running = pool.size();
@@ -211,7 +211,7 @@ Climate ReadClimate(const std::string& path) {
     Climate c;
     c.path = path;
     c.name = nameOf(path);
-    c.kind = tav::ClimateKindOfPath(path);
+    c.kind = tav::climateKindOfPath(path);
     const tav::ClimateInput& in = data->parsed.input;
     c.siteName = tav::trimRight(in.siteName);
     c.siteName.erase(0, c.siteName.find_first_not_of(' '));

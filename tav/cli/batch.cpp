@@ -9,13 +9,13 @@
 #include <set>
 #include <thread>
 
+#include "batch/fingerprint.h"
+#include "batch/output_file.h"
+#include "batch/progress.h"
 #include "common/climate_kind.h"
 #include "common/files.h"
 #include "tav/cli/batch_runner.h"
-#include "tav/cli/fingerprint.h"
-#include "tav/cli/output_file.h"
 #include "tav/cli/piece.h"
-#include "tav/cli/progress.h"
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/subcommand.h"
@@ -40,10 +40,10 @@ void keepFreedMemory() {
 // FNV-1a 64 of what shapes the batch's bytes: the output choices, the run list and the bytes of
 // every distinct input file (a file that cannot be read counts as its name alone).
 std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) {
-    std::uint64_t h = kFnvOffset;
+    std::uint64_t h = batch::kFnvOffset;
     const auto field = [&](std::string_view text) {
-        h = fnv1a(text, h);
-        h = fnv1a(std::string_view("\0", 1), h);
+        h = batch::fnv1a(text, h);
+        h = batch::fnv1a(std::string_view("\0", 1), h);
     };
     field(choices.format);
     if (choices.format == "csv") field(choices.table);
@@ -76,7 +76,8 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
         for (long long r = 1; r <= runs.size(); ++r) {
             const RunList::Indices i = cursor.next();
             const int three[3] = {i.plant, i.soil, i.climate};
-            h = fnv1a(std::string_view(reinterpret_cast<const char*>(three), sizeof three), h);
+            h = batch::fnv1a(std::string_view(reinterpret_cast<const char*>(three), sizeof three),
+                             h);
         }
     }
     for (const std::string& path : paths) {
@@ -89,7 +90,7 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         field(bytes);
     }
-    return hexText(h);
+    return batch::hexText(h);
 }
 
 }  // namespace
@@ -168,7 +169,7 @@ int RunBatch(int argc, char** argv) {
         if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         keepFreedMemory();
         // Started first, so that the threads start while the run list is read.
-        ThreadPool pool(BatchThreads(jobs));
+        batch::ThreadPool pool(BatchThreads(jobs));
         // The input files are read on the pool's threads as the run list names them.
         ParsedRunList parsed(pool);
         RunList runs;
@@ -219,16 +220,16 @@ int RunBatch(int argc, char** argv) {
             for (const PredictionFiles& f : *files)
                 for (const std::string* p : {&f.plantPath, &f.soilPath, &f.climatePath})
                     if (!p->empty()) inputs.push_back(*p);
-        RefuseOutputOverInput(output, inputs);
+        batch::RefuseOutputOverInput(output, inputs);
         if (sharded) {
-            RefuseOutputOverInput(output + kPieceSuffix, inputs);
+            batch::RefuseOutputOverInput(output + kPieceSuffix, inputs);
             refuseReadOnly(output + kPieceSuffix);  // before the piece is made
         }
         if (runs.combined()) parsed.addAll(runs);
         parsed.finish();
-        OutputFile out(output, sharded);
+        batch::OutputFile out(output, sharded);
         out.write(OutputHead(options));
-        Progress progress(range.last - range.first + 1, !quiet);
+        batch::Progress progress(range.last - range.first + 1, !quiet, batch::Progress::RunsLine);
         const long long failed = RunSlice(
             {&runs, &parsed, range.first, range.last}, options, &pool,
             [&](const std::string& bytes, const std::vector<std::string>& errors, long long done) {
@@ -250,9 +251,9 @@ int RunBatch(int argc, char** argv) {
             piece.range = range;
             piece.fingerprint = batchFingerprint(choices, runs);
             piece.bytes = out.size();
-            piece.checksum = hexText(out.checksum());
+            piece.checksum = batch::hexText(out.checksum());
             piece.data = BaseName(output);
-            OutputFile sidecar(output + kPieceSuffix);
+            batch::OutputFile sidecar(output + kPieceSuffix);
             sidecar.write(PieceText(piece));
             sidecar.commit();
         }

@@ -1,29 +1,21 @@
 #include "tav/cli/batch_runner.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
+
+#include "batch/ordered_runner.h"
 
 namespace tav::cli {
 
 namespace {
 
-// A stretch of consecutive runs made by one worker. A batch keeps a ring of them and uses each
-// again for a later stretch, its buffers with their storage: memory freed on one thread and taken
-// again on another would cost every chunk fresh pages.
+// A stretch of consecutive runs made by one worker. A batch keeps one for each slot of its
+// ordered run and uses it again for a later stretch, its buffers with their storage.
 struct Chunk {
-    long long index = 0;  // in the batch's order of chunks
     long long first = 0, last = 0;
     std::vector<RunList::Indices> runs;  // of first .. last
     RunState start;                      // the state before its first run
-    std::string bytes;
-    std::vector<std::string> errors;
-    std::exception_ptr failure;  // what stopped the worker making it
-    bool done = false;
 };
 
 // Makes runs one after another on one thread. It keeps the file names of its run before: a
@@ -49,14 +41,14 @@ class RunMaker {
     RunList::Indices held_{-1, -1, -1};
 };
 
-void makeChunk(Chunk& c, RunMaker& maker) {
+void makeChunk(Chunk& c, RunMaker& maker, batch::ChunkOutput& out) {
     // The runs are written into a buffer of this thread's own, which stays in its cache, and
     // copied to the chunk once: the chunk's buffer was last read by the writer on another core.
     thread_local std::string bytes;
     bytes.clear();
     for (long long r = c.first; r <= c.last; ++r)
-        maker.make(bytes, c.start, c.runs[static_cast<std::size_t>(r - c.first)], r, c.errors);
-    c.bytes.assign(bytes);
+        maker.make(bytes, c.start, c.runs[static_cast<std::size_t>(r - c.first)], r, out.errors);
+    out.bytes.assign(bytes);
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ int BatchThreads(int jobs) {
     return static_cast<int>(std::min<long long>(jobs, workers)) + 1;
 }
 
-long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPool* pool,
+long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::ThreadPool* pool,
                    const BatchSink& sink) {
     const RunList& runs = *slice.runs;
     RunList::Cursor cursor(runs);
@@ -114,166 +106,41 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPoo
 
     // Parallel: chunks of consecutive runs. This thread reads the run list and replays it to give
     // each chunk its starting state; the workers make the chunks; the writer hands finished
-    // chunks to the sink in order. At most `window` chunks are held, in a ring.
+    // chunks to the sink in order.
     // A chunk is a share of the runs still to hand out, from 256 runs down to 8 near the end, so
     // that the workers finish together.
     const auto chunkRuns = [&](long long next) {
         return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, 256);
     };
-    const long long window = workers * 4;
-    std::vector<Chunk> ring(static_cast<std::size_t>(window));  // chunk i in ring[i % window]
-    const auto slot = [&](long long i) -> Chunk& {
-        return ring[static_cast<std::size_t>(i % window)];
+    std::vector<Chunk> chunks(batch::OrderedWindow(*pool));
+    std::vector<std::unique_ptr<RunMaker>> makers(static_cast<std::size_t>(pool->size()));
+    long long next = slice.first;
+    batch::OrderedSteps steps;
+    steps.prepare = [&](std::size_t slot) {
+        if (next > slice.last) return false;
+        Chunk& c = chunks[slot];
+        c.first = next;
+        c.last = std::min(slice.last, next + chunkRuns(next) - 1);
+        next = c.last + 1;
+        c.runs.resize(static_cast<std::size_t>(c.last - c.first + 1));
+        for (RunList::Indices& run : c.runs) run = cursor.next();
+        c.start = *state;
+        return true;
     };
-    std::vector<Chunk*> queue;  // made first to last
-    std::size_t queueFront = 0;
-    long long queued = 0, nextToWrite = 0;
-    long long resumeAt = 0;      // this thread waits until nextToWrite reaches it (0: not waiting)
-    bool closing = false;        // no worker takes another chunk, the writer writes no more
-    bool allQueued = false;      // every chunk is queued
-    std::exception_ptr failure;  // what ended the writing: a chunk's or the sink's exception
-    std::mutex m;
-    std::condition_variable work, finished, written;
-
-    const auto makeChunks = [&] {
-        RunMaker maker(slice, options);
-        for (;;) {
-            Chunk* c;
-            {
-                std::unique_lock lock(m);
-                work.wait(lock, [&] { return closing || allQueued || queueFront < queue.size(); });
-                // Once every chunk is taken a worker is done: it does not wait to be told.
-                if (closing || queueFront == queue.size()) return;
-                c = queue[queueFront++];
-                if (queueFront == queue.size()) {
-                    queue.clear();
-                    queueFront = 0;
-                }
-            }
-            try {
-                makeChunk(*c, maker);
-            } catch (...) {
-                c->failure = std::current_exception();
-            }
-            bool front;
-            {
-                std::lock_guard lock(m);
-                c->done = true;
-                front = c->index == nextToWrite;
-            }
-            // The writer waits for the chunk at the front only.
-            if (front) finished.notify_one();
-        }
+    steps.advance = [&](std::size_t slot) {
+        if (next <= slice.last)
+            for (const RunList::Indices& run : chunks[slot].runs) replay(run);
     };
-    const auto writeChunks = [&] {
-        for (;;) {
-            Chunk* front;
-            {
-                std::unique_lock lock(m);
-                finished.wait(lock, [&] {
-                    return closing || (nextToWrite < queued && slot(nextToWrite).done) ||
-                           (allQueued && nextToWrite == queued);
-                });
-                if (closing || nextToWrite == queued) return;
-                front = &slot(nextToWrite);
-            }
-            try {
-                if (front->failure) std::rethrow_exception(front->failure);
-                failed += static_cast<long long>(front->errors.size());
-                sink(front->bytes, front->errors, front->last - slice.first + 1);
-                front->bytes.clear();
-                front->errors.clear();
-            } catch (...) {
-                {
-                    std::lock_guard lock(m);
-                    failure = std::current_exception();
-                    closing = true;
-                }
-                work.notify_all();  // the workers stop
-            }
-            {
-                std::lock_guard lock(m);
-                if (!closing) {
-                    front->done = false;
-                    ++nextToWrite;
-                }
-            }
-            // Only this thread waits for chunks to be written, and only it is woken, once it can
-            // go on: a worker waits for a chunk to make and is woken when one is queued.
-            bool wake;
-            {
-                std::lock_guard lock(m);
-                wake = closing || (resumeAt > 0 && nextToWrite >= resumeAt);
-            }
-            if (wake) written.notify_one();
-        }
+    steps.make = [&](int worker, std::size_t slot, batch::ChunkOutput& out) {
+        std::unique_ptr<RunMaker>& maker = makers[static_cast<std::size_t>(worker)];
+        if (!maker) maker = std::make_unique<RunMaker>(slice, options);
+        makeChunk(chunks[slot], *maker, out);
     };
-    const std::function<void(int)> job = [&](int index) {
-        if (index == 0)
-            writeChunks();
-        else
-            makeChunks();
+    steps.sink = [&](std::size_t slot, const batch::ChunkOutput& out) {
+        failed += static_cast<long long>(out.errors.size());
+        sink(out.bytes, out.errors, chunks[slot].last - slice.first + 1);
     };
-    // Ends the workers and the writer: workers at a chunk finish it, none takes another.
-    const auto stopThreads = [&] {
-        {
-            std::lock_guard lock(m);
-            closing = true;
-        }
-        work.notify_all();
-        finished.notify_all();
-        pool->wait();
-    };
-
-    pool->start(job);
-    try {
-        long long i = 0;
-        for (long long next = slice.first; next <= slice.last; ++i) {
-            {
-                std::unique_lock lock(m);
-                if (i - nextToWrite >= window) {
-                    // The ring is full: go on once a quarter of it is written, so that this
-                    // thread is woken once for several chunks.
-                    resumeAt = i - window + std::max<long long>(1, window / 4);
-                    written.wait(lock, [&] { return closing || nextToWrite >= resumeAt; });
-                    resumeAt = 0;
-                }
-                if (closing) break;
-            }
-            // The slot is the writer's no more: it has written the chunk that held it.
-            Chunk& c = slot(i);
-            c.index = i;
-            c.first = next;
-            c.last = std::min(slice.last, next + chunkRuns(next) - 1);
-            next = c.last + 1;
-            c.runs.resize(static_cast<std::size_t>(c.last - c.first + 1));
-            for (RunList::Indices& run : c.runs) run = cursor.next();
-            c.start = *state;
-            {
-                std::lock_guard lock(m);
-                queue.push_back(&c);
-                ++queued;
-            }
-            work.notify_one();
-            if (next <= slice.last)
-                for (const RunList::Indices& run : c.runs) replay(run);
-        }
-        {
-            std::unique_lock lock(m);
-            allQueued = true;
-            finished.notify_all();
-            work.notify_all();  // the workers without a chunk end now, while the others finish
-            resumeAt = std::max<long long>(queued, 1);
-            written.wait(lock, [&] { return closing || nextToWrite == queued; });
-        }
-    } catch (...) {
-        // The run list could not be read on (or a state not copied): the workers and the writer
-        // are stopped before the error goes on, as threads left at the job would wait forever.
-        stopThreads();
-        throw;
-    }
-    stopThreads();
-    if (failure) std::rethrow_exception(failure);
+    batch::RunOrdered(*pool, steps);
     return failed;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/thread_pool.h"
 #include "tav/cli/run_output.h"
-#include "tav/cli/thread_pool.h"
 
 namespace tav::cli {
 
@@ -35,7 +35,7 @@ int BatchThreads(int jobs);
 // sink; with fewer than two threads, on this thread alone) while this thread reads and replays
 // the run list. Returns the number of runs that failed. A sink's exception ends the workers
 // before it goes on.
-long long RunSlice(const BatchSlice& slice, const RunOptions& options, ThreadPool* pool,
+long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::ThreadPool* pool,
                    const BatchSink& sink);
 
 }  // namespace tav::cli

@@ -5,7 +5,6 @@
 
 #include "tav/cli/batch.h"
 #include "tav/cli/check.h"
-#include "tav/cli/exec_sibling.h"
 #include "tav/cli/merge.h"
 #include "tav/cli/predict.h"
 #include "tav/cli/subcommand.h"

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/fingerprint.h"
+#include "batch/output_file.h"
 #include "common/errors.h"
-#include "tav/cli/exec_sibling.h"
-#include "tav/cli/fingerprint.h"
-#include "tav/cli/output_file.h"
 #include "tav/cli/piece.h"
 #include "tav/cli/subcommand.h"
 #include "tav/render/csv/result_csv.h"
@@ -127,7 +126,7 @@ int RunMerge(int argc, char** argv) {
         if (!mapPiece.empty()) return ExecTavMap(argc, argv);
         std::vector<std::string> inputs = data;
         for (const auto& piece : pieces) inputs.push_back(piece.first);
-        RefuseOutputOverInput(output, inputs);
+        batch::RefuseOutputOverInput(output, inputs);
 
         // One batch: the same fingerprint, run count, shard count and format throughout.
         const auto& [firstPath, first] = pieces.front();
@@ -176,15 +175,15 @@ int RunMerge(int argc, char** argv) {
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const PieceInfo& p = pieces[i].second;
             unsigned long long size = 0;
-            std::uint64_t hash = kFnvOffset;
+            std::uint64_t hash = batch::kFnvOffset;
             std::string head;
             readBlocks(data[i], [&](std::string_view bytes) {
                 size += bytes.size();
-                hash = fnv1a(bytes, hash);
+                hash = batch::fnv1a(bytes, hash);
                 if (head.size() < csvHeader.size())
                     head += bytes.substr(0, csvHeader.size() - head.size());
             });
-            if (size != p.bytes || hexText(hash) != p.checksum)
+            if (size != p.bytes || batch::hexText(hash) != p.checksum)
                 throw FatalError(data[i] + ": " + shardName(p) + " is incomplete or changed (" +
                                  std::to_string(size) + " bytes, its sidecar records " +
                                  std::to_string(p.bytes) + " bytes, checksum " + p.checksum + ")");
@@ -193,7 +192,7 @@ int RunMerge(int argc, char** argv) {
                                  " does not start with the CSV header");
         }
 
-        OutputFile out(output);
+        batch::OutputFile out(output);
         bool firstPiece = true;
         for (const auto& [shard, i] : byShard) {
             const PieceInfo& p = pieces[i].second;

@@ -5,42 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "batch/names.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "tav/cli/subcommand.h"
 #include "tav/render/json/json_writer.h"
 
 namespace tav::cli {
-
-namespace {
-
-bool parseCount(std::string_view text, long long& value) {
-    if (text.empty()) return false;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
-}  // namespace
-
-Shard ParseShard(const std::string& text) {
-    const auto slash = text.find('/');
-    Shard s;
-    if (slash == std::string::npos ||
-        !parseCount(std::string_view(text).substr(0, slash), s.index) ||
-        !parseCount(std::string_view(text).substr(slash + 1), s.count) || s.count < 1 ||
-        s.count > kMaxShards || s.index < 1 || s.index > s.count)
-        throw UsageError("--shard " + text +
-                         ": expected I/N with 1 <= I <= N <= " + std::to_string(kMaxShards));
-    return s;
-}
-
-RunRange SliceOf(const Shard& shard, long long runs) {
-    // floor((I - 1) R / N) + 1 to floor(I R / N), as i q + floor(i r / N) with R = q N + r, so
-    // no product overflows (N is at most kMaxShards).
-    const long long q = runs / shard.count, r = runs % shard.count;
-    const auto edge = [&](long long i) { return i * q + i * r / shard.count; };
-    return {edge(shard.index - 1) + 1, edge(shard.index)};
-}
 
 std::string PieceText(const PieceInfo& p) {
     std::string out;
@@ -101,12 +72,6 @@ std::string text(const Json& j, const std::string& path, const char* key) {
     return v.get<std::string>();
 }
 
-// A file name without a folder: no '/', not "." or "..", no NUL (which would cut the name short).
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
-
 }  // namespace
 
 PieceInfo ReadPiece(const std::string& path) {
@@ -139,7 +104,7 @@ PieceInfo ReadPiece(const std::string& path) {
     p.bytes = static_cast<unsigned long long>(wholeNumber(j, path, "bytes", 0, LLONG_MAX));
     p.checksum = text(j, path, "checksum");
     p.data = text(j, path, "data");
-    if (!isPlainFileName(p.data))
+    if (!batch::IsPlainName(p.data))
         notASidecar(path, "data is not a file name in the sidecar's folder");
     return p;
 }

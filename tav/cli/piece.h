@@ -6,23 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "batch/shard.h"
+
 namespace tav::cli {
 
-struct Shard {
-    long long index = 1;  // I, from 1
-    long long count = 1;  // N
-};
-
-inline constexpr long long kMaxShards = 1000000;
-
-// "I/N" with 1 <= I <= N <= kMaxShards; UsageError otherwise.
-Shard ParseShard(const std::string& text);
-
-// Runs first..last (numbered from 1; last = first - 1 for an empty slice) of a batch of `runs`.
-struct RunRange {
-    long long first = 1, last = 0;
-};
-RunRange SliceOf(const Shard& shard, long long runs);
+using batch::kMaxShards;
+using batch::ParseShard;
+using batch::Shard;
+using batch::SliceOf;
+// Runs first..last of a batch, numbered from 1.
+using RunRange = batch::Range;
 
 // The sidecar of one piece.
 struct PieceInfo {

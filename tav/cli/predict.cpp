@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <map>
 
-#include "tav/cli/output_file.h"
+#include "batch/output_file.h"
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/run_output.h"
@@ -35,7 +35,7 @@ int RunPredict(int argc, char** argv) {
         options.header = true;
         const PredictionFiles files =
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
-        RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
+        batch::RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
         RunState state = FreshState();
         std::string out = OutputHead(options);
         const std::string message = AppendRun(out, state, files, nullptr, 1, options);
@@ -43,7 +43,7 @@ int RunPredict(int argc, char** argv) {
             PrintError(message);
             return kExitFailed;
         }
-        OutputFile file(output);
+        batch::OutputFile file(output);
         file.write(out);
         file.commit();
         return kExitOk;

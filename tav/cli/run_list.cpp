@@ -8,13 +8,13 @@
 #include <latch>
 #include <stdexcept>
 
+#include "batch/thread_pool.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
 #include "formats/run_list.h"
 #include "tav/cli/subcommand.h"
-#include "tav/cli/thread_pool.h"
 
 namespace tav::cli {
 
@@ -77,7 +77,7 @@ PredictionFiles climateEntry(const std::string& path, int kind) {
     PredictionFiles f;
     f.climatePath = path;
     f.climateName = trimRight(BaseName(path));
-    f.climateKind = kind != 0 ? kind : KindOfPath(path);
+    f.climateKind = kind != 0 ? kind : climateKindOfPath(path);
     if (f.climateKind == 0)
         throw UsageError("the climate file " + path +
                          " has no climate file extension (.CML .CMV .CTL .CTV .CWL .CWV); give "
@@ -194,7 +194,7 @@ RunList::Slice RunList::ReadSlice(RunListFile& file) {
 }
 
 RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind,
-                      const NewFile* newFile, ThreadPool* pool) {
+                      const NewFile* newFile, batch::ThreadPool* pool) {
     const ClimateKindInfo& info = *climateKindInfo(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';

@@ -12,9 +12,11 @@
 #include "formats/run_list.h"
 #include "tav/engine/prediction.h"
 
-namespace tav::cli {
-
+namespace tav::batch {
 class ThreadPool;
+}
+
+namespace tav::cli {
 
 // Splits comma-separated lists and expands each glob pattern (a part with *, ? or [) to the
 // matching paths sorted by name. A pattern that matches nothing is a UsageError; a plain path is
@@ -60,7 +62,7 @@ class RunList {
     // the pool's threads and this one; the runs, files and indices are those of one reading.
     using NewFile = std::function<void(int k, const PredictionFiles& file)>;
     static RunList Read(const std::string& path, const std::string& plantDir, int kind,
-                        const NewFile* newFile = nullptr, ThreadPool* pool = nullptr);
+                        const NewFile* newFile = nullptr, batch::ThreadPool* pool = nullptr);
 
     // The runs in order, from the first. A run-list file has one reading position: one cursor at
     // a time.

@@ -96,7 +96,7 @@ std::string OutputHead(const RunOptions& options) {
     return {};
 }
 
-ParsedRunList::ParsedRunList(ThreadPool& pool)
+ParsedRunList::ParsedRunList(batch::ThreadPool& pool)
     : pool_(pool), files_([&pool](std::function<void()> read) { pool.addTask(std::move(read)); }) {
     pool_.startTasks();
 }

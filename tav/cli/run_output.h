@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/thread_pool.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/text_run.h"
-#include "tav/cli/thread_pool.h"
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
@@ -53,7 +53,7 @@ class ParsedRunList {
   public:
     // Reads the files as they are added, on the pool's threads (without threads, on this one in
     // finish), so that a batch reads them while it reads its run list.
-    explicit ParsedRunList(ThreadPool& pool);
+    explicit ParsedRunList(batch::ThreadPool& pool);
     ~ParsedRunList();
     ParsedRunList(const ParsedRunList&) = delete;
     ParsedRunList& operator=(const ParsedRunList&) = delete;
@@ -70,7 +70,7 @@ class ParsedRunList {
     RunInputs inputs(const RunList::Indices& run) const;
 
   private:
-    ThreadPool& pool_;
+    batch::ThreadPool& pool_;
     InputCache files_;  // each distinct file, read on the pool
     // By the run list's indices.
     std::vector<const ParsedPlant*> plants_;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "batch/exec_sibling.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 
@@ -42,11 +43,6 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
     }
 }
 
-void PrintError(const std::string& message) {
-    std::string line = "tav: " + message + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
 std::string ErrorText(const FatalError& e) {
     if (e.file.empty()) return e.what();
     std::string text = e.file;
@@ -66,21 +62,9 @@ int ParseKind(const std::string& text) {
                      ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
 }
 
-int KindOfPath(const std::string& path) {
-    const std::string base = BaseName(path);
-    const auto dot = base.rfind('.');
-    if (dot == std::string::npos) return 0;
-    std::string ext = base.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (int k = 1; k <= 6; ++k)
-        if (ext == climateKindInfo(k)->extension) return k;
-    return 0;
-}
-
-std::string BaseName(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+int ExecTavMap(int argc, char** argv) {
+    return batch::ExecSibling("tav-map", argc, argv,
+                              "tav map is not part of this build (GDAL was not found)");
 }
 
 }  // namespace tav::cli

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
+
+#include "batch/names.h"
+#include "batch/usage_error.h"
 
 namespace CLI {
 class App;
@@ -16,23 +18,18 @@ struct FatalError;
 
 namespace tav::cli {
 
-// Exit statuses of the command line.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // a run or a file failed (the rest was still done)
-inline constexpr int kExitUsage = 2;
-
-// A command line that cannot be carried out as given (exit status 2).
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// The exit statuses, usage error and error lines of every command.
+using batch::BaseName;
+using batch::kExitFailed;
+using batch::kExitOk;
+using batch::kExitUsage;
+using batch::PrintError;
+using batch::UsageError;
 
 // Parses the subcommand's arguments (argv[0] is the subcommand's name) and runs `body`. --help
 // prints the help to stdout (exit 0); a usage error prints one line and a pointer to --help on
 // stderr (exit 2); a FatalError prints `tav: reason` (exit 1).
 int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int()>& body);
-
-// Writes `tav: message` and a line end to stderr.
-void PrintError(const std::string& message);
 
 // The error line of a file that could not be read or used: `FILE:LINE: reason`, `FILE: reason`
 // without a line, or the message alone when no file is to blame.
@@ -41,10 +38,8 @@ std::string ErrorText(const FatalError& e);
 // The climate kind (1 to 6) from a --kind value: the number, or the extension with or without
 // its point ("CML", ".cml"). Throws UsageError for anything else.
 int ParseKind(const std::string& text);
-// The kind that a climate file's extension names, or 0 when it names none.
-int KindOfPath(const std::string& path);
-
-// The last component of a path ("SOILS/SAND.SOL" gives "SAND.SOL").
-std::string BaseName(const std::string& path);
+// Replaces this process by tav-map of this program's folder, with the `argc` arguments of
+// `argv`. Returns only when that fails: the status to exit with, after an error line.
+int ExecTavMap(int argc, char** argv);
 
 }  // namespace tav::cli

@@ -8,9 +8,6 @@
 
 namespace tav {
 
-// The climate kind (1 to 6) that a climate file's extension names (.CML .CMV .CTL .CTV .CWL
-// .CWV, in any case), or 0 for any other name.
-int ClimateKindOfPath(const std::string& path);
 // The run's climate kind: files.climateKind, or when 0 the kind of the climate file's extension.
 // A FatalError when that gives no kind from 1 to 6.
 int RunClimateKind(const PredictionFiles& files);

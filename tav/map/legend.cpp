@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "batch/work_file.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
@@ -94,6 +95,7 @@ void drawPicture(const std::string& pngPath, const std::string& title, int qw, i
     const int width = margin + qw + margin + legendWidth;
     const int legendHeight = lineHeight * static_cast<int>(legend.size() + 1);
     const int height = titleHeight + std::max(qh, legendHeight) + margin;
+    batch::WorkFile work(pngPath);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -137,14 +139,11 @@ void drawPicture(const std::string& pngPath, const std::string& title, int qw, i
     }
     cairo_destroy(cr);
 
-    const std::string work = workPath(pngPath);
-    const cairo_status_t st = cairo_surface_write_to_png(surface, work.c_str());
+    const cairo_status_t st = cairo_surface_write_to_png(surface, work.workPath().c_str());
     cairo_surface_destroy(surface);
-    if (st != CAIRO_STATUS_SUCCESS) {
-        std::remove(work.c_str());
+    if (st != CAIRO_STATUS_SUCCESS)
         throw FatalError(pngPath + ": cannot write the picture: " + cairo_status_to_string(st));
-    }
-    commitFile(work, pngPath);
+    work.commit();
 }
 
 }  // namespace

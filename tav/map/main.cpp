@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/shard.h"
 #include "common/errors.h"
 #include "tav/map/legend.h"
 #include "tav/map/map_run.h"
@@ -46,14 +47,10 @@ Window parseWindow(const std::string& text) {
 }
 
 void parseShard(const std::string& text, MapOptions& o) {
-    const auto slash = text.find('/');
-    int i = 0, n = 0;
-    char tail = 0;
-    if (slash == std::string::npos || std::sscanf(text.c_str(), "%d/%d%c", &i, &n, &tail) != 2 ||
-        n < 1 || i < 1 || i > n)
-        throw tav::map::UsageError("--shard takes I/N with 1 <= I <= N");
-    o.shard = i;
-    o.shards = n;
+    const tav::batch::Shard s = tav::batch::ParseShard(text);
+    // At most kMaxShards: within int.
+    o.shard = static_cast<int>(s.index);
+    o.shards = static_cast<int>(s.count);
 }
 
 int runMerge(int argc, char** argv) {

@@ -6,11 +6,16 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "batch/fingerprint.h"
+#include "batch/names.h"
+#include "batch/progress.h"
+#include "batch/thread_pool.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/engine/plant_file.h"
@@ -24,7 +29,6 @@
 #include "tav/map/map_warnings.h"
 #include "tav/map/outputs.h"
 #include "tav/map/pieces.h"
-#include "tav/map/progress.h"
 #include "tav/map/soil_grid.h"
 
 namespace tav::map {
@@ -69,10 +73,6 @@ struct Block {
     std::vector<uint8_t> fault;
     std::vector<int> soilIndex;
 };
-
-std::string baseName(const std::string& path) {
-    return fs::path(path).stem().string();
-}
 
 // A climate that every plant and soil file can be run against, to find faults in those files
 // (and a perennial plant) before the map starts.
@@ -191,47 +191,43 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     }
 }
 
-// Predicts every cell of a block on `jobs` threads while the caller reads and writes other
+// The cells a thread takes at a time.
+constexpr std::size_t kChunk = 256;
+
+// Predicts every cell of a block on the pool's threads while the caller reads and writes other
 // blocks. The cells are independent, so the result is the same for any number of threads.
 class BlockJob {
   public:
-    BlockJob(const MapState& st, Block& b) : st_(st), b_(b) {
+    BlockJob(const MapState& st, Block& b, batch::ThreadPool& pool) : st_(st), b_(b), pool_(pool) {
         cells_ = static_cast<std::size_t>(b.input.cells());
         b.bands.assign(cells_ * kBandCount, kNodata);
         b.fault.assign(cells_, kCellOk);
         b.soilIndex.assign(cells_, 0);
         failAt_ = cells_;
-        const int threads =
-            static_cast<int>(std::min<std::size_t>(st.jobs, (cells_ + kChunk - 1) / kChunk));
-        // A thread the system cannot start is done without: the threads started share the
-        // cells, and with none the caller predicts them in finish().
-        for (int t = 0; t < threads; ++t) {
-            try {
-                pool_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
+        // Without threads the caller predicts the cells in finish().
+        pool_.start(job_);
     }
     BlockJob(const BlockJob&) = delete;
     BlockJob& operator=(const BlockJob&) = delete;
-    ~BlockJob() { join(); }
+    ~BlockJob() {
+        if (waited_) return;
+        // Left early (a block could not be read or written): the threads stop at their chunk.
+        next_ = cells_;
+        try {
+            pool_.wait();
+        } catch (...) {
+        }
+    }
 
     // Waits for the cells; the first failure (by cell order) is a FatalError.
     void finish() {
-        if (pool_.empty()) work();
-        join();
+        if (pool_.size() == 0) work();
+        waited_ = true;
+        pool_.wait();
         if (failAt_ < cells_) throw FatalError(failure_);
     }
 
   private:
-    static constexpr std::size_t kChunk = 256;
-
-    void join() {
-        for (auto& t : pool_)
-            if (t.joinable()) t.join();
-    }
-
     void work() {
         for (;;) {
             const std::size_t from = next_.fetch_add(kChunk);
@@ -252,12 +248,14 @@ class BlockJob {
 
     const MapState& st_;
     Block& b_;
+    batch::ThreadPool& pool_;
+    const std::function<void(int)> job_ = [this](int) { work(); };
     std::size_t cells_ = 0;
     std::atomic<std::size_t> next_{0};
     std::mutex failLock_;
     std::size_t failAt_ = 0;
     std::string failure_;
-    std::vector<std::thread> pool_;
+    bool waited_ = false;
 };
 
 void tally(const MapState& st, const Block& b, MapWarnings& w) {
@@ -289,7 +287,7 @@ Window checkedWindow(const MapOptions& o, const GridInfo& grid) {
 }
 
 std::string fingerprintOf(const MapState& st, const MapOptions& o) {
-    Fingerprint fp;
+    batch::Fingerprint fp;
     fp.add("tav map 1");
     for (const std::string* s : {&o.plant, &o.soil, &o.soilGrid, &o.soilTable, &o.grid}) fp.add(*s);
     fp.addFile(o.plant);
@@ -337,7 +335,7 @@ int RunMap(const MapOptions& o) {
     MapState st;
     openInputs(st, o);
     st.window = checkedWindow(o, st.inputGrid);
-    st.plantBase = baseName(o.plant);
+    st.plantBase = batch::WithoutExtension(batch::BaseName(o.plant));
     st.jobs = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
     checkFiles(st, o);
 
@@ -386,13 +384,19 @@ int RunMap(const MapOptions& o) {
     ClassCounts counts{};
     if (pieceGrid.height > 0) {
         MapRasterWriter writer(tifPath, pieceGrid, meta);
-        Progress progress(
-            o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" + std::to_string(o.shards) + ":"
-                         : std::string("map"),
-            static_cast<long long>(pieceGrid.width) * pieceGrid.height, o.quiet);
+        batch::Progress progress(
+            static_cast<long long>(pieceGrid.width) * pieceGrid.height, !o.quiet,
+            batch::Progress::CellsLine(o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" +
+                                                          std::to_string(o.shards) + ":"
+                                                    : std::string("map")));
         long long done = 0;
         // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
         const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+        // A thread for each chunk of the largest block at the most: more would only wait.
+        const std::size_t chunks =
+            (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) /
+            kChunk;
+        batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
         std::vector<Window> outs;
         for (int ty = 0; ty < pieceGrid.height; ty += tile.y)
             for (int tx = 0; tx < pieceGrid.width; tx += tile.x)
@@ -417,11 +421,11 @@ int RunMap(const MapOptions& o) {
             countClasses(bestOvlr, counts);
             tally(st, b, warnings);
             done += outs[k].cells();
-            progress.advance(done);
+            progress.update(done);
         };
         load(0);
         for (std::size_t k = 0; k < outs.size(); ++k) {
-            BlockJob job(st, blocks[k % 2]);
+            BlockJob job(st, blocks[k % 2], pool);
             if (k > 0) store(k - 1);
             if (k + 1 < outs.size()) load(k + 1);
             job.finish();

@@ -5,14 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "batch/usage_error.h"
 #include "tav/map/grid.h"
 
 namespace tav::map {
 
 // A usage fault (status 2): an option that cannot be used as given.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using batch::UsageError;
 
 struct MapOptions {
     std::string plant;

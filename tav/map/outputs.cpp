@@ -8,25 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "batch/names.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
 
 namespace tav::map {
-
-std::string workPath(const std::string& finalPath) {
-    namespace fs = std::filesystem;
-    const fs::path p(finalPath);
-    const std::string name = "." + p.filename().string() + ".work-" + std::to_string(getpid());
-    return (p.parent_path() / name).string();
-}
-
-void commitFile(const std::string& work, const std::string& finalPath) {
-    if (std::rename(work.c_str(), finalPath.c_str()) != 0) {
-        std::remove(work.c_str());
-        throw FatalError(finalPath + ": cannot rename the finished file into place");
-    }
-}
 
 TileSize tileSizeFor(int width, int height) {
     auto side = [](int n) {
@@ -56,7 +43,7 @@ std::string joinLabels(const std::array<std::string, 12>& labels) {
 
 MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta)
     : finalPath_(std::move(finalPath)),
-      work_(workPath(finalPath_)),
+      work_(finalPath_),
       tile_(tileSizeFor(grid.width, grid.height)) {
     InitGdal();
     GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
@@ -66,8 +53,8 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     const char* options[] = {"TILED=YES",   bx.c_str(),         by.c_str(), "COMPRESS=DEFLATE",
                              "PREDICTOR=3", "BIGTIFF=IF_SAFER", nullptr};
     CPLErrorReset();
-    ds_.reset(gtiff->Create(work_.c_str(), grid.width, grid.height, kBandCount, GDT_Float32,
-                            const_cast<char**>(options)));
+    ds_.reset(gtiff->Create(work_.workPath().c_str(), grid.width, grid.height, kBandCount,
+                            GDT_Float32, const_cast<char**>(options)));
     if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
     if (grid.hasGeotransform) {
         double gt[6];
@@ -90,10 +77,8 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
 }
 
 MapRasterWriter::~MapRasterWriter() {
-    if (ds_) {
-        ds_.reset();
-        std::remove(work_.c_str());
-    }
+    // The work file of a map never finished is removed with work_.
+    ds_.reset();
 }
 
 void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
@@ -113,16 +98,9 @@ void MapRasterWriter::finish() {
     ds_->FlushCache();
     GDALDataset* ds = ds_.release();
     GDALClose(GDALDataset::ToHandle(ds));
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
-        std::remove(work_.c_str());
+    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
-    }
-    commitFile(work_, finalPath_);
-}
-
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+    work_.commit();
 }
 
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
@@ -136,7 +114,7 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
     meta.plant = plant;
     meta.kind = std::atoi(kind);
     meta.start = std::atoi(start);
-    if (!isPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
+    if (!batch::IsPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
         meta.start > climateKindInfo(meta.kind)->periodsPerYear)
         throw FatalError(path + ": the map's metadata do not hold together");
     std::string all = labels;
@@ -168,18 +146,14 @@ std::string ClassesCsv(const ClassCounts& counts) {
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
-    const std::string work = workPath(path);
+    batch::WorkFile work(path);
     {
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        std::ofstream out(work.workPath(), std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out) {
-            out.close();
-            std::remove(work.c_str());
-            throw FatalError(path + ": cannot write the file");
-        }
+        if (!out) throw FatalError(path + ": cannot write the file");
     }
-    commitFile(work, path);
+    work.commit();
 }
 
 }  // namespace tav::map

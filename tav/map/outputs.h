@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/work_file.h"
 #include "tav/map/grid.h"
 
 namespace tav::map {
@@ -17,11 +18,6 @@ struct MapMeta {
     int start = 1;
     std::array<std::string, 12> labels;  // period labels of the columns, without blanks
 };
-
-// The work name beside `finalPath` under which a file is made before it is renamed.
-std::string workPath(const std::string& finalPath);
-// Renames `work` to `finalPath`; FatalError on failure (the work file is removed).
-void commitFile(const std::string& work, const std::string& finalPath);
 
 // Tiles of the map raster: 256 x 256 cells, smaller (a power of two from 16) along a side of the
 // grid that is shorter, so that a small map is not padded to a large tile. The sides divide 256,
@@ -47,14 +43,11 @@ class MapRasterWriter {
     void finish();
 
   private:
-    std::string finalPath_, work_;
+    std::string finalPath_;
+    batch::WorkFile work_;
     DatasetPtr ds_;
     TileSize tile_;
 };
-
-// True for a name that stays within its folder: not empty, no '/', not "." or "..". The plant
-// name read back from a piece names the merged files, so it is checked before it is used.
-bool isPlainName(const std::string& name);
 
 // Reads the map's metadata back from an output raster or a piece; FatalError when it lacks it.
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path);

@@ -12,11 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "batch/fingerprint.h"
+#include "batch/names.h"
+#include "batch/progress.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/legend.h"
 #include "tav/map/outputs.h"
-#include "tav/map/progress.h"
 
 namespace tav::map {
 
@@ -25,40 +27,6 @@ using nlohmann::json;
 
 std::string pieceFileName(const std::string& plant, int shard, int shards) {
     return plant + ".map-" + std::to_string(shard) + "-of-" + std::to_string(shards) + ".tif";
-}
-
-void Fingerprint::add(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        h_ ^= p[i];
-        h_ *= 1099511628211ull;
-    }
-}
-
-void Fingerprint::add(const std::string& s) {
-    addNumber(static_cast<double>(s.size()));
-    add(s.data(), s.size());
-}
-
-void Fingerprint::addNumber(double v) {
-    add(&v, sizeof v);
-}
-
-void Fingerprint::addFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        add("(unreadable)");
-        return;
-    }
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        add(buf, static_cast<std::size_t>(in.gcount()));
-}
-
-std::string Fingerprint::hex() const {
-    char s[17];
-    std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(h_));
-    return s;
 }
 
 namespace {
@@ -161,7 +129,7 @@ PieceInfo ReadSidecar(const std::string& path) {
     if (p.shards < 1 || p.shard < 1 || p.shard > p.shards || p.grid.width < 1 ||
         p.grid.height < 1 || p.firstRow < 1 || p.lastRow < p.firstRow - 1 ||
         p.lastRow > p.grid.height || (p.file.empty() != (p.lastRow < p.firstRow)) ||
-        (!p.file.empty() && !isPlainName(p.file)) || !isPlainName(p.plant))
+        (!p.file.empty() && !batch::IsPlainName(p.file)) || !batch::IsPlainName(p.plant))
         throw FatalError(path + ": the piece's fields do not hold together");
     return p;
 }
@@ -270,8 +238,8 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
     ClassCounts counts{};
     {
         MapRasterWriter writer(tifPath, first.grid, *meta);
-        Progress progress("merge", static_cast<long long>(first.grid.width) * first.grid.height,
-                          quiet);
+        batch::Progress progress(static_cast<long long>(first.grid.width) * first.grid.height,
+                                 !quiet, batch::Progress::CellsLine("merge"));
         long long done = 0;
         std::vector<float> values, bestOvlr;
         for (int s = 1; s <= n; ++s) warnings.add(pieces[byShard[s]].warnings);
@@ -299,7 +267,7 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
                                 values.begin() + (kBandBestOvlr + 1) * cells);
                 countClasses(bestOvlr, counts);
                 done += w.cells();
-                progress.advance(done);
+                progress.update(done);
             }
         }
         progress.end();

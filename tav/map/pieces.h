@@ -27,20 +27,6 @@ struct PieceInfo {
 std::string pieceFileName(const std::string& plant, int shard, int shards);
 inline const char* const kSidecarSuffix = ".piece.json";
 
-// 64-bit FNV-1a over everything that makes a map what it is.
-class Fingerprint {
-  public:
-    void add(const void* data, std::size_t n);
-    void add(const std::string& s);
-    void addNumber(double v);
-    // The bytes of a file, or a marker when it cannot be read.
-    void addFile(const std::string& path);
-    std::string hex() const;
-
-  private:
-    std::uint64_t h_ = 14695981039346656037ull;
-};
-
 std::string SidecarText(const PieceInfo& piece);
 void WriteSidecar(const std::string& path, const PieceInfo& piece);
 PieceInfo ReadSidecar(const std::string& path);

@@ -200,18 +200,21 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
     std::string soils;
     for (int i = 0; i < 300; ++i) soils += (i ? "," : "") + std::string("SOILS/*.SOL");
     const std::string program = std::string(TAV_BIN_DIR) + "/tav";
-    for (const int sig : {SIGINT, SIGTERM}) {
+    // Every signal whose default ends the process, on one thread and on several.
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
         Scratch s;
+        const char* jobs = sig % 2 == 0 ? "1" : "3";
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            tav::e2e::defaultSignalsForChild();
             if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
             ::execl(program.c_str(), "tav", "batch", "--plants", "PLANTS/GENERAL/*.PLT", "--soils",
                     soils.c_str(), "--climates", "CLIMATES/*/*/*.C[MTW][LV]", "--format", "text",
-                    "--jobs", "1", "--quiet", "-o", "big.txt", static_cast<char*>(nullptr));
+                    "--jobs", jobs, "--quiet", "-o", "big.txt", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Interrupted once its work file holds the first written block.

@@ -1,15 +1,19 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -207,6 +211,28 @@ std::string compareGolden(const std::string& text, const std::string& name) {
         }
     }
     return name + ": differs (line ends or trailing bytes)";
+}
+
+void defaultSignalsForChild() {
+    for (int sig = 1; sig < NSIG; ++sig) std::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+int signalWhenReady(int pid, const std::function<bool()>& ready, int sig, bool& wasReady) {
+    wasReady = false;
+    int status = 0;
+    for (int wait = 0; wait < 60000; ++wait) {
+        if ((wasReady = ready())) break;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, sig);
+    ::waitpid(pid, &status, 0);
+    return status;
 }
 
 }  // namespace tav::e2e

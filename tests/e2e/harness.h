@@ -1,6 +1,7 @@
 // Runs the real programs of the suite in a scratch working directory with scripted input.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,5 +66,13 @@ std::string compareGolden(const std::string& text, const std::string& name);
 std::string readable(const std::string& text);
 
 std::string sourceDir();
+
+// In a child just forked, before it starts a program: every signal at its default and none
+// blocked, as from a shell, and no core dump, so that a test can end the program with any signal.
+void defaultSignalsForChild();
+// Waits until `ready()` holds (asked every millisecond, for a minute at the most) or the child
+// `pid` has ended, sends it `sig` if it still runs and waits for it. Returns its wait status;
+// `wasReady` tells whether `ready()` held.
+int signalWhenReady(int pid, const std::function<bool()>& ready, int sig, bool& wasReady);
 
 }  // namespace tav::e2e

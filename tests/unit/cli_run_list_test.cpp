@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/thread_pool.h"
 #include "common/errors.h"
 #include "tav/cli/run_list.h"
-#include "tav/cli/thread_pool.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -165,7 +165,7 @@ TEST_F(CliRunList, AListReadInSlicesOnThreadsIsTheListReadOnce) {
         ASSERT_GT(once.size(), 10000);
         for (const int threads : {1, 2, 5, 8, 13}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
-            ThreadPool pool(threads);
+            batch::ThreadPool pool(threads);
             pool.startTasks();
             std::vector<std::string> told[3];
             const RunList::NewFile tell = [&](int k, const PredictionFiles& f) {

@@ -1,4 +1,4 @@
-#include "tav/cli/exec_sibling.h"
+#include "batch/exec_sibling.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tav/cli/subcommand.h"
+#include "batch/usage_error.h"
 
-namespace tav::cli {
+namespace tav::batch {
 
 namespace {
 
@@ -25,15 +25,15 @@ std::string ownFolder() {
 
 }  // namespace
 
-int ExecTavMap(int argc, char** argv) {
-    const std::string path = ownFolder() + "tav-map";
+int ExecSibling(const std::string& program, int argc, char** argv, const std::string& missing) {
+    const std::string path = ownFolder() + program;
     if (::access(path.c_str(), X_OK) != 0) {
-        PrintError("tav map is not part of this build (GDAL was not found)");
+        PrintError(missing);
         return kExitUsage;
     }
     std::vector<char*> args;
-    static char name[] = "tav-map";
-    args.push_back(name);
+    std::string name = program;
+    args.push_back(name.data());
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     ::execv(path.c_str(), args.data());
@@ -41,4 +41,4 @@ int ExecTavMap(int argc, char** argv) {
     return kExitFailed;
 }
 
-}  // namespace tav::cli
+}  // namespace tav::batch

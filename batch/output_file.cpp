@@ -1,4 +1,4 @@
-#include "tav/cli/output_file.h"
+#include "batch/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,58 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "batch/fingerprint.h"
 #include "common/errors.h"
 #include "common/files.h"
-#include "tav/cli/fingerprint.h"
 
-namespace tav::cli {
-
-namespace {
-
-// The work file a signal handler removes: kept in static storage, as a handler may only read
-// plain memory and call async-signal-safe functions (unlink, signal, raise).
-char gWorkName[4096];
-volatile std::sig_atomic_t gWorkArmed = 0;
-
-extern "C" void removeWorkFileAndStop(int sig) {
-    if (gWorkArmed) ::unlink(gWorkName);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);  // delivered with the default action once the handler returns
-}
-
-// Interrupt and terminate remove the work file `name`; a signal the program ignores, or one
-// another part of the program handles, is left as it is.
-void armWorkFile(const std::string& name) {
-    static const bool installed = [] {
-        for (const int sig : {SIGINT, SIGTERM}) {
-            struct sigaction old {};
-            if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-            struct sigaction act {};
-            act.sa_handler = removeWorkFileAndStop;
-            sigemptyset(&act.sa_mask);
-            ::sigaction(sig, &act, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
-    gWorkArmed = 0;
-    if (name.size() >= sizeof gWorkName) return;
-    std::memcpy(gWorkName, name.c_str(), name.size() + 1);
-    gWorkArmed = 1;
-}
-
-void disarmWorkFile() {
-    gWorkArmed = 0;
-}
-
-}  // namespace
-
-std::string hexText(std::uint64_t value) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4) s[static_cast<std::size_t>(i)] = kHex[value & 15];
-    return s;
-}
+namespace tav::batch {
 
 OutputFile::OutputFile(const std::string& path, bool hashed)
     : path_(path), hashed_(hashed), hash_(kFnvOffset) {
@@ -86,26 +39,14 @@ OutputFile::OutputFile(const std::string& path, bool hashed)
         return;
     }
     if (exists) refuseReadOnly(path);
-    // mkstemp opens the work file with O_EXCL: it never follows or reuses a name already there.
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        throw FatalError(path + ": cannot create a work file beside it: " + std::strerror(errno));
-    workPath_ = name.data();
-    armWorkFile(workPath_);
-    // mkstemp makes the file private; a result file keeps the permissions of the file it
-    // replaces, or gets those of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask));
+    work_ = std::make_unique<WorkFile>(path);
+    const int fd = work_->takeDescriptor();
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
+        const int error = errno;
         ::close(fd);
-        ::unlink(workPath_.c_str());
-        disarmWorkFile();
-        throw FatalError(path + ": cannot write: " + std::strerror(errno));
+        work_.reset();
+        throw FatalError(path + ": cannot write: " + std::strerror(error));
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
@@ -113,9 +54,7 @@ OutputFile::OutputFile(const std::string& path, bool hashed)
 OutputFile::~OutputFile() {
     if (toStdout_ || committed_) return;
     if (file_) std::fclose(file_);
-    if (direct_) return;
-    ::unlink(workPath_.c_str());
-    disarmWorkFile();
+    // The work file, if any, is removed with work_.
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -156,10 +95,7 @@ void OutputFile::commit() {
         committed_ = true;
         return;
     }
-    if (std::rename(workPath_.c_str(), path_.c_str()) != 0)
-        throw FatalError(name + ": cannot rename the work file " + workPath_ +
-                         " to it: " + std::strerror(errno));
-    disarmWorkFile();
+    work_->commit();
     committed_ = true;
 }
 
@@ -174,4 +110,4 @@ void RefuseOutputOverInput(const std::string& output, const std::vector<std::str
     }
 }
 
-}  // namespace tav::cli
+}  // namespace tav::batch

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tav/cli/thread_pool.h"
+#include "batch/thread_pool.h"
 
-namespace tav::cli {
+namespace tav::batch {
 namespace {
 
 TEST(ThreadPool, EveryTaskRunsOnceOnAnyNumberOfThreads) {
@@ -67,4 +67,4 @@ TEST(ThreadPool, TheFirstExceptionReachesTheCallerAfterEveryTaskHasRun) {
 }
 
 }  // namespace
-}  // namespace tav::cli
+}  // namespace tav::batch

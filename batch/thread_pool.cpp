@@ -1,9 +1,9 @@
-#include "tav/cli/thread_pool.h"
+#include "batch/thread_pool.h"
 
 #include <system_error>
 #include <utility>
 
-namespace tav::cli {
+namespace tav::batch {
 
 ThreadPool::ThreadPool(int threads) {
     try {
@@ -118,4 +118,4 @@ void ThreadPool::finishTasks() {
     if (taskFailure_) std::rethrow_exception(std::exchange(taskFailure_, nullptr));
 }
 
-}  // namespace tav::cli
+}  // namespace tav::batch

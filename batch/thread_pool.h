@@ -1,6 +1,6 @@
-// The threads of a command-line batch, started once: they read the batch's files (as tasks
-// added while the run list is read), then make its runs, so that a batch pays for starting its
-// threads once, while it reads its run list.
+// The threads of a batch or a map, started once: a batch hands them the reading of its files (as
+// tasks added while the run list is read), then the making of its runs; a map hands them the cells
+// of each block. The work pays for starting its threads once.
 #pragma once
 
 #include <atomic>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace tav::cli {
+namespace tav::batch {
 
 class ThreadPool {
   public:
@@ -70,4 +70,4 @@ class ThreadPool {
     std::function<void(int)> taskJob_;
 };
 
-}  // namespace tav::cli
+}  // namespace tav::batch

@@ -1,15 +1,18 @@
-// Where a subcommand writes its data: standard output, or a file that is written under a work
-// name beside it and renamed into place when complete, so no half-written file ever carries the
-// file's own name. An existing FIFO or device is written to directly, never replaced by a file.
-// While a work file is open, SIGINT and SIGTERM remove it before the program ends.
+// Where a command writes its data (`-o FILE`): standard output, or a file that is written as a
+// WorkFile beside it and renamed into place when complete, so no half-written file ever carries
+// the file's own name. An existing FIFO or device is written to directly, never replaced by a
+// file.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tav::cli {
+#include "batch/work_file.h"
+
+namespace tav::batch {
 
 class OutputFile {
   public:
@@ -31,7 +34,7 @@ class OutputFile {
 
   private:
     std::string path_;
-    std::string workPath_;
+    std::unique_ptr<WorkFile> work_;
     std::FILE* file_ = nullptr;
     bool toStdout_ = false;
     bool direct_ = false;  // written in place: an existing file that is not a regular file
@@ -45,4 +48,4 @@ class OutputFile {
 // inode, whatever the spelling), so a run never overwrites what it reads.
 void RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
 
-}  // namespace tav::cli
+}  // namespace tav::batch
