@@ -40,6 +40,8 @@ __all__ = [
     "predict_dataset",
 ]
 
+__version__ = "1.0.0"  # the project's version, as pyproject.toml gives it
+
 SCHEMA_VERSION: int = _tavsuite.SCHEMA_VERSION
 """The schema version of the dicts ``predict`` returns (their ``schema`` member)."""
 

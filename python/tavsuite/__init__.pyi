@@ -7,6 +7,7 @@ import numpy.typing as npt
 _Path = Union[str, os.PathLike[str]]
 _Kind = Union[int, str, None]
 
+__version__: str
 SCHEMA_VERSION: int
 ITEMS: Tuple[str, ...]
 

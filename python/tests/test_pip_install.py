@@ -28,8 +28,9 @@ def test_pip_installs_the_module_into_a_fresh_venv(tmp_path):
     subprocess.run([str(venv / "bin" / "pip"), "install", "-q", "--no-build-isolation", "."],
                    cwd=src, env=env, check=True)
     code = (
-        "import json, tavsuite\n"
+        "import json, importlib.metadata, tavsuite\n"
         "print(tavsuite.__file__)\n"
+        "assert importlib.metadata.version('tavsuite') == tavsuite.__version__\n"
         "p = tavsuite.read_plant('PLANTS/GENERAL/MAIZE.PLT')\n"
         "s = tavsuite.read_soil('SOILS/DEEPLOAM.SOL')\n"
         "c = tavsuite.read_climate('CLIMATES/MONTHS/ACTUAL/DESMOINE.CML')\n"
