@@ -261,9 +261,35 @@ std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& cli
 
 // --- Batch -------------------------------------------------------------------------------------
 
-BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, bool calendar,
-                         const InterruptCheck& interrupted) {
-    const tav::csv::Table table = calendar ? tav::csv::Table::Calendar : tav::csv::Table::Seasons;
+namespace {
+
+// The tables by their names in `tav batch --table`.
+const std::vector<std::pair<std::string, tav::csv::Table>>& tables() {
+    static const std::vector<std::pair<std::string, tav::csv::Table>> t = {
+        {"seasons", tav::csv::Table::Seasons},
+        {"calendar", tav::csv::Table::Calendar},
+    };
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> TableNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, table] : tables()) names.push_back(name);
+    return names;
+}
+
+BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
+                         const std::string& tableName, const InterruptCheck& interrupted) {
+    const auto named = std::find_if(tables().begin(), tables().end(),
+                                    [&](const auto& t) { return t.first == tableName; });
+    if (named == tables().end()) {
+        std::string known;
+        for (const auto& [name, t] : tables()) known += (known.empty() ? "" : ", ") + name;
+        throw BadValue("table \"" + tableName + "\" is none of " + known);
+    }
+    const tav::csv::Table table = named->second;
     BatchResult out;
     out.csv = std::string(tav::csv::header(table));
     if (runs.empty()) return out;

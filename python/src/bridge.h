@@ -100,6 +100,9 @@ struct BatchRun {
     const Climate* climate;
 };
 
+// The tables a batch gives, by the names of `tav batch --table`; BadValue for another name.
+std::vector<std::string> TableNames();
+
 // The table's CSV as `tav batch --format csv` writes it (header first), and the message
 // (`FILE:LINE: reason`) of each run that failed, in run order.
 struct BatchResult {
@@ -109,10 +112,10 @@ struct BatchResult {
 
 // The runs in order with the carry-over of a command-line batch (the first from a fresh state;
 // what a run's files leave out keeps the values of the runs before), on `jobs` threads of the
-// suite's pool; the seasons table, or the calendar table when `calendar`. `kind` 0: each
-// climate's own. Throws Interrupted when `interrupted` stops it.
-BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs, bool calendar,
-                         const InterruptCheck& interrupted);
+// suite's pool, into the table named `table` (one of TableNames()). `kind` 0: each climate's own.
+// Throws Interrupted when `interrupted` stops it.
+BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
+                         const std::string& table, const InterruptCheck& interrupted);
 
 // --- A grid ----------------------------------------------------------------------------------
 

@@ -533,7 +533,7 @@ PYBIND11_MODULE(_tavsuite, m) {
         "predict_batch",
         [](const std::vector<
                std::tuple<const tavpy::Plant*, const tavpy::Soil*, const tavpy::Climate*>>& runs,
-           const py::object& kind, int jobs, bool calendar) {
+           const py::object& kind, int jobs, const std::string& table) {
             std::vector<tavpy::BatchRun> list;
             list.reserve(runs.size());
             for (const auto& [p, s, c] : runs) {
@@ -542,11 +542,12 @@ PYBIND11_MODULE(_tavsuite, m) {
                 list.push_back({p, s, c});
             }
             const int k = kindOf(kind);
-            tavpy::BatchResult r = withoutGil(
-                [&] { return tavpy::PredictBatch(list, k, jobs, calendar, interrupted); });
+            tavpy::BatchResult r =
+                withoutGil([&] { return tavpy::PredictBatch(list, k, jobs, table, interrupted); });
             return py::make_tuple(py::bytes(r.csv), r.errors);
         },
-        py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("calendar"));
+        py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
+    m.attr("TABLES") = py::tuple(py::cast(tavpy::TableNames()));
     m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
           py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"),
           py::arg("soil_classes"));

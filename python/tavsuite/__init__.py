@@ -180,8 +180,8 @@ def predict_batch(
     (default: every core) make the runs, with the GIL released; every ``jobs`` gives the same
     result. Ctrl-C stops the batch (KeyboardInterrupt).
 
-    Returns the seasons table (``table="calendar"``: the calendar table) of
-    docs/results-formats.md, with the columns and rows of ``tav batch --format csv``: a pandas
+    Returns the seasons table (``table="calendar"``: the calendar table; any table of
+    ``tav batch --table``) of docs/results-formats.md, with the columns and rows of ``tav batch --format csv``: a pandas
     DataFrame when pandas is installed (``as_frame=False``: a list of dicts, None for an empty
     number). A run that cannot be made gets its row with stop ``"error"`` and a RunWarning with
     its ``FILE:LINE: reason``."""
@@ -205,11 +205,11 @@ def predict_batch(
             for s in listed(soils, Soil)
             for c in listed(climates, Climate)
         ]
-    if table not in ("seasons", "calendar"):
-        raise ValueError(f'table must be "seasons" or "calendar", not {table!r}')
+    if table not in _tavsuite.TABLES:
+        raise ValueError(f"table must be one of {', '.join(_tavsuite.TABLES)}, not {table!r}")
     if jobs is not None and (isinstance(jobs, bool) or not isinstance(jobs, int) or jobs < 1):
         raise ValueError(f"jobs must be a whole number of 1 or more, not {jobs!r}")
-    data, errors = _tavsuite.predict_batch(run_list, kind, jobs or 0, table == "calendar")
+    data, errors = _tavsuite.predict_batch(run_list, kind, jobs or 0, table)
     for message in errors:
         warnings.warn(message, RunWarning, stacklevel=2)
     text = data.decode("latin-1")

@@ -46,7 +46,7 @@ def test_the_sample_batch_is_tav_batchs_table_for_every_job_count(sample, table)
         pd.testing.assert_frame_equal(got, expected)
     # The table is made as tav batch makes it, byte for byte.
     runs = [(p, s, c) for p in objects[0] for s in objects[1] for c in objects[2]]
-    data, errors = tavsuite._tavsuite.predict_batch(runs, None, 4, table == "calendar")
+    data, errors = tavsuite._tavsuite.predict_batch(runs, None, 4, table)
     assert errors == []
     assert data.decode("latin-1").splitlines() == expected_csv.splitlines()
     assert data.decode("latin-1") == expected_csv
