@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
-# Benchmark (tav-bench), GDAL and cairo (tav map), pybind11, Python's headers and numpy (the
-# Python module tavsuite, for Debian's /usr/bin/python3). Tests: GoogleTest, tmux for the terminal
-# tests, clang for the fuzz targets, GDAL's tools and Python binding for the test rasters,
-# Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster
-# scripts, pytest, pandas, xarray, netCDF4, matplotlib, venv and setuptools for the Python
-# module's tests, R and its packages for the R package.
+# Benchmark (tav-bench), GDAL and cairo (tav map), help2man (the man pages), pybind11, Python's
+# headers and numpy (the Python module tavsuite, for Debian's /usr/bin/python3). Tests:
+# GoogleTest, tmux for the terminal tests, clang for the fuzz targets, GDAL's tools and Python
+# binding for the test rasters, Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and
+# GNU parallel for the cluster scripts, R and its packages for the R package, pytest, pandas,
+# xarray, netCDF4, matplotlib, venv and setuptools for the Python module's tests, dpkg-dev
+# (dpkg-shlibdeps) for the Debian package, bash-completion, zsh, man-db and groff for the installed
+# suite's completion and man pages.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -18,6 +20,7 @@ need_file /usr/include/nlohmann/json.hpp nlohmann-json3-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/include/gdal/gdal.h libgdal-dev
 need_file /usr/include/cairo/cairo.h libcairo2-dev
+need_cmd help2man help2man
 need_file /usr/include/pybind11/pybind11.h pybind11-dev
 need_file /usr/lib/python3/dist-packages/pybind11 python3-pybind11
 need_file /usr/include/python3.11/Python.h python3-dev
@@ -43,6 +46,11 @@ if [ "${1:-}" = "--test" ]; then
   need_file /usr/lib/python3/dist-packages/matplotlib python3-matplotlib
   need_file /usr/lib/python3/dist-packages/setuptools python3-setuptools
   need_file /usr/lib/python3.11/ensurepip python3-venv
+  need_cmd dpkg-shlibdeps dpkg-dev
+  need_file /usr/share/bash-completion/bash_completion bash-completion
+  need_cmd zsh zsh
+  need_cmd man man-db
+  need_cmd groff groff-base
   # The R package tavsuite (r/tavsuite): R, Rcpp, terra, jsonlite, testthat; knitr, rmarkdown and
   # pandoc for its vignette.
   need_cmd Rscript r-base-dev

@@ -18,8 +18,12 @@ def test_pip_installs_the_module_into_a_fresh_venv(tmp_path):
         pytest.skip("cmake is not installed")
     # A copy of the repository without its build folders: pip builds in the tree it is given.
     src = tmp_path / "src"
-    shutil.copytree(SOURCE, src, ignore=shutil.ignore_patterns("build*", ".git", "scratch",
-                                                               "*.egg-info", "__pycache__"))
+    def ignored(folder, names):
+        top = os.path.samefile(folder, SOURCE)
+        return {n for n in names if (top and (n.startswith("build") or n == "scratch"))
+                or n in (".git", "__pycache__") or n.endswith(".egg-info")}
+
+    shutil.copytree(SOURCE, src, ignore=ignored)
     venv = tmp_path / "venv"
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)], check=True)
     env = dict(os.environ, PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1",
