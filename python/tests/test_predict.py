@@ -90,7 +90,7 @@ def test_each_prediction_starts_fresh(sample):
 
 
 def test_kind_gives_or_overrides_the_climates_kind(sample):
-    shutil.copy("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML", "DESMOINE.TXT")
+    shutil.copy("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "DESMOINE.TXT")
     maize = tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT")
     loam = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
     climate = tavsuite.read_climate("DESMOINE.TXT")
