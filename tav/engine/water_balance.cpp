@@ -1,6 +1,7 @@
 #include "tav/engine/water_balance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "common/arith.h"
@@ -115,7 +116,15 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
         e.kOfShapeBelow = e.k;
         e.shapeBelow = 1 - std::exp(-double(e.k));
     }
-    e.aetcf[p] = waterUseFactor(e.k, hPercent, e.shapeBelow);
+    const uint32_t kBits = std::bit_cast<uint32_t>(e.k);
+    const uint32_t hBits = std::bit_cast<uint32_t>(hPercent);
+    if (!(e.useFactorKnown && e.useFactorK == kBits && e.useFactorH == hBits)) {
+        e.useFactor = waterUseFactor(e.k, hPercent, e.shapeBelow);
+        e.useFactorKnown = true;
+        e.useFactorK = kBits;
+        e.useFactorH = hBits;
+    }
+    e.aetcf[p] = e.useFactor;
     const float wish = keep(double(e.aetcf[p]) * demand);
     const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
     e.deficit[p] = std::max<int16_t>(deficit, 0);

@@ -167,6 +167,7 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     ParsedClimate climate;
     PredictionResult r;  // its storage serves every cell of the thread
     EngineState state;   // set to the soil's start for every cell: each cell starts afresh
+    DayLengthMemo dayLengths;
     const char* heading = climateKindInfo(st.manifest.kind)->periodLabel;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
@@ -188,7 +189,8 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
         }
         if (fault == kCellOk) {
             const double lat = st.latitudes ? b.latitude[c] : NAN;
-            const CellFault climateFault = CellClimate(st.frame, values, lat, climate.input);
+            const CellFault climateFault =
+                CellClimate(st.frame, values, lat, climate.input, &dayLengths);
             // Nodata anywhere wins over an unknown class, so that nodata stays nodata.
             fault = climateFault;
         } else if (fault == kCellSoilClass) {
