@@ -17,10 +17,10 @@
 #include "common/files.h"
 #include "formats/run_list.h"
 #include "fuzz/fuzz_support.h"
+#include "tav/console/batch_summary.h"
+#include "tav/console/startup.h"
+#include "tav/console/tav_state.h"
 #include "tav/engine/factors.h"
-#include "tav/shell/batch_summary.h"
-#include "tav/shell/startup.h"
-#include "tav/shell/tav_state.h"
 
 namespace fs = std::filesystem;
 

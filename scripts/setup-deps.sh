@@ -3,7 +3,8 @@
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
 # Benchmark (tav-bench), GDAL and cairo (tav map). Tests: GoogleTest, tmux for the terminal tests,
 # clang for the fuzz targets, GDAL's tools and Python binding for the test rasters, Chromium, libxml2
-# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts.
+# and zlib for the HTML pages, Slurm, munge and GNU parallel for the cluster scripts, R and its
+# packages for the R package.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -29,6 +30,16 @@ if [ "${1:-}" = "--test" ]; then
   need_cmd slurmctld slurm-wlm
   need_cmd munged munge
   need_cmd parallel parallel
+  # The R package tavsuite (r/tavsuite): R, Rcpp, terra, jsonlite, testthat; knitr, rmarkdown and
+  # pandoc for its vignette.
+  need_cmd Rscript r-base-dev
+  need_file /usr/lib/R/site-library/Rcpp r-cran-rcpp
+  need_file /usr/lib/R/site-library/terra r-cran-terra
+  need_file /usr/lib/R/site-library/jsonlite r-cran-jsonlite
+  need_file /usr/lib/R/site-library/testthat r-cran-testthat
+  need_file /usr/lib/R/site-library/knitr r-cran-knitr
+  need_file /usr/lib/R/site-library/rmarkdown r-cran-rmarkdown
+  need_cmd pandoc pandoc
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then

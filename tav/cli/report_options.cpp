@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tav/cli/subcommand.h"
-#include "tav/shell/user_name.h"
+#include "tav/console/user_name.h"
 
 namespace tav::cli {
 

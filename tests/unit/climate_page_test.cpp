@@ -14,9 +14,9 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "tav/console/console_observer.h"
 #include "tav/engine/factors.h"
 #include "tests/support/step_reports.h"
-#include "tav/shell/console_observer.h"
 #include "tests/support/test_console.h"
 #include "tests/unit/scratch_folder.h"
 

@@ -9,9 +9,9 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "tav/console/console_observer.h"
 #include "tav/render/text/run_context.h"
 #include "tests/support/step_reports.h"
-#include "tav/shell/console_observer.h"
 #include "tests/support/test_console.h"
 
 namespace tav {

@@ -14,11 +14,11 @@
 #include "common/clock.h"
 #include "common/console.h"
 #include "common/text_out.h"
+#include "tav/console/console_observer.h"
 #include "tav/engine/engine.h"
 #include "tav/engine/factors.h"
 #include "tav/render/text/report_copy.h"
 #include "tav/render/text/run_context.h"
-#include "tav/shell/console_observer.h"
 
 namespace tav::testing {
 

@@ -13,7 +13,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
-#include "tav/shell/report_file.h"
+#include "tav/console/report_file.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace fs = std::filesystem;

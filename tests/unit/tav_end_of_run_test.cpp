@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/text_out.h"
-#include "tav/shell/end_of_run.h"
+#include "tav/console/end_of_run.h"
 
 namespace tav {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tav/shell/report_notice.h"
+#include "tav/console/report_notice.h"
 
 namespace tav {
 namespace {

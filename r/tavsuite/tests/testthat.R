@@ -1,0 +1,4 @@
+library(testthat)
+library(tavsuite)
+
+test_check("tavsuite")

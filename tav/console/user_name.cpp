@@ -1,0 +1,16 @@
+#include "tav/console/user_name.h"
+
+namespace tav {
+
+std::string InputUserName(Console& screen, const std::string& prompt) {
+    for (;;) {
+        std::string name = screen.inputText(prompt);
+        if (name.size() <= kUserNameMax) return name;
+        screen
+            .print("      Your name is longer than " + std::to_string(kUserNameMax) +
+                   " characters: please shorten it.")
+            .endLine();
+    }
+}
+
+}  // namespace tav
