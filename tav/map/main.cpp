@@ -8,6 +8,7 @@
 
 #include "batch/shard.h"
 #include "common/errors.h"
+#include "common/version.h"
 #include "tav/map/legend.h"
 #include "tav/map/map_run.h"
 #include "tav/map/pieces.h"
@@ -79,6 +80,7 @@ int runMap(int argc, char** argv) {
         "Predicts every cell of a grid of monthly, ten-day or weekly climate rasters "
         "(see docs/maps.md).",
         "tav map"};
+    app.set_version_flag("--version", tav::VersionLine("tav-map"), "print the version and exit");
     MapOptions o;
     std::string window, shard;
     app.add_option("--plant", o.plant, "plant file")->required();
