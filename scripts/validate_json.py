@@ -5,7 +5,9 @@ Usage: validate_json.py SCHEMA [--lines] FILE...
 Each FILE holds one JSON document, or with --lines one document per non-empty line (JSON lines).
 Prints each failure as FILE:LINE: message and exits 1 when any document fails, 0 otherwise.
 """
+import glob
 import json
+import os
 import sys
 
 import jsonschema
@@ -23,7 +25,14 @@ def main(argv):
         schema = json.load(f)
     validator_class = jsonschema.validators.validator_for(schema)
     validator_class.check_schema(schema)
-    validator = validator_class(schema)
+    # A schema may refer to its siblings by their $id (map-piece refers to provenance).
+    store = {}
+    for sibling in glob.glob(os.path.join(os.path.dirname(os.path.abspath(schema_path)), "*.schema.json")):
+        with open(sibling, encoding="utf-8") as f:
+            other = json.load(f)
+        store[other.get("$id", os.path.basename(sibling))] = other
+    resolver = jsonschema.RefResolver(base_uri=schema.get("$id", ""), referrer=schema, store=store)
+    validator = validator_class(schema, resolver=resolver)
     failed = False
     for path in rest:
         with open(path, "rb") as f:

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -185,14 +187,18 @@ TEST(TavOutputTarget, AFileReplacedWithOKeepsItsPermissions) {
 }
 
 // The names in the scratch directory that start with `prefix`.
-std::vector<std::string> namesStarting(const Scratch& s, const std::string& prefix) {
+std::vector<std::string> namesStarting(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> names;
-    DIR* d = ::opendir(s.dir().c_str());
+    DIR* d = ::opendir(dir.c_str());
     if (!d) return names;
     while (const dirent* e = ::readdir(d))
         if (std::string(e->d_name).rfind(prefix, 0) == 0) names.emplace_back(e->d_name);
     ::closedir(d);
+    std::sort(names.begin(), names.end());
     return names;
+}
+std::vector<std::string> namesStarting(const Scratch& s, const std::string& prefix) {
+    return namesStarting(s.dir(), prefix);
 }
 
 TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
@@ -200,38 +206,74 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
     std::string soils;
     for (int i = 0; i < 300; ++i) soils += (i ? "," : "") + std::string("SOILS/*.SOL");
     const std::string program = std::string(TAV_BIN_DIR) + "/tav";
-    // Every signal whose default ends the process, on one thread and on several.
-    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
-        Scratch s;
-        const char* jobs = sig % 2 == 0 ? "1" : "3";
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            tav::e2e::defaultSignalsForChild();
-            if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-            ::execl(program.c_str(), "tav", "batch", "--plants", "PLANTS/GENERAL/*.PLT", "--soils",
-                    soils.c_str(), "--climates", "CLIMATES/*/*/*.C[MTW][LV]", "--format", "text",
-                    "--jobs", jobs, "--quiet", "-o", "big.txt", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Interrupted once its work file holds the first written block.
-        bool writing = false;
-        for (int wait = 0; wait < 10000 && !writing; ++wait) {
-            for (const std::string& name : namesStarting(s, "big.txt.tmp-")) {
-                struct stat st {};
-                if (::stat(s.path(name).c_str(), &st) == 0 && st.st_size > 0) writing = true;
+    // One text file, and an HTML index whose runs each get a page of their own in a folder.
+    struct Mode {
+        std::vector<std::string> args;
+        std::string output, pagesDir;
+    };
+    const Mode modes[] = {
+        {{"--format", "text", "-o", "big.txt"}, "big.txt", ""},
+        {{"--format", "html", "--html-sections", "pages", "-o", "big.html"},
+         "big.html",
+         "big.html_runs"},
+    };
+    for (const Mode& mode : modes) {
+        // Every signal whose default ends the process, on one thread and on several.
+        for (const int sig :
+             {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
+            Scratch s;
+            const char* jobs = sig % 2 == 0 ? "1" : "3";
+            std::vector<std::string> args = {
+                "tav",     "batch", "--plants",   "PLANTS/GENERAL/*.PLT",
+                "--soils", soils,   "--climates", "CLIMATES/*/*/*.C[MTW][LV]",
+                "--jobs",  jobs,    "--quiet"};
+            args.insert(args.end(), mode.args.begin(), mode.args.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                tav::e2e::defaultSignalsForChild();
+                if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
+                const int quiet = ::open("/dev/null", O_WRONLY);
+                ::dup2(quiet, 1);
+                ::dup2(quiet, 2);
+                ::execv(program.c_str(), argv.data());
+                ::_exit(127);
             }
-            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Interrupted once its work file holds the first written block, or once the first
+            // run's pages are written.
+            bool writing = false;
+            for (int wait = 0; wait < 10000 && !writing; ++wait) {
+                if (!mode.pagesDir.empty()) {
+                    writing = namesStarting(s.path(mode.pagesDir), "run-").size() >= 2;
+                } else {
+                    for (const std::string& name : namesStarting(s, mode.output + ".tmp-")) {
+                        struct stat st {};
+                        if (::stat(s.path(name).c_str(), &st) == 0 && st.st_size > 0)
+                            writing = true;
+                    }
+                }
+                if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ::kill(pid, sig);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(writing) << "the batch never wrote its work file";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+            if (mode.pagesDir.empty()) {
+                EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{})
+                    << "signal " << sig;
+            } else {
+                // The folder keeps the pages written whole, and never a page's work file.
+                EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{mode.pagesDir})
+                    << "signal " << sig;
+                for (const std::string& name : namesStarting(s.path(mode.pagesDir), ""))
+                    EXPECT_EQ(name.find(".tmp"), std::string::npos)
+                        << name << " left by signal " << sig;
+            }
         }
-        ::kill(pid, sig);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(writing) << "the batch never wrote its work file";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
-        EXPECT_EQ(namesStarting(s, "big.txt"), std::vector<std::string>{}) << "signal " << sig;
     }
 }
 

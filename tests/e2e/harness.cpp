@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -201,6 +202,36 @@ void validateOutputs(const Scratch& s, const std::vector<std::string>& args, con
         validateJson(file + ".piece.json", "piece", false);
 }
 
+// The JSON files that tav map writes in its output folder (piece sidecars and the provenance
+// record), each with its modification time.
+std::map<std::string, fs::file_time_type> mapJsonFiles(const std::string& dir) {
+    std::map<std::string, fs::file_time_type> files;
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return files;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto ends = [&](const std::string& tail) {
+            return name.size() > tail.size() &&
+                   name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (it->is_regular_file(ec) && (ends(".piece.json") || ends(".provenance.json")))
+            files[it->path().string()] = fs::last_write_time(it->path(), ec);
+    }
+    return files;
+}
+
+// Every piece sidecar and provenance record a map run wrote (new or changed) against its schema.
+void validateMapOutputs(const std::string& dir,
+                        const std::map<std::string, fs::file_time_type>& before) {
+    for (const auto& [path, time] : mapJsonFiles(dir)) {
+        const auto old = before.find(path);
+        if (old != before.end() && old->second == time) continue;
+        const bool piece =
+            path.size() > 11 && path.compare(path.size() - 11, 11, ".piece.json") == 0;
+        validateJson(path, piece ? "map-piece" : "provenance", false);
+    }
+}
+
 }  // namespace
 
 Result Scratch::run(const std::string& program, const std::string& input,
@@ -209,8 +240,13 @@ Result Scratch::run(const std::string& program, const std::string& input,
     const std::string file = program == "tav" ? outputFile(*this, args) : "";
     const auto before = stamp(file);
     const auto sidecarBefore = file.empty() ? std::nullopt : stamp(file + ".piece.json");
+    const bool map =
+        program == "tav-map" || (program == "tav" && !args.empty() && args[0] == "map");
+    const std::string mapDir = map ? outputFile(*this, args) : "";
+    const auto mapBefore = mapJsonFiles(mapDir);
     Result r = finish(start(*this, Launch{this, program, input, args, env}, nullptr));
     if (program == "tav" && r.status <= 1) validateOutputs(*this, args, r, before, sidecarBefore);
+    if (map && r.status <= 1) validateMapOutputs(mapDir, mapBefore);
     return r;
 }
 

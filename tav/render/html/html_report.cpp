@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "batch/work_file.h"
 #include "common/clock.h"
 #include "common/errors.h"
 #include "tav/render/html/html_text.h"
@@ -118,25 +119,17 @@ std::string BatchPage::linkOf(std::size_t index) const {
 }
 
 void BatchPage::writePage(std::size_t index, const std::string& page) const {
-    // Under a work name, renamed when whole: a page is there complete or not at all.
+    // Under a work name, renamed when whole: a page is there complete or not at all, and a signal
+    // that ends the batch removes the work file.
     const std::string path = pagesDir_ + "/run-" + std::to_string(index + 1) + ".html";
-    const std::string work = path + ".tmp";
+    batch::WorkFile work(path);
     {
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        std::ofstream out(work.workPath(), std::ios::binary | std::ios::trunc);
         out.write(page.data(), static_cast<std::streamsize>(page.size()));
         out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(work, ec);
-            throw FatalError(work + ": cannot write the run's page: " + std::strerror(errno));
-        }
+        if (!out) throw FatalError(path + ": cannot write the run's page: " + std::strerror(errno));
     }
-    std::error_code ec;
-    std::filesystem::rename(work, path, ec);
-    if (ec) {
-        std::filesystem::remove(work, ec);
-        throw FatalError(path + ": cannot write the run's page: " + ec.message());
-    }
+    work.commit();
 }
 
 BatchPage::BatchPage(BatchPage&& o) noexcept
