@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -47,6 +48,12 @@ std::mutex gSlotsM;            // guards the taking and giving back of slots amo
 std::vector<Slot*>* gFree;     // the slots not in use, guarded by gSlotsM
 std::size_t gUsedInFirst = 0;  // slots of gFirst handed out so far
 
+// Work files being made and not yet armed: a signal taken on another thread waits for them, since
+// blocking the signals on the making thread does not keep them from the process's other threads.
+std::atomic<int> gMaking{0};
+// Set by the handler before it waits for gMaking: no work file is made after it.
+std::atomic<int> gEnding{0};
+
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,
                                   SIGALRM, SIGTERM, SIGUSR1, SIGUSR2};
 
@@ -78,6 +85,9 @@ void removeNow(const char* path) {
 
 extern "C" void removeWorkFilesAndEnd(int sig) {
     const int saved = errno;
+    gEnding.store(1);
+    // Bounded, so that a making thread that never ends its step cannot hold the process here.
+    for (long spins = 0; gMaking.load() > 0 && spins < 2000000; ++spins) ::sched_yield();
     for (Block* b = &gFirst; b; b = b->next.load(std::memory_order_acquire))
         for (Slot& slot : b->slots)
             if (slot.armed.load(std::memory_order_acquire)) removeNow(slot.name);
@@ -142,6 +152,9 @@ Slot* arm(const std::string& name) {
 void disarm(Slot* slot) {
     if (!slot) return;
     slot->armed.store(0, std::memory_order_release);
+    // A handler on this thread never interrupts it while it holds the lock a making thread waits
+    // for.
+    const BlockEndingSignals blocked;
     std::lock_guard lock(gSlotsM);
     if (!gFree) gFree = new std::vector<Slot*>();
     gFree->push_back(slot);
@@ -197,12 +210,20 @@ WorkFile::WorkFile(const std::string& path) : path_(path) {
         // The ending signals wait while the file is made and its name given to their handler,
         // so that no moment leaves it behind.
         const BlockEndingSignals blocked;
-        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        gMaking.fetch_add(1);
+        if (gEnding.load()) {
+            // A signal is ending the process: make nothing it would leave behind.
+            fd_ = -1;
+            errno = EINTR;
+        } else {
+            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        }
         error = errno;
         if (fd_ >= 0) {
             workPath_ = name.data();
             removal_ = RemovedOnSignal(workPath_);
         }
+        gMaking.fetch_sub(1);
     }
     if (fd_ < 0)
         throw FatalError(path + ": cannot create a work file beside it: " + std::strerror(error));

@@ -215,7 +215,7 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
         {{"--format", "text", "-o", "big.txt"}, "big.txt", ""},
         {{"--format", "html", "--html-sections", "pages", "-o", "big.html"},
          "big.html",
-         "big.html_runs"},
+         "big_runs"},
     };
     for (const Mode& mode : modes) {
         // Every signal whose default ends the process, on one thread and on several.
@@ -266,8 +266,8 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
                 EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{})
                     << "signal " << sig;
             } else {
-                // The folder keeps the pages written whole, and never a page's work file.
-                EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{mode.pagesDir})
+                // No index nor its work file; the folder keeps whole pages, never a work file.
+                EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{})
                     << "signal " << sig;
                 for (const std::string& name : namesStarting(s.path(mode.pagesDir), ""))
                     EXPECT_EQ(name.find(".tmp"), std::string::npos)
