@@ -49,10 +49,12 @@ std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startP
     return labels;
 }
 
-ClimateInput LoadClimateInput(const std::string& path) {
+namespace {
+
+ClimateInput readClimate(LineFile& file) {
+    const std::string& path = file.path();
     ClimateInput climate{};
     climate.path = path;
-    LineFile file(path);
     file.readLine();  // the title line
     for (;;) {
         if (file.atEnd()) {
@@ -88,6 +90,18 @@ ClimateInput LoadClimateInput(const std::string& path) {
     }
     CheckWholeNumberItems(climate);
     return climate;
+}
+
+}  // namespace
+
+ClimateInput LoadClimateInput(const std::string& path) {
+    LineFile file(path);
+    return readClimate(file);
+}
+
+ClimateInput ClimateInputOfText(const std::string& name, const std::string& text) {
+    LineFile file = LineFile::fromText(name, text);
+    return readClimate(file);
 }
 
 ParsedClimate ParseClimateFile(const std::string& path) {

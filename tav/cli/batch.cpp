@@ -16,6 +16,7 @@
 #include "common/files.h"
 #include "tav/cli/batch_runner.h"
 #include "tav/cli/piece.h"
+#include "tav/cli/record.h"
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/subcommand.h"
@@ -123,6 +124,11 @@ int RunBatch(int argc, char** argv) {
         ->expected(1)
         ->take_all()
         ->type_name("LIST");
+    std::string record;
+    app.add_option("--record", record,
+                   "a climate record (a climate table with a year column) instead of "
+                   "--climates: every year of every station predicted from a fresh state")
+        ->type_name("TABLE");
     app.add_option("--run-list", runList, "a MULTFILE.TMP run list instead of the three lists")
         ->type_name("FILE");
     app.add_option("--plant-dir", plantDir,
@@ -160,6 +166,14 @@ int RunBatch(int argc, char** argv) {
     app.add_flag("--quiet", quiet, "no progress line on standard error");
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
+        if (!record.empty()) {
+            if (!climates.empty() || !runList.empty() || !kind.empty() || !shardText.empty())
+                throw UsageError(
+                    "--record goes with --plants and --soils alone (not with --climates, "
+                    "--run-list, --kind or --shard)");
+            return RunRecordChoices({plants, soils, record, output, "", {}, jobs}, choices);
+        }
+        if (choices.table == "risk") throw UsageError("--table risk goes with --record");
         const bool lists = !plants.empty() || !soils.empty() || !climates.empty();
         if (lists == !runList.empty())
             throw UsageError("give either --plants, --soils and --climates, or --run-list");

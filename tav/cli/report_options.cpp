@@ -19,7 +19,7 @@ void AddReportOptions(CLI::App& app, ReportChoices& choices, const std::string& 
     app.add_option("--table", choices.table,
                    "CSV table: seasons (a row per starting period) or calendar (a row per factor "
                    "and period); default seasons")
-        ->check(CLI::IsMember({"seasons", "calendar"}));
+        ->check(CLI::IsMember({"seasons", "calendar", "risk"}));
     // The name as TAV takes it when typed: one line of at most kUserNameMax characters.
     app.add_option("--user", choices.user, "the name in the header of a text report")
         ->check(CLI::Validator(

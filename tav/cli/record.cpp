@@ -1,0 +1,490 @@
+#include "tav/cli/record.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "batch/output_file.h"
+#include "climate/climate_file.h"
+#include "climate/table_columns.h"
+#include "climate/table_csv.h"
+#include "climate/table_import.h"
+#include "climate/table_station.h"
+#include "common/errors.h"
+#include "common/number_format.h"
+#include "formats/plant_file.h"
+#include "formats/soil_file.h"
+#include "tav/cli/run_list.h"
+#include "tav/cli/subcommand.h"
+#include "tav/engine/prediction.h"
+#include "tav/render/csv/result_csv.h"
+#include "tav/render/json/json_writer.h"
+#include "tav/render/json/result_json.h"
+#include "tav/render/result_fields.h"
+
+namespace tav::cli {
+
+namespace {
+
+struct Problem {
+    std::size_t line = 0;
+    std::size_t field = 0;
+    std::string text;  // "column: reason" or "reason"
+};
+
+std::string trimmedText(const std::string& s) {
+    return std::string(render::trimmed(s));
+}
+
+std::string lowerText(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The year of a row: a whole number from 1 to 9999.
+std::optional<int> yearOf(const std::string& cell) {
+    const std::string t = trimmedText(cell);
+    if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int y = std::stoi(t);
+    if (y < 1) return std::nullopt;
+    return y;
+}
+
+// The rows of one year of one station, in table order.
+struct YearRows {
+    int year = 0;
+    std::vector<CsvRecord> rows;
+};
+
+struct StationRows {
+    std::string station;                // the first row's file cell
+    std::map<int, std::size_t> byYear;  // year -> index into years
+    std::vector<YearRows> years;
+};
+
+bool sameStation(const ClimateBuild& a, const ClimateBuild& b) {
+    if (a.kind != b.kind || a.latitude != b.latitude || a.startPeriod != b.startPeriod)
+        return false;
+    for (int c = kFirstTextColumn; c < kTableColumnCount; ++c)
+        if (textOfColumn(a, c) != textOfColumn(b, c)) return false;
+    return true;
+}
+
+}  // namespace
+
+SeasonClass ClassOfSeason(float lgs, int ovlr) {
+    if (lgs == 99) return SeasonClass::Death;
+    if (lgs == 88) return SeasonClass::RanOut;
+    if (ovlr <= 2) return SeasonClass::High;
+    if (ovlr <= 4) return SeasonClass::Moderate;
+    if (ovlr <= 6) return SeasonClass::Low;
+    return SeasonClass::Nil;
+}
+
+std::vector<RecordStation> ReadClimateRecord(const std::string& path,
+                                             std::vector<std::string>& messages) {
+    const std::string text = readTableFile(path);
+    const CsvTable csv = ParseCsv(text);
+    if (csv.error) {
+        messages.push_back(path + ":" + std::to_string(csv.error->line) + ": " + csv.error->reason);
+        return {};
+    }
+    if (csv.records.empty()) {
+        messages.push_back(path + ":1: the record is empty");
+        return {};
+    }
+    std::vector<Problem> problems;
+    // The year column is the record's own: it is taken out of every row before the rows are
+    // checked as the stations of a climate table.
+    const CsvRecord& head = csv.records.front();
+    int yearAt = -1;
+    for (std::size_t i = 0; i < head.fields.size(); ++i) {
+        if (upperCase(trimmedText(head.fields[i])) != "YEAR") continue;
+        if (yearAt >= 0)
+            problems.push_back({head.line, i, "year: the column is named twice"});
+        else
+            yearAt = static_cast<int>(i);
+    }
+    if (yearAt < 0) {
+        messages.push_back(path + ":" + std::to_string(head.line) +
+                           ": year: a climate record needs a year column");
+        return {};
+    }
+    const auto withoutYear = [yearAt](CsvRecord r) {
+        if (static_cast<std::size_t>(yearAt) < r.fields.size())
+            r.fields.erase(r.fields.begin() + yearAt);
+        return r;
+    };
+    const CsvRecord header = withoutYear(head);
+    int fileAt = -1, kindAt = -1;
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const int c = tableColumnIndex(lowerText(trimmedText(header.fields[i])));
+        if (c == kFileColumn) fileAt = static_cast<int>(i);
+        if (c == kKindColumn) kindAt = static_cast<int>(i);
+    }
+    const auto cellAt = [](const CsvRecord& r, int at) {
+        return at >= 0 && static_cast<std::size_t>(at) < r.fields.size()
+                   ? r.fields[static_cast<std::size_t>(at)]
+                   : std::string();
+    };
+
+    // The rows grouped by station (file and kind) and year, in the order they first come.
+    std::vector<StationRows> stations;
+    std::map<std::string, std::size_t> stationIndex;
+    for (std::size_t r = 1; r < csv.records.size(); ++r) {
+        const CsvRecord& row = csv.records[r];
+        const std::optional<int> year = yearOf(cellAt(row, yearAt));
+        if (!year) {
+            problems.push_back({row.line, static_cast<std::size_t>(yearAt),
+                                "year: not a year (a whole number from 1 to 9999): \"" +
+                                    cellAt(row, yearAt) + "\""});
+            continue;
+        }
+        CsvRecord rest = withoutYear(row);
+        const std::string file = trimmedText(cellAt(rest, fileAt));
+        const std::string key = upperCase(file) + '\x1f' + trimmedText(cellAt(rest, kindAt));
+        auto [at, added] = stationIndex.emplace(key, stations.size());
+        if (added) stations.push_back({file, {}, {}});
+        StationRows& s = stations[at->second];
+        auto [y, newYear] = s.byYear.emplace(*year, s.years.size());
+        if (newYear) s.years.push_back({*year, {}});
+        s.years[y->second].rows.push_back(std::move(rest));
+    }
+
+    std::vector<RecordStation> out;
+    for (StationRows& s : stations) {
+        RecordStation station;
+        station.station = s.station;
+        std::optional<ClimateBuild> first;
+        int firstYear = 0;
+        std::size_t firstYearLine = 0;
+        int previous = 0;
+        for (const auto& [year, index] : s.byYear) {
+            const YearRows& y = s.years[index];
+            const std::size_t line = y.rows.front().line;
+            if (previous != 0 && year != previous + 1)
+                problems.push_back(
+                    {line, 0,
+                     "year: " +
+                         (year == previous + 2 ? "year " + std::to_string(previous + 1)
+                                               : "years " + std::to_string(previous + 1) + " to " +
+                                                     std::to_string(year - 1)) +
+                         " of station " + s.station + " missing (the record has " +
+                         std::to_string(previous) + ", then " + std::to_string(year) + ")"});
+            previous = year;
+            if (y.rows.size() != 12) {
+                problems.push_back({line, 0,
+                                    "period: year " + std::to_string(year) + " of station " +
+                                        s.station + " has " + std::to_string(y.rows.size()) +
+                                        (y.rows.size() == 1 ? " row" : " rows") +
+                                        ", not one for each of its twelve periods"});
+                continue;
+            }
+            std::vector<CsvRecord> table;
+            table.reserve(13);
+            table.push_back(header);
+            table.insert(table.end(), y.rows.begin(), y.rows.end());
+            CheckedTable checked = CheckTable(table, TableOptions{});
+            if (!checked.problems.empty()) {
+                for (const TableProblem& p : checked.problems)
+                    problems.push_back({p.line, p.field,
+                                        (p.column.empty() ? "" : p.column + ": ") + p.reason +
+                                            " (year " + std::to_string(year) + ")"});
+                continue;
+            }
+            if (checked.stations.size() != 1) {
+                problems.push_back({line, 0,
+                                    "year " + std::to_string(year) + " of station " + s.station +
+                                        " is not one station of twelve periods"});
+                continue;
+            }
+            const ClimateBuild& build = checked.stations.front().build;
+            const int kind = build.kind->kind;
+            if (kind != 1 && kind != 3 && kind != 5) {
+                problems.push_back({line, 0,
+                                    "kind: a climate record holds actual years (kind 1, 3 or 5), "
+                                    "not kind " +
+                                        std::to_string(kind)});
+                continue;
+            }
+            if (!first) {
+                first = build;
+                firstYear = year;
+                firstYearLine = line;
+                station.kind = kind;
+                station.climatePath = climateFilePath(build);
+            } else if (!sameStation(*first, build)) {
+                problems.push_back(
+                    {line, 0,
+                     "year " + std::to_string(year) + " of station " + s.station +
+                         ": the latitude, starting period and texts must be those of year " +
+                         std::to_string(firstYear) + " (line " + std::to_string(firstYearLine) +
+                         ")"});
+                continue;
+            }
+            if (!problems.empty()) continue;
+            // The year's climate file as `climate import` writes it, read as `tav predict` reads
+            // that file.
+            station.years.push_back(
+                {year, line, ClimateInputOfText(station.climatePath, stationFileText(build))});
+        }
+        out.push_back(std::move(station));
+    }
+    if (!problems.empty()) {
+        std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
+            return a.line != b.line ? a.line < b.line : a.field < b.field;
+        });
+        for (const Problem& p : problems)
+            messages.push_back(path + ":" + std::to_string(p.line) + ": " + p.text);
+        return {};
+    }
+    if (out.empty()) messages.push_back(path + ": the record holds no station");
+    return out;
+}
+
+namespace {
+
+// What a year's run leaves for the summary.
+struct YearOutcome {
+    int year = 0;
+    bool failed = false;
+    bool stopped = false;  // stopped for its soil
+    bool perennial = false;
+    Periods<float> lgs{};
+    Periods<int16_t> ovlr{};
+    std::string bytes;    // the run's rows or JSON line
+    std::string message;  // the error of a failed run
+};
+
+// Puts `,year` after the first field (the run number) of each CSV row of `rows`.
+std::string withYearColumn(const std::string& rows, const std::string& year) {
+    std::string out;
+    out.reserve(rows.size() + 12 * (year.size() + 1));
+    bool rowStart = true, quoted = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const char c = rows[i];
+        out += c;
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (rowStart && c == ',') {
+            out += year;
+            out += ',';
+            rowStart = false;
+        }
+        if (c == '\n') rowStart = true;
+    }
+    return out;
+}
+
+// Puts "year" after the run number of a JSON object.
+std::string withYearMember(const std::string& line, int year) {
+    const std::size_t at = line.find(",\"plant\":");
+    if (at == std::string::npos) return line;
+    return line.substr(0, at) + ",\"year\":" + std::to_string(year) + line.substr(at);
+}
+
+std::string shareText(int count, int years) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", years > 0 ? static_cast<double>(count) / years : 0.0);
+    return buf;
+}
+
+// The value at rank ceil(q * n) of the sorted values (the nearest-rank quantile).
+float nearestRank(const std::vector<float>& sorted, double q) {
+    const auto n = static_cast<double>(sorted.size());
+    auto rank = static_cast<std::size_t>(std::ceil(q * n));
+    if (rank < 1) rank = 1;
+    return sorted[rank - 1];
+}
+
+constexpr std::string_view kRiskHeader =
+    "plant,soil,station,start,start_label,years,high,moderate,low,nil,death,ran_out,stop,"
+    "perennial,error,lgs_q1,lgs_median,lgs_q3,high_share,rank,best\r\n";
+
+// The twelve summary rows of one plant, soil and station.
+void appendRiskRows(std::string& out, const PredictionFiles& files, const RecordStation& station,
+                    const std::vector<YearOutcome>& years) {
+    struct Start {
+        int counts[6] = {};
+        int stop = 0, perennial = 0, error = 0;
+        std::vector<float> lgs;
+    };
+    std::array<Start, 12> starts{};
+    for (const YearOutcome& y : years)
+        for (std::size_t s = 0; s < 12; ++s) {
+            Start& st = starts[s];
+            if (y.failed)
+                ++st.error;
+            else if (y.stopped)
+                ++st.stop;
+            else if (y.perennial)
+                ++st.perennial;
+            else {
+                const SeasonClass c = ClassOfSeason(y.lgs[s], y.ovlr[s]);
+                ++st.counts[static_cast<int>(c)];
+                if (c != SeasonClass::Death && c != SeasonClass::RanOut) st.lgs.push_back(y.lgs[s]);
+            }
+        }
+    int most = 0;
+    for (const Start& st : starts) most = std::max(most, st.counts[0]);
+    const int n = static_cast<int>(years.size());
+    for (std::size_t s = 0; s < 12; ++s) {
+        Start& st = starts[s];
+        int rank = 1;
+        for (const Start& other : starts)
+            if (other.counts[0] > st.counts[0]) ++rank;
+        csv::appendField(out, files.plantName);
+        out += ',';
+        csv::appendField(out, files.soilName);
+        out += ',';
+        csv::appendField(out, station.station);
+        out += ',' + std::to_string(s + 1) + ',';
+        csv::appendField(out, render::trimmed(station.years.front().climate.periodLabels[s]));
+        out += ',' + std::to_string(n);
+        for (const int c : st.counts) out += ',' + std::to_string(c);
+        out += ',' + std::to_string(st.stop) + ',' + std::to_string(st.perennial) + ',' +
+               std::to_string(st.error) + ',';
+        std::sort(st.lgs.begin(), st.lgs.end());
+        if (!st.lgs.empty()) {
+            json::appendFloat(out, nearestRank(st.lgs, 0.25));
+            out += ',';
+            json::appendFloat(out, nearestRank(st.lgs, 0.5));
+            out += ',';
+            json::appendFloat(out, nearestRank(st.lgs, 0.75));
+        } else {
+            out += ",,";
+        }
+        out += ',' + shareText(st.counts[0], n) + ',' + std::to_string(rank) + ',' +
+               (most > 0 && st.counts[0] == most ? "1" : "0") + "\r\n";
+    }
+}
+
+}  // namespace
+
+int RunRecord(const RecordRequest& request) {
+    std::vector<std::string> problems;
+    const std::vector<RecordStation> stations = ReadClimateRecord(request.record, problems);
+    if (!problems.empty()) {
+        for (const std::string& p : problems) PrintError(p);
+        return kExitFailed;
+    }
+    const std::vector<std::string> plants = ExpandPathLists(request.plants, "--plants");
+    const std::vector<std::string> soils = ExpandPathLists(request.soils, "--soils");
+    std::vector<std::string> inputs = plants;
+    inputs.insert(inputs.end(), soils.begin(), soils.end());
+    inputs.push_back(request.record);
+    batch::RefuseOutputOverInput(request.output, inputs);
+
+    const bool risk = request.table == "risk";
+    const bool csvOut = request.options.format == Format::Csv;
+    RunOptions options = request.options;
+    options.batch = true;
+    batch::OutputFile file(request.output);
+    if (csvOut) {
+        if (risk)
+            file.write(std::string(kRiskHeader));
+        else
+            file.write(withYearColumn(OutputHead(options), "year"));
+    }
+    std::vector<ParsedPlant> parsedPlants;
+    std::vector<ParsedSoil> parsedSoils;
+    for (const std::string& p : plants) parsedPlants.push_back(ParsePlantFile(p));
+    for (const std::string& s : soils) parsedSoils.push_back(ParseSoilFile(s));
+
+    long long run = 0;
+    long long failed = 0;
+    const unsigned threads = static_cast<unsigned>(std::max(1, request.jobs));
+    for (std::size_t p = 0; p < plants.size(); ++p)
+        for (std::size_t s = 0; s < soils.size(); ++s)
+            for (const RecordStation& station : stations) {
+                const PredictionFiles files =
+                    FilesOfRun(plants[p], soils[s], station.climatePath, station.kind);
+                std::vector<YearOutcome> years(station.years.size());
+                const long long firstRun = run + 1;
+                // The years are independent (each from a fresh state): shared out among the
+                // threads, the output kept in year order.
+                std::atomic<std::size_t> next{0};
+                const auto work = [&] {
+                    for (;;) {
+                        const std::size_t i = next.fetch_add(1);
+                        if (i >= years.size()) return;
+                        const RecordYear& ry = station.years[i];
+                        const ParsedPlant& plant = parsedPlants[p];
+                        const ParsedSoil& soil = parsedSoils[s];
+                        // One result per thread, its storage reused from year to year.
+                        thread_local PredictionResult result;
+                        YearOutcome& y = years[i];
+                        y.year = ry.year;
+                        const long long number = firstRun + static_cast<long long>(i);
+                        std::string bytes;
+                        try {
+                            ParsedClimate climate;
+                            climate.input = ry.climate;
+                            RunState state = FreshState();
+                            PredictParsed(state.engine, files, plant, soil, climate, result);
+                            y.stopped = !render::seasonsComputed(result);
+                            y.perennial = result.perennial;
+                            y.lgs = result.lgs;
+                            y.ovlr = result.ovlr;
+                            if (!risk && csvOut)
+                                csv::appendRows(bytes, options.table, number, result);
+                            else if (!risk)
+                                json::appendResult(bytes, result, number);
+                        } catch (const FatalError& e) {
+                            y.failed = true;
+                            y.message = ErrorText(e);
+                            if (!risk && csvOut)
+                                csv::appendErrorRows(bytes, options.table, number, files);
+                            else if (!risk)
+                                json::appendError(bytes, files, y.message, number);
+                        }
+                        if (!risk) {
+                            if (!csvOut) bytes += '\n';
+                            y.bytes = csvOut ? withYearColumn(bytes, std::to_string(ry.year))
+                                             : withYearMember(bytes, ry.year);
+                        }
+                    }
+                };
+                std::vector<std::thread> pool;
+                const std::size_t helpers =
+                    std::min<std::size_t>(threads, std::max<std::size_t>(years.size(), 1)) - 1;
+                for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
+                work();
+                for (std::thread& t : pool) t.join();
+                run += static_cast<long long>(years.size());
+                std::string bytes;
+                for (const YearOutcome& y : years) {
+                    if (y.failed) {
+                        ++failed;
+                        PrintError(y.message);
+                    }
+                    bytes += y.bytes;
+                }
+                if (risk) appendRiskRows(bytes, files, station, years);
+                file.write(bytes);
+            }
+    file.commit();
+    return failed > 0 ? kExitFailed : kExitOk;
+}
+
+int RunRecordChoices(RecordRequest request, const ReportChoices& choices) {
+    if (request.plants.empty() || request.soils.empty())
+        throw UsageError("--record needs --plants and --soils");
+    if (choices.format != "csv" && choices.format != "jsonl")
+        throw UsageError("--record gives --format csv or jsonl, not " + choices.format);
+    if (choices.format != "csv" && choices.table == "risk")
+        throw UsageError("--table risk goes with --format csv");
+    request.options = MakeRunOptions(choices);
+    request.table = choices.table;
+    if (request.jobs <= 0)
+        request.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return RunRecord(request);
+}
+
+}  // namespace tav::cli
