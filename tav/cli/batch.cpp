@@ -138,7 +138,7 @@ int RunBatch(int argc, char** argv) {
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (needed with --run-list; "
                    "default: each climate file's extension)")
         ->type_name("K");
-    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html"});
+    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html", "json"});
     std::string sectionsText = "auto";
     app.add_option("--html-sections", sectionsText,
                    "runs with their full section in an HTML page: auto (every run up to " +
@@ -174,6 +174,8 @@ int RunBatch(int argc, char** argv) {
             return RunRecordChoices({plants, soils, record, output, "", {}, jobs}, choices);
         }
         if (choices.table == "risk") throw UsageError("--table risk goes with --record");
+        if (choices.format == "json")
+            throw UsageError("--format json (a record's summary) goes with --record");
         const bool lists = !plants.empty() || !soils.empty() || !climates.empty();
         if (lists == !runList.empty())
             throw UsageError("give either --plants, --soils and --climates, or --run-list");

@@ -32,7 +32,7 @@ int RunPredict(int argc, char** argv) {
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (default: the climate file's "
                    "extension)")
         ->type_name("K");
-    AddReportOptions(app, choices, "text", {"text", "json", "csv", "html"});
+    AddReportOptions(app, choices, "text", {"text", "json", "csv", "html", "jsonl"});
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
     return RunSubcommand(app, argc, argv, [&] {
@@ -43,6 +43,7 @@ int RunPredict(int argc, char** argv) {
             return RunRecordChoices({{plant}, {soil}, record, output, "", {}, 0}, choices);
         }
         if (choices.table == "risk") throw UsageError("--table risk goes with --record");
+        if (choices.format == "jsonl") throw UsageError("--format jsonl goes with --record");
         RunOptions options = MakeRunOptions(choices);
         options.header = true;
         const PredictionFiles files =

@@ -21,7 +21,9 @@
 #include "tav/cli/run_list.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/prediction.h"
+#include "tav/engine/record_risk.h"
 #include "tav/render/csv/result_csv.h"
+#include "tav/render/html/record_page.h"
 #include "tav/render/json/json_writer.h"
 #include "tav/render/json/result_json.h"
 #include "tav/render/result_fields.h"
@@ -77,15 +79,6 @@ bool sameStation(const ClimateBuild& a, const ClimateBuild& b) {
 }
 
 }  // namespace
-
-SeasonClass ClassOfSeason(float lgs, int ovlr) {
-    if (lgs == 99) return SeasonClass::Death;
-    if (lgs == 88) return SeasonClass::RanOut;
-    if (ovlr <= 2) return SeasonClass::High;
-    if (ovlr <= 4) return SeasonClass::Moderate;
-    if (ovlr <= 6) return SeasonClass::Low;
-    return SeasonClass::Nil;
-}
 
 std::vector<RecordStation> ReadClimateRecord(const std::string& path,
                                              std::vector<std::string>& messages) {
@@ -250,14 +243,9 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
 
 namespace {
 
-// What a year's run leaves for the summary.
+// What a year's run leaves: its seasons for the summary, its bytes for the runs' output.
 struct YearOutcome {
-    int year = 0;
-    bool failed = false;
-    bool stopped = false;  // stopped for its soil
-    bool perennial = false;
-    Periods<float> lgs{};
-    Periods<int16_t> ovlr{};
+    YearSeasons seasons;
     std::string bytes;    // the run's rows or JSON line
     std::string message;  // the error of a failed run
 };
@@ -295,74 +283,110 @@ std::string shareText(int count, int years) {
     return buf;
 }
 
-// The value at rank ceil(q * n) of the sorted values (the nearest-rank quantile).
-float nearestRank(const std::vector<float>& sorted, double q) {
-    const auto n = static_cast<double>(sorted.size());
-    auto rank = static_cast<std::size_t>(std::ceil(q * n));
-    if (rank < 1) rank = 1;
-    return sorted[rank - 1];
-}
-
 constexpr std::string_view kRiskHeader =
     "plant,soil,station,start,start_label,years,high,moderate,low,nil,death,ran_out,stop,"
     "perennial,error,lgs_q1,lgs_median,lgs_q3,high_share,rank,best\r\n";
 
+std::string_view startLabel(const RecordStation& station, std::size_t s) {
+    return render::trimmed(station.years.front().climate.periodLabels[s]);
+}
+
 // The twelve summary rows of one plant, soil and station.
 void appendRiskRows(std::string& out, const PredictionFiles& files, const RecordStation& station,
-                    const std::vector<YearOutcome>& years) {
-    struct Start {
-        int counts[6] = {};
-        int stop = 0, perennial = 0, error = 0;
-        std::vector<float> lgs;
-    };
-    std::array<Start, 12> starts{};
-    for (const YearOutcome& y : years)
-        for (std::size_t s = 0; s < 12; ++s) {
-            Start& st = starts[s];
-            if (y.failed)
-                ++st.error;
-            else if (y.stopped)
-                ++st.stop;
-            else if (y.perennial)
-                ++st.perennial;
-            else {
-                const SeasonClass c = ClassOfSeason(y.lgs[s], y.ovlr[s]);
-                ++st.counts[static_cast<int>(c)];
-                if (c != SeasonClass::Death && c != SeasonClass::RanOut) st.lgs.push_back(y.lgs[s]);
-            }
-        }
-    int most = 0;
-    for (const Start& st : starts) most = std::max(most, st.counts[0]);
-    const int n = static_cast<int>(years.size());
+                    const RecordRisk& risk) {
     for (std::size_t s = 0; s < 12; ++s) {
-        Start& st = starts[s];
-        int rank = 1;
-        for (const Start& other : starts)
-            if (other.counts[0] > st.counts[0]) ++rank;
+        const StartRisk& st = risk.starts[s];
         csv::appendField(out, files.plantName);
         out += ',';
         csv::appendField(out, files.soilName);
         out += ',';
         csv::appendField(out, station.station);
         out += ',' + std::to_string(s + 1) + ',';
-        csv::appendField(out, render::trimmed(station.years.front().climate.periodLabels[s]));
-        out += ',' + std::to_string(n);
+        csv::appendField(out, startLabel(station, s));
+        out += ',' + std::to_string(risk.years);
         for (const int c : st.counts) out += ',' + std::to_string(c);
         out += ',' + std::to_string(st.stop) + ',' + std::to_string(st.perennial) + ',' +
-               std::to_string(st.error) + ',';
-        std::sort(st.lgs.begin(), st.lgs.end());
-        if (!st.lgs.empty()) {
-            json::appendFloat(out, nearestRank(st.lgs, 0.25));
+               std::to_string(st.error);
+        for (const auto& q : {st.lgsQ1, st.lgsMedian, st.lgsQ3}) {
             out += ',';
-            json::appendFloat(out, nearestRank(st.lgs, 0.5));
-            out += ',';
-            json::appendFloat(out, nearestRank(st.lgs, 0.75));
-        } else {
-            out += ",,";
+            if (q) json::appendFloat(out, *q);
         }
-        out += ',' + shareText(st.counts[0], n) + ',' + std::to_string(rank) + ',' +
-               (most > 0 && st.counts[0] == most ? "1" : "0") + "\r\n";
+        out += ',' + shareText(st.high(), risk.years) + ',' + std::to_string(st.rank) + ',' +
+               (st.best ? "1" : "0") + "\r\n";
     }
+}
+
+// The summary of one plant, soil and station as one JSON object.
+void appendRiskJson(std::string& out, const PredictionFiles& files, const RecordStation& station,
+                    const RecordRisk& risk) {
+    json::Writer w(out);
+    w.beginObject();
+    w.key("plant").value(files.plantName);
+    w.key("soil").value(files.soilName);
+    w.key("station").value(station.station);
+    w.key("climate").value(files.climateName);
+    w.key("climate_kind").value(station.kind);
+    w.key("first_year").value(station.years.front().year);
+    w.key("last_year").value(station.years.back().year);
+    w.key("years").value(risk.years);
+    w.key("starts").beginArray();
+    for (std::size_t s = 0; s < 12; ++s) {
+        const StartRisk& st = risk.starts[s];
+        w.beginObject();
+        w.key("start").value(static_cast<int>(s) + 1);
+        w.key("start_label").value(startLabel(station, s));
+        for (std::size_t c = 0; c < kSeasonClasses; ++c)
+            w.key(kSeasonClassNames[c]).value(st.counts[c]);
+        w.key("stop").value(st.stop);
+        w.key("perennial").value(st.perennial);
+        w.key("error").value(st.error);
+        const std::pair<const char*, std::optional<float>> qs[] = {
+            {"lgs_q1", st.lgsQ1}, {"lgs_median", st.lgsMedian}, {"lgs_q3", st.lgsQ3}};
+        for (const auto& [name, q] : qs) {
+            w.key(name);
+            q ? w.value(*q) : w.null();
+        }
+        w.key("high_share")
+            .value(risk.years > 0 ? static_cast<float>(st.high()) / static_cast<float>(risk.years)
+                                  : 0.0f);
+        w.key("rank").value(st.rank);
+        w.endObject();
+    }
+    w.endArray();
+    // The best start: the starts with the most high years, a window when they tie.
+    w.key("best_start");
+    if (std::any_of(risk.starts.begin(), risk.starts.end(),
+                    [](const StartRisk& st) { return st.best; })) {
+        w.beginObject();
+        w.key("starts").beginArray();
+        int high = 0;
+        for (std::size_t s = 0; s < 12; ++s)
+            if (risk.starts[s].best) {
+                w.value(static_cast<int>(s) + 1);
+                high = risk.starts[s].high();
+            }
+        w.endArray();
+        w.key("labels").beginArray();
+        for (std::size_t s = 0; s < 12; ++s)
+            if (risk.starts[s].best) w.value(startLabel(station, s));
+        w.endArray();
+        w.key("high").value(high);
+        w.endObject();
+    } else {
+        w.null();
+    }
+    w.key("years_best").beginArray();
+    for (const YearBest& y : risk.byYear) {
+        w.beginObject();
+        w.key("year").value(y.year);
+        w.key("best_ovlr");
+        y.ovlr ? w.value(*y.ovlr) : w.null();
+        w.key("best_start");
+        y.start > 0 ? w.value(y.start) : w.null();
+        w.endObject();
+    }
+    w.endArray();
+    w.endObject();
 }
 
 }  // namespace
@@ -381,17 +405,20 @@ int RunRecord(const RecordRequest& request) {
     inputs.push_back(request.record);
     batch::RefuseOutputOverInput(request.output, inputs);
 
-    const bool risk = request.table == "risk";
-    const bool csvOut = request.options.format == Format::Csv;
+    // What is written: every run (CSV rows or JSON lines, each with its year), or the summaries
+    // alone (the risk table, the JSON document, the page).
+    const Format format = request.options.format;
+    const bool risk = format == Format::Csv && request.table == "risk";
+    const bool runsOut = !risk && (format == Format::Csv || format == Format::Jsonl);
     RunOptions options = request.options;
     options.batch = true;
     batch::OutputFile file(request.output);
-    if (csvOut) {
-        if (risk)
-            file.write(std::string(kRiskHeader));
-        else
-            file.write(withYearColumn(OutputHead(options), "year"));
-    }
+    if (format == Format::Csv)
+        file.write(risk ? std::string(kRiskHeader) : withYearColumn(OutputHead(options), "year"));
+    if (format == Format::Json)
+        file.write("{\"schema\":" + std::to_string(json::kSchemaVersion) + ",\"summaries\":[");
+    std::vector<html::RecordSection> sections;
+
     std::vector<ParsedPlant> parsedPlants;
     std::vector<ParsedSoil> parsedSoils;
     for (const std::string& p : plants) parsedPlants.push_back(ParsePlantFile(p));
@@ -399,7 +426,8 @@ int RunRecord(const RecordRequest& request) {
 
     long long run = 0;
     long long failed = 0;
-    const unsigned threads = static_cast<unsigned>(std::max(1, request.jobs));
+    bool firstSummary = true;
+    const auto threads = static_cast<std::size_t>(std::max(1, request.jobs));
     for (std::size_t p = 0; p < plants.size(); ++p)
         for (std::size_t s = 0; s < soils.size(); ++s)
             for (const RecordStation& station : stations) {
@@ -415,60 +443,84 @@ int RunRecord(const RecordRequest& request) {
                         const std::size_t i = next.fetch_add(1);
                         if (i >= years.size()) return;
                         const RecordYear& ry = station.years[i];
-                        const ParsedPlant& plant = parsedPlants[p];
-                        const ParsedSoil& soil = parsedSoils[s];
                         // One result per thread, its storage reused from year to year.
                         thread_local PredictionResult result;
                         YearOutcome& y = years[i];
-                        y.year = ry.year;
+                        y.seasons.year = ry.year;
                         const long long number = firstRun + static_cast<long long>(i);
                         std::string bytes;
                         try {
                             ParsedClimate climate;
                             climate.input = ry.climate;
                             RunState state = FreshState();
-                            PredictParsed(state.engine, files, plant, soil, climate, result);
-                            y.stopped = !render::seasonsComputed(result);
-                            y.perennial = result.perennial;
-                            y.lgs = result.lgs;
-                            y.ovlr = result.ovlr;
-                            if (!risk && csvOut)
+                            PredictParsed(state.engine, files, parsedPlants[p], parsedSoils[s],
+                                          climate, result);
+                            y.seasons.status = !render::seasonsComputed(result)
+                                                   ? YearSeasons::Status::Stopped
+                                               : result.perennial ? YearSeasons::Status::Perennial
+                                                                  : YearSeasons::Status::Seasons;
+                            y.seasons.lgs = result.lgs;
+                            y.seasons.ovlr = result.ovlr;
+                            if (runsOut && format == Format::Csv)
                                 csv::appendRows(bytes, options.table, number, result);
-                            else if (!risk)
+                            else if (runsOut)
                                 json::appendResult(bytes, result, number);
                         } catch (const FatalError& e) {
-                            y.failed = true;
+                            y.seasons.status = YearSeasons::Status::Failed;
                             y.message = ErrorText(e);
-                            if (!risk && csvOut)
+                            if (runsOut && format == Format::Csv)
                                 csv::appendErrorRows(bytes, options.table, number, files);
-                            else if (!risk)
+                            else if (runsOut)
                                 json::appendError(bytes, files, y.message, number);
                         }
-                        if (!risk) {
-                            if (!csvOut) bytes += '\n';
-                            y.bytes = csvOut ? withYearColumn(bytes, std::to_string(ry.year))
-                                             : withYearMember(bytes, ry.year);
-                        }
+                        if (runsOut && format == Format::Csv)
+                            y.bytes = withYearColumn(bytes, std::to_string(ry.year));
+                        else if (runsOut)
+                            y.bytes = withYearMember(bytes, ry.year) + '\n';
                     }
                 };
                 std::vector<std::thread> pool;
                 const std::size_t helpers =
-                    std::min<std::size_t>(threads, std::max<std::size_t>(years.size(), 1)) - 1;
+                    std::min(threads, std::max<std::size_t>(years.size(), 1)) - 1;
                 for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
                 work();
                 for (std::thread& t : pool) t.join();
                 run += static_cast<long long>(years.size());
+
                 std::string bytes;
-                for (const YearOutcome& y : years) {
-                    if (y.failed) {
+                std::vector<YearSeasons> seasons;
+                seasons.reserve(years.size());
+                for (YearOutcome& y : years) {
+                    if (!y.message.empty()) {
                         ++failed;
                         PrintError(y.message);
                     }
                     bytes += y.bytes;
+                    seasons.push_back(y.seasons);
                 }
-                if (risk) appendRiskRows(bytes, files, station, years);
+                years.clear();
+                if (!runsOut) {
+                    const RecordRisk summary = SummariseYears(seasons);
+                    if (risk) appendRiskRows(bytes, files, station, summary);
+                    if (format == Format::Json) {
+                        if (!firstSummary) bytes += ',';
+                        appendRiskJson(bytes, files, station, summary);
+                    }
+                    if (format == Format::Html) {
+                        std::array<std::string, 12> labels;
+                        for (std::size_t st = 0; st < 12; ++st)
+                            labels[st] = std::string(startLabel(station, st));
+                        sections.push_back({files.plantName, files.soilName, station.station,
+                                            station.years.front().year, station.years.back().year,
+                                            labels, summary});
+                    }
+                    firstSummary = false;
+                }
                 file.write(bytes);
             }
+    if (format == Format::Json) file.write("]}\n");
+    if (format == Format::Html)
+        file.write(html::RenderRecordPage(BaseName(request.record), sections));
     file.commit();
     return failed > 0 ? kExitFailed : kExitOk;
 }
@@ -476,8 +528,8 @@ int RunRecord(const RecordRequest& request) {
 int RunRecordChoices(RecordRequest request, const ReportChoices& choices) {
     if (request.plants.empty() || request.soils.empty())
         throw UsageError("--record needs --plants and --soils");
-    if (choices.format != "csv" && choices.format != "jsonl")
-        throw UsageError("--record gives --format csv or jsonl, not " + choices.format);
+    if (choices.format == "text")
+        throw UsageError("--record gives --format csv, jsonl, json or html, not text");
     if (choices.format != "csv" && choices.table == "risk")
         throw UsageError("--table risk goes with --format csv");
     request.options = MakeRunOptions(choices);

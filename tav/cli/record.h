@@ -48,10 +48,4 @@ int RunRecord(const RecordRequest& request);
 // record does not give, or a plant or soil list missing. `jobs` 0 is every core.
 int RunRecordChoices(RecordRequest request, const ReportChoices& choices);
 
-// The outcome of one season over the years of a record.
-enum class SeasonClass { High, Moderate, Low, Nil, Death, RanOut };
-// The class of a season from its LGS and OVLR: LGS 99 death, 88 ran out, else OVLR 0-2 high,
-// 3-4 moderate, 5-6 low, 7 and above nil.
-SeasonClass ClassOfSeason(float lgs, int ovlr);
-
 }  // namespace tav::cli
