@@ -5,8 +5,10 @@
 // year whose late starts run out of periods, a cool year that turns May moderate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/e2e/harness.h"
@@ -102,7 +104,9 @@ const std::vector<std::string> kMaize = {"--plant", "PLANTS/GENERAL/MAIZE.PLT", 
 Result predictRecord(const Scratch& s, const std::vector<std::string>& more) {
     std::vector<std::string> args = {"predict"};
     args.insert(args.end(), kMaize.begin(), kMaize.end());
-    args.insert(args.end(), {"--record", "record.csv", "--format", "csv"});
+    args.insert(args.end(), {"--record", "record.csv"});
+    if (std::find(more.begin(), more.end(), "--format") == more.end())
+        args.insert(args.end(), {"--format", "csv"});
     args.insert(args.end(), more.begin(), more.end());
     return s.run("tav", "", args);
 }
@@ -209,6 +213,64 @@ TEST(TavRecord, TheRiskTableCountsTheYearsOfEachStart) {
     // median of the nine seasons is the ordinary one.
     const std::vector<std::string> may = csvFields(rows[3]);
     EXPECT_EQ(may[16], "3.9322033");
+}
+
+TEST(TavRecord, TheJsonSummaryAndThePageGiveTheSameCountsAndTheBestStartAsAWindow) {
+    Scratch s;
+    s.write("record.csv", joined(recordLines()));
+    const Result table = predictRecord(s, {"--table", "risk"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::vector<std::string> rows = textLines(table.out);
+    const Result r = predictRecord(s, {"--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    ASSERT_EQ(doc["summaries"].size(), 1u);
+    const nlohmann::json& sum = doc["summaries"][0];
+    EXPECT_EQ(sum["station"], "DESMOINE");
+    EXPECT_EQ(sum["first_year"], 2001);
+    EXPECT_EQ(sum["last_year"], 2010);
+    EXPECT_EQ(sum["best_start"]["starts"], nlohmann::json::parse("[3,4]"));
+    EXPECT_EQ(sum["best_start"]["labels"], nlohmann::json::parse(R"(["May","Jun"])"));
+    EXPECT_EQ(sum["best_start"]["high"], 8);
+    // Every start's counts are the risk table's.
+    const char* columns[] = {"high", "moderate", "low", "nil", "death", "ran_out", "stop"};
+    ASSERT_EQ(sum["starts"].size(), 12u);
+    for (std::size_t st = 0; st < 12; ++st) {
+        const std::vector<std::string> f = csvFields(rows[1 + st]);
+        for (std::size_t c = 0; c < 7; ++c)
+            EXPECT_EQ(sum["starts"][st][columns[c]].get<int>(), std::stoi(f[6 + c]))
+                << "start " << st + 1 << " " << columns[c];
+        EXPECT_EQ(sum["starts"][st]["rank"].get<int>(), std::stoi(f[19]));
+    }
+    // The best OVLR of each year: the ordinary years' May, none in the frost year, the warm
+    // year's March, the cool year's moderate May.
+    const nlohmann::json& years = sum["years_best"];
+    ASSERT_EQ(years.size(), 10u);
+    for (std::size_t y = 0; y < 10; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(years[y]["year"], 2001 + static_cast<int>(y));
+        if (kYears[y] == Year::Frost) {
+            EXPECT_TRUE(years[y]["best_ovlr"].is_null());
+            EXPECT_TRUE(years[y]["best_start"].is_null());
+            continue;
+        }
+        EXPECT_EQ(years[y]["best_ovlr"], kYears[y] == Year::Cool ? 3 : 2);
+        EXPECT_EQ(years[y]["best_start"], kYears[y] == Year::Warm ? 1 : 3);
+    }
+
+    // The page: a bar of each start, its segments the years of each class; the strip; the
+    // table with both best starts marked.
+    const Result page = predictRecord(s, {"--format", "html", "-o", "record.html"});
+    ASSERT_EQ(page.status, 0) << page.err;
+    const std::string html = s.read("record.html");
+    EXPECT_NE(html.find("<title>May: 8 years high (OVLR 0-2)</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>May: 1 years death (LGS 99)</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Nov: 1 years ran out (LGS 88)</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>2007: no season that ended</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>2009: best OVLR 3 from May</title>"), std::string::npos);
+    EXPECT_NE(html.find("May (best)</th>"), std::string::npos);
+    EXPECT_NE(html.find("Jun (best)</th>"), std::string::npos);
+    EXPECT_EQ(html.find("Jul (best)"), std::string::npos);
 }
 
 TEST(TavRecord, ARunStoppedByItsSoilCountsItsYearsAsStopped) {
