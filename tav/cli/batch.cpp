@@ -167,11 +167,12 @@ int RunBatch(int argc, char** argv) {
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
         if (!record.empty()) {
-            if (!climates.empty() || !runList.empty() || !kind.empty() || !shardText.empty())
+            if (!climates.empty() || !runList.empty() || !kind.empty())
                 throw UsageError(
-                    "--record goes with --plants and --soils alone (not with --climates, "
-                    "--run-list, --kind or --shard)");
-            return RunRecordChoices({plants, soils, record, output, "", {}, jobs}, choices);
+                    "--record goes with --plants and --soils (not with --climates, --run-list "
+                    "or --kind)");
+            return RunRecordChoices({plants, soils, record, output, "", {}, jobs, shardText},
+                                    choices);
         }
         if (choices.table == "risk") throw UsageError("--table risk goes with --record");
         if (choices.format == "json")

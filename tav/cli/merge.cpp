@@ -12,6 +12,7 @@
 #include "batch/output_file.h"
 #include "common/errors.h"
 #include "tav/cli/piece.h"
+#include "tav/cli/record.h"
 #include "tav/cli/subcommand.h"
 #include "tav/render/csv/result_csv.h"
 
@@ -170,8 +171,7 @@ int RunMerge(int argc, char** argv) {
         }
 
         // Every data file whole: its size and checksum as its sidecar recorded them.
-        const std::string csvHeader(
-            csv::header(first.table == "calendar" ? csv::Table::Calendar : csv::Table::Seasons));
+        const std::string csvHeader = PieceCsvHeader(first.table);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const PieceInfo& p = pieces[i].second;
             unsigned long long size = 0;

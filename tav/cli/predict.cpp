@@ -40,7 +40,7 @@ int RunPredict(int argc, char** argv) {
             throw UsageError("give either --climate or --record");
         if (!record.empty()) {
             if (!kind.empty()) throw UsageError("--kind does not go with --record");
-            return RunRecordChoices({{plant}, {soil}, record, output, "", {}, 0}, choices);
+            return RunRecordChoices({{plant}, {soil}, record, output, "", {}, 0, ""}, choices);
         }
         if (choices.table == "risk") throw UsageError("--table risk goes with --record");
         if (choices.format == "jsonl") throw UsageError("--format jsonl goes with --record");

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <thread>
 
+#include "batch/fingerprint.h"
 #include "batch/output_file.h"
 #include "climate/climate_file.h"
 #include "climate/table_columns.h"
@@ -15,9 +18,11 @@
 #include "climate/table_import.h"
 #include "climate/table_station.h"
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/number_format.h"
 #include "formats/plant_file.h"
 #include "formats/soil_file.h"
+#include "tav/cli/piece.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/prediction.h"
@@ -389,7 +394,45 @@ void appendRiskJson(std::string& out, const PredictionFiles& files, const Record
     w.endObject();
 }
 
+// The piece table of a record's CSV: "seasons by year", "calendar by year" or "risk".
+std::string pieceTable(const std::string& table) {
+    return table == "risk" ? table : table + " by year";
+}
+
+// FNV-1a 64 of what shapes a record's bytes: the output choices and the bytes of every input.
+std::string recordFingerprint(const RecordRequest& r, const std::vector<std::string>& plants,
+                              const std::vector<std::string>& soils) {
+    std::uint64_t h = batch::kFnvOffset;
+    const auto field = [&](std::string_view text) {
+        h = batch::fnv1a(text, h);
+        h = batch::fnv1a(std::string_view("\0", 1), h);
+    };
+    field("record");
+    field(FormatName(r.options.format));
+    field(r.table);
+    const auto file = [&](const std::string& path) {
+        field(path);
+        std::ifstream in(path, std::ios::binary);
+        field(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : "(unreadable)");
+    };
+    for (const std::string& p : plants) file(p);
+    field("");
+    for (const std::string& s : soils) file(s);
+    field("");
+    file(r.record);
+    return batch::hexText(h);
+}
+
 }  // namespace
+
+std::string PieceCsvHeader(const std::string& table) {
+    if (table == "risk") return std::string(kRiskHeader);
+    const bool byYear = table.size() > 8 && table.ends_with(" by year");
+    const std::string own = byYear ? table.substr(0, table.size() - 8) : table;
+    const std::string header(
+        csv::header(own == "calendar" ? csv::Table::Calendar : csv::Table::Seasons));
+    return byYear ? withYearColumn(header, "year") : header;
+}
 
 int RunRecord(const RecordRequest& request) {
     std::vector<std::string> problems;
@@ -404,6 +447,20 @@ int RunRecord(const RecordRequest& request) {
     inputs.insert(inputs.end(), soils.begin(), soils.end());
     inputs.push_back(request.record);
     batch::RefuseOutputOverInput(request.output, inputs);
+    const bool sharded = !request.shard.empty();
+    Shard shard;
+    const long long groups = static_cast<long long>(plants.size() * soils.size() * stations.size());
+    RunRange range{1, groups};
+    if (sharded) {
+        shard = ParseShard(request.shard);
+        if (request.output.empty() || request.output == "-")
+            throw UsageError("--shard needs -o FILE (the piece and its sidecar are files)");
+        if (request.options.format != Format::Csv && request.options.format != Format::Jsonl)
+            throw UsageError("--shard goes with --format csv or jsonl");
+        range = SliceOf(shard, groups);
+        batch::RefuseOutputOverInput(request.output + kPieceSuffix, inputs);
+        refuseReadOnly(request.output + kPieceSuffix);
+    }
 
     // What is written: every run (CSV rows or JSON lines, each with its year), or the summaries
     // alone (the risk table, the JSON document, the page).
@@ -412,7 +469,7 @@ int RunRecord(const RecordRequest& request) {
     const bool runsOut = !risk && (format == Format::Csv || format == Format::Jsonl);
     RunOptions options = request.options;
     options.batch = true;
-    batch::OutputFile file(request.output);
+    batch::OutputFile file(request.output, sharded);
     if (format == Format::Csv)
         file.write(risk ? std::string(kRiskHeader) : withYearColumn(OutputHead(options), "year"));
     if (format == Format::Json)
@@ -427,14 +484,20 @@ int RunRecord(const RecordRequest& request) {
     long long run = 0;
     long long failed = 0;
     bool firstSummary = true;
+    long long group = 0;
     const auto threads = static_cast<std::size_t>(std::max(1, request.jobs));
     for (std::size_t p = 0; p < plants.size(); ++p)
         for (std::size_t s = 0; s < soils.size(); ++s)
             for (const RecordStation& station : stations) {
+                // A shard makes the plants, soils and stations of its slice; the runs keep
+                // their numbers in the whole record.
+                ++group;
+                const long long firstRun = run + 1;
+                run += static_cast<long long>(station.years.size());
+                if (group < range.first || group > range.last) continue;
                 const PredictionFiles files =
                     FilesOfRun(plants[p], soils[s], station.climatePath, station.kind);
                 std::vector<YearOutcome> years(station.years.size());
-                const long long firstRun = run + 1;
                 // The years are independent (each from a fresh state): shared out among the
                 // threads, the output kept in year order.
                 std::atomic<std::size_t> next{0};
@@ -485,7 +548,6 @@ int RunRecord(const RecordRequest& request) {
                 for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
                 work();
                 for (std::thread& t : pool) t.join();
-                run += static_cast<long long>(years.size());
 
                 std::string bytes;
                 std::vector<YearSeasons> seasons;
@@ -522,6 +584,21 @@ int RunRecord(const RecordRequest& request) {
     if (format == Format::Html)
         file.write(html::RenderRecordPage(BaseName(request.record), sections));
     file.commit();
+    if (sharded) {
+        PieceInfo piece;
+        piece.format = FormatName(format);
+        piece.table = format == Format::Csv ? pieceTable(request.table) : "";
+        piece.shard = shard;
+        piece.runs = groups;
+        piece.range = range;
+        piece.fingerprint = recordFingerprint(request, plants, soils);
+        piece.bytes = file.size();
+        piece.checksum = batch::hexText(file.checksum());
+        piece.data = BaseName(request.output);
+        batch::OutputFile sidecar(request.output + kPieceSuffix);
+        sidecar.write(PieceText(piece));
+        sidecar.commit();
+    }
     return failed > 0 ? kExitFailed : kExitOk;
 }
 

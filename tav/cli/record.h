@@ -40,7 +40,12 @@ struct RecordRequest {
     std::string table;   // "seasons", "calendar" or "risk" (CSV)
     RunOptions options;  // the format: CSV or JSON lines
     int jobs = 1;
+    std::string shard;  // "I/N" (needs an output file): the I-th of N slices of the summaries
 };
+
+// The CSV header a piece of `table` starts with: the batch's tables, and a record's ("seasons by
+// year", "calendar by year", "risk").
+std::string PieceCsvHeader(const std::string& table);
 
 // Runs every plant, soil, station and year of the record and writes the output; the exit status.
 int RunRecord(const RecordRequest& request);

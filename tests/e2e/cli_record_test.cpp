@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -316,6 +317,55 @@ TEST(TavRecord, BatchGivesEveryRunWithItsYearTheSameForAnyNumberOfJobs) {
     EXPECT_NE(json[9].find("\"run\":10,\"year\":2010,\"plant\":\"MAIZE.PLT\""), std::string::npos);
 }
 
+TEST(TavRecord, ShardsMergeIntoTheWholeRecordsBytes) {
+    Scratch s;
+    s.write("record.csv", joined(recordLines()));
+    const std::vector<std::string> lists = {"batch",
+                                            "--plants",
+                                            "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/SORGHUM.PLT",
+                                            "--soils",
+                                            "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL",
+                                            "--record",
+                                            "record.csv",
+                                            "--quiet"};
+    const struct {
+        const char* format;
+        const char* table;
+    } outputs[] = {{"csv", "seasons"}, {"csv", "calendar"}, {"csv", "risk"}, {"jsonl", "seasons"}};
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(std::string(o.format) + " " + o.table);
+        std::vector<std::string> args = lists;
+        args.insert(args.end(), {"--format", o.format, "--table", o.table});
+        std::vector<std::string> whole = args;
+        whole.insert(whole.end(), {"-o", "whole.out"});
+        ASSERT_EQ(s.run("tav", "", whole).status, 0);
+        const std::string folder = std::string("pieces-") + o.format + "-" + o.table;
+        std::filesystem::create_directory(s.path(folder));
+        // Three shards of the four plant, soil and station summaries, made out of order.
+        for (const char* shard : {"3/3", "1/3", "2/3"}) {
+            std::vector<std::string> piece = args;
+            piece.insert(piece.end(), {"--shard", shard, "-o", folder + "/" + shard[0] + ".out"});
+            const Result r = s.run("tav", "", piece);
+            ASSERT_EQ(r.status, 0) << r.err;
+        }
+        const Result merged = s.run("tav", "", {"merge", folder, "-o", "merged.out"});
+        ASSERT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(s.read("merged.out"), s.read("whole.out"));
+    }
+    // A piece of another record is refused.
+    std::vector<std::string> other = lists;
+    other[6] = "other.csv";
+    std::vector<std::string> lines = recordLines();
+    lines.resize(1 + 12 * 9);  // nine years
+    s.write("other.csv", joined(lines));
+    other.insert(other.end(),
+                 {"--format", "jsonl", "--shard", "1/3", "-o", "pieces-jsonl-seasons/1.out"});
+    ASSERT_EQ(s.run("tav", "", other).status, 0);
+    const Result mixed = s.run("tav", "", {"merge", "pieces-jsonl-seasons", "-o", "mixed.out"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_FALSE(s.exists("mixed.out"));
+}
+
 TEST(TavRecord, AFaultyRecordIsAnErrorNamingTheYearAndTheLine) {
     const std::vector<std::string> good = recordLines();
     // Line n of the file is good[n - 1]; 2001 starts on line 2, year y on line 2 + 12 (y - 2001).
@@ -400,7 +450,9 @@ TEST(TavRecord, UsageErrors) {
         {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL",
          "--record", "record.csv", "--climates", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"},
         {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL",
-         "--record", "record.csv", "--shard", "1/2", "-o", "x.csv"},
+         "--record", "record.csv", "--shard", "1/2"},  // no -o
+        {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL",
+         "--record", "record.csv", "--shard", "1/2", "--format", "json", "-o", "x.json"},
         {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL",
          "--record", "record.csv", "--format", "jsonl", "--table", "risk"},
     };
