@@ -274,19 +274,34 @@ TEST(TavRecord, TheJsonSummaryAndThePageGiveTheSameCountsAndTheBestStartAsAWindo
     EXPECT_EQ(html.find("Jul (best)"), std::string::npos);
 }
 
-TEST(TavRecord, ARunStoppedByItsSoilCountsItsYearsAsStopped) {
+TEST(TavRecord, YearsWithoutSeasonsAreCountedApart) {
     Scratch s;
     s.write("record.csv", joined(recordLines()));
-    const Result r =
-        s.run("tav", "",
-              {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/NOHORIZ.SOL",
-               "--record", "record.csv", "--format", "csv", "--table", "risk"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> rows = textLines(r.out);
-    ASSERT_EQ(rows.size(), 13u);
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_NE(rows[i].find(",10,0,0,0,0,0,0,10,0,0,,,,0.0000,1,0"), std::string::npos)
-            << rows[i];
+    const struct {
+        const char* plant;
+        const char* soil;
+        int status;
+        const char* counts;  // years, the six classes, stop, perennial, error, quartiles, ...
+    } cases[] = {
+        // The soil stops every run before its climate.
+        {"MAIZE.PLT", "NOHORIZ.SOL", 0, ",10,0,0,0,0,0,0,10,0,0,,,,0.0000,1,0"},
+        // A perennial has no seasons to rate.
+        {"OILPALM.PLT", "DEEPLOAM.SOL", 0, ",10,0,0,0,0,0,0,0,10,0,,,,0.0000,1,0"},
+        // Every year's run fails (its line on standard error), and the record's status is 1.
+        {"MISSING.PLT", "DEEPLOAM.SOL", 1, ",10,0,0,0,0,0,0,0,0,10,,,,0.0000,1,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plant);
+        const Result r = s.run("tav", "",
+                               {"predict", "--plant", std::string("PLANTS/GENERAL/") + c.plant,
+                                "--soil", std::string("SOILS/") + c.soil, "--record", "record.csv",
+                                "--format", "csv", "--table", "risk"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::vector<std::string> rows = textLines(r.out);
+        ASSERT_EQ(rows.size(), 13u);
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_NE(rows[i].find(c.counts), std::string::npos) << rows[i];
+    }
 }
 
 TEST(TavRecord, BatchGivesEveryRunWithItsYearTheSameForAnyNumberOfJobs) {
