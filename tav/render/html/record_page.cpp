@@ -63,7 +63,9 @@ void stackedBars(std::string& out, const std::string& id, const RecordSection& s
             const double top = yOf(below + n[c]);
             Rect(out, x, top, kBar, yOf(below) - top, kLooks[c].colour.hex,
                  s.startLabels[st] + ": " + std::to_string(n[c]) + " years " + kLooks[c].name,
-                 "stroke=\"#ffffff\" stroke-width=\"0.5\"");
+                 // The light grey of a run-out is outlined, so that it stands out on the page.
+                 c == 5 ? "stroke=\"#707070\" stroke-width=\"0.5\""
+                        : "stroke=\"#ffffff\" stroke-width=\"0.5\"");
             below += n[c];
         }
         Text(out, x + kBar / 2, kTop + kPlot + 16, s.startLabels[st],
