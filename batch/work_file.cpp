@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,11 +50,37 @@ std::size_t gUsedInFirst = 0;  // slots of gFirst handed out so far
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,
                                   SIGALRM, SIGTERM, SIGUSR1, SIGUSR2};
 
+struct LinuxDirent64 {
+    unsigned long long ino;
+    long long off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+
+// Removes a file, or a work folder with the files in it, with system calls only.
+void removeNow(const char* path) {
+    if (::unlink(path) == 0 || errno != EISDIR) return;
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    alignas(8) char buf[4096];
+    for (long n; (n = ::syscall(SYS_getdents64, fd, buf, sizeof buf)) > 0;)
+        for (long at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const LinuxDirent64*>(buf + at);
+            const char* name = d->name;
+            if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+                ::unlinkat(fd, name, 0);
+            at += d->reclen;
+        }
+    ::close(fd);
+    ::rmdir(path);
+}
+
 extern "C" void removeWorkFilesAndEnd(int sig) {
     const int saved = errno;
     for (Block* b = &gFirst; b; b = b->next.load(std::memory_order_acquire))
         for (Slot& slot : b->slots)
-            if (slot.armed.load(std::memory_order_acquire)) ::unlink(slot.name);
+            if (slot.armed.load(std::memory_order_acquire)) removeNow(slot.name);
     errno = saved;
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;

@@ -15,9 +15,10 @@ namespace tav::batch {
 struct SignalSlot;
 
 // Holds a file's name for removal by the signals that end the process, until forgotten (at the
-// latest when destroyed). For work files that are made under a name of their own; the caller
-// blocks the signals (BlockEndingSignals) while it makes the file and arms its name, so that no
-// moment leaves the file behind.
+// latest when destroyed). A folder is removed with the files in it (a work folder of files). For
+// work files that are made under a name of their own; the caller blocks the signals
+// (BlockEndingSignals) while it makes the file and arms its name, so that no moment leaves the file
+// behind.
 class RemovedOnSignal {
   public:
     RemovedOnSignal() = default;

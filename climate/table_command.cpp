@@ -134,6 +134,7 @@ int RunTableCommand(int argc, char** argv) {
             return 2;
         }
         const ImportOutcome outcome = ImportTable(import);
+        printMessages(outcome.warnings);
         printMessages(outcome.messages);
         if (outcome.status == 0 && !quiet && ::isatty(2))
             std::fprintf(stderr, "climate: %s: %zu climate files made and catalogued\n",

@@ -13,6 +13,7 @@
 
 #include "batch/work_file.h"
 #include "climate/climate_file.h"
+#include "climate/plausibility.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
 #include "common/file_lock.h"
@@ -176,6 +177,36 @@ std::string stationFileText(const ClimateBuild& build) {
     return ClimateFileText(state);
 }
 
+std::vector<std::string> StationWarnings(const std::string& table, const TableStation& station) {
+    const ClimateBuild& b = station.build;
+    ClimateValues v;
+    for (int i = 1; i <= kClimateItems; ++i)
+        for (int j = 1; j <= kClimateColumns; ++j) {
+            auto& value = v.items[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+            if (i == kDayLengthItem) {
+                const std::string& t = b.dayLengths[static_cast<std::size_t>(j - 1)];
+                char* end = nullptr;
+                const double d = std::strtod(t.c_str(), &end);
+                if (end != t.c_str()) value = d;
+            } else {
+                value = b.grid[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+            }
+        }
+    v.kind = b.kind;
+    v.startPeriod = b.startPeriod;
+    v.latitude = b.latitude;
+    v.labels = b.periodLabels;
+    std::vector<std::string> out;
+    for (const PlausibilityWarning& w : CheckPlausibility(v)) {
+        const std::size_t line =
+            w.column >= 1 ? station.rowLines[static_cast<std::size_t>(w.column - 1)] : 0;
+        out.push_back("climate: " + table + ":" +
+                      std::to_string(line != 0 ? line : station.firstLine) +
+                      ": warning: " + b.storedName + ", " + w.text);
+    }
+    return out;
+}
+
 ImportOutcome ImportTable(const ImportRequest& request) {
     ImportOutcome out;
     auto fail = [&out](const std::string& message) {
@@ -195,6 +226,9 @@ ImportOutcome ImportTable(const ImportRequest& request) {
         out.status = 1;
         return out;
     }
+    for (const TableStation& s : checked.stations)
+        for (std::string& w : StationWarnings(request.table, s))
+            out.warnings.push_back(std::move(w));
 
     // The names in use, then the files: checked and written under the lock of the working
     // directory, so that no other program of the suite takes a name or rewrites a catalogue

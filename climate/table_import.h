@@ -19,7 +19,13 @@ struct ImportOutcome {
     int status = 0;                     // 0 all written, 1 nothing written
     std::vector<std::string> messages;  // "climate: TABLE:LINE: column: reason", in table order
     std::vector<std::string> written;   // the paths of the climate files made
+    // "climate: TABLE:LINE: warning: ...": values taken as they are that no station gives (a
+    // minimum temperature above the maximum...), in table order. They do not change the status.
+    std::vector<std::string> warnings;
 };
+
+// The warnings of a checked station's values, each naming the table line of its period.
+std::vector<std::string> StationWarnings(const std::string& table, const TableStation& station);
 
 // The table's text: read whole from a regular file of at most kTableSizeLimit bytes, or a
 // FatalError naming the file.

@@ -369,7 +369,10 @@ CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOption
                                std::to_string(at->second) + " already");
             continue;
         }
-        out.stations.push_back({first.line, std::move(*build)});
+        std::array<std::size_t, 12> lines{};
+        for (std::size_t r = 0; r < g.rows.size() && r < lines.size(); ++r)
+            lines[r] = g.rows[r]->line;
+        out.stations.push_back({first.line, std::move(*build), lines});
     }
     std::stable_sort(out.problems.begin(), out.problems.end(),
                      [](const TableProblem& a, const TableProblem& b) {

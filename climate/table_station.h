@@ -40,6 +40,7 @@ struct TableHeader {
 struct TableStation {
     std::size_t firstLine = 0;
     ClimateBuild build;
+    std::array<std::size_t, 12> rowLines{};  // the line of each column's row
 };
 
 struct CheckedTable {

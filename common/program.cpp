@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/errors.h"
+#include "common/version.h"
 
 namespace tav {
 
@@ -68,7 +69,7 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
         return finishStandardOutput(info.command);
     }
     if (args.size() == 1 && args[0] == "--version") {
-        std::printf("%s %s\n", info.command, kSuiteVersion);
+        std::printf("%s\n", VersionLine(info.command).c_str());
         return finishStandardOutput(info.command);
     }
     try {

@@ -54,9 +54,10 @@ wait_for() {
   done
 }
 
-# A failed start stops whatever it had started before saying why.
+# A failed start stops whatever it had started before saying why. The stop runs in a subshell:
+# its own die (nothing to stop yet) must not end the script before the reason is told.
 fail() {
-  stop >/dev/null 2>&1 || true
+  (stop) >/dev/null 2>&1 || true
   die "$@"
 }
 

@@ -9,7 +9,8 @@
 # directory the job was submitted from (paths in BATCH-ARGS and OUTDIR are relative to it). N is
 # --shards when given, else the array's task count; give --shards when re-running some tasks alone
 # (`sbatch --array=3 tav-batch.sbatch --shards 4 ...` has a task count of 1). C is the job's
-# --cpus-per-task, 1 when not given. tav is the one on PATH, or the program named by $TAV.
+# --cpus-per-task, 1 when not given. tav is the program named by $TAV, else the one installed
+# with this script, else the one on PATH.
 # tav writes each piece under a work name and renames it when complete, so a task that fails or is
 # killed leaves no piece that looks complete. `tav merge OUTDIR` then writes what the whole batch
 # on one machine writes, or names the missing shards. See docs/cluster.md.
@@ -73,7 +74,20 @@ if ! [[ "$task" =~ ^[1-9][0-9]{0,8}$ ]] || [ "$task" -gt "$shards" ]; then
 fi
 jobs="${SLURM_CPUS_PER_TASK:-1}"
 
-tav="${TAV:-tav}"
+# Without $TAV: the tav beside this script, then the tav it was installed with (cmake --install
+# writes its path below; Slurm runs a copy of the script from its spool folder), then the one on PATH.
+installed_tav=""
+tav="${TAV:-}"
+if [ -z "$tav" ]; then
+  beside="$(dirname "${BASH_SOURCE[0]}")/tav"
+  if [ -x "$beside" ] && [ -f "$beside" ]; then
+    tav="$beside"
+  elif [ -n "$installed_tav" ] && [ -x "$installed_tav" ]; then
+    tav="$installed_tav"
+  else
+    tav=tav
+  fi
+fi
 tav_path="$(command -v "$tav")" || die "'$tav' not found (put tav on PATH or set TAV to the program)"
 
 cd "${SLURM_SUBMIT_DIR:-.}"

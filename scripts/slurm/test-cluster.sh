@@ -52,6 +52,17 @@ cleanup() {
 }
 trap cleanup EXIT
 trap "exit 1" TERM INT HUP # the daemons are stopped on these too
+
+# A folder the munge user cannot reach: the start fails, says why, and leaves nothing running.
+mkdir -m 0700 "$scratch/locked"
+if "$here/local-cluster.sh" start "$scratch/locked/cluster" >/dev/null 2>"$scratch/locked.err"; then
+  fail "a cluster started in a folder the munge user cannot reach"
+  "$here/local-cluster.sh" stop "$scratch/locked/cluster" >/dev/null 2>&1 || true
+else
+  grep -q "the munge user cannot reach" "$scratch/locked.err" ||
+    fail "the failed start does not say why: '$(cat "$scratch/locked.err")'"
+  [ ! -e "$scratch/locked/cluster/munge.socket.path" ] || fail "the failed start left its files"
+fi
 "$here/local-cluster.sh" start "$cluster" >/dev/null || {
   fail "the one-node cluster did not start"
   exit 1

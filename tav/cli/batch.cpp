@@ -1,6 +1,7 @@
 #include "tav/cli/batch.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,6 +24,8 @@
 #include "tav/render/html/html_report.h"
 
 namespace tav::cli {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,6 +51,7 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
     };
     field(choices.format);
     if (choices.format == "csv") field(choices.table);
+    if (choices.crlf) field("crlf");
     if (choices.format == "text") {
         field(choices.mode);
         field(choices.user);
@@ -139,12 +143,14 @@ int RunBatch(int argc, char** argv) {
                    "default: each climate file's extension)")
         ->type_name("K");
     AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html", "json"});
-    std::string sectionsText = "auto";
+    std::string sectionsText = "none";
     app.add_option("--html-sections", sectionsText,
-                   "runs with their full section in an HTML page: auto (every run up to " +
+                   "runs with their full section in an HTML page: none (the page is the "
+                   "overview: index and table of runs), all, auto (every run up to " +
                        std::to_string(html::kLargeBatchRuns) +
-                       " runs, none above), all, none (default auto)")
-        ->check(CLI::IsMember({"auto", "all", "none"}))
+                       " runs, none above), pages (a page of its own for every run, in the "
+                       "folder FILE_runs beside -o FILE); default none")
+        ->check(CLI::IsMember({"auto", "all", "none", "pages"}))
         ->type_name("WHICH");
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
@@ -224,11 +230,41 @@ int RunBatch(int argc, char** argv) {
                 "with --shard");
         if (!page && app.count("--html-sections") > 0)
             throw UsageError("--html-sections goes with --format html");
-        // An HTML page has its index and table before the runs' sections: the runs' records are
-        // gathered and the page is written at the end.
-        html::BatchPage htmlPage({"", *html::ParseSectionPolicy(sectionsText)},
-                                 page ? static_cast<std::size_t>(runs.size()) : 0);
+        // An HTML page has its index and table before the runs' sections: the page keeps a small
+        // summary of each run (the sections go to a temporary file) and is written at the end.
+        html::PageOptions pageOptions{"", *html::ParseSectionPolicy(sectionsText)};
+        if (!page) pageOptions.sections = html::SectionPolicy::None;
+        if (pageOptions.sections == html::SectionPolicy::Pages) {
+            std::error_code ec;
+            if (output.empty() || output == "-" ||
+                (fs::exists(output, ec) && !fs::is_regular_file(output, ec)))
+                throw UsageError(
+                    "--html-sections pages needs -o FILE (the runs' pages go to the folder "
+                    "FILE_runs beside it)");
+            // "batch.html" -> "batch_runs/", linked from the page as "batch_runs/run-N.html".
+            std::string stem = output;
+            for (const char* ext : {".html", ".htm", ".HTML", ".HTM"}) {
+                const std::string e(ext);
+                if (stem.size() > e.size() &&
+                    stem.compare(stem.size() - e.size(), e.size(), e) == 0) {
+                    stem.resize(stem.size() - e.size());
+                    break;
+                }
+            }
+            pageOptions.pagesDir = stem + "_runs";
+            pageOptions.pagesLink = BaseName(stem) + "_runs";
+        }
+        // The sections wait beside an output file (on its disk), not in a /tmp that may be
+        // memory; a device or standard output leaves it to $TMPDIR or /var/tmp.
+        std::error_code spillEc;
+        if (!output.empty() && output != "-" &&
+            (!fs::exists(output, spillEc) || fs::is_regular_file(output, spillEc))) {
+            const fs::path parent = fs::path(output).parent_path();
+            pageOptions.spillDir = parent.empty() ? "." : parent.string();
+        }
+        html::BatchPage htmlPage(pageOptions, page ? static_cast<std::size_t>(runs.size()) : 0);
         options.htmlSections = htmlPage.writesSections();
+        options.htmlPages = htmlPage.writesPages();
         options.htmlDate = htmlPage.date();
 
         std::vector<std::string> inputs;
@@ -257,7 +293,7 @@ int RunBatch(int argc, char** argv) {
                 for (const std::string& e : errors) PrintError(e);
                 progress.update(done);
             });
-        if (page) out.write(htmlPage.render());
+        if (page) htmlPage.write([&](std::string_view bytes) { out.write(bytes); });
         out.commit();
         if (sharded) {
             PieceInfo piece;

@@ -109,8 +109,12 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
     // chunks to the sink in order.
     // A chunk is a share of the runs still to hand out, from 256 runs down to 8 near the end, so
     // that the workers finish together.
+    // A run's HTML section is some 80 kB, so a page's chunks keep to the fewest runs: the ring
+    // then holds a few megabytes whatever the batch.
+    const long long most =
+        options.format == Format::Html && (options.htmlSections || options.htmlPages) ? 8 : 256;
     const auto chunkRuns = [&](long long next) {
-        return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, 256);
+        return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, most);
     };
     std::vector<Chunk> chunks(batch::OrderedWindow(*pool));
     std::vector<std::unique_ptr<RunMaker>> makers(static_cast<std::size_t>(pool->size()));

@@ -76,6 +76,7 @@ int RunCheck(int argc, char** argv) {
             throw UsageError(dir +
                              ": not a working directory (no PLANTS/, SOILS/ or CLIMATES/ folder)");
         Findings findings;
+        Findings warnings;  // on stderr; they leave the exit status as it is
 
         // The catalogues: each line's file must be there.
         const std::vector<CatalogueSpot> spots = catalogues();
@@ -150,7 +151,7 @@ int RunCheck(int argc, char** argv) {
                 int kind = 0;
                 for (const CatalogueSpot& c : spots)
                     if (c.folder == folder) kind = c.climateKind;
-                CheckClimateFile(shown, shown, kind, findings);
+                CheckClimateFile(shown, shown, kind, findings, &warnings);
             }
         }
 
@@ -164,6 +165,16 @@ int RunCheck(int argc, char** argv) {
             out += ": " + f.text + "\n";
         }
         std::fwrite(out.data(), 1, out.size(), stdout);
+        std::stable_sort(warnings.begin(), warnings.end(), [](const Finding& a, const Finding& b) {
+            return a.path != b.path ? a.path < b.path : a.line < b.line;
+        });
+        std::string warned;
+        for (const Finding& f : warnings) {
+            warned += "tav: " + f.path;
+            if (f.line > 0) warned += ":" + std::to_string(f.line);
+            warned += ": warning: " + f.text + "\n";
+        }
+        std::fwrite(warned.data(), 1, warned.size(), stderr);
         return findings.empty() ? kExitOk : kExitFailed;
     });
 }

@@ -1,7 +1,9 @@
 #include "tav/cli/check_files.h"
 
+#include <array>
 #include <string_view>
 
+#include "climate/plausibility.h"
 #include "common/arith.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
@@ -9,6 +11,7 @@
 #include "common/number_format.h"
 #include "tav/cli/subcommand.h"
 #include "tav/engine/engine.h"
+#include "tav/render/sowing_window.h"
 
 namespace tav::cli {
 
@@ -162,7 +165,10 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
 }
 
 void CheckClimateFile(const std::string& path, const std::string& shown, int folderKind,
-                      Findings& out) {
+                      Findings& out, Findings* warnings) {
+    ClimateValues values;
+    std::array<long, 11> itemLine{};  // the values line of each item
+    long latitudeLine = 0;
     std::vector<std::string> lines;
     if (!readLines(path, shown, lines, out)) return;
     const ClimateKindInfo* folder = climateKindInfo(folderKind);
@@ -171,12 +177,34 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
         out.push_back({shown, 0,
                        "a " + ext + " file in the folder of " + folder->extension + " files (" +
                            folder->periodDirectory + "/" + folder->dataKind + ")"});
+    // The kind the first line names against the extension's: the command line refuses to run
+    // such a file.
+    const int byName = climateKindOfPath(shown), byHeader = KindOfHeader(path);
+    if (byName != 0 && byHeader != 0 && byName != byHeader)
+        out.push_back({shown, 1,
+                       "the first line names kind " + std::to_string(byHeader) + " (" +
+                           KindWords(byHeader) + ", " + climateKindInfo(byHeader)->extension +
+                           "), not the kind " + std::to_string(byName) + " of its extension " +
+                           climateKindInfo(byName)->extension});
     std::size_t i = 1;
     while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
     if (i >= lines.size()) {
         out.push_back({shown, static_cast<long>(lines.size()),
                        "the file ends before its data line \"***\"; the reader refuses it"});
         return;
+    }
+    // The latitude line of the identification (" 3. Latitude (deg.N/S):   42 N").
+    for (std::size_t k = 0; k < i; ++k) {
+        const std::string& l = lines[k];
+        const auto colon = l.find(':');
+        if (l.find("Latitude") == std::string::npos || colon == std::string::npos) continue;
+        latitudeLine = static_cast<long>(k + 1);
+        std::string text = trimRight(l.substr(colon + 1));
+        text.erase(0, text.find_first_not_of(' '));
+        values.latitudeText = text;
+        values.latitude = ReadLatitude(text);
+        values.latitudeUnreadable = !values.latitude;
+        break;
     }
     const std::size_t namesLine = i + 3;
     if (namesLine >= lines.size()) {
@@ -199,12 +227,13 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                            "item " + std::to_string(item) + " has no values line"});
             break;
         }
-        const std::string& values = lines[++j];
+        const std::string& valuesText = lines[++j];
         if (item < 1 || item > 11) continue;
         seen[item] = true;
+        itemLine[static_cast<std::size_t>(item - 1)] = static_cast<long>(j + 1);
         const bool whole = item != 5 && item != 6;
         for (int p = 1; p <= 12; ++p) {
-            const std::string field = midText(values, 6 * static_cast<std::size_t>(p) - 5, 6);
+            const std::string field = midText(valuesText, 6 * static_cast<std::size_t>(p) - 5, 6);
             if (trimRight(field).empty()) {
                 out.push_back({shown, static_cast<long>(j + 1),
                                "item " + std::to_string(item) + " has no value for period " +
@@ -212,6 +241,7 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                 break;
             }
             const float v = static_cast<float>(readNumber(field));
+            values.items[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(p - 1)] = v;
             if (whole && !fitsInt16(v))
                 out.push_back({shown, static_cast<long>(j + 1),
                                "item " + std::to_string(item) + ", period " + std::to_string(p) +
@@ -225,6 +255,19 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                            "no item " + std::to_string(item) + " (no \"CLIM" +
                                std::string(item < 10 ? " " : "") + std::to_string(item) +
                                ".\" line)"});
+    if (!warnings) return;
+    values.kind = climateKindInfo(folder ? folderKind : climateKindOfPath(shown));
+    for (int p = 1; p <= 12; ++p)
+        values.labels[static_cast<std::size_t>(p - 1)] =
+            trimRight(midText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5));
+    if (values.kind)
+        values.startPeriod =
+            render::PeriodOfYearFromLabel(values.labels[0], values.kind->periodsPerYear);
+    for (const PlausibilityWarning& w : CheckPlausibility(values)) {
+        const long line =
+            w.item == 0 ? latitudeLine : itemLine[static_cast<std::size_t>(w.item - 1)];
+        warnings->push_back({shown, line, w.text});
+    }
 }
 
 }  // namespace tav::cli

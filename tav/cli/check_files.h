@@ -25,8 +25,11 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
 
 // A climate file: the reader's refusals (no "***"), an item 1 to 11 or a period missing, a
 // whole-number item beyond 16 bits, an extension that is not the kind of its folder (`kind` 1 to
-// 6, 0 when the folder is not a climate folder).
+// 6, 0 when the folder is not a climate folder), a first line that names another kind than the
+// extension.
+// Values the suite takes as they are but that mean nothing real (tmin above tmax, a negative rain,
+// an unreadable latitude...) go to `warnings` when it is given.
 void CheckClimateFile(const std::string& path, const std::string& shown, int folderKind,
-                      Findings& out);
+                      Findings& out, Findings* warnings = nullptr);
 
 }  // namespace tav::cli

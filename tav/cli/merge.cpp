@@ -52,6 +52,9 @@ std::vector<PiecePaths> sidecarsOf(const std::vector<std::string>& paths) {
         } else if (endsWith(path, kPieceSuffix)) {
             sidecars.push_back({path, ""});
         } else {
+            // A path that is not there at all is named as such, not as a piece without sidecar.
+            if (!fs::exists(fs::symlink_status(path, ec)))
+                throw FatalError(path + ": no such file or directory");
             const std::string sidecar = path + kPieceSuffix;
             if (!fs::exists(sidecar, ec))
                 throw FatalError(path + ": no sidecar " + sidecar +
@@ -101,6 +104,9 @@ int RunMerge(int argc, char** argv) {
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->type_name("FILE");
     app.add_flag("--quiet", quiet, "no progress line (merge prints none)");
+    std::string format;
+    app.add_option("--format", format, "for pieces of tav map: tif, or netcdf (PLANT.nc as well)")
+        ->check(CLI::IsMember({"tif", "netcdf"}));
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
         const std::vector<PiecePaths> named = sidecarsOf(paths);
@@ -125,6 +131,8 @@ int RunMerge(int argc, char** argv) {
                              ": a piece of tav batch among pieces of tav map (" + mapPiece +
                              "); merge them apart");
         if (!mapPiece.empty()) return ExecTavMap(argc, argv);
+        if (!format.empty())
+            throw FatalError("--format is for the pieces of tav map, not of tav batch");
         std::vector<std::string> inputs = data;
         for (const auto& piece : pieces) inputs.push_back(piece.first);
         batch::RefuseOutputOverInput(output, inputs);
@@ -171,7 +179,19 @@ int RunMerge(int argc, char** argv) {
         }
 
         // Every data file whole: its size and checksum as its sidecar recorded them.
-        const std::string csvHeader = PieceCsvHeader(first.table);
+        // The pieces of a batch share their line ends (--crlf is part of the fingerprint): the
+        // header is the one the first piece starts with, of the two a batch can write.
+        // A record's pieces have headers of their own (PieceCsvHeader).
+        std::string csvHeader = PieceCsvHeader(first.table, false);
+        if (first.format == "csv" && !data.empty()) {
+            const std::string crlfHeader = PieceCsvHeader(first.table, true);
+            std::string head;
+            readBlocks(data[byShard.begin()->second], [&](std::string_view bytes) {
+                if (head.size() < crlfHeader.size())
+                    head += bytes.substr(0, crlfHeader.size() - head.size());
+            });
+            if (head == crlfHeader) csvHeader = crlfHeader;
+        }
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const PieceInfo& p = pieces[i].second;
             unsigned long long size = 0;

@@ -87,9 +87,11 @@ PieceInfo ReadPiece(const std::string& path) {
     }
     // The schema first: a later schema may have other members.
     const long long schema = wholeNumber(j, path, "schema", LLONG_MIN, LLONG_MAX);
-    if (schema != 1)
-        throw FatalError(path + ": piece schema " + std::to_string(schema) +
-                         " is not the schema 1 this tav reads");
+    if (schema != kPieceSchema)
+        throw FatalError(path + ": piece schema " + std::to_string(schema) + " is not the schema " +
+                         std::to_string(kPieceSchema) +
+                         " this tav reads: the piece was made by another version of tav; make "
+                         "every piece again with this one");
     p.kind = text(j, path, "kind");
     if (p.kind != "batch") return p;  // the caller names the kind
     p.format = text(j, path, "format");

@@ -17,9 +17,13 @@ using batch::SliceOf;
 // Runs first..last of a batch, numbered from 1.
 using RunRange = batch::Range;
 
+// The schema of sidecars, the same number as the JSON results': pieces of another schema were
+// made by another version of tav and are never merged with these.
+inline constexpr int kPieceSchema = 2;
+
 // The sidecar of one piece.
 struct PieceInfo {
-    int schema = 1;
+    int schema = kPieceSchema;
     std::string kind = "batch";  // "batch", or "map" for the pieces of tav-map
     std::string format;          // "csv", "jsonl", "text"
     std::string table;           // "seasons", "calendar" (csv), else ""

@@ -288,9 +288,13 @@ std::string shareText(int count, int years) {
     return buf;
 }
 
-constexpr std::string_view kRiskHeader =
+constexpr std::string_view kRiskColumns =
     "plant,soil,station,start,start_label,years,high,moderate,low,nil,death,ran_out,stop,"
-    "perennial,error,lgs_q1,lgs_median,lgs_q3,high_share,rank,best\r\n";
+    "perennial,error,lgs_q1,lgs_median,lgs_q3,high_share,rank,best";
+
+std::string riskHeader(bool crlf) {
+    return std::string(kRiskColumns) + (crlf ? "\r\n" : "\n");
+}
 
 std::string_view startLabel(const RecordStation& station, std::size_t s) {
     return render::trimmed(station.years.front().climate.periodLabels[s]);
@@ -298,7 +302,7 @@ std::string_view startLabel(const RecordStation& station, std::size_t s) {
 
 // The twelve summary rows of one plant, soil and station.
 void appendRiskRows(std::string& out, const PredictionFiles& files, const RecordStation& station,
-                    const RecordRisk& risk) {
+                    const RecordRisk& risk, bool crlf) {
     for (std::size_t s = 0; s < 12; ++s) {
         const StartRisk& st = risk.starts[s];
         csv::appendField(out, files.plantName);
@@ -317,7 +321,7 @@ void appendRiskRows(std::string& out, const PredictionFiles& files, const Record
             if (q) json::appendFloat(out, *q);
         }
         out += ',' + shareText(st.high(), risk.years) + ',' + std::to_string(st.rank) + ',' +
-               (st.best ? "1" : "0") + "\r\n";
+               (st.best ? "1" : "0") + (crlf ? "\r\n" : "\n");
     }
 }
 
@@ -425,12 +429,14 @@ std::string recordFingerprint(const RecordRequest& r, const std::vector<std::str
 
 }  // namespace
 
-std::string PieceCsvHeader(const std::string& table) {
-    if (table == "risk") return std::string(kRiskHeader);
+std::string PieceCsvHeader(const std::string& table, bool crlf) {
+    if (table == "risk") return riskHeader(crlf);
     const bool byYear = table.size() > 8 && table.ends_with(" by year");
     const std::string own = byYear ? table.substr(0, table.size() - 8) : table;
-    const std::string header(
-        csv::header(own == "calendar" ? csv::Table::Calendar : csv::Table::Seasons));
+    const std::string header = csv::header(own == "calendar" ? csv::Table::Calendar
+                                           : own == "runs"   ? csv::Table::Runs
+                                                             : csv::Table::Seasons,
+                                           {crlf});
     return byYear ? withYearColumn(header, "year") : header;
 }
 
@@ -471,7 +477,7 @@ int RunRecord(const RecordRequest& request) {
     options.batch = true;
     batch::OutputFile file(request.output, sharded);
     if (format == Format::Csv)
-        file.write(risk ? std::string(kRiskHeader) : withYearColumn(OutputHead(options), "year"));
+        file.write(risk ? riskHeader(options.crlf) : withYearColumn(OutputHead(options), "year"));
     if (format == Format::Json)
         file.write("{\"schema\":" + std::to_string(json::kSchemaVersion) + ",\"summaries\":[");
     std::vector<html::RecordSection> sections;
@@ -525,21 +531,24 @@ int RunRecord(const RecordRequest& request) {
                             y.seasons.lgs = result.lgs;
                             y.seasons.ovlr = result.ovlr;
                             if (runsOut && format == Format::Csv)
-                                csv::appendRows(bytes, options.table, number, result);
+                                csv::appendRows(bytes, options.table, number, result,
+                                                {options.crlf});
                             else if (runsOut)
                                 json::appendResult(bytes, result, number);
                         } catch (const FatalError& e) {
                             y.seasons.status = YearSeasons::Status::Failed;
                             y.message = ErrorText(e);
                             if (runsOut && format == Format::Csv)
-                                csv::appendErrorRows(bytes, options.table, number, files);
+                                csv::appendErrorRows(bytes, options.table, number, files,
+                                                     {options.crlf});
                             else if (runsOut)
                                 json::appendError(bytes, files, y.message, number);
                         }
                         if (runsOut && format == Format::Csv)
                             y.bytes = withYearColumn(bytes, std::to_string(ry.year));
                         else if (runsOut)
-                            y.bytes = withYearMember(bytes, ry.year) + '\n';
+                            y.bytes =
+                                withYearMember(bytes, ry.year) + (options.crlf ? "\r\n" : "\n");
                     }
                 };
                 std::vector<std::thread> pool;
@@ -563,7 +572,7 @@ int RunRecord(const RecordRequest& request) {
                 years.clear();
                 if (!runsOut) {
                     const RecordRisk summary = SummariseYears(seasons);
-                    if (risk) appendRiskRows(bytes, files, station, summary);
+                    if (risk) appendRiskRows(bytes, files, station, summary, options.crlf);
                     if (format == Format::Json) {
                         if (!firstSummary) bytes += ',';
                         appendRiskJson(bytes, files, station, summary);
@@ -580,7 +589,7 @@ int RunRecord(const RecordRequest& request) {
                 }
                 file.write(bytes);
             }
-    if (format == Format::Json) file.write("]}\n");
+    if (format == Format::Json) file.write(options.crlf ? "]}\r\n" : "]}\n");
     if (format == Format::Html)
         file.write(html::RenderRecordPage(BaseName(request.record), sections));
     file.commit();

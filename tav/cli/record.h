@@ -45,7 +45,7 @@ struct RecordRequest {
 
 // The CSV header a piece of `table` starts with: the batch's tables, and a record's ("seasons by
 // year", "calendar by year", "risk").
-std::string PieceCsvHeader(const std::string& table);
+std::string PieceCsvHeader(const std::string& table, bool crlf);
 
 // Runs every plant, soil, station and year of the record and writes the output; the exit status.
 int RunRecord(const RecordRequest& request);

@@ -17,9 +17,11 @@ void AddReportOptions(CLI::App& app, ReportChoices& choices, const std::string& 
                    "FULL)")
         ->check(CLI::IsMember({"FULL", "SOIL", "CLIMATE", "PREDICN", "LASTLINES"}));
     app.add_option("--table", choices.table,
-                   "CSV table: seasons (a row per starting period) or calendar (a row per factor "
-                   "and period); default seasons")
-        ->check(CLI::IsMember({"seasons", "calendar", "risk"}));
+                   "CSV table: seasons (a row per starting period), calendar (a row per factor "
+                   "and period) or runs (a row per run: best OVLR and sowing window); default "
+                   "seasons")
+        ->check(CLI::IsMember({"seasons", "calendar", "runs", "risk"}));
+    app.add_flag("--crlf", choices.crlf, "end the lines of CSV and JSON with CR LF (default LF)");
     // The name as TAV takes it when typed: one line of at most kUserNameMax characters.
     app.add_option("--user", choices.user, "the name in the header of a text report")
         ->check(CLI::Validator(
@@ -49,7 +51,14 @@ RunOptions MakeRunOptions(const ReportChoices& choices) {
         o.format = Format::Csv;
     o.mode = choices.mode;
     o.user = choices.user;
-    o.table = choices.table == "calendar" ? csv::Table::Calendar : csv::Table::Seasons;
+    o.table = choices.table == "calendar" ? csv::Table::Calendar
+              : choices.table == "runs"   ? csv::Table::Runs
+                                          : csv::Table::Seasons;
+    o.crlf = choices.crlf;
+    if (o.crlf && (o.format == Format::Text || o.format == Format::Html))
+        throw UsageError(
+            "--crlf goes with --format csv, json or jsonl (text reports keep the "
+            "suite's CR LF, pages have their own)");
     return o;
 }
 

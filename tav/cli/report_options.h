@@ -17,9 +17,10 @@ struct ReportChoices {
     std::string mode = "FULL";
     std::string table = "seasons";
     std::string user;
+    bool crlf = false;
 };
 
-// --format (one of `formats`, default `defaultFormat`), --mode, --table, --user.
+// --format (one of `formats`, default `defaultFormat`), --mode, --table, --user, --crlf.
 void AddReportOptions(CLI::App& app, ReportChoices& choices, const std::string& defaultFormat,
                       const std::vector<std::string>& formats);
 

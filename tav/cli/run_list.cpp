@@ -77,11 +77,7 @@ PredictionFiles climateEntry(const std::string& path, int kind) {
     PredictionFiles f;
     f.climatePath = path;
     f.climateName = trimRight(BaseName(path));
-    f.climateKind = kind != 0 ? kind : climateKindOfPath(path);
-    if (f.climateKind == 0)
-        throw UsageError("the climate file " + path +
-                         " has no climate file extension (.CML .CMV .CTL .CTV .CWL .CWV); give "
-                         "--kind");
+    f.climateKind = ClimateKindOfFile(path, kind);
     return f;
 }
 

@@ -34,16 +34,16 @@ void render(std::string& out, RunState& state, const PredictionFiles& files, con
         result = PredictFromFiles(state.engine, files);
     switch (o.format) {
         case Format::Csv:
-            csv::appendRows(out, o.table, run, result);
+            csv::appendRows(out, o.table, run, result, {o.crlf});
             break;
         case Format::Json:
         case Format::Jsonl:
             json::appendResult(out, result, o.batch ? run : 0);
-            out += '\n';
+            out += o.crlf ? "\r\n" : "\n";
             break;
         case Format::Html:
             // A batch's runs become records of its page; one prediction is a page of its own.
-            out += o.batch ? html::RunRecord(result, run, o.htmlSections, o.htmlDate)
+            out += o.batch ? html::RunRecord(result, run, o.htmlSections, o.htmlDate, o.htmlPages)
                            : html::RenderPredictionPage(result, {o.htmlDate});
             break;
         case Format::Text:
@@ -55,17 +55,17 @@ void renderError(std::string& out, const PredictionFiles& files, long long run,
                  const std::string& message, const RunOptions& o) {
     switch (o.format) {
         case Format::Csv:
-            csv::appendErrorRows(out, o.table, run, files);
+            csv::appendErrorRows(out, o.table, run, files, {o.crlf});
             break;
         case Format::Json:
         case Format::Jsonl:
             json::appendError(out, files, message, o.batch ? run : 0);
-            out += '\n';
+            out += o.crlf ? "\r\n" : "\n";
             break;
         case Format::Html:
             if (o.batch) {
                 out += html::ErrorRecord(files.plantName, files.soilName, files.climateName,
-                                         message, run, o.htmlSections);
+                                         message, run, o.htmlSections, o.htmlPages);
             }
             break;
         case Format::Text:
@@ -92,7 +92,7 @@ const char* FormatName(Format format) {
 }
 
 std::string OutputHead(const RunOptions& options) {
-    if (options.format == Format::Csv) return std::string(csv::header(options.table));
+    if (options.format == Format::Csv) return csv::header(options.table, {options.crlf});
     return {};
 }
 

@@ -28,12 +28,14 @@ const char* FormatName(Format format);
 struct RunOptions {
     Format format = Format::Text;
     csv::Table table = csv::Table::Seasons;
+    bool crlf = false;          // CSV and JSON lines end with CR LF rather than LF
     std::string mode = "FULL";  // the report mode of the text format
     std::string user;           // the name in a text report's header
     bool header = false;        // a text report starts with the header of a standalone start
     bool batch = false;         // JSON objects carry their run number; text is the batch's part
     long long lastRun = 0;      // the number of the last run of the whole run list (a batch)
     bool htmlSections = false;  // a batch page's runs get their full sections
+    bool htmlPages = false;     // a batch page's runs get pages of their own
     std::string htmlDate;       // the date the HTML pages show
 };
 

@@ -1,6 +1,7 @@
 #include "tav/map/cell_bands.h"
 
 #include "common/climate_kind.h"
+#include "tav/render/sowing_window.h"
 
 namespace tav::map {
 
@@ -15,6 +16,11 @@ BestStart FindBestStart(const Periods<float>& lgs, const Periods<int16_t>& ovlr)
         }
     }
     return best;
+}
+
+SowingWindowBits FindSowingWindow(const Periods<float>& lgs, const Periods<int16_t>& ovlr) {
+    const render::SowingWindow w = render::SowingWindowOf(lgs, ovlr);
+    return {w.mask, w.size};
 }
 
 int periodOfYear(int kind, int start, int column) {
@@ -33,6 +39,8 @@ CellBandValues CellBands(const PredictionResult& r, int kind, int start) {
     if (r.stop != RunStop::None) {
         v[kBandBestStart] = 0;
         v[kBandBestOvlr] = 9;
+        v[kBandWindowSize] = 0;
+        v[kBandWindowMask] = 0;
         return v;
     }
     for (int s = 0; s < 12; ++s) {
@@ -43,6 +51,9 @@ CellBandValues CellBands(const PredictionResult& r, int kind, int start) {
     v[kBandBestStart] =
         best.column == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, best.column));
     v[kBandBestOvlr] = static_cast<float>(best.ovlr);
+    const SowingWindowBits window = FindSowingWindow(r.lgs, r.ovlr);
+    v[kBandWindowSize] = static_cast<float>(window.size);
+    v[kBandWindowMask] = static_cast<float>(window.mask);
     return v;
 }
 

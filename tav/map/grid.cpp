@@ -2,9 +2,12 @@
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "common/errors.h"
@@ -39,6 +42,30 @@ std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w) 
     return gt;
 }
 
+namespace {
+
+// A NetCDF whose coordinates are latitudes and longitudes (their CF units) and that names no
+// grid mapping: GDAL gives it no CRS, and CF reads it as WGS 84.
+bool isLatLonNetcdf(GDALDataset& ds) {
+    if (!ds.GetDriver() || std::string(ds.GetDriver()->GetDescription()) != "netCDF") return false;
+    bool north = false, east = false;
+    if (char** md = ds.GetMetadata())
+        for (int i = 0; md[i]; ++i) {
+            const std::string item = md[i];
+            const auto eq = item.find('=');
+            if (eq == std::string::npos || eq < 6 || item.compare(eq - 6, 6, "#units") != 0)
+                continue;
+            const std::string v = item.substr(eq + 1);
+            north = north || v == "degrees_north" || v == "degree_north" || v == "degrees_N" ||
+                    v == "degreesN";
+            east = east || v == "degrees_east" || v == "degree_east" || v == "degrees_E" ||
+                   v == "degreesE";
+        }
+    return north && east;
+}
+
+}  // namespace
+
 GridInfo ReadGridInfo(GDALDataset& ds) {
     GridInfo g;
     g.width = ds.GetRasterXSize();
@@ -48,7 +75,10 @@ GridInfo ReadGridInfo(GDALDataset& ds) {
         g.hasGeotransform = true;
         for (int i = 0; i < 6; ++i) g.geotransform[i] = gt[i];
     }
-    if (const OGRSpatialReference* srs = ds.GetSpatialRef()) {
+    OGRSpatialReference wgs84;
+    const OGRSpatialReference* srs = ds.GetSpatialRef();
+    if (!srs && isLatLonNetcdf(ds) && wgs84.importFromEPSG(4326) == OGRERR_NONE) srs = &wgs84;
+    if (srs) {
         char* wkt = nullptr;
         const char* opts[] = {"FORMAT=WKT2_2019", nullptr};
         if (srs->exportToWkt(&wkt, opts) == OGRERR_NONE && wkt) g.crsWkt = wkt;
@@ -81,34 +111,113 @@ bool sameGeotransform(const std::array<double, 6>& a, const std::array<double, 6
 
 }  // namespace
 
+std::string CheckInputFile(const std::string& name, bool allowRemote, const std::string& what) {
+    std::string file = name;
+    const std::size_t q1 = name.find(":\"");
+    if (q1 != std::string::npos && q1 > 0 && name.find('/') > q1) {
+        const std::size_t q2 = name.find('"', q1 + 2);
+        if (q2 != std::string::npos) file = name.substr(q1 + 2, q2 - q1 - 2);
+    }
+    const bool remote = file.rfind("/vsi", 0) == 0 || file.find("://") != std::string::npos;
+    if (remote) {
+        if (!allowRemote)
+            throw FatalError(name +
+                             ": GDAL virtual file systems and URLs are not read unless "
+                             "--allow-remote is given");
+        return "";
+    }
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        throw FatalError(file + ": cannot open " + what + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        throw FatalError(file + ": cannot open " + what + ": not a regular file");
+    return file;
+}
+
 InputRaster::InputRaster(const std::string& path, int bands, std::string label)
     : path_(path), label_(std::move(label)), bands_(bands) {
+    open({path}, false);
+}
+
+InputRaster::InputRaster(const std::vector<std::string>& files, int bands, std::string label,
+                         const std::string& variable, bool allowRemote)
+    : path_(files.front()), label_(std::move(label)), bands_(bands) {
+    if (files.size() == 1 && !variable.empty())
+        path_ = "NETCDF:\"" + files.front() + "\":" + variable;
+    open(files.size() == 1 ? std::vector<std::string>{path_} : files, allowRemote);
+}
+
+void InputRaster::open(const std::vector<std::string>& names, bool allowRemote) {
     InitGdal();
-    CPLErrorReset();
-    ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-    if (!ds_) {
-        const std::string why = LastGdalError();
-        throw FatalError(path + ": cannot open the " + label_ + " raster" +
-                         (why.empty() ? std::string() : ": " + why));
-    }
-    if (ds_->GetRasterCount() != bands)
-        throw FatalError(path + ": the " + label_ + " raster has " +
-                         std::to_string(ds_->GetRasterCount()) + " bands, not " +
-                         std::to_string(bands));
-    grid_ = ReadGridInfo(*ds_);
-    for (int b = 1; b <= bands; ++b) {
-        GDALRasterBand* band = ds_->GetRasterBand(b);
-        BandInfo info;
-        int has = 0;
-        info.nodata = band->GetNoDataValue(&has);
-        info.hasNodata = has != 0 && !std::isnan(info.nodata);
-        info.isFloat32 = band->GetRasterDataType() == GDT_Float32;
-        int hasScale = 0, hasOffset = 0;
-        const double s = band->GetScale(&hasScale);
-        const double o = band->GetOffset(&hasOffset);
-        if (hasScale) info.scale = s;
-        if (hasOffset) info.offset = o;
-        bandInfo_.push_back(info);
+    const bool perBand = names.size() > 1;
+    if (perBand && static_cast<int>(names.size()) != bands_)
+        throw FatalError(path_ + ": the " + label_ + " raster is given as " +
+                         std::to_string(names.size()) + " files, not " + std::to_string(bands_));
+    for (const std::string& name : names) {
+        const std::string file = CheckInputFile(name, allowRemote, "the " + label_ + " raster");
+        (file.empty() ? remote_ : files_).push_back(file.empty() ? name : file);
+        CPLErrorReset();
+        DatasetPtr ds(GDALDataset::Open(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        if (!ds) {
+            const std::string why = LastGdalError();
+            throw FatalError(name + ": cannot open the " + label_ + " raster" +
+                             (why.empty() ? std::string() : ": " + why));
+        }
+        const int want = perBand ? 1 : bands_;
+        if (ds->GetRasterCount() != want) {
+            // A file of several variables (NetCDF, HDF) shows them as subdatasets.
+            std::string variables;
+            if (char** sub = ds->GetMetadata("SUBDATASETS"))
+                for (int i = 0; sub[i]; ++i) {
+                    const std::string entry = sub[i];
+                    const auto eq = entry.find('=');
+                    if (entry.find("_NAME=") == std::string::npos || eq == std::string::npos)
+                        continue;
+                    const std::string full = entry.substr(eq + 1);
+                    const auto colon = full.rfind(':');
+                    variables += (variables.empty() ? "" : ", ") + full.substr(colon + 1);
+                }
+            if (!variables.empty() && ds->GetRasterCount() == 0)
+                throw FatalError(name + ": the " + label_ +
+                                 " raster file holds several variables (" + variables +
+                                 "): name one with \"variable\"");
+            throw FatalError(name + ": the " + label_ + " raster has " +
+                             std::to_string(ds->GetRasterCount()) + " bands, not " +
+                             std::to_string(want));
+        }
+        const GridInfo g = ReadGridInfo(*ds);
+        if (ds_.empty()) {
+            grid_ = g;
+            if (ds->GetDriver() && std::string(ds->GetDriver()->GetDescription()) == "netCDF")
+                units_ = ds->GetRasterBand(1)->GetUnitType();
+        } else {
+            const std::string head = name + ": the " + label_ +
+                                     " raster of one period is not on "
+                                     "the grid of " +
+                                     names.front();
+            if (g.width != grid_.width || g.height != grid_.height)
+                throw FatalError(head + " (" + std::to_string(g.width) + " x " +
+                                 std::to_string(g.height) + " cells)");
+            if (g.hasGeotransform != grid_.hasGeotransform ||
+                !sameGeotransform(g.geotransform, grid_.geotransform))
+                throw FatalError(head + " (another geotransform)");
+            if (!sameCrs(g.crsWkt, grid_.crsWkt)) throw FatalError(head + " (another CRS)");
+        }
+        for (int b = 1; b <= want; ++b) {
+            GDALRasterBand* band = ds->GetRasterBand(b);
+            BandInfo info;
+            int has = 0;
+            info.nodata = band->GetNoDataValue(&has);
+            info.hasNodata = has != 0 && !std::isnan(info.nodata);
+            info.isFloat32 = band->GetRasterDataType() == GDT_Float32;
+            int hasScale = 0, hasOffset = 0;
+            const double s = band->GetScale(&hasScale);
+            const double o = band->GetOffset(&hasOffset);
+            if (hasScale) info.scale = s;
+            if (hasOffset) info.offset = o;
+            bandInfo_.push_back(info);
+        }
+        ds_.push_back(std::move(ds));
     }
 }
 
@@ -129,7 +238,7 @@ void InputRaster::checkSameGrid(const GridInfo& ref, const std::string& refPath)
 
 std::array<int, 2> InputRaster::blockSize() const {
     int bx = 0, by = 0;
-    ds_->GetRasterBand(1)->GetBlockSize(&bx, &by);
+    ds_.front()->GetRasterBand(1)->GetBlockSize(&bx, &by);
     return {bx, by};
 }
 
@@ -137,9 +246,19 @@ void InputRaster::read(const Window& w, double scale, double offset, std::vector
     const std::size_t cells = static_cast<std::size_t>(w.cells());
     out.resize(cells * bands_);
     CPLErrorReset();
-    if (ds_->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, out.data(), w.width, w.height,
-                      GDT_Float64, bands_, nullptr, 0, 0, 0, nullptr) != CE_None)
-        throw FatalError(path_ + ": cannot read the " + label_ + " raster: " + LastGdalError());
+    if (ds_.size() == 1) {
+        if (ds_.front()->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, out.data(), w.width,
+                                  w.height, GDT_Float64, bands_, nullptr, 0, 0, 0,
+                                  nullptr) != CE_None)
+            throw FatalError(path_ + ": cannot read the " + label_ + " raster: " + LastGdalError());
+    } else {
+        for (int b = 0; b < bands_; ++b)
+            if (ds_[b]->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, out.data() + b * cells,
+                                 w.width, w.height, GDT_Float64, 1, nullptr, 0, 0, 0,
+                                 nullptr) != CE_None)
+                throw FatalError((static_cast<std::size_t>(b) < files_.size() ? files_[b] : path_) +
+                                 ": cannot read the " + label_ + " raster: " + LastGdalError());
+    }
     for (int b = 0; b < bands_; ++b) {
         const BandInfo& info = bandInfo_[b];
         const float nodataF = static_cast<float>(info.nodata);

@@ -48,10 +48,21 @@ class InputRaster {
     // Opens `path` and checks its band count; `label` names its role in messages. Faults are
     // FatalErrors naming the file.
     InputRaster(const std::string& path, int bands, std::string label);
+    // The same from `files`: one raster of `bands` bands (its NetCDF `variable` when one is
+    // named), or one single-band file per band, all on one grid. Each file must be a regular
+    // file; GDAL's virtual file systems and URLs only with `allowRemote`.
+    InputRaster(const std::vector<std::string>& files, int bands, std::string label,
+                const std::string& variable, bool allowRemote);
     InputRaster(InputRaster&&) noexcept;
     ~InputRaster();
 
     const std::string& path() const { return path_; }
+    // The files read (one, or one per band), as files of the file system.
+    const std::vector<std::string>& files() const { return files_; }
+    // The names read through GDAL's virtual file systems or URLs (with allowRemote).
+    const std::vector<std::string>& remoteNames() const { return remote_; }
+    // The units the raster declares (a NetCDF variable's "units"), or "".
+    const std::string& declaredUnits() const { return units_; }
     const GridInfo& grid() const { return grid_; }
     // FatalError naming this file when its grid differs from `ref` (of the file `refPath`).
     void checkSameGrid(const GridInfo& ref, const std::string& refPath) const;
@@ -65,9 +76,13 @@ class InputRaster {
     std::array<int, 2> blockSize() const;
 
   private:
+    void open(const std::vector<std::string>& names, bool allowRemote);
+
     std::string path_, label_;
     int bands_;
-    DatasetPtr ds_;
+    std::vector<DatasetPtr> ds_;  // one, or one per band
+    std::vector<std::string> files_, remote_;
+    std::string units_;
     GridInfo grid_;
     struct BandInfo {
         bool hasNodata = false;
@@ -77,6 +92,12 @@ class InputRaster {
     };
     std::vector<BandInfo> bandInfo_;
 };
+
+// FatalError unless `name` (a path, or a GDAL subdataset name DRIVER:"file":name) is a regular
+// file; GDAL's virtual file systems (/vsi...) and URLs are refused unless `allowRemote`. Returns
+// the file of the file system it names ("" for a remote one). `what` names its role in messages.
+std::string CheckInputFile(const std::string& name, bool allowRemote,
+                           const std::string& what = "the file");
 
 // The grid of a raster as GDAL reports it.
 GridInfo ReadGridInfo(GDALDataset& ds);

@@ -14,6 +14,7 @@
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/grid.h"
+#include "tav/map/map_palette.h"
 #include "tav/map/outputs.h"
 
 namespace tav::map {
@@ -25,53 +26,34 @@ bool fontsUsed = false;
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb kNodataColour{0.85, 0.85, 0.85};
-constexpr Rgb kNoneColour{0.35, 0.35, 0.35};
+
+Rgb rgb(Rgb8 c) {
+    return {c.r / 255.0, c.g / 255.0, c.b / 255.0};
+}
+const Rgb kNodataColour = rgb(NodataColour());
+const Rgb kNoneColour = rgb(NoSeasonColour());
+const Rgb kAnyColour = rgb(AnyStartColour());
 
 struct LegendEntry {
     Rgb colour;
     std::string text;
 };
 
-// Rating classes of the OVLR: 0-2 high, 3-4 moderate, 5-6 low, 7-8 nil, 9 rapid death.
 Rgb ovlrColour(float v) {
-    static constexpr Rgb kClasses[5] = {{0.10, 0.59, 0.25},
-                                        {0.65, 0.85, 0.42},
-                                        {1.00, 1.00, 0.75},
-                                        {0.99, 0.68, 0.38},
-                                        {0.84, 0.10, 0.11}};
     if (!(v >= 0 && v <= 9)) return kNodataColour;
-    const int o = static_cast<int>(v);
-    return kClasses[o <= 2 ? 0 : o <= 4 ? 1 : o <= 6 ? 2 : o <= 8 ? 3 : 4];
+    return rgb(OvlrColour(static_cast<int>(v)));
 }
 
-// Twelve colours round the colour wheel, one per column of the climate data.
 Rgb columnColour(int column) {
-    const double h = (column - 1) / 12.0 * 6.0;
-    const int i = static_cast<int>(h);
-    const double f = h - i, v = 0.9, s = 0.75;
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (i % 6) {
-        case 0:
-            return {v, t, p};
-        case 1:
-            return {q, v, p};
-        case 2:
-            return {p, v, t};
-        case 3:
-            return {p, q, v};
-        case 4:
-            return {t, p, v};
-        default:
-            return {v, p, q};
-    }
+    return rgb(ColumnColour(column));
 }
 
 // Column (1 to 12) of a best start given as the period of the year, 0 for none, -1 for nodata.
 int startColumn(float v, const MapMeta& meta) {
-    if (v == kNodata || std::isnan(v)) return -1;
-    if (v == 0) return 0;
     const int perYear = climateKindInfo(meta.kind)->periodsPerYear;
+    // Anything but a period of the year (a piece is a file a user can change) is nodata.
+    if (!(v >= 0 && v <= perYear) || v != std::floor(v)) return -1;
+    if (v == 0) return 0;
     const int period = static_cast<int>(v);
     const int column = ((period - meta.start) % perYear + perYear) % perYear + 1;
     return column >= 1 && column <= 12 ? column : -1;
@@ -179,9 +161,13 @@ void WriteQuickLooks(const std::string& tifPath, const std::string& dir) {
                  {kNodataColour, "nodata"}});
 
     const std::vector<float> start = readQuickLook(*ds, kBandBestStart + 1, qw, qh, tifPath);
+    const std::vector<float> size = readQuickLook(*ds, kBandWindowSize + 1, qw, qh, tifPath);
     for (std::size_t i = 0; i < start.size(); ++i) {
         const int c = startColumn(start[i], meta);
-        pixels[i] = c < 0 ? kNodataColour : c == 0 ? kNoneColour : columnColour(c);
+        pixels[i] = c < 0              ? kNodataColour
+                    : c == 0           ? kNoneColour
+                    : size[i] == 12.0f ? kAnyColour
+                                       : columnColour(c);
     }
     std::vector<LegendEntry> legend;
     // Months by name; ten-day periods and weeks by their number in the year.
@@ -190,10 +176,12 @@ void WriteQuickLooks(const std::string& tifPath, const std::string& dir) {
             {columnColour(c),
              meta.kind <= 2 ? meta.labels[c - 1]
                             : (meta.kind <= 4 ? "ten-day period " : "week ") + meta.labels[c - 1]});
-    legend.push_back({kNoneColour, "no season"});
+    legend.push_back({kAnyColour, kAnyStartName});
+    legend.push_back({kNoneColour, kNoSeasonName});
     legend.push_back({kNodataColour, "nodata"});
     drawPicture((fs::path(dir) / (meta.plant + "_best_start.png")).string(),
-                meta.plant + ": best starting period", qw, qh, pixels, legend);
+                meta.plant + ": best starting period (first of the sowing window)", qw, qh, pixels,
+                legend);
 }
 
 }  // namespace tav::map

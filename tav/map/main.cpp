@@ -8,6 +8,7 @@
 
 #include "batch/shard.h"
 #include "common/errors.h"
+#include "common/version.h"
 #include "tav/map/legend.h"
 #include "tav/map/map_run.h"
 #include "tav/map/pieces.h"
@@ -59,9 +60,12 @@ int runMerge(int argc, char** argv) {
         "tav merge"};
     std::string out;
     bool quiet = false;
+    std::string format = "tif";
     std::vector<std::string> paths;
     app.add_option("-o,--output", out, "folder of the merged map (default: the pieces' folder)");
     app.add_flag("--quiet", quiet, "no progress line");
+    app.add_option("--format", format, "tif (the GeoTIFFs), or netcdf (PLANT.nc as well)")
+        ->check(CLI::IsMember({"tif", "netcdf"}));
     app.add_option("PIECES", paths, "folders of pieces, piece rasters or their .piece.json")
         ->required();
     try {
@@ -71,7 +75,7 @@ int runMerge(int argc, char** argv) {
         return fail(e.what(), 2);
     }
     return tav::map::MergeMaps(paths, out.empty() ? std::nullopt : std::optional<std::string>(out),
-                               quiet);
+                               quiet, format == "netcdf");
 }
 
 int runMap(int argc, char** argv) {
@@ -79,8 +83,9 @@ int runMap(int argc, char** argv) {
         "Predicts every cell of a grid of monthly, ten-day or weekly climate rasters "
         "(see docs/maps.md).",
         "tav map"};
+    app.set_version_flag("--version", tav::VersionLine("tav-map"), "print the version and exit");
     MapOptions o;
-    std::string window, shard;
+    std::string window, shard, format = "tif";
     app.add_option("--plant", o.plant, "plant file")->required();
     auto* soil = app.add_option("--soil", o.soil, "soil file of every cell");
     auto* soilGrid = app.add_option("--soil-grid", o.soilGrid, "raster of soil classes");
@@ -94,12 +99,18 @@ int runMap(int argc, char** argv) {
     app.add_option("--window", window, "X0,Y0,W,H: the part of the grid to map, in cells");
     app.add_option("--shard", shard, "I/N: only the rows of shard I of N, as a piece to merge");
     app.add_flag("--quiet", o.quiet, "no progress line");
+    app.add_option("--format", format, "tif (the GeoTIFFs), or netcdf (PLANT.nc as well)")
+        ->check(CLI::IsMember({"tif", "netcdf"}));
+    app.add_flag(
+        "--allow-remote", o.allowRemote,
+        "let the manifest name GDAL virtual file systems (/vsicurl/, /vsis3/...) and URLs");
     try {
         app.parse(argc, argv);
         if (o.soil.empty() && o.soilGrid.empty())
             throw tav::map::UsageError("give --soil FILE, or --soil-grid RASTER --soil-table CSV");
         if (!window.empty()) o.window = parseWindow(window);
         if (!shard.empty()) parseShard(shard, o);
+        o.netcdf = format == "netcdf";
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
         return fail(e.what(), 2);

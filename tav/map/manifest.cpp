@@ -8,6 +8,7 @@
 
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "common/files.h"
 
 namespace tav::map {
 
@@ -43,41 +44,137 @@ double finiteNumber(const json& v, const std::string& path, const std::string& w
 
 std::string resolve(const std::string& manifestPath, const std::string& rasterPath) {
     namespace fs = std::filesystem;
+    // A GDAL subdataset name, DRIVER:"file":name: its file is relative to the manifest.
+    const std::size_t q1 = rasterPath.find(":\"");
+    if (q1 != std::string::npos && q1 > 0 && rasterPath.find_first_of("/\\") > q1) {
+        const std::size_t q2 = rasterPath.find('"', q1 + 2);
+        if (q2 != std::string::npos)
+            return rasterPath.substr(0, q1 + 2) +
+                   resolve(manifestPath, rasterPath.substr(q1 + 2, q2 - q1 - 2)) +
+                   rasterPath.substr(q2);
+    }
     const fs::path p(rasterPath);
     if (p.is_absolute()) return rasterPath;
     const fs::path folder = fs::path(manifestPath).parent_path();
     return folder.empty() ? rasterPath : (folder / p).string();
 }
 
-ItemSource readItem(const json& v, const std::string& path, const std::string& name) {
+bool isPattern(const std::string& p) {
+    return p.find("{period") != std::string::npos;
+}
+
+// A list of twelve raster paths, one per period.
+std::vector<std::string> readList(const json& v, const std::string& path, const std::string& what) {
+    if (v.size() != 12)
+        fail(path,
+             what + ": a list of " + std::to_string(v.size()) + " files, not 12 (one per period)");
+    std::vector<std::string> files;
+    for (const json& f : v) {
+        if (!f.is_string() || f.get<std::string>().empty())
+            fail(path, what + ": every file of the list must be a path");
+        files.push_back(f.get<std::string>());
+    }
+    return files;
+}
+
+ItemSource readItem(const json& v, const std::string& path, const std::string& name, int kind,
+                    int start) {
     ItemSource src;
     const std::string what = "item \"" + name + "\"";
-    if (v.is_string()) {
-        src.path = v.get<std::string>();
+    std::vector<std::string> list;
+    auto takePath = [&](const json& value) {
+        if (value.is_string()) {
+            src.path = value.get<std::string>();
+        } else if (value.is_array()) {
+            list = readList(value, path, what);
+            src.path = list.front();
+        } else {
+            fail(path, what + ": \"path\" is neither a path nor a list of twelve paths");
+        }
+    };
+    if (v.is_string() || v.is_array()) {
+        takePath(v);
     } else if (v.is_object()) {
         for (const auto& [key, value] : v.items()) {
             if (key == "path") {
-                if (!value.is_string()) fail(path, what + ": \"path\" is not a text");
-                src.path = value.get<std::string>();
+                takePath(value);
+            } else if (key == "variable") {
+                if (!value.is_string() || value.get<std::string>().empty())
+                    fail(path, what + ": \"variable\" is not a name");
+                src.variable = value.get<std::string>();
+            } else if (key == "units") {
+                if (!value.is_string()) fail(path, what + ": \"units\" is not a text");
+                src.units = value.get<std::string>();
             } else if (key == "scale") {
                 src.scale = finiteNumber(value, path, what + ": \"scale\"");
             } else if (key == "offset") {
                 src.offset = finiteNumber(value, path, what + ": \"offset\"");
             } else {
-                fail(path, what + ": unknown key \"" + key + "\" (path, scale, offset)");
+                fail(path,
+                     what + ": unknown key \"" + key + "\" (path, variable, units, scale, offset)");
             }
         }
         if (!v.contains("path")) fail(path, what + " has no \"path\"");
     } else {
-        fail(path,
-             what + " is neither a raster path nor an object {\"path\", \"scale\", \"offset\"}");
+        fail(path, what +
+                       " is neither a raster path, a list of twelve, nor an object {\"path\", "
+                       "\"variable\", \"units\", \"scale\", \"offset\"}");
     }
     if (src.path.empty()) fail(path, what + ": the raster path is empty");
-    src.resolvedPath = resolve(path, src.path);
+    if (!list.empty() || isPattern(src.path)) {
+        if (!src.variable.empty())
+            fail(path, what + ": \"variable\" names a variable of one file, not of twelve");
+        for (int c = 1; c <= 12; ++c) {
+            const int perYear = climateKindInfo(kind)->periodsPerYear;
+            const int period = (start + c - 2) % perYear + 1;
+            const std::string file = list.empty() ? ExpandPeriodPattern(src.path, period)
+                                                  : list[static_cast<std::size_t>(c - 1)];
+            if (file.empty())
+                fail(path, what + ": the pattern \"" + src.path +
+                               "\" is not one "
+                               "of {period} or {period:0N}");
+            src.periodPaths.push_back(resolve(path, file));
+        }
+        src.resolvedPath = src.periodPaths.front();
+    } else {
+        src.resolvedPath = resolve(path, src.path);
+    }
     return src;
 }
 
 }  // namespace
+
+std::string ExpandPeriodPattern(const std::string& pattern, int period) {
+    std::string out;
+    std::size_t at = 0;
+    bool any = false;
+    while (at < pattern.size()) {
+        const std::size_t open = pattern.find("{period", at);
+        if (open == std::string::npos) {
+            out += pattern.substr(at);
+            break;
+        }
+        out += pattern.substr(at, open - at);
+        const std::size_t close = pattern.find('}', open);
+        if (close == std::string::npos) return "";
+        const std::string spec = pattern.substr(open + 7, close - open - 7);
+        std::string number = std::to_string(period);
+        if (!spec.empty()) {
+            // ":0N": zero-padded to N digits (1 to 9).
+            if (spec.size() != 3 || spec[0] != ':' || spec[1] != '0' || spec[2] < '1' ||
+                spec[2] > '9')
+                return "";
+            const std::size_t width = static_cast<std::size_t>(spec[2] - '0');
+            if (number.size() < width) number.insert(0, width - number.size(), '0');
+        }
+        out += number;
+        any = true;
+        at = close + 1;
+    }
+    return any ? out : "";
+}
+
+namespace {}  // namespace
 
 GridManifest ParseManifest(const std::string& text, const std::string& path) {
     json doc;
@@ -90,6 +187,7 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
 
     GridManifest m;
     m.path = path;
+    m.text = text;
     bool hasKind = false, hasItems = false;
     for (const auto& [key, value] : doc.items()) {
         if (key == "kind") {
@@ -103,15 +201,6 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
             m.start = *s;
         } else if (key == "items") {
             if (!value.is_object()) fail(path, "\"items\" must be an object of item rasters");
-            for (const auto& [name, item] : value.items()) {
-                std::size_t i = 0;
-                while (i < kItemNames.size() && name != kItemNames[i]) ++i;
-                if (i == kItemNames.size())
-                    fail(path, "unknown climate item \"" + name +
-                                   "\" (rain, evap, irrig, flood, daylength, solar, tmax, tmin, "
-                                   "tlow, wind, wind_max)");
-                m.items[i] = readItem(item, path, name);
-            }
             hasItems = true;
         } else if (key == "description") {
             if (!value.is_string()) fail(path, "\"description\" must be a text");
@@ -128,6 +217,15 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
                        ")");
     if (m.kind == 2 && m.start != 1)
         fail(path, "kind 2 (monthly averages) always starts in period 1");
+    for (const auto& [name, item] : doc["items"].items()) {
+        std::size_t i = 0;
+        while (i < kItemNames.size() && name != kItemNames[i]) ++i;
+        if (i == kItemNames.size())
+            fail(path, "unknown climate item \"" + name +
+                           "\" (rain, evap, irrig, flood, daylength, solar, tmax, tmin, "
+                           "tlow, wind, wind_max)");
+        m.items[i] = readItem(item, path, name, m.kind, m.start);
+    }
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         if (m.items[i] || i == kIrrig || i == kFlood || i == kDaylength) continue;
         fail(path, std::string("no raster for the item \"") + kItemNames[i] + "\"");
@@ -136,12 +234,8 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
 }
 
 GridManifest ReadManifest(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FatalError(path + ": cannot open the manifest");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw FatalError(path + ": cannot read the manifest");
-    return ParseManifest(text.str(), path);
+    // A regular file of at most the suite's input size: a FIFO or a device is refused at once.
+    return ParseManifest(readWholeFile(path), path);
 }
 
 }  // namespace tav::map

@@ -26,10 +26,14 @@
 #include "tav/map/latitude.h"
 #include "tav/map/legend.h"
 #include "tav/map/manifest.h"
+#include "tav/map/map_files.h"
 #include "tav/map/map_warnings.h"
+#include "tav/map/output_set.h"
 #include "tav/map/outputs.h"
 #include "tav/map/pieces.h"
+#include "tav/map/provenance.h"
 #include "tav/map/soil_grid.h"
+#include "tav/map/units.h"
 
 namespace tav::map {
 
@@ -49,6 +53,7 @@ namespace {
 struct MapState {
     GridManifest manifest;
     std::vector<std::pair<int, InputRaster>> items;  // item index, its raster
+    std::vector<UnitConversion> units;               // by position in items
     std::optional<InputRaster> soilGrid;
     SoilTable soils;                      // one entry for --soil
     std::vector<PredictionFiles> files;   // by soil index
@@ -93,7 +98,14 @@ void openInputs(MapState& st, const MapOptions& o) {
         if (!src) continue;
         present[i] = true;
         st.items.emplace_back(
-            i, InputRaster(src->resolvedPath, 12, std::string("\"") + kItemNames[i] + "\""));
+            i, InputRaster(src->periodPaths.empty() ? std::vector<std::string>{src->resolvedPath}
+                                                    : src->periodPaths,
+                           12, std::string("\"") + kItemNames[i] + "\"", src->variable,
+                           o.allowRemote));
+        const InputRaster& raster = st.items.back().second;
+        st.units.push_back(ConversionFor(i,
+                                         src->units.empty() ? raster.declaredUnits() : src->units,
+                                         st.manifest.kind, st.manifest.start, raster.path()));
     }
     st.inputGrid = st.items.front().second.grid();
     st.gridPath = st.items.front().second.path();
@@ -103,7 +115,8 @@ void openInputs(MapState& st, const MapOptions& o) {
         st.latitudes = std::make_unique<LatitudeFinder>(st.inputGrid, st.gridPath);
 
     if (!o.soilGrid.empty()) {
-        st.soilGrid.emplace(o.soilGrid, 1, "soil class");
+        st.soilGrid.emplace(std::vector<std::string>{o.soilGrid}, 1, "soil class", "",
+                            o.allowRemote);
         st.soilGrid->checkSameGrid(st.inputGrid, st.gridPath);
         st.soils = ReadSoilTable(o.soilTable);
     } else {
@@ -140,6 +153,13 @@ void readBlock(MapState& st, Block& b) {
     for (std::size_t k = 0; k < st.items.size(); ++k) {
         const ItemSource& src = *st.manifest.items[st.items[k].first];
         st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
+        const UnitConversion& u = st.units[k];
+        if (u.identity) continue;
+        const std::size_t cells = static_cast<std::size_t>(b.input.cells());
+        for (int p = 0; p < 12; ++p) {
+            double* v = b.items[k].data() + p * cells;
+            for (std::size_t c = 0; c < cells; ++c) v[c] = v[c] * u.mul[p] + u.add[p];
+        }
     }
     if (st.soilGrid) st.soilGrid->read(b.input, 1, 0, b.soilClass);
     if (st.latitudes) st.latitudes->find(b.input, b.latitude);
@@ -311,6 +331,37 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     return fp.hex();
 }
 
+std::string provenanceOf(const MapState& st, const MapOptions& o) {
+    ProvenanceOptions p;
+    p.plant = o.plant;
+    p.soil = o.soil;
+    p.soilGrid = o.soilGrid;
+    p.soilTable = o.soilTable;
+    p.grid = o.grid;
+    p.kind = st.manifest.kind;
+    p.start = st.manifest.start;
+    if (o.window) {
+        p.hasWindow = true;
+        p.window[0] = o.window->x0;
+        p.window[1] = o.window->y0;
+        p.window[2] = o.window->width;
+        p.window[3] = o.window->height;
+    }
+    std::vector<ProvenanceInput> inputs = {{"plant", o.plant}, {"manifest", o.grid}};
+    if (!o.soilTable.empty()) inputs.push_back({"soil table", o.soilTable});
+    for (const SoilChoice& soil : st.soils.soils) inputs.push_back({"soil", soil.path});
+    if (st.soilGrid)
+        for (const std::string& f : st.soilGrid->files()) inputs.push_back({"soil grid", f});
+    for (const auto& [i, r] : st.items)
+        for (const std::string& f : r.files()) inputs.push_back({kItemNames[i], f});
+    for (const auto& [i, r] : st.items)
+        for (const std::string& f : r.remoteNames()) inputs.push_back({kItemNames[i], f, true});
+    if (st.soilGrid)
+        for (const std::string& f : st.soilGrid->remoteNames())
+            inputs.push_back({"soil grid", f, true});
+    return ProvenanceJson(p, st.manifest.text, inputs);
+}
+
 // An output must never replace one of the map's own inputs (an OUTDIR that is the folder of the
 // rasters, with a raster that has an output's name).
 void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
@@ -364,18 +415,26 @@ int RunMap(const MapOptions& o) {
     int rowFirst = 0, rowEnd = outGrid.height;
     if (o.shards > 0) std::tie(rowFirst, rowEnd) = shardRows(outGrid.height, o.shard, o.shards);
 
+    meta.provenance = provenanceOf(st, o);
+
     const fs::path dir(o.outDir);
+    MapSetOptions setOptions;
+    setOptions.netcdf = o.netcdf;
+    const std::vector<std::string> setNames = MapSetNames(st.plantBase, setOptions);
+    std::vector<std::string> outputs;
+    if (o.shards > 0) {
+        const std::string piece = (dir / pieceFileName(st.plantBase, o.shard, o.shards)).string();
+        outputs = {piece, piece + kSidecarSuffix};
+    } else {
+        for (const std::string& n : setNames) outputs.push_back((dir / n).string());
+    }
+    checkOutputsSpareInputs(st, o, outputs);
+    for (const std::string& out : outputs) RefuseReadOnlyOutput(out);
+    // The whole map's files are made in a work folder and moved into place as one set.
+    std::optional<OutputSet> set;
+    if (o.shards == 0) set.emplace(o.outDir, st.plantBase, setNames);
     const std::string tifPath =
-        (dir /
-         (o.shards > 0 ? pieceFileName(st.plantBase, o.shard, o.shards) : st.plantBase + ".tif"))
-            .string();
-    checkOutputsSpareInputs(
-        st, o,
-        o.shards > 0
-            ? std::vector<std::string>{tifPath, tifPath + kSidecarSuffix}
-            : std::vector<std::string>{tifPath, (dir / (st.plantBase + "_best_ovlr.png")).string(),
-                                       (dir / (st.plantBase + "_best_start.png")).string(),
-                                       (dir / (st.plantBase + "_classes.csv")).string()});
+        o.shards > 0 ? outputs[0] : set->path("." + st.plantBase + ".map.tif");
     GridInfo pieceGrid = outGrid;
     pieceGrid.height = rowEnd - rowFirst;
     pieceGrid.geotransform = windowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});
@@ -445,11 +504,14 @@ int RunMap(const MapOptions& o) {
         piece.firstRow = rowFirst + 1;
         piece.lastRow = rowEnd;
         piece.fingerprint = fingerprintOf(st, o);
+        piece.provenance = meta.provenance;
+        piece.sha256 = pieceGrid.height > 0 ? Sha256OfFile(tifPath) : std::string();
         piece.warnings = warnings;
         WriteSidecar(tifPath + kSidecarSuffix, piece);
     } else {
-        WriteQuickLooks(tifPath, o.outDir);
-        WriteTextFile((dir / (st.plantBase + "_classes.csv")).string(), ClassesCsv(counts));
+        WriteMapSet(tifPath, set->folder(), meta, counts, setOptions);
+        std::remove(tifPath.c_str());
+        set->commit();
     }
     std::fputs(WarningText(warnings).c_str(), stderr);
     return warnings.failed() ? 1 : 0;

@@ -24,6 +24,8 @@ struct MapOptions {
     std::optional<Window> window;
     bool quiet = false;
     int shard = 0, shards = 0;  // 0: the whole map
+    bool netcdf = false;        // --format netcdf: PLANT.nc besides the GeoTIFFs
+    bool allowRemote = false;   // GDAL's virtual file systems and URLs as inputs
 };
 
 // Rows per shard block: shards take whole blocks of this many rows, in order.

@@ -2,6 +2,7 @@
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +31,9 @@ std::string bandDescription(int band, const MapMeta& meta) {
     if (band < 12) return "LGS, start " + meta.labels[band];
     if (band < 24) return "OVLR, start " + meta.labels[band - 12];
     if (band == kBandBestStart) return "best start (period of the year, 0 none)";
-    return "best OVLR (9 when no start gives a season)";
+    if (band == kBandBestOvlr) return "best OVLR (9 when no start gives a season)";
+    if (band == kBandWindowSize) return "sowing window: number of starts at the best OVLR (0 none)";
+    return "sowing window: its starts as a mask (start j sets bit j-1)";
 }
 
 std::string joinLabels(const std::array<std::string, 12>& labels) {
@@ -69,6 +72,7 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     ds_->SetMetadataItem("TAV_CLIMATE_KIND", std::to_string(meta.kind).c_str());
     ds_->SetMetadataItem("TAV_START", std::to_string(meta.start).c_str());
     ds_->SetMetadataItem("TAV_PERIOD_LABELS", joinLabels(meta.labels).c_str());
+    ds_->SetMetadataItem("TAV_PROVENANCE", meta.provenance.c_str());
     for (int b = 0; b < kBandCount; ++b) {
         GDALRasterBand* band = ds_->GetRasterBand(b + 1);
         band->SetNoDataValue(kNodata);
@@ -109,11 +113,13 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
     const char* kind = ds.GetMetadataItem("TAV_CLIMATE_KIND");
     const char* start = ds.GetMetadataItem("TAV_START");
     const char* labels = ds.GetMetadataItem("TAV_PERIOD_LABELS");
-    if (!plant || !kind || !start || !labels || ds.GetRasterCount() != kBandCount)
+    const char* provenance = ds.GetMetadataItem("TAV_PROVENANCE");
+    if (!plant || !kind || !start || !labels || !provenance || ds.GetRasterCount() != kBandCount)
         throw FatalError(path + ": not a map of this suite (metadata or bands missing)");
     meta.plant = plant;
     meta.kind = std::atoi(kind);
     meta.start = std::atoi(start);
+    meta.provenance = provenance;
     if (!batch::IsPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
         meta.start > climateKindInfo(meta.kind)->periodsPerYear)
         throw FatalError(path + ": the map's metadata do not hold together");

@@ -17,6 +17,7 @@ struct MapMeta {
     int kind = 0;
     int start = 1;
     std::array<std::string, 12> labels;  // period labels of the columns, without blanks
+    std::string provenance;              // the provenance record, compact JSON
 };
 
 // Tiles of the map raster: 256 x 256 cells, smaller (a power of two from 16) along a side of the

@@ -18,7 +18,10 @@
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/legend.h"
+#include "tav/map/map_files.h"
+#include "tav/map/output_set.h"
 #include "tav/map/outputs.h"
+#include "tav/map/provenance.h"
 
 namespace tav::map {
 
@@ -41,23 +44,56 @@ json warningsJson(const MapWarnings& w) {
     return {{"cells", cells}, {"unknown_classes", classes}, {"stopped_by_soil", stopped}};
 }
 
+// A count of cells: a JSON integer, not negative, within long long.
+long long cellCountOf(const json& v, const std::string& what) {
+    if (v.is_number_unsigned()) {
+        if (v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+            throw std::out_of_range(what + " is beyond the counts a map can hold");
+        return static_cast<long long>(v.get<unsigned long long>());
+    }
+    if (v.is_number_integer()) {
+        if (v.get<long long>() < 0) throw std::out_of_range(what + " is negative");
+        return v.get<long long>();
+    }
+    throw std::out_of_range(what + " is not a whole number");
+}
+
 MapWarnings warningsFrom(const json& j) {
     MapWarnings w;
     const json& cells = j.at("cells");
-    if (!cells.is_array() || cells.size() != w.cells.size()) throw std::runtime_error("cells");
-    for (std::size_t i = 0; i < w.cells.size(); ++i) w.cells[i] = cells[i].get<long long>();
-    for (const auto& [k, n] : j.at("unknown_classes").items())
-        w.unknownClasses[std::stoll(k)] = n.get<long long>();
+    if (!cells.is_array() || cells.size() != w.cells.size())
+        throw std::runtime_error("the warning \"cells\" are not an array of " +
+                                 std::to_string(w.cells.size()) + " counts");
+    for (std::size_t i = 0; i < w.cells.size(); ++i)
+        w.cells[i] = cellCountOf(cells[i], "a warning count");
+    for (const auto& [k, n] : j.at("unknown_classes").items()) {
+        std::size_t used = 0;
+        const long long cls = std::stoll(k, &used);
+        if (used != k.size())
+            throw std::runtime_error("the soil class \"" + k + "\" is not a whole number");
+        w.unknownClasses[cls] = cellCountOf(n, "the count of soil class " + k);
+    }
     for (const auto& [k, n] : j.at("stopped_by_soil").items())
-        w.stoppedBySoil[k] = n.get<long long>();
+        w.stoppedBySoil[k] = cellCountOf(n, "the count of a soil that stops the run");
     return w;
+}
+
+// Adds the counts of `piece` to `total`; FatalError when a sum overflows.
+void addWarnings(MapWarnings& total, const MapWarnings& piece, const std::string& path) {
+    auto add = [&](long long& sum, long long n) {
+        if (__builtin_add_overflow(sum, n, &sum))
+            throw FatalError(path + ": the warning counts of the pieces overflow");
+    };
+    for (std::size_t i = 0; i < total.cells.size(); ++i) add(total.cells[i], piece.cells[i]);
+    for (const auto& [k, n] : piece.unknownClasses) add(total.unknownClasses[k], n);
+    for (const auto& [k, n] : piece.stoppedBySoil) add(total.stoppedBySoil[k], n);
 }
 
 }  // namespace
 
 std::string SidecarText(const PieceInfo& p) {
     json j;
-    j["schema"] = 1;
+    j["schema"] = kPieceSchema;
     j["kind"] = "map";
     j["shard"] = p.shard;
     j["shards"] = p.shards;
@@ -70,6 +106,8 @@ std::string SidecarText(const PieceInfo& p) {
     j["geotransform"] = p.grid.hasGeotransform ? json(p.grid.geotransform) : json(nullptr);
     j["crs"] = p.grid.crsWkt;
     j["fingerprint"] = p.fingerprint;
+    j["sha256"] = p.sha256.empty() ? json(nullptr) : json(p.sha256);
+    j["provenance"] = json::parse(p.provenance);
     j["warnings"] = warningsJson(p.warnings);
     return j.dump(2) + "\n";
 }
@@ -105,7 +143,10 @@ PieceInfo ReadSidecar(const std::string& path) {
         if (j.at("kind").get<std::string>() != "map")
             throw FatalError(path + ": not a piece of a map (kind \"" +
                              j.at("kind").get<std::string>() + "\")");
-        if (j.at("schema").get<int>() != 1) throw FatalError(path + ": unknown piece schema");
+        if (!j.at("schema").is_number_integer() || j.at("schema").get<long long>() != kPieceSchema)
+            throw FatalError(path + ": a piece of schema " + j.at("schema").dump() + ", not " +
+                             std::to_string(kPieceSchema) +
+                             " (made by another version of the suite: make the pieces again)");
         p.shard = wholeInt(j, "shard");
         p.shards = wholeInt(j, "shards");
         p.file = j.at("file").is_null() ? std::string() : j.at("file").get<std::string>();
@@ -120,6 +161,9 @@ PieceInfo ReadSidecar(const std::string& path) {
         }
         p.grid.crsWkt = j.at("crs").get<std::string>();
         p.fingerprint = j.at("fingerprint").get<std::string>();
+        p.sha256 = j.at("sha256").is_null() ? std::string() : j.at("sha256").get<std::string>();
+        if (!j.at("provenance").is_object()) throw std::runtime_error("no provenance record");
+        p.provenance = j.at("provenance").dump();
         p.warnings = warningsFrom(j.at("warnings"));
     } catch (const FatalError&) {
         throw;
@@ -129,7 +173,11 @@ PieceInfo ReadSidecar(const std::string& path) {
     if (p.shards < 1 || p.shard < 1 || p.shard > p.shards || p.grid.width < 1 ||
         p.grid.height < 1 || p.firstRow < 1 || p.lastRow < p.firstRow - 1 ||
         p.lastRow > p.grid.height || (p.file.empty() != (p.lastRow < p.firstRow)) ||
-        (!p.file.empty() && !batch::IsPlainName(p.file)) || !batch::IsPlainName(p.plant))
+        (!p.file.empty() && !batch::IsPlainName(p.file)) || !batch::IsPlainName(p.plant) ||
+        p.file.empty() != p.sha256.empty() ||
+        (!p.sha256.empty() &&
+         (p.sha256.size() != 64 ||
+          p.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)))
         throw FatalError(path + ": the piece's fields do not hold together");
     return p;
 }
@@ -172,7 +220,7 @@ std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
 }  // namespace
 
 int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::string>& outDir,
-              bool quiet) {
+              bool quiet, bool netcdf) {
     InitGdal();
     const std::vector<std::string> sidecars = sidecarsOf(paths);
     if (sidecars.empty()) throw FatalError("no pieces to merge");
@@ -190,6 +238,9 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         if (p.fingerprint != first.fingerprint || p.shards != n)
             throw FatalError(sidecars[i] + ": this piece belongs to another map than " +
                              sidecars[0]);
+        if (p.provenance != first.provenance)
+            throw FatalError(sidecars[i] + ": this piece's provenance differs from that of " +
+                             sidecars[0] + " (other inputs, options or version of the suite)");
         if (byShard[p.shard] >= 0)
             throw FatalError(sidecars[i] + ": shard " + std::to_string(p.shard) +
                              " is given twice (also " + sidecars[byShard[p.shard]] + ")");
@@ -223,26 +274,45 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         const PieceInfo& p = pieces[i];
         if (p.file.empty()) continue;
         const std::string path = (fs::path(folders[i]) / p.file).string();
+        if (Sha256OfFile(path) != p.sha256)
+            throw FatalError(path + ": the piece's data do not match the checksum of its sidecar");
         rasters[s].reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
         if (!rasters[s]) throw FatalError(path + ": cannot open the piece: " + LastGdalError());
         if (rasters[s]->GetRasterXSize() != p.grid.width ||
             rasters[s]->GetRasterYSize() != p.lastRow - p.firstRow + 1)
             throw FatalError(path + ": the piece's size does not match its sidecar");
         const MapMeta m = ReadMapMeta(*rasters[s], path);
+        if (m.provenance != p.provenance)
+            throw FatalError(path + ": the piece's provenance differs from its sidecar's");
         if (!meta) meta = m;
     }
     if (!meta) throw FatalError("the pieces hold no rows");
 
-    const std::string tifPath = (fs::path(dir) / (first.plant + ".tif")).string();
+    MapSetOptions setOptions;
+    setOptions.netcdf = netcdf;
+    const std::vector<std::string> setNames = MapSetNames(first.plant, setOptions);
+    // The merge never writes over a piece it reads.
+    for (const std::string& name : setNames)
+        for (int s = 1; s <= n; ++s) {
+            const PieceInfo& p = pieces[byShard[s]];
+            if (p.file.empty()) continue;
+            std::error_code same;
+            const std::string out = (fs::path(dir) / name).string();
+            if (fs::equivalent(out, fs::path(folders[byShard[s]]) / p.file, same) && !same)
+                throw FatalError(out + ": the output would replace the piece it reads");
+        }
+    OutputSet set(dir, first.plant, setNames);
+    const std::string tifPath = set.path("." + first.plant + ".map.tif");
     MapWarnings warnings;
     ClassCounts counts{};
+    for (int s = 1; s <= n; ++s)
+        addWarnings(warnings, pieces[byShard[s]].warnings, sidecars[byShard[s]]);
     {
         MapRasterWriter writer(tifPath, first.grid, *meta);
         batch::Progress progress(static_cast<long long>(first.grid.width) * first.grid.height,
                                  !quiet, batch::Progress::CellsLine("merge"));
         long long done = 0;
         std::vector<float> values, bestOvlr;
-        for (int s = 1; s <= n; ++s) warnings.add(pieces[byShard[s]].warnings);
         // Tile by tile, in the order a single run writes them: a row of tiles lies within one
         // piece, since the pieces hold whole blocks of 256 rows and a tile's height divides 256.
         const TileSize tile = tileSizeFor(first.grid.width, first.grid.height);
@@ -273,8 +343,9 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         progress.end();
         writer.finish();
     }
-    WriteQuickLooks(tifPath, dir);
-    WriteTextFile((fs::path(dir) / (first.plant + "_classes.csv")).string(), ClassesCsv(counts));
+    WriteMapSet(tifPath, set.folder(), *meta, counts, setOptions);
+    std::remove(tifPath.c_str());
+    set.commit();
     std::fputs(WarningText(warnings).c_str(), stderr);
     return warnings.failed() ? 1 : 0;
 }

@@ -20,12 +20,15 @@ struct PieceInfo {
     GridInfo grid;                  // the whole map's grid
     int firstRow = 1, lastRow = 0;  // 1-based, inclusive
     std::string fingerprint;
+    std::string provenance;  // the map's provenance record (compact JSON)
+    std::string sha256;      // of the piece raster's bytes; empty: no rows
     MapWarnings warnings;
 };
 
 // "MAIZE.map-2-of-4.tif"
 std::string pieceFileName(const std::string& plant, int shard, int shards);
 inline const char* const kSidecarSuffix = ".piece.json";
+inline constexpr int kPieceSchema = 2;
 
 std::string SidecarText(const PieceInfo& piece);
 void WriteSidecar(const std::string& path, const PieceInfo& piece);
@@ -34,6 +37,6 @@ PieceInfo ReadSidecar(const std::string& path);
 // Merges the pieces found in `paths` (folders, piece rasters or sidecars) into `outDir` (by
 // default the folder of the pieces). Returns the exit status; faults are FatalErrors.
 int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::string>& outDir,
-              bool quiet);
+              bool quiet, bool netcdf = false);
 
 }  // namespace tav::map

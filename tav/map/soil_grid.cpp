@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/errors.h"
+#include "common/files.h"
 
 namespace tav::map {
 
@@ -73,11 +74,8 @@ SoilTable ParseSoilTable(const std::string& text, const std::string& path) {
 }
 
 SoilTable ReadSoilTable(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FatalError(path + ": cannot open the soil table");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSoilTable(text.str(), path);
+    // A regular file of at most the suite's input size: a FIFO or a device is refused at once.
+    return ParseSoilTable(readWholeFile(path), path);
 }
 
 int soilIndexOf(const SoilTable& table, double classValue) {

@@ -120,11 +120,11 @@ TEST(TavBatch, TheBytesAreTheSameForEveryNumberOfJobs) {
         EXPECT_EQ(textLines(one.err).size(), 10u) << one.err;  // BROKEN.PLT with 5 x 2 runs
         EXPECT_EQ(textLines(one.err)[0].rfind("tav: PLANTS/GENERAL/BROKEN.PLT:", 0), 0u) << one.err;
         if (format[1] == "csv" && format.size() == 2) {
-            EXPECT_NE(one.out.find("\r\n11,BROKEN.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,,error\r\n"),
+            EXPECT_NE(one.out.find("\n11,BROKEN.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,,,error\n"),
                       std::string::npos);
         }
         if (format[1] == "jsonl") {
-            EXPECT_NE(one.out.find("{\"schema\":1,\"run\":11,\"plant\":\"BROKEN.PLT\""),
+            EXPECT_NE(one.out.find("{\"schema\":2,\"run\":11,\"plant\":\"BROKEN.PLT\""),
                       std::string::npos);
         }
         for (const char* jobs : {"2", "3", "8"}) {
@@ -185,8 +185,10 @@ TEST(TavMerge, ThreeShardsMergedInAnyOrderEqualTheWholeBatch) {
     for (const auto& format :
          std::vector<std::vector<std::string>>{{"--format", "csv"},
                                                {"--format", "jsonl"},
-                                               {"--format", "text", "--mode", "LASTLINES"}}) {
-        SCOPED_TRACE(format[1]);
+                                               {"--format", "text", "--mode", "LASTLINES"},
+                                               {"--format", "csv", "--table", "runs", "--crlf"},
+                                               {"--format", "jsonl", "--crlf"}}) {
+        SCOPED_TRACE(format[1] + " " + format.back());
         const Result whole = s.run("tav", "", listArgs(true) + format);
         writeShards(s, format, "pieces");
         std::vector<std::string> order = {"pieces/part-1", "pieces/part-2", "pieces/part-3"};
@@ -238,7 +240,9 @@ TEST(TavMerge, EachWrongPieceIsAnErrorThatNamesIt) {
         {"another batch",
          {"p/part-1", "other/part-2", "p/part-3"},
          "other/part-2.piece.json: a piece of another batch"},
-        {"no sidecar", {"p/part-1", "MULTFILE"}, "MULTFILE: no sidecar"},
+        {"no sidecar", {"p/part-1", "SOILS/SOILS.NAM"}, "SOILS/SOILS.NAM: no sidecar"},
+        {"missing file", {"p/part-1", "MULTFILE"}, "MULTFILE: no such file or directory"},
+        {"missing folder", {"pieces/"}, "pieces/: no such file or directory"},
         {"empty folder", {"SOILS"}, "SOILS: no piece sidecar"},
     };
     for (const auto& c : cases) {
@@ -304,8 +308,8 @@ TEST(TavBatch, ShortRunListLinesAreRunsWithTheFilesTheyName) {
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> rows = textLines(r.out);
     ASSERT_EQ(rows.size(), 1u + 2u + 12u);
-    EXPECT_EQ(rows[1], "1,MAIZE.PLT,,,1,,,,,,,error");
-    EXPECT_EQ(rows[2], "2,MAIZE.PLT,SAND.SOL,,1,,,,,,,error");
+    EXPECT_EQ(rows[1], "1,MAIZE.PLT,,,1,,,,,,,,error");
+    EXPECT_EQ(rows[2], "2,MAIZE.PLT,SAND.SOL,,1,,,,,,,,error");
     EXPECT_EQ(rows[3].rfind("3,MAIZE.PLT,SAND.SOL,OXFORD.CML,1,1,", 0), 0u);
     EXPECT_EQ(textLines(r.err).size(), 2u);
 }

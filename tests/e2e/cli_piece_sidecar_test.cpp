@@ -29,7 +29,7 @@ std::string sidecar(const std::string& data, const std::string& bytes, const std
     const auto field = [&](const std::string& name, const std::string& normal) {
         return "\"" + name + "\":" + (name == member ? value : normal);
     };
-    return "{" + field("schema", "1") + "," + field("kind", "\"batch\"") + "," +
+    return "{" + field("schema", "2") + "," + field("kind", "\"batch\"") + "," +
            field("format", "\"text\"") + "," + field("table", "\"\"") + "," + field("shard", "1") +
            "," + field("shards", "1") + "," + field("runs", "1") + "," + field("first_run", "1") +
            "," + field("last_run", "1") + "," + field("fingerprint", "\"0123456789abcdef\"") + "," +
@@ -80,8 +80,11 @@ TEST(TavMergeSidecar, EachRefusalNamesItsReason) {
         const char* what;
         std::string sidecar, words;
     } cases[] = {
-        {"a later schema without the members of schema 1", "{\"schema\":2,\"kind\":\"batch\"}\n",
-         "piece schema 2 is not the schema 1"},
+        {"a later schema without the members of schema 2", "{\"schema\":3,\"kind\":\"batch\"}\n",
+         "piece schema 3 is not the schema 2"},
+        {"an earlier schema", sidecar("piece.txt", bytes, "schema", "1"),
+         "piece schema 1 is not the schema 2 this tav reads: the piece was made by another "
+         "version of tav"},
         {"a schema that is not whole", sidecar("piece.txt", bytes, "schema", "1.0"),
          "schema is not a whole number"},
         {"shard 0", sidecar("piece.txt", bytes, "shard", "0"), "shard is not from 1 to 1"},
@@ -96,7 +99,7 @@ TEST(TavMergeSidecar, EachRefusalNamesItsReason) {
          "last_run is not from 0 to 1"},
         {"a size given as a string", sidecar("piece.txt", bytes, "bytes", "\"8\""),
          "bytes is not a whole number"},
-        {"a member missing", "{\"schema\":1,\"kind\":\"batch\",\"format\":\"text\"}\n",
+        {"a member missing", "{\"schema\":2,\"kind\":\"batch\",\"format\":\"text\"}\n",
          "no member table"},
         {"data as the folder above", sidecar("..", bytes, "", ""), "data is not a file name"},
         {"data cut short by a NUL", sidecar("piece.txt\\u0000/x", bytes, "", ""),

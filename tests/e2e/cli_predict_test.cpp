@@ -81,8 +81,8 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
         const std::vector<std::string> rows = textLines(csv.out);
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(rows[0],
-                  "run,plant,soil,climate,climate_kind,start,start_label,lgs,lgs_code,ovlr,"
-                  "soil_glr,stop");
+                  "run,plant,soil,climate,climate_kind,start,period_of_year,start_label,lgs,"
+                  "lgs_code,ovlr,soil_glr,stop");
         EXPECT_EQ(j["plant"], run.plant);
         EXPECT_EQ(j["soil"], run.soil);
 
@@ -119,12 +119,20 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
             std::vector<std::string> f;
             std::stringstream row(rows[p + 1]);
             for (std::string field; std::getline(row, field, ',');) f.push_back(field);
-            f.resize(12);
+            f.resize(13);
             EXPECT_EQ(f[5], std::to_string(p + 1));
-            EXPECT_EQ(f[7], j["lgs"][p].dump());
-            EXPECT_EQ(f[8], value == 88 ? "ran_out" : value == 99 ? "death" : "");
-            EXPECT_EQ(f[9], std::to_string(static_cast<int>(ovlr[p])));
-            EXPECT_EQ(f[10], j["soil_glr"].dump());
+            // The period of the year its label names: the month, or the number of the period.
+            const std::string label = j["periods"][p].get<std::string>();
+            const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+            const std::size_t month = months.find(label);
+            EXPECT_EQ(f[6], month != std::string::npos && label.size() == 3
+                                ? std::to_string(month / 3 + 1)
+                                : label);
+            EXPECT_EQ(f[7], label);
+            EXPECT_EQ(f[8], j["lgs"][p].dump());
+            EXPECT_EQ(f[9], value == 88 ? "ran_out" : value == 99 ? "death" : "");
+            EXPECT_EQ(f[10], std::to_string(static_cast<int>(ovlr[p])));
+            EXPECT_EQ(f[11], j["soil_glr"].dump());
         }
     }
 }

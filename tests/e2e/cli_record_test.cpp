@@ -121,8 +121,8 @@ TEST(TavRecord, EveryYearIsThePredictionOfThatYearsImportedClimateFile) {
     const std::vector<std::string> rows = textLines(record.out);
     ASSERT_EQ(rows.size(), 1 + 12 * kYears.size());
     EXPECT_EQ(rows[0],
-              "run,year,plant,soil,climate,climate_kind,start,start_label,lgs,lgs_code,ovlr,"
-              "soil_glr,stop");
+              "run,year,plant,soil,climate,climate_kind,start,period_of_year,start_label,lgs,"
+              "lgs_code,ovlr,soil_glr,stop");
 
     for (std::size_t y = 0; y < kYears.size(); ++y) {
         const int year = 2001 + static_cast<int>(y);

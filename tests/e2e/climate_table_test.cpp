@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/suite_checks.h"
 
 namespace tav::e2e {
 namespace {
@@ -229,7 +230,10 @@ TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnsw
     const Result r = s.run("climate", "", {"import", "t.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    // The stations' typed day lengths that no latitude has are warned of, and nothing else.
+    for (const std::string& line : suite::textLines(r.err))
+        EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+    EXPECT_EQ(suite::textLines(r.err).size(), 3u) << r.err;
     const auto made = climateTree(s);
     EXPECT_EQ(made.size(), 11u + 6u);  // the files and six catalogues
     EXPECT_EQ(made, typedIntoClimate(stations));

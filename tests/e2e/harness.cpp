@@ -1,6 +1,7 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/json_schema_check.h"
 
 namespace fs = std::filesystem;
 
@@ -136,10 +140,86 @@ Result finish(const Started& s) {
 
 }  // namespace
 
+namespace {
+
+// Validates the JSON in `path` against schemas/NAME.schema.json; a document that does not match
+// fails the test that made it.
+void validateJson(const std::string& path, const std::string& name, bool lines) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string problems = tav::testing::SchemaProblems(text.str(), name, lines);
+    if (!problems.empty())
+        ADD_FAILURE() << "the JSON of " << path << " does not match schemas/" << name
+                      << ".schema.json:\n"
+                      << problems.substr(0, 4000);
+}
+
+// The -o FILE of a run (absolute, or in the scratch directory), "" for standard output.
+std::string outputFile(const Scratch& s, const std::vector<std::string>& args) {
+    std::string output;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "-o" || args[i] == "--output") output = args[i + 1];
+    if (output.empty() || output == "-") return "";
+    return output[0] == '/' ? output : s.path(output);
+}
+
+// A file's identity before a run: its modification time, or none when it is not there.
+std::optional<fs::file_time_type> stamp(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto t = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+// Every JSON that tav writes in a test is checked against its schema: the results (standard
+// output or -o FILE) and the sidecars of pieces. A file the run left as it was (a refused run)
+// is not the run's output.
+void validateOutputs(const Scratch& s, const std::vector<std::string>& args, const Result& r,
+                     const std::optional<fs::file_time_type>& before,
+                     const std::optional<fs::file_time_type>& sidecarBefore) {
+    bool shard = false, record = false;
+    for (const std::string& a : args) {
+        shard = shard || a == "--shard";
+        record = record || a == "--record";
+    }
+    // A record's --format json is its summary, which has a schema of its own.
+    bool json = false;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        json = json || (args[i] == "--format" && args[i + 1] == "json");
+    const std::string schema = record && json ? "record" : "result";
+    const std::string file = outputFile(s, args);
+    const bool toFile = !file.empty();
+    std::error_code ec;
+    const auto after = stamp(file);
+    if (toFile && after && after != before) {
+        std::ifstream in(file, std::ios::binary);
+        char c = 0;
+        if (in.get(c) && c == '{') validateJson(file, schema, true);
+    } else if (!r.out.empty() && r.out[0] == '{') {
+        const std::string problems = tav::testing::SchemaProblems(r.out, schema, true);
+        if (!problems.empty())
+            ADD_FAILURE() << "the JSON on standard output does not match schemas/" << schema
+                          << ".schema.json:\n"
+                          << problems.substr(0, 4000);
+    }
+    const auto sidecarAfter = toFile ? stamp(file + ".piece.json") : std::nullopt;
+    if (shard && sidecarAfter && sidecarAfter != sidecarBefore)
+        validateJson(file + ".piece.json", "piece", false);
+}
+
+}  // namespace
+
 Result Scratch::run(const std::string& program, const std::string& input,
                     const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env) const {
-    return finish(start(*this, Launch{this, program, input, args, env}, nullptr));
+    const std::string file = program == "tav" ? outputFile(*this, args) : "";
+    const auto before = stamp(file);
+    const auto sidecarBefore = file.empty() ? std::nullopt : stamp(file + ".piece.json");
+    Result r = finish(start(*this, Launch{this, program, input, args, env}, nullptr));
+    if (program == "tav" && r.status <= 1) validateOutputs(*this, args, r, before, sidecarBefore);
+    return r;
 }
 
 std::vector<Result> runTogether(const std::vector<Launch>& launches) {

@@ -192,10 +192,35 @@ TEST(HtmlInBrowser, SamplePagesDrawAndPrintOnA4Landscape) {
               {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/WHEAT.PLT", "--soils",
                "SOILS/DEEPLOAM.SOL", "--climates",
                "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
-               "--format", "html", "-o", "batch.html", "--quiet"});
+               "--format", "html", "-o", "batch.html", "--quiet", "--html-sections", "all"});
     ASSERT_EQ(batch.status, 0) << batch.err;
     // One index grid (one soil) and the five charts of each of the four runs.
     CheckPageInBrowser(s, "batch.html", 1 + 4 * 5, 5);
+}
+
+// The overview of 56 runs (every sample plant, two soils, four climates) is a page of well under
+// a megabyte that prints on a few pages.
+TEST(HtmlInBrowser, ABatchOverviewPrintsOnAFewPages) {
+    SKIP_WITHOUT_CHROMIUM();
+    Scratch s;
+    const Result batch =
+        s.run("tav", "",
+              {"batch", "--plants", "PLANTS/GENERAL/*.PLT", "--soils",
+               "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL", "--climates", "CLIMATES/MONTHS/AVERAGE/*.CMV",
+               "--format", "html", "-o", "overview.html", "--quiet"});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::string page = s.read("overview.html");
+    EXPECT_EQ(Occurrences(page, "<tr id=\"row-"), 56u);
+    EXPECT_LT(page.size(), 250000u);
+    const BrowserRun print = RunBrowser(
+        s, "overview.html", {"--no-pdf-header-footer", "--print-to-pdf=" + s.path("o.pdf")});
+    ASSERT_EQ(print.status, 0) << print.log;
+    const std::string bytes = s.read("o.pdf");
+    const std::regex box(R"(/MediaBox\s*\[)");
+    const auto pages = static_cast<std::size_t>(std::distance(
+        std::sregex_iterator(bytes.begin(), bytes.end(), box), std::sregex_iterator()));
+    EXPECT_GE(pages, 1u);
+    EXPECT_LE(pages, 6u);
 }
 
 }  // namespace

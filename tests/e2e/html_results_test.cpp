@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -73,7 +74,9 @@ TEST(HtmlResults, PagesOfSampleRunsCarryTheNumbersOfTheirJson) {
             }
         }
         EXPECT_EQ(Numbers(row("lr", "@data-row='glr'")), Numbers(r["glr"]));
-        EXPECT_EQ(Numbers(row("seasons", "@data-row='lgs'")), Numbers(r["lgs"]));
+        EXPECT_EQ(
+            Numbers(page.texts("//figure[@id='run-seasons']//tr[@data-row='lgs']/td/@data-value")),
+            Numbers(r["lgs"]));
         EXPECT_EQ(Numbers(row("seasons", "@data-row='ovlr'")), Numbers(r["ovlr"]));
         for (const char* item :
              {"store", "deficit", "available", "surplus", "drainage", "runoff", "aetcf"}) {
@@ -138,40 +141,38 @@ TEST(HtmlResults, ABatchPageHasEveryRunOfItsJsonSortedByBestOvlr) {
     const ParsedPage page(h.out);
     ASSERT_TRUE(page.ok()) << page.error();
 
-    // The best start of each run from its JSON: lowest OVLR among starts neither 88 nor 99.
+    // The sowing window of each run from its JSON: rated runs by best OVLR (9 with no window),
+    // then perennial plants, then the runs stopped by their soil or failed, each in run order.
     struct Best {
-        int run, ovlr;
-        std::string label;
+        int run, rank;
+        std::string ovlr, window;
     };
     std::vector<Best> best;
     std::istringstream lines(j.out);
     std::string line;
+    const std::string dash = "\xE2\x80\x93";
     while (std::getline(lines, line)) {
         const json r = json::parse(line);
-        Best b{r["run"].get<int>(), 9, "\xE2\x80\x93"};
-        if (r["lgs"].is_array()) {
-            for (std::size_t k = 0; k < 12; ++k) {
-                const double lgs = r["lgs"][k].get<double>();
-                const int ovlr = r["ovlr"][k].get<int>();
-                if (lgs == 88 || lgs == 99) continue;
-                if (b.label == "\xE2\x80\x93" || ovlr < b.ovlr) {
-                    b.ovlr = ovlr;
-                    b.label = r["periods"][k].get<std::string>();
-                    b.label.erase(0, b.label.find_first_not_of(' '));
-                    b.label.erase(b.label.find_last_not_of(' ') + 1);
-                }
-            }
+        Best b{r["run"].get<int>(), 3000, dash, dash};
+        if (r["best"].is_object()) {
+            const json& w = r["best"];
+            b.rank = w["ovlr"].is_null() ? 9 : w["ovlr"].get<int>();
+            b.ovlr = std::to_string(b.rank);
+            b.window = w["window_text"].get<std::string>();
+        } else if (r["perennial"] == true && r["stop"].is_null()) {
+            b.rank = 2000;
+            b.window = "perennial: no seasons to rate";
         }
         best.push_back(b);
     }
     ASSERT_EQ(best.size(), 12u);
     std::stable_sort(best.begin(), best.end(),
-                     [](const Best& a, const Best& b) { return a.ovlr < b.ovlr; });
+                     [](const Best& a, const Best& b) { return a.rank < b.rank; });
     std::vector<std::string> order, ovlrs, labels;
     for (const Best& b : best) {
         order.push_back(std::to_string(b.run));
-        ovlrs.push_back(std::to_string(b.ovlr));
-        labels.push_back(b.label);
+        ovlrs.push_back(b.ovlr);
+        labels.push_back(b.window);
     }
     EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/@data-run"), order);
     EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/td[6]"), ovlrs);
@@ -179,7 +180,7 @@ TEST(HtmlResults, ABatchPageHasEveryRunOfItsJsonSortedByBestOvlr) {
     // One index grid per soil, a linked cell and a section for every run.
     EXPECT_EQ(page.count("//section[@id='index']//svg"), 2u);
     EXPECT_EQ(page.count("//section[@id='index']//a[@class='cell']"), 12u);
-    EXPECT_EQ(page.count("//section[@class='run']"), 12u);
+    EXPECT_EQ(page.count("//section[@class='run']"), 0u);  // the overview alone by default
 
     // The same page whatever the number of jobs.
     html[5] = "1";
@@ -200,7 +201,7 @@ TEST(HtmlResults, UsageOfTheHtmlFormat) {
         std::size_t sections;
     };
     const std::vector<Case> cases = {
-        {"sections by default", {}, 0, 1},
+        {"the overview alone by default", {}, 0, 0},
         {"sections asked for", {"--html-sections", "all"}, 0, 1},
         {"sections left out", {"--html-sections", "none"}, 0, 0},
         {"an unknown choice", {"--html-sections", "some"}, 2, 0},
@@ -230,6 +231,96 @@ TEST(HtmlResults, UsageOfTheHtmlFormat) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "");
     EXPECT_TRUE(ParsedPage(s.read("maize.html")).ok());
+}
+
+}  // namespace
+}  // namespace tav::e2e
+
+namespace tav::e2e {
+namespace {
+
+// With every section asked for, the sections follow the overview in run order, the same bytes for
+// every number of jobs (the page writes them as they come, through a temporary file).
+TEST(HtmlResults, SectionsFollowInRunOrderForEveryJobCount) {
+    Scratch s;
+    std::vector<std::string> args = {
+        "batch",
+        "--format",
+        "html",
+        "--quiet",
+        "--html-sections",
+        "all",
+        "--plants",
+        "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/OILPALM.PLT,PLANTS/GENERAL/WHEAT.PLT",
+        "--soils",
+        "SOILS/DEEPLOAM.SOL,SOILS/NOHORIZ.SOL",
+        "--climates",
+        "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
+        "--jobs",
+        "1"};
+    const Result one = s.run("tav", "", args);
+    ASSERT_EQ(one.status, 0) << one.err;
+    const ParsedPage page(one.out);
+    ASSERT_TRUE(page.ok()) << page.error();
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 12; ++i) ids.push_back("run-" + std::to_string(i));
+    EXPECT_EQ(page.texts("//section[@class='run']/@id"), ids);
+    // The overview comes first: the index and the table, then the sections.
+    EXPECT_LT(one.out.find("id=\"runs-table\""), one.out.find("<section class=\"run\""));
+    args.back() = "4";
+    EXPECT_EQ(s.run("tav", "", args).out, one.out);
+}
+
+}  // namespace
+}  // namespace tav::e2e
+
+namespace tav::e2e {
+namespace {
+
+// --html-sections pages: the overview links every run to a page of its own in the folder beside
+// it; each page is whole and holds its run's charts; a failed run has its page too.
+TEST(HtmlResults, RunPagesOfTheirOwnBesideTheOverview) {
+    Scratch s;
+    const std::vector<std::string> args = {
+        "batch",
+        "--format",
+        "html",
+        "--quiet",
+        "--html-sections",
+        "pages",
+        "--plants",
+        "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/MISSING.PLT",
+        "--soils",
+        "SOILS/DEEPLOAM.SOL",
+        "--climates",
+        "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
+        "-o",
+        "out/batch.html"};
+    ASSERT_EQ(s.run("tav", "",
+                    {"batch", "--format", "html", "--html-sections", "pages", "--plants",
+                     "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL", "--climates",
+                     "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"})
+                  .status,
+              2)
+        << "pages need -o FILE";
+    std::filesystem::create_directories(s.path("out"));
+    const Result r = s.run("tav", "", args);
+    EXPECT_EQ(r.status, 1) << r.err;  // the missing plant fails its two runs
+    const ParsedPage page(s.read("out/batch.html"));
+    ASSERT_TRUE(page.ok()) << page.error();
+    EXPECT_EQ(page.count("//section[@class='run']"), 0u);
+    const std::vector<std::string> links = page.texts("//a[@class='cell']/@href");
+    ASSERT_EQ(links.size(), 4u);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string link = "batch_runs/run-" + std::to_string(i) + ".html";
+        EXPECT_NE(std::find(links.begin(), links.end(), link), links.end()) << link;
+        ASSERT_TRUE(s.exists("out/" + link)) << link;
+        const ParsedPage run(s.read("out/" + link));
+        ASSERT_TRUE(run.ok()) << link << run.error();
+        EXPECT_EQ(run.count("//section[@class='run']"), 1u) << link;
+        EXPECT_EQ(run.count("//svg"), i <= 2 ? 5u : 0u) << link;
+    }
+    EXPECT_FALSE(s.exists("out/batch_runs/run-5.html"));
 }
 
 }  // namespace

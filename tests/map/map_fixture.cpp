@@ -3,6 +3,9 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace tav::map::test {
@@ -131,6 +134,50 @@ ClimateInput variedClimate(const ClimateInput& base, int col, int row) {
         c.items[10][p] += static_cast<float>(row % 5 * 10);  // wind_max
     }
     return c;
+}
+
+std::vector<std::string> mapArgs(const std::string& grid, const std::string& out) {
+    return {"--plant", "PLANTS/GENERAL/MAIZE.PLT",
+            "--soil",  "SOILS/DEEPLOAM.SOL",
+            "--grid",  grid,
+            "-o",      out,
+            "--quiet"};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+ClimateGrid variedGrid(const e2e::Scratch& s, int width, int height) {
+    const ClimateInput base = LoadClimateInput(s.path(kDesMoines));
+    ClimateGrid g;
+    g.width = width;
+    g.height = height;
+    g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
+        if ((c * 7 + r * 3) % 23 == 5) return std::nullopt;  // a sprinkling of nodata cells
+        return variedClimate(base, c, r);
+    };
+    return g;
+}
+
+std::vector<std::string> filesIn(const e2e::Scratch& s, const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(s.path(dir)))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string command(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
 }
 
 }  // namespace tav::map::test

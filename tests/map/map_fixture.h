@@ -60,4 +60,16 @@ void writeClimateGrid(const e2e::Scratch& s, const std::string& dir, const Clima
 // that neighbouring cells differ.
 ClimateInput variedClimate(const ClimateInput& base, int col, int row);
 
+// The map tests' common run: MAIZE on deep loam over `grid`, into `out`, quietly.
+inline const char* const kDesMoines = "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV";
+std::vector<std::string> mapArgs(const std::string& grid = "g/grid.json",
+                                 const std::string& out = "out");
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b);
+// Des Moines varied by place (variedClimate), with a sprinkling of nodata cells.
+ClimateGrid variedGrid(const e2e::Scratch& s, int width, int height);
+// The names in a folder of the scratch directory, sorted (hidden ones too).
+std::vector<std::string> filesIn(const e2e::Scratch& s, const std::string& dir);
+// The standard output of a shell command.
+std::string command(const std::string& cmd);
+
 }  // namespace tav::map::test

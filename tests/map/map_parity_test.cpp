@@ -54,7 +54,7 @@ PredictionResult predictFile(const Scratch& s, const std::string& plant, const s
     return PredictFromFiles(e, f);
 }
 
-// The 26 bands a cell must hold for a prediction.
+// The bands a cell must hold for a prediction.
 CellBandValues expectedBands(const PredictionResult& r, int kind, int start) {
     CellBandValues v;
     for (int p = 0; p < 12; ++p) {
@@ -64,6 +64,9 @@ CellBandValues expectedBands(const PredictionResult& r, int kind, int start) {
     const BestStart b = FindBestStart(r.lgs, r.ovlr);
     v[24] = b.column == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, b.column));
     v[25] = static_cast<float>(b.ovlr);
+    const SowingWindowBits w = FindSowingWindow(r.lgs, r.ovlr);
+    v[26] = static_cast<float>(w.size);
+    v[27] = static_cast<float>(w.mask);
     return v;
 }
 

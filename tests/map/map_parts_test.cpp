@@ -290,3 +290,107 @@ TEST(ClassCounts, CsvCountsEveryOvlrAndNodata) {
 
 }  // namespace
 }  // namespace tav::map
+
+#include "tav/map/units.h"
+
+namespace tav::map {
+namespace {
+
+TEST(Units, EachKnownUnitBecomesTheClimateFilesUnit) {
+    struct Case {
+        int item;
+        const char* units;
+        int kind, start;
+        double value;  // in `units`, for the first of the twelve periods
+        double expected;
+    };
+    for (const Case& c : {
+             Case{6, "K", 2, 1, 298.15, 25},
+             Case{7, " degF ", 2, 1, 50, 10},
+             Case{8, "degC", 2, 1, 3, 3},
+             Case{9, "m s**-1", 2, 1, 2.5, 9},
+             Case{10, "m/s", 2, 1, 10, 36},
+             Case{5, "J m-2", 2, 1, 18.5e6, 18.5},
+             Case{5, "kJ m-2", 2, 1, 18500, 18.5},
+             Case{5, "W m-2", 2, 1, 250, 21.6},
+             Case{0, "kg m-2 s-1", 1, 3, 0.0000112, 0.0000112 * 86400 * 31},  // March
+             Case{0, "mm/day", 2, 1, 2.5, 77.5},                              // January
+             Case{1, "mm day-1", 1, 2, 2.5, 70},                              // February
+             Case{0, "mm/day", 3, 6, 2.5, 20},  // ten-day period 6: 21 to 28 February
+             Case{0, "mm/day", 3, 36, 1, 11},   // 21 to 31 December
+             Case{2, "mm/day", 5, 52, 1, 8},    // week 52
+             Case{0, "inches", 2, 1, 2, 50.8},
+             Case{4, "hours", 2, 1, 12.5, 12.5},
+         }) {
+        const UnitConversion u = ConversionFor(c.item, c.units, c.kind, c.start, "r.tif");
+        EXPECT_NEAR(c.value * u.mul[0] + u.add[0], c.expected, 1e-9)
+            << c.units << " kind " << c.kind << " start " << c.start;
+    }
+    // The period of each column follows the start round the year: the twelve months from
+    // November are Nov, Dec, Jan ...
+    const UnitConversion nov = ConversionFor(0, "mm/day", 1, 11, "r.tif");
+    EXPECT_EQ(nov.mul[0], 30);
+    EXPECT_EQ(nov.mul[1], 31);
+    EXPECT_EQ(nov.mul[3], 28);
+    EXPECT_TRUE(ConversionFor(6, "", 2, 1, "r.tif").identity);
+    EXPECT_TRUE(ConversionFor(0, "mm", 2, 1, "r.tif").identity);
+    // The days of the year add up, for every kind.
+    for (int kind : {1, 3, 5}) {
+        int days = 0;
+        const int periods = kind == 1 ? 12 : kind == 3 ? 36 : 52;
+        for (int p = 1; p <= periods; ++p) days += DaysOfPeriod(kind, p);
+        EXPECT_EQ(days, 365) << kind;
+    }
+}
+
+TEST(Units, AnUnknownUnitOrOneOfAnotherItemIsRefusedByName) {
+    EXPECT_EQ(
+        errorOf([] { ConversionFor(6, "furlongs", 2, 1, "g/tmax.tif"); }),
+        "g/tmax.tif: unknown units \"furlongs\" for the item \"tmax\" (known: degC, K, degF)");
+    EXPECT_NE(errorOf([] {
+                  ConversionFor(0, "K", 2, 1, "g/rain.tif");
+              }).find("unknown units \"K\" for the item \"rain\""),
+              std::string::npos);
+    EXPECT_NE(errorOf([] { ConversionFor(9, "km", 2, 1, "w.tif"); }).find("km/h, m/s"),
+              std::string::npos);
+}
+
+TEST(Manifest, PeriodPatternsAndListsGiveTwelveFilesByThePeriodOfTheYear) {
+    EXPECT_EQ(ExpandPeriodPattern("wc_tmin_{period:02}.tif", 3), "wc_tmin_03.tif");
+    EXPECT_EQ(ExpandPeriodPattern("t{period}_{period:03}.tif", 12), "t12_012.tif");
+    for (const char* bad : {"t.tif", "t{period:2}.tif", "t{period.tif", "t{period:0}.tif"})
+        EXPECT_EQ(ExpandPeriodPattern(bad, 1), "") << bad;
+    // A grid of ten-day periods starting at period 35: the files of periods 35, 36, 1 ... 10.
+    const GridManifest m =
+        ParseManifest(std::string(R"({"kind":3,"start":35,"items":{)") + kAllItems +
+                          R"(,"tlow":{"path":"d/tl_{period:02}.tif","units":"K"}}})",
+                      "g/grid.json");
+    const ItemSource& tlow = *m.items[8];
+    ASSERT_EQ(tlow.periodPaths.size(), 12u);
+    EXPECT_EQ(tlow.periodPaths[0], "g/d/tl_35.tif");
+    EXPECT_EQ(tlow.periodPaths[2], "g/d/tl_01.tif");
+    EXPECT_EQ(tlow.periodPaths[11], "g/d/tl_10.tif");
+    EXPECT_EQ(tlow.units, "K");
+    const GridManifest nc = ParseManifest(
+        std::string(R"({"kind":2,"items":{)") + kAllItems +
+            R"(,"tmax":"NETCDF:\"clim.nc\":tmax","tmin":{"path":"clim.nc","variable":"tmin"}}})",
+        "g/grid.json");
+    EXPECT_EQ(nc.items[6]->resolvedPath, "NETCDF:\"g/clim.nc\":tmax");
+    EXPECT_EQ(nc.items[7]->resolvedPath, "g/clim.nc");
+    EXPECT_EQ(nc.items[7]->variable, "tmin");
+    for (const auto& [item, expected] : std::vector<std::pair<std::string, std::string>>{
+             {R"("tlow":["a.tif"])", "item \"tlow\": a list of 1 files, not 12"},
+             {R"("tlow":{"path":"t{period}.tif","variable":"t"})",
+              "\"variable\" names a variable of one file, not of twelve"},
+             {R"("tlow":{"path":"t.nc","units":3})", "\"units\" is not a text"},
+             {R"("tlow":{"path":"t.nc","depth":3})",
+              "unknown key \"depth\" (path, variable, units, scale, offset)"}}) {
+        const std::string text =
+            std::string(R"({"kind":2,"items":{)") + kAllItems + "," + item + "}}";
+        const std::string err = errorOf([&] { ParseManifest(text, "g/grid.json"); });
+        EXPECT_NE(err.find(expected), std::string::npos) << item << ": " << err;
+    }
+}
+
+}  // namespace
+}  // namespace tav::map

@@ -17,52 +17,6 @@ namespace fs = std::filesystem;
 using e2e::Result;
 using e2e::Scratch;
 
-const char* const kDesMoines = "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV";
-
-std::vector<std::string> mapArgs(const std::string& grid = "g/grid.json",
-                                 const std::string& out = "out") {
-    return {"--plant", "PLANTS/GENERAL/MAIZE.PLT",
-            "--soil",  "SOILS/DEEPLOAM.SOL",
-            "--grid",  grid,
-            "-o",      out,
-            "--quiet"};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-ClimateGrid variedGrid(const Scratch& s, int width, int height) {
-    const ClimateInput base = LoadClimateInput(s.path(kDesMoines));
-    ClimateGrid g;
-    g.width = width;
-    g.height = height;
-    g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
-        if ((c * 7 + r * 3) % 23 == 5) return std::nullopt;  // a sprinkling of nodata cells
-        return variedClimate(base, c, r);
-    };
-    return g;
-}
-
-std::vector<std::string> filesIn(const Scratch& s, const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(s.path(dir))) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string command(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST(MapOutputs, TheMapLiesOnTheInputGridAndGdalReadsIt) {
     Scratch s;
     ClimateGrid g = variedGrid(s, 7, 5);
@@ -72,8 +26,11 @@ TEST(MapOutputs, TheMapLiesOnTheInputGridAndGdalReadsIt) {
     ASSERT_EQ(r.status, 0) << runDiff(r);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(filesIn(s, "out"),
-              (std::vector<std::string>{"MAIZE.tif", "MAIZE_best_ovlr.png", "MAIZE_best_start.png",
-                                        "MAIZE_classes.csv"}));
+              (std::vector<std::string>{"MAIZE.provenance.json", "MAIZE.tif", "MAIZE_best_ovlr.png",
+                                        "MAIZE_best_ovlr.qml", "MAIZE_best_ovlr.tif",
+                                        "MAIZE_best_ovlr.tif.aux.xml", "MAIZE_best_start.png",
+                                        "MAIZE_best_start.qml", "MAIZE_best_start.tif",
+                                        "MAIZE_best_start.tif.aux.xml", "MAIZE_classes.csv"}));
     int w = 0, h = 0;
     const std::vector<float> best = readBand(s.path("out/MAIZE.tif"), 26, &w, &h);
     EXPECT_EQ(w, 7);
@@ -390,6 +347,8 @@ TEST(MapCells, SoilClassesNodataAndLatitudesBeyondSixty) {
     CellBandValues stopped = NodataBands();
     stopped[kBandBestStart] = 0;
     stopped[kBandBestOvlr] = 9;
+    stopped[kBandWindowSize] = 0;
+    stopped[kBandWindowMask] = 0;
     for (int row = 2; row <= 3; ++row) {
         expectCell(2, row, stopped);
         expectCell(3, row, NodataBands());

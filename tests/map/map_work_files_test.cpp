@@ -20,13 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::Scratch;
 
-// The names in `dir` that hold ".tmp-" (the work files), and whether one of them holds data.
+// The names in `dir` and in the work folders of its sets (".PLANT.set-PID") that hold ".tmp-"
+// (the work files) or are such a folder, and whether one of them holds data.
 std::vector<std::string> workFiles(const std::string& dir, bool* written = nullptr) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
         const std::string name = e.path().filename();
-        if (name.find(".tmp-") == std::string::npos) continue;
+        if (name.find(".tmp-") == std::string::npos && name.find(".set-") == std::string::npos)
+            continue;
         names.push_back(name);
         if (written && fs::file_size(e.path(), ec) > 0 && !ec) *written = true;
     }

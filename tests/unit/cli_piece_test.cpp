@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "tav/cli/piece.h"
 #include "tav/cli/subcommand.h"
+#include "tests/support/json_schema_check.h"
 
 namespace tav::cli {
 namespace {
@@ -72,6 +73,7 @@ TEST(PieceSidecar, ReadsBackWhatWasWrittenAndRefusesOtherFiles) {
     p.checksum = "fedcba9876543210";
     p.data = "part \"2\".csv";
     const std::string text = PieceText(p);
+    EXPECT_EQ(testing::SchemaProblems(text, "piece"), "");
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\n'), text.size() - 1);
     std::ofstream(dir + "/p.piece.json") << text;
@@ -90,10 +92,10 @@ TEST(PieceSidecar, ReadsBackWhatWasWrittenAndRefusesOtherFiles) {
     EXPECT_EQ(q.data, p.data);
 
     for (const char* bad : {"not json", "{\"schema\":1,\"kind\":\"batch\"}",
-                            "{\"schema\":2,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
+                            "{\"schema\":3,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
                             "\"shard\":1,\"shards\":1,\"runs\":1,\"first_run\":1,\"last_run\":1,"
                             "\"fingerprint\":\"\",\"bytes\":0,\"checksum\":\"\",\"data\":\"x\"}",
-                            "{\"schema\":1,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
+                            "{\"schema\":2,\"kind\":\"batch\",\"format\":\"csv\",\"table\":\"\","
                             "\"shard\":4,\"shards\":3,\"runs\":1,\"first_run\":1,\"last_run\":1,"
                             "\"fingerprint\":\"\",\"bytes\":0,\"checksum\":\"\",\"data\":\"x\"}"}) {
         std::ofstream(dir + "/bad.piece.json") << bad;

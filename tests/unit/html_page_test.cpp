@@ -311,10 +311,12 @@ TEST(HtmlPredictionPage, TablesHoldTheNumbersOfTheResult) {
     }
     // The limiting factor is framed once in each period whose GLR is above 0.
     EXPECT_EQ(page.count("//figure[@id='run-lr']//rect[@class='sets-glr']"), 12u);
-    // The best start: May, marked on its bar and named in the header.
-    EXPECT_EQ(page.count("//figure[@id='run-seasons']//text[.='\xE2\x96\xBC best']"), 1u);
-    EXPECT_EQ(page.texts("//dt[.='Best start']/following-sibling::dd").at(0),
-              "May (OVLR 1, high; LGS 3.9 periods)");
+    // The sowing window: May and June tie at OVLR 1; both are marked on their bars and the
+    // window is named in the header, May as its first start.
+    EXPECT_EQ(page.count("//figure[@id='run-seasons']//text[@class='window']"), 2u);
+    EXPECT_EQ(page.count("//figure[@id='run-seasons']//rect[@class='window-band']"), 2u);
+    EXPECT_EQ(page.texts("//dt[.='Sowing window']/following-sibling::dd").at(0),
+              "May-Jun (OVLR 1, high; 2 starts tie; the first, May, has LGS 3.9 periods)");
     // Both season codes are drawn with their own patterns and explained.
     EXPECT_EQ(page.count("//figure[@id='run-seasons']//g[@class='bars']/rect[@class='death']"),
               10u);
@@ -368,7 +370,7 @@ TEST(HtmlPredictionPage, ShowsWhatARunWithoutSeasonsHas) {
         ASSERT_TRUE(page.ok()) << c.name << page.error();
         EXPECT_EQ(page.texts("//figure[svg]/@id"), c.charts) << c.name;
         EXPECT_EQ(page.count("//svg"), c.charts.size()) << c.name;
-        EXPECT_EQ(page.count("//dt[.='Best start']"), 0u) << c.name;
+        EXPECT_EQ(page.count("//dt[.='Sowing window']"), c.perennial ? 1u : 0u) << c.name;
         const std::vector<std::string> warnings = page.texts("//section[@class='warnings']//li");
         EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
             return w.find(c.warning) != std::string::npos;

@@ -80,7 +80,7 @@ TEST(HtmlSampleRuns, EveryClimateKindGivesAPageWithItsLabelsAndNumbers) {
         EXPECT_EQ(page.texts("//tr[@data-row='ovlr']/td"), Texts(r.ovlr));
         std::vector<std::string> lgs;
         for (float x : r.lgs) lgs.push_back(FloatText(x));
-        EXPECT_EQ(page.texts("//tr[@data-row='lgs']/td"), lgs);
+        EXPECT_EQ(page.texts("//tr[@data-row='lgs']/td/@data-value"), lgs);
         EXPECT_EQ(page.texts("//tr[@data-row='store']/td"), Texts(r.store));
         EXPECT_EQ(page.texts("//tr[@data-row='du']/td"), Texts(r.du));
         EXPECT_EQ(page.texts("//dt[.='Climate site']/following-sibling::dd").at(0),
@@ -95,7 +95,7 @@ TEST(HtmlSampleRuns, ABatchOfSampleRunsHasItsIndexAndSections) {
         Predict("MAIZE.PLT", "DEEPLOAM.SOL", "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV"),
         Predict("WHEAT.PLT", "DEEPLOAM.SOL", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"),
         Predict("WHEAT.PLT", "NOHORIZ.SOL", "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV")};
-    BatchPage batch({"22-12-2026"}, runs.size());
+    BatchPage batch({"22-12-2026", SectionPolicy::All}, runs.size());
     for (const PredictionResult& r : runs) batch.add(r);
     const testing::ParsedPage page(batch.render());
     ASSERT_TRUE(page.ok()) << page.error();
@@ -108,7 +108,8 @@ TEST(HtmlSampleRuns, ABatchOfSampleRunsHasItsIndexAndSections) {
         const std::vector<std::string> row =
             page.texts("//tr[@data-run='" + std::to_string(i + 1) + "']/td");
         ASSERT_GE(row.size(), 7u);
-        EXPECT_EQ(row.at(5), std::to_string(best.ovlr)) << i;
+        // A run stopped by its soil has no rating.
+        EXPECT_EQ(row.at(5), HasSeasons(runs[i]) ? std::to_string(best.ovlr) : "\xE2\x80\x93") << i;
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "tav/render/json/json_writer.h"
+#include "tests/support/json_schema_check.h"
 
 namespace tav {
 namespace {
@@ -82,12 +84,13 @@ nlohmann::json parsed(const PredictionResult& r, long long run = 0) {
     std::string out;
     json::appendResult(out, r, run);
     EXPECT_EQ(out.find('\n'), std::string::npos);
+    EXPECT_EQ(testing::SchemaProblems(out, "result"), "");
     return nlohmann::json::parse(out);
 }
 
 TEST(JsonResult, CompleteRunHoldsEverySectionWithItsNumbers) {
     const nlohmann::json j = parsed(completeRun());
-    EXPECT_EQ(j["schema"], 1);
+    EXPECT_EQ(j["schema"], json::kSchemaVersion);
     EXPECT_FALSE(j.contains("run"));
     EXPECT_EQ(j["plant"], "MAIZE.PLT");
     EXPECT_EQ(j["soil_site"], "Deep loam, \"level\"");
@@ -147,6 +150,59 @@ TEST(JsonResult, WhatAStopOrAPerennialPlantLeavesOut) {
     EXPECT_TRUE(h["glr"].is_null());
 }
 
+// `best` holds every start of the best OVLR (a tie is a window, not its first start) by the period
+// of the year and by label; a run without seasons has none.
+TEST(JsonResult, BestIsTheWholeSowingWindow) {
+    PredictionResult tie = completeRun();
+    const char* months[] = {"Nov", "Dec", "Jan", "Feb", "Mar", "Apr",
+                            "May", "Jun", "Jul", "Aug", "Sep", "Oct"};
+    for (std::size_t p = 0; p < 12; ++p) {
+        tie.periodLabels[p] = std::string(months[p]) + "  ";
+        tie.lgs[p] = 9.0f;
+        tie.ovlr[p] = p == 2 || p == 3 || p == 11 ? 4 : 6;
+    }
+    tie.lgs[4] = 99.0f;  // a death rated 0 is no part of the window
+    tie.ovlr[4] = 0;
+    const nlohmann::json b = parsed(tie)["best"];
+    EXPECT_EQ(b["ovlr"], 4);
+    EXPECT_EQ(b["class"], "moderate");
+    EXPECT_EQ(b["window_starts"], nlohmann::json::array({1, 2, 10}));
+    EXPECT_EQ(b["window_labels"], nlohmann::json::array({"Jan", "Feb", "Oct"}));
+    EXPECT_EQ(b["window_size"], 3);
+    EXPECT_EQ(b["window_text"], "Jan-Feb, Oct");
+
+    for (std::size_t p = 0; p < 12; ++p) tie.ovlr[p] = 2, tie.lgs[p] = 7.5f;
+    EXPECT_EQ(parsed(tie)["best"]["window_size"], 12);
+    EXPECT_EQ(parsed(tie)["best"]["window_text"], "any start");
+    for (std::size_t p = 0; p < 12; ++p) tie.lgs[p] = 99.0f;
+    const nlohmann::json none = parsed(tie)["best"];
+    EXPECT_TRUE(none["ovlr"].is_null());
+    EXPECT_EQ(none["class"], "no season");
+    EXPECT_EQ(none["window_size"], 0);
+
+    PredictionResult perennial = completeRun();
+    perennial.perennial = true;
+    EXPECT_TRUE(parsed(perennial)["best"].is_null());
+}
+
+// `factors` names every factor number of `lr` and `soil_lr`, on every object alike.
+TEST(JsonResult, FactorsNameEveryRow) {
+    const nlohmann::json f = parsed(completeRun())["factors"];
+    ASSERT_EQ(f.size(), 24u);
+    for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f[i]["number"], i + 1);
+    EXPECT_EQ(f[14]["name"], "Fact15. Brief cold");
+    EXPECT_EQ(f[14]["key"], "brief_cold");
+    EXPECT_EQ(f[14]["kind"], "climate");
+    EXPECT_EQ(f[0]["name"], "Fact 1. Aeration (class)");
+    EXPECT_EQ(f[0]["kind"], "soil");
+    std::set<std::string> keys;
+    for (const auto& e : f) keys.insert(e["key"].get<std::string>());
+    EXPECT_EQ(keys.size(), 24u) << "every key is its factor's own";
+    std::string out;
+    json::appendError(out, PredictionFiles{}, "x", 1);
+    EXPECT_EQ(nlohmann::json::parse(out)["factors"], f);
+}
+
 TEST(JsonResult, ARunThatFailedNamesItsFilesAndTheMessage) {
     PredictionFiles f;
     f.plantName = "BAD.PLT";
@@ -155,6 +211,7 @@ TEST(JsonResult, ARunThatFailedNamesItsFilesAndTheMessage) {
     f.climateKind = 1;
     std::string out;
     json::appendError(out, f, "PLANTS/GENERAL/BAD.PLT:3: no \"***\" line", 4);
+    EXPECT_EQ(testing::SchemaProblems(out, "result"), "");
     const nlohmann::json j = nlohmann::json::parse(out);
     EXPECT_EQ(j["run"], 4);
     EXPECT_EQ(j["stop"], "error");

@@ -102,8 +102,10 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     labels <- trimws(setup$labels)
     layers <- c(paste("LGS, start", labels), paste("OVLR, start", labels),
                 "best start (period of the year, 0 none)",
-                "best OVLR (9 when no start gives a season)")
-    if (setup$bands > 26) layers <- c(layers, paste("band", 27:setup$bands))
+                "best OVLR (9 when no start gives a season)",
+                "sowing window: number of starts at the best OVLR (0 none)",
+                "sowing window: its starts as a mask (start j sets bit j-1)")
+    if (setup$bands > 28) layers <- c(layers, paste("band", 29:setup$bands))
     names(out) <- layers
     # The class layers' labels are their categories' column, named as the layer.
     category <- function(value, label, layer) {

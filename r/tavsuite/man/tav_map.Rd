@@ -26,11 +26,13 @@ always 1).}
 \item{jobs}{threads that predict the cells.}
 }
 \value{
-A SpatRaster on the grid of the first item (in the order above) with 26 layers, named as
+A SpatRaster on the grid of the first item (in the order above) with 28 layers, named as
 \code{tav map} describes its bands: \code{"LGS, start Jan"} ... (the LGS of the season from each
 starting period; 88 ran out of periods, 99 death), \code{"OVLR, start Jan"} ..., the best
-starting period (as the period of the year, 0 when no start gives a season) and the best OVLR
-(9 when there is none). The last two are class layers: their categories (\code{levels}) label
+starting period (as the period of the year, 0 when no start gives a season), the best OVLR
+(9 when there is none), and the sowing window (the starts whose season reaches the best OVLR) as
+its number of starts and as a 12-bit mask (start j sets bit j-1). Layers 25 and 26 are class
+layers: their categories (\code{levels}) label
 the periods and the rating classes, and their colour tables (\code{coltab}) are the colours of
 the map's quick-look pictures. A cell with any input \code{NA}, or one that a climate file
 cannot hold, is \code{NA}; cells left out for a reason a user should know (beyond 60 degrees of

@@ -452,7 +452,7 @@ SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
     });
 }
 
-// Waits for the block started last (watching for an interrupt) and returns its 26 bands,
+// Waits for the block started last (watching for an interrupt) and returns its bands,
 // band-major, NaN for nodata.
 // [[Rcpp::export(.tav_map_finish)]]
 SEXP tav_map_finish(SEXP setup) {

@@ -1,5 +1,6 @@
 // The batch page's index: for each soil a grid of small multiples, plants by climates, each cell a
-// strip of the twelve starting periods coloured by OVLR and linked to the run.
+// strip of the twelve starting periods coloured by OVLR, the sowing window marked under it and the
+// cell linked to the run; every climate's column has the axis of its periods.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -18,15 +19,16 @@ namespace tav::html {
 namespace {
 
 constexpr double kLabelWidth = 150, kColumnWidth = 132, kSlotWidth = 9, kStripHeight = 16;
-constexpr double kRowGap = 8, kHeadHeight = 30;
+constexpr double kRowGap = 8, kHeadHeight = 44;
+constexpr std::size_t kFlushAt = 1 << 16;
 
-// Names in first-seen order.
+// Indices in first-seen order.
 struct Order {
-    std::vector<std::string> names;
-    std::map<std::string, std::size_t> index;
-    std::size_t of(const std::string& name) {
-        const auto [it, added] = index.try_emplace(name, names.size());
-        if (added) names.push_back(name);
+    std::vector<std::uint32_t> items;
+    std::map<std::uint32_t, std::size_t> index;
+    std::size_t of(std::uint32_t item) {
+        const auto [it, added] = index.try_emplace(item, items.size());
+        if (added) items.push_back(item);
         return it->second;
     }
 };
@@ -39,60 +41,75 @@ std::string Shortened(const std::string& name) {
     return name.substr(0, cut) + "\xE2\x80\xA6";
 }
 
+// A label short enough for the axis: months by their first three letters, numbers whole.
+std::string AxisLabel(const std::string& label) {
+    return label.size() <= 3 ? label : label.substr(0, 3);
+}
+
 }  // namespace
 
-void BatchPage::writeIndex(std::string& out) const {
+void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
     out += "<section class=\"index\" id=\"index\"><h2>Index: OVLR by starting period</h2>\n";
     if (runs_.empty()) {
         out += "<p class=\"note\">The batch has no runs.</p>\n</section>\n";
         return;
     }
     out +=
-        "<p class=\"note\">Each cell is one run: twelve slots, one per starting period, coloured "
-        "by the season's OVLR (0&#8211;2 high, 3&#8211;4 moderate, 5&#8211;6 low, 7&#8211;8 "
-        "nil, 9 rapid death; hatched: 88+ ran out of time-periods; black with a white cross: "
-        "99 death before reaching SUMDU); the line under a slot marks the best start. A cell "
-        "links to its run";
-    out += sections_ ? "'s section." : "'s row in the table.";
+        "<p class=\"note\">Each cell is one run: twelve slots, one per starting period (the axis "
+        "above each column names them), coloured by the season's OVLR (0&#8211;2 high, "
+        "3&#8211;4 moderate, 5&#8211;6 low, 7&#8211;8 nil, 9 rapid death; hatched: 88+ ran out of "
+        "time-periods; black with a white cross: 99 death before reaching SUMDU); the line under "
+        "the slots marks the sowing window, every start that reaches the best OVLR. A cell links "
+        "to its run";
+    out += pages_ ? "'s own page." : sections_ ? "'s section." : "'s row in the table.";
     out += " The table below holds the numbers.</p>\n";
 
+    // The runs of each soil, in run order.
     Order soils;
-    for (const RunSummary& run : runs_) soils.of(run.soil);
-    for (std::size_t si = 0; si < soils.names.size(); ++si) {
-        const std::string& soil = soils.names[si];
+    std::vector<std::vector<std::uint32_t>> bySoil;
+    for (std::uint32_t i = 0; i < runs_.size(); ++i) {
+        const std::size_t si = soils.of(runs_[i].soil);
+        if (si == bySoil.size()) bySoil.emplace_back();
+        bySoil[si].push_back(i);
+    }
+    for (std::size_t si = 0; si < soils.items.size(); ++si) {
+        const std::string& soil = names_[soils.items[si]];
         Order plants, climates;
-        std::map<std::pair<std::size_t, std::size_t>, std::vector<const RunSummary*>> cells;
-        for (const RunSummary& run : runs_) {
-            if (run.soil != soil) continue;
+        std::map<std::pair<std::size_t, std::size_t>, std::vector<std::uint32_t>> cells;
+        // The labels of each climate's column: those of its first run with seasons.
+        std::vector<const Periods<std::string>*> axis;
+        for (const std::uint32_t i : bySoil[si]) {
+            const Brief& run = runs_[i];
             const std::size_t pi = plants.of(run.plant);
             const std::size_t ci = climates.of(run.climate);
-            cells[{pi, ci}].push_back(&run);
+            if (ci == axis.size()) axis.push_back(nullptr);
+            if (!axis[ci] && run.error == 0) axis[ci] = &labelsOf(run);
+            cells[{pi, ci}].push_back(i);
         }
         // Row heights: a cell holds one strip per run of its combination (a run list may repeat
         // one).
-        std::vector<double> rowTop(plants.names.size() + 1);
+        std::vector<double> rowTop(plants.items.size() + 1);
         double y = kHeadHeight;
-        for (std::size_t pi = 0; pi < plants.names.size(); ++pi) {
+        for (std::size_t pi = 0; pi < plants.items.size(); ++pi) {
             std::size_t most = 1;
-            for (std::size_t ci = 0; ci < climates.names.size(); ++ci) {
+            for (std::size_t ci = 0; ci < climates.items.size(); ++ci) {
                 const auto it = cells.find({pi, ci});
                 if (it != cells.end()) most = std::max(most, it->second.size());
             }
             rowTop[pi] = y;
-            y += static_cast<double>(most) * (kStripHeight + 2) + kRowGap;
+            y += static_cast<double>(most) * (kStripHeight + 3) + kRowGap;
         }
         const double width =
-            kLabelWidth + static_cast<double>(climates.names.size()) * kColumnWidth;
+            kLabelWidth + static_cast<double>(climates.items.size()) * kColumnWidth;
         const double height = y + 4;
         const std::string id = "index-" + std::to_string(si + 1);
-        std::size_t count = 0;
-        for (const auto& [key, list] : cells) count += list.size();
+        const std::size_t count = bySoil[si].size();
         const std::string alt =
             std::to_string(count) + (count == 1 ? " run" : " runs") + " on soil " + soil + ": " +
-            std::to_string(plants.names.size()) + " plant file(s) by " +
-            std::to_string(climates.names.size()) +
-            " climate file(s); each cell shows the OVLR of the twelve starting periods. The table "
-            "of runs below lists the numbers.";
+            std::to_string(plants.items.size()) + " plant file(s) by " +
+            std::to_string(climates.items.size()) +
+            " climate file(s); each cell shows the OVLR of the twelve starting periods and the "
+            "sowing window. The table of runs below lists the numbers.";
         OpenFigure(out, id, "Soil " + soil + ": plants by climates");
         out += "<div class=\"index-scroll\">";
         std::string svg;
@@ -102,14 +119,25 @@ void BatchPage::writeIndex(std::string& out) const {
         out += svg;
         SeasonPatterns(out, id);
         out += "<g class=\"heads\" font-size=\"11\">";
-        for (std::size_t ci = 0; ci < climates.names.size(); ++ci) {
-            const std::string& name = climates.names[ci];
-            out += "<text x=\"" + Coord(kLabelWidth + static_cast<double>(ci) * kColumnWidth) +
-                   "\" y=\"20\" font-weight=\"bold\"><title>" + Escape(name) + "</title>" +
-                   Escape(Shortened(name)) + "</text>";
+        for (std::size_t ci = 0; ci < climates.items.size(); ++ci) {
+            const std::string& name = names_[climates.items[ci]];
+            const double x0 = kLabelWidth + static_cast<double>(ci) * kColumnWidth;
+            out += "<text x=\"" + Coord(x0) + "\" y=\"16\" font-weight=\"bold\"><title>" +
+                   Escape(name) + "</title>" + Escape(Shortened(name)) + "</text>";
+            // The period axis: a tick per start, a label every third one.
+            if (!axis[ci]) continue;
+            out += "<g class=\"period-axis\" font-size=\"7.5\" fill=\"#333333\">";
+            for (std::size_t s = 0; s < 12; ++s) {
+                const double x = x0 + static_cast<double>(s) * kSlotWidth;
+                Line(out, x, kHeadHeight - 4, x, kHeadHeight - 1, "#808080");
+                if (s % 3 == 0)
+                    out += "<text x=\"" + Coord(x) + "\" y=\"" + Coord(kHeadHeight - 7) +
+                           "\" class=\"period\">" + Escape(AxisLabel((*axis[ci])[s])) + "</text>";
+            }
+            out += "</g>";
         }
-        for (std::size_t pi = 0; pi < plants.names.size(); ++pi) {
-            const std::string& name = plants.names[pi];
+        for (std::size_t pi = 0; pi < plants.items.size(); ++pi) {
+            const std::string& name = names_[plants.items[pi]];
             out += "<text x=\"4\" y=\"" + Coord(rowTop[pi] + 11) +
                    "\" font-weight=\"bold\"><title>" + Escape(name) + "</title>" +
                    Escape(Shortened(name)) + "</text>";
@@ -118,58 +146,65 @@ void BatchPage::writeIndex(std::string& out) const {
         for (const auto& [key, list] : cells) {
             const double x0 = kLabelWidth + static_cast<double>(key.second) * kColumnWidth;
             double top = rowTop[key.first];
-            for (const RunSummary* run : list) {
-                const std::string target =
-                    (sections_ ? "#run-" : "#row-") + std::to_string(run->number);
-                std::string hover = "Run " + std::to_string(run->number) + ": " +
-                                    RunTitle(run->plant, run->soil, run->climate) + ". ";
-                out += "<a href=\"" + target + "\" class=\"cell\" data-run=\"" +
-                       std::to_string(run->number) + "\">";
-                if (!run->error.empty() || run->stop != RunStop::None || run->perennial) {
-                    const std::string why = !run->error.empty() ? "error"
-                                            : run->perennial    ? "perennial"
-                                                                : "stopped";
-                    hover += !run->error.empty() ? "Failed: " + run->error
-                             : run->perennial    ? "Perennial: no seasons."
-                                                 : std::string(StopMessage(run->stop));
+            for (const std::uint32_t i : list) {
+                const Brief& run = runs_[i];
+                const Periods<std::string>& labels = labelsOf(run);
+                const std::string number = std::to_string(i + 1);
+                const std::string target = linkOf(i);
+                std::string hover =
+                    "Run " + number + ": " +
+                    RunTitle(names_[run.plant], names_[run.soil], names_[run.climate]) + ". ";
+                out += "<a href=\"" + Escape(target) + "\" class=\"cell\" data-run=\"" + number +
+                       "\">";
+                if (!run.rated()) {
+                    const std::string why = run.error != 0  ? "error"
+                                            : run.perennial ? "perennial"
+                                                            : "stopped";
+                    hover += run.error != 0 ? "Failed: " + errors_[run.error - 1]
+                             : run.perennial
+                                 ? std::string("Perennial: no seasons to rate.")
+                                 : std::string(StopMessage(static_cast<RunStop>(run.stop)));
                     out += "<title>" + Escape(hover) + "</title>";
                     Rect(out, x0, top, 12 * kSlotWidth, kStripHeight, "#f4f4f4", {},
                          "stroke=\"#808080\" stroke-width=\"0.6\"");
                     Text(out, x0 + 6 * kSlotWidth, top + 11.5, why, "text-anchor=\"middle\"");
                 } else {
-                    hover += run->best.start == 0
-                                 ? "No start completes a season (best OVLR 9)."
-                                 : "Best start " +
-                                       run->labels[static_cast<std::size_t>(run->best.start - 1)] +
-                                       ": OVLR " + std::to_string(run->best.ovlr) + ", LGS " +
-                                       LgsText(run->best.lgs) + ".";
+                    const render::SowingWindow w = windowOf(run);
+                    hover += w.empty() ? "No start completes a season (best OVLR 9)."
+                                       : "Sowing window " + WindowName(w, labels, run.kind) +
+                                             ": OVLR " + std::to_string(w.ovlr) + ".";
                     hover += " OVLR by start:";
                     for (std::size_t s = 0; s < 12; ++s) {
-                        hover += " " + run->labels[s] + " " +
-                                 (RanOut(run->lgs[s]) ? std::string("88+")
-                                  : Died(run->lgs[s]) ? "99 (death)"
-                                                      : std::to_string(run->ovlr[s]));
+                        hover += " " + labels[s] + " " +
+                                 ((run.ranOut >> s & 1u) ? std::string("88+")
+                                  : (run.died >> s & 1u) ? "99 (death)"
+                                                         : std::to_string(run.ovlr[s]));
                     }
                     out += "<title>" + Escape(hover) + "</title>";
                     for (std::size_t s = 0; s < 12; ++s) {
                         const double x = x0 + static_cast<double>(s) * kSlotWidth;
-                        const std::string fill = RanOut(run->lgs[s]) ? "url(#" + id + "-ranout)"
-                                                 : Died(run->lgs[s])
+                        const std::string fill = (run.ranOut >> s & 1u) ? "url(#" + id + "-ranout)"
+                                                 : (run.died >> s & 1u)
                                                      ? "url(#" + id + "-death)"
-                                                     : std::string(RatingFill(run->ovlr[s]));
+                                                     : std::string(RatingFill(run.ovlr[s]));
                         Rect(out, x, top, kSlotWidth, kStripHeight, fill, {},
                              "stroke=\"#ffffff\" stroke-width=\"0.4\"");
                     }
                     Rect(out, x0, top, 12 * kSlotWidth, kStripHeight, "none", {},
                          "stroke=\"#606060\" stroke-width=\"0.6\"");
-                    if (run->best.start > 0) {
-                        const double x = x0 + (run->best.start - 1) * kSlotWidth;
-                        Rect(out, x, top + kStripHeight + 0.5, kSlotWidth, 1.5, "#000000", {},
-                             "class=\"best\"");
+                    for (int s = 1; s <= 12; ++s) {
+                        if (!w.contains(s)) continue;
+                        const double x = x0 + (s - 1) * kSlotWidth;
+                        Rect(out, x, top + kStripHeight + 0.5, kSlotWidth, 1.8, "#000000", {},
+                             "class=\"window\"");
                     }
                 }
                 out += "</a>";
-                top += kStripHeight + 2;
+                top += kStripHeight + 3;
+                if (out.size() >= kFlushAt) {
+                    sink(out);
+                    out.clear();
+                }
             }
         }
         out += "</g>\n";

@@ -75,6 +75,7 @@ void AppendRecord(std::string& out, const RunSummary& run) {
     Field(out, run.error);
     Number(out, static_cast<int>(run.stop));
     Number(out, run.perennial ? 1 : 0);
+    Number(out, run.climateKind);
     for (float x : run.lgs) Single(out, x);
     for (int16_t x : run.ovlr) Number(out, x);
     for (const std::string& label : run.labels) Field(out, label);
@@ -91,7 +92,7 @@ bool ReadRecord(std::string_view bytes, std::size_t& at, RunSummary& run) {
     int stop = 0, perennial = 0;
     bool ok = in.field(tag) && tag == kTag && in.number(r.number) && in.field(r.plant) &&
               in.field(r.soil) && in.field(r.climate) && in.field(r.error) && in.number(stop) &&
-              in.number(perennial);
+              in.number(perennial) && in.number(r.climateKind);
     for (float& x : r.lgs) ok = ok && in.single(x);
     for (int16_t& x : r.ovlr) ok = ok && in.number(x);
     for (std::string& label : r.labels) ok = ok && in.field(label);

@@ -17,6 +17,7 @@ struct RunSummary {
     std::string error;                 // non-empty for a failed run
     RunStop stop = RunStop::None;
     bool perennial = false;
+    int climateKind = 0;
     Periods<float> lgs{};
     Periods<int16_t> ovlr{};
     Periods<std::string> labels;  // trimmed; a blank label as the period's number

@@ -1,89 +1,133 @@
-// The batch page's table of runs: best start, best OVLR and its LGS of every run, sorted by best
-// OVLR (ascending, ties in run order), with the OVLR of every starting period.
+// The batch page's table of runs: the sowing window, best OVLR and LGS of the window's first start
+// of every run, with the OVLR of every starting period. The rated runs come first, by best OVLR
+// (ties in run order); the runs without a rating follow apart: perennial plants ("perennial: no
+// seasons to rate"), then the runs stopped by their soil and the runs that failed, in run order.
 #include <algorithm>
 #include <vector>
 
+#include "tav/render/class_palette.h"
 #include "tav/render/html/best_start.h"
 #include "tav/render/html/html_report.h"
 #include "tav/render/html/html_text.h"
 #include "tav/render/html/run_section.h"
+#include "tav/render/html/season_chart.h"
 
 namespace tav::html {
 
-void BatchPage::writeTable(std::string& out) const {
-    std::vector<const RunSummary*> order;
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+}  // namespace
+
+void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
+    // The order: rated runs by best OVLR (no window counts as 9), then perennials, then the rest.
+    const auto rank = [&](const Brief& b) {
+        if (b.rated()) {
+            const render::SowingWindow w = windowOf(b);
+            return w.empty() ? 9 : std::clamp(w.ovlr, -1000, 1000);
+        }
+        return b.perennial && b.error == 0 && b.stop == 0 ? 2000 : 3000;
+    };
+    std::vector<std::pair<int, std::uint32_t>> order;
     order.reserve(runs_.size());
-    for (const RunSummary& run : runs_) order.push_back(&run);
-    std::stable_sort(order.begin(), order.end(), [](const RunSummary* a, const RunSummary* b) {
-        return a->best.ovlr < b->best.ovlr;
-    });
+    for (std::uint32_t i = 0; i < runs_.size(); ++i) order.emplace_back(rank(runs_[i]), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // The start columns carry the period labels when every run has the same ones.
     // (Failed runs have no labels of their own and do not count.)
-    const RunSummary* first = nullptr;
+    const Periods<std::string>* first = nullptr;
     bool sameLabels = true;
-    for (const RunSummary& run : runs_) {
-        if (!run.error.empty()) continue;
-        if (first == nullptr) first = &run;
-        sameLabels = sameLabels && run.labels == first->labels;
+    for (const Brief& run : runs_) {
+        if (run.error != 0) continue;
+        if (first == nullptr) first = &labelsOf(run);
+        sameLabels = sameLabels && labelsOf(run) == *first;
     }
     sameLabels = sameLabels && first != nullptr;
 
     out +=
-        "<section class=\"table\" id=\"runs\"><h2>Runs by best OVLR</h2>\n<p class=\"note\">Best "
-        "start: the lowest OVLR among the starts whose LGS is neither 88 (ran out of "
-        "time-periods) nor 99 (death before reaching SUMDU), the earliest on a tie; OVLR 9 and "
-        "no start when there is none. Sorted by best OVLR, ties in run order.</p>\n";
+        "<section class=\"table\" id=\"runs\"><h2>Runs by best OVLR</h2>\n<p class=\"note\">Sowing "
+        "window: every start whose season reaches the best OVLR, the lowest among the starts "
+        "whose LGS is neither 88 (ran out of time-periods) nor 99 (death before reaching SUMDU); "
+        "\"any start\" when all twelve do; OVLR 9 and no window when no start completes a season. "
+        "LGS: the season of the window's first start, in periods. Sorted by best OVLR, ties in "
+        "run order; the runs without a rating come after them: perennial plants, which have no "
+        "seasons to rate, then runs stopped by their soil and runs that failed.</p>\n";
     out +=
-        "<table class=\"runs\" id=\"runs-table\"><caption>Best start of every run</caption>\n"
+        "<table class=\"runs\" id=\"runs-table\"><caption>Sowing window of every run</caption>\n"
         "<thead><tr><th scope=\"col\">Run</th><th scope=\"col\">Plant</th><th "
-        "scope=\"col\">Soil</th><th scope=\"col\">Climate</th><th scope=\"col\">Best "
-        "start</th><th scope=\"col\">Best OVLR</th><th scope=\"col\">LGS</th>";
+        "scope=\"col\">Soil</th><th scope=\"col\">Climate</th><th scope=\"col\">Sowing "
+        "window</th><th scope=\"col\">Best OVLR</th><th scope=\"col\">LGS</th>";
     for (std::size_t s = 0; s < 12; ++s) {
         out += "<th scope=\"col\" title=\"OVLR of starting period " + std::to_string(s + 1) +
-               "\">" + Escape(sameLabels ? first->labels[s] : std::to_string(s + 1)) + "</th>";
+               "\">" + Escape(sameLabels ? (*first)[s] : std::to_string(s + 1)) + "</th>";
     }
-    out += "<th scope=\"col\">Note</th></tr></thead>\n<tbody>\n";
-    for (const RunSummary* run : order) {
-        const std::string n = std::to_string(run->number);
-        out += "<tr id=\"row-" + n + "\" data-run=\"" + n + "\"><td>" +
-               (sections_ ? "<a href=\"#run-" + n + "\">" + n + "</a>" : n) +
-               "</td><td class=\"name\">" + Escape(run->plant) + "</td><td class=\"name\">" +
-               Escape(run->soil) + "</td><td class=\"name\">" + Escape(run->climate) + "</td>";
-        const bool seasons = run->error.empty() && run->stop == RunStop::None && !run->perennial;
-        if (run->best.start > 0) {
-            out += "<td data-start=\"" + std::to_string(run->best.start) + "\">" +
-                   Escape(run->labels[static_cast<std::size_t>(run->best.start - 1)]) +
-                   "</td><td>" + std::to_string(run->best.ovlr) + "</td><td>" +
-                   FloatText(run->best.lgs) + "</td>";
-        } else {
-            out += "<td data-start=\"0\">&#8211;</td><td>" + std::to_string(run->best.ovlr) +
-                   "</td><td>&#8211;</td>";
+    out += "<th scope=\"col\">Note</th></tr></thead>\n<tbody class=\"rated\">\n";
+    bool apart = false;
+    for (const auto& [key, i] : order) {
+        const Brief& run = runs_[i];
+        if (!run.rated() && !apart) {
+            apart = true;
+            out += "</tbody>\n<tbody class=\"unrated\">\n";
         }
-        for (std::size_t s = 0; s < 12; ++s) {
-            if (!seasons) {
+        const Periods<std::string>& labels = labelsOf(run);
+        const std::string n = std::to_string(i + 1);
+        out += "<tr id=\"row-" + n + "\" data-run=\"" + n + "\"><td>" +
+               (sections_ || pages_ ? "<a href=\"" + Escape(linkOf(i)) + "\">" + n + "</a>" : n) +
+               "</td><td class=\"name\">" + Escape(names_[run.plant]) + "</td><td class=\"name\">" +
+               Escape(names_[run.soil]) + "</td><td class=\"name\">" + Escape(names_[run.climate]) +
+               "</td>";
+        const render::SowingWindow w = windowOf(run);
+        if (!w.empty()) {
+            out += "<td class=\"name\" data-starts=\"" + std::to_string(w.mask) +
+                   "\" data-first=\"" + std::to_string(w.first) + "\">" +
+                   Escape(WindowName(w, labels, run.kind)) + "</td><td>" + std::to_string(w.ovlr) +
+                   "</td><td data-value=\"" + FloatText(w.firstLgs) + "\">" + LgsText(w.firstLgs) +
+                   "</td>";
+        } else if (run.rated()) {
+            out += "<td class=\"name\" data-starts=\"0\">no season</td><td>9</td><td>&#8211;</td>";
+        } else {
+            const bool perennial = run.perennial && run.error == 0 && run.stop == 0;
+            out += "<td class=\"name\" data-starts=\"0\">" +
+                   std::string(perennial ? kPerennialWords : "&#8211;") +
+                   "</td><td>&#8211;</td><td>&#8211;</td>";
+        }
+        for (int s = 1; s <= 12; ++s) {
+            const std::size_t k = static_cast<std::size_t>(s - 1);
+            const std::string mark = w.contains(s) ? " window" : "";
+            if (!run.rated()) {
                 out += "<td></td>";
-            } else if (RanOut(run->lgs[s])) {
+            } else if (run.ranOut >> k & 1u) {
                 out += "<td class=\"ran-out\" title=\"88+ ran out of time-periods\">" +
-                       std::to_string(run->ovlr[s]) + "</td>";
-            } else if (Died(run->lgs[s])) {
+                       std::to_string(run.ovlr[k]) + "</td>";
+            } else if (run.died >> k & 1u) {
                 out += "<td class=\"death\" title=\"99 death before reaching SUMDU\">" +
-                       std::to_string(run->ovlr[s]) + "</td>";
+                       std::to_string(run.ovlr[k]) + "</td>";
+            } else if (w.contains(s)) {
+                out += "<td class=\"window\" title=\"in the sowing window\">" +
+                       std::to_string(run.ovlr[k]) + "</td>";
             } else {
-                out += "<td>" + std::to_string(run->ovlr[s]) + "</td>";
+                out += "<td>" + std::to_string(run.ovlr[k]) + "</td>";
             }
         }
         std::string note;
-        if (!run->error.empty()) {
-            note = "error: " + run->error;
-        } else if (run->stop != RunStop::None) {
-            note = StopMessage(run->stop);
-        } else if (run->perennial) {
-            note = "perennial: no seasons";
-        } else if (run->best.start == 0) {
+        if (run.error != 0) {
+            note = "error: " + errors_[run.error - 1];
+        } else if (run.stop != 0) {
+            note = StopMessage(static_cast<RunStop>(run.stop));
+        } else if (run.perennial) {
+            note = kPerennialWords;
+        } else if (w.empty()) {
             note = "no start completes a season";
+        } else if (w.size > 1 && w.size < 12) {
+            note = std::to_string(w.size) + " starts tie; the first is " + labels[w.first - 1];
         }
         out += "<td class=\"name\">" + Escape(note) + "</td></tr>\n";
+        if (out.size() >= kFlushAt) {
+            sink(out);
+            out.clear();
+        }
     }
     out += "</tbody></table>\n</section>\n";
 }

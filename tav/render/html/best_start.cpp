@@ -18,4 +18,13 @@ BestStart BestStartOf(const PredictionResult& r) {
     return best;
 }
 
+render::SowingWindow WindowOf(const PredictionResult& r) {
+    return HasSeasons(r) ? render::SowingWindowOf(r.lgs, r.ovlr) : render::SowingWindow{};
+}
+
+std::string WindowName(const render::SowingWindow& w, const std::array<std::string, 12>& labels,
+                       int climateKind) {
+    return render::WindowText(w, labels, climateKind == 1 || climateKind == 2);
+}
+
 }  // namespace tav::html

@@ -1,8 +1,10 @@
 // The best starting period of a prediction: the lowest OVLR among the starts whose season neither
-// ran out of periods (LGS 88) nor died (LGS 99), the earliest start on a tie.
+// ran out of periods (LGS 88) nor died (LGS 99). Every start of that OVLR makes the sowing window
+// (tav/render/sowing_window.h); where one start is shown it is the window's first, the earliest.
 #pragma once
 
 #include "tav/engine/prediction.h"
+#include "tav/render/sowing_window.h"
 
 namespace tav::html {
 
@@ -24,5 +26,14 @@ inline bool Died(float lgs) {
 bool HasSeasons(const PredictionResult& r);
 
 BestStart BestStartOf(const PredictionResult& r);
+
+// The sowing window of a run with seasons (empty for any other run).
+render::SowingWindow WindowOf(const PredictionResult& r);
+// The window named on the page: "May-Jun", "any start", "no season".
+std::string WindowName(const render::SowingWindow& w, const std::array<std::string, 12>& labels,
+                       int climateKind);
+
+// The words a perennial run is shown with instead of a rating.
+inline constexpr const char* kPerennialWords = "perennial: no seasons to rate";
 
 }  // namespace tav::html

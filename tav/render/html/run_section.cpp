@@ -33,7 +33,8 @@ void WriteHeader(std::string& out, const RunView& v, int run, const std::string&
     Fact(out, "Climate kind",
          std::to_string(r.climateKind) + (kind.empty() ? std::string() : " (" + kind + ")"));
     if (!date.empty()) Fact(out, "Date", date);
-    if (HasSeasons(r)) Fact(out, "Best start", BestStartText(v));
+    if (HasSeasons(r)) Fact(out, "Sowing window", BestStartText(v));
+    if (r.perennial && r.stop == RunStop::None) Fact(out, "Sowing window", kPerennialWords);
     out += "</dl>\n<dl class=\"facts plant\">";
     Fact(out, "SUMDU", FloatText(r.sumdu));
     Fact(out, "OPTDU (per week)", FloatText(r.optdu));

@@ -32,18 +32,22 @@ std::string LgsText(float lgs) {
 }
 
 std::string BestStartText(const RunView& v) {
-    const BestStart best = BestStartOf(v.result);
-    if (best.start == 0) return "none (every season ran out of periods or died; OVLR 9)";
-    return v.label(best.start) + " (OVLR " + std::to_string(best.ovlr) + ", " +
-           RatingClass(best.ovlr) + "; LGS " + LgsText(best.lgs) + " periods)";
+    const render::SowingWindow w = WindowOf(v.result);
+    if (w.empty()) return "none (every season ran out of periods or died; OVLR 9)";
+    std::string text = WindowName(w, v.labels, v.result.climateKind) + " (OVLR " +
+                       std::to_string(w.ovlr) + ", " + RatingClass(w.ovlr) + "; ";
+    text += w.size == 1 ? "LGS " + LgsText(w.firstLgs) + " periods)"
+                        : std::to_string(w.size) + " starts tie; the first, " + v.label(w.first) +
+                              ", has LGS " + LgsText(w.firstLgs) + " periods)";
+    return text;
 }
 
 void WriteSeasonChart(std::string& out, const RunView& v) {
     const PredictionResult& r = v.result;
     const std::string id = v.id + "-seasons";
-    const BestStart best = BestStartOf(r);
+    const render::SowingWindow window = WindowOf(r);
 
-    std::string alt = "Best start: " + BestStartText(v) + ". By starting period: ";
+    std::string alt = "Sowing window: " + BestStartText(v) + ". By starting period: ";
     float longest = 12;
     for (int s = 1; s <= 12; ++s) {
         const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
@@ -97,8 +101,12 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
             top = LgsText(lgs);
         }
         Text(out, mid, topY - 5, top);
-        if (s == best.start) {
-            Text(out, mid, topY - 19, "\xE2\x96\xBC best", "font-weight=\"bold\"");
+        if (window.contains(s)) {
+            Text(out, mid, topY - 19, "\xE2\x96\xBC", "font-weight=\"bold\" class=\"window\"");
+            // The window as a band under the axis, joined across neighbouring starts.
+            const double left = window.contains(s - 1) ? x - 10 : x;
+            const double right = window.contains(s + 1) ? x + w + 10 : x + w;
+            Rect(out, left, base + 2, right - left, 4, "#000000", {}, "class=\"window-band\"");
         }
         Text(out, mid, base + 16, v.label(s), "class=\"period\" font-weight=\"bold\"");
         // The OVLR of the start, as a cell of the rating scale.
@@ -129,7 +137,8 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
     Rect(out, lx + 224, legendY + 22, 18, 14, "url(#" + id + "-death)");
     Text(out, lx + 246, legendY + 33, "99 = death before reaching SUMDU");
     Text(out, kLeft, legendY + 54,
-         "Bars: colour of the season's OVLR; OVLR row: the OVLR as the report prints it.",
+         "Bars: colour of the season's OVLR; OVLR row: the OVLR as the report prints it; "
+         "\xE2\x96\xBC and the band under the axis: the sowing window.",
          "font-style=\"italic\" fill=\"#555555\"");
     out += "</g>\n";
     CloseSvg(out);
@@ -142,8 +151,11 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
     out +=
         "</tr></thead>\n<tbody>\n<tr data-row=\"lgs\"><th scope=\"row\">LGS (no. of "
         "periods)</th>";
+    // The report's one decimal; the value itself, as the data give it, in data-value.
     for (int s = 1; s <= 12; ++s) {
-        out += "<td>" + FloatText(r.lgs[static_cast<std::size_t>(s - 1)]) + "</td>";
+        const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
+        out += "<td data-value=\"" + FloatText(lgs) + "\">" +
+               (RanOut(lgs) || Died(lgs) ? FloatText(lgs) : LgsText(lgs)) + "</td>";
     }
     out += "</tr>\n<tr data-row=\"lgs-code\"><th scope=\"row\">Code</th>";
     for (int s = 1; s <= 12; ++s) {
@@ -161,8 +173,9 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
     out += "</tr>\n</tbody></table>\n";
     out +=
         "<p class=\"note\">For LGSs: 88+ = ran out of time-periods; 99 = death before reaching "
-        "SUMDU. Best start: the lowest OVLR among the starts whose LGS is neither 88 nor 99, "
-        "the earliest on a tie.</p>\n";
+        "SUMDU. Sowing window: every start whose season reaches the lowest OVLR among the starts "
+        "whose LGS is neither 88 nor 99; where one start is named, it is the first of the "
+        "window.</p>\n";
     CloseFigure(out);
 }
 

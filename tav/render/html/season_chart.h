@@ -11,7 +11,8 @@ namespace tav::html {
 
 // An LGS as the report prints it: one decimal.
 std::string LgsText(float lgs);
-// A line of words for the best start: "May (OVLR 1, LGS 3.9 periods)" or "none ...".
+// A line of words for the sowing window: "May-Jun (OVLR 1, high; first start May, LGS 3.9
+// periods)", "any start (...)" or "none ...".
 std::string BestStartText(const RunView& v);
 
 void WriteSeasonChart(std::string& out, const RunView& v);

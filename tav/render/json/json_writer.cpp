@@ -123,6 +123,12 @@ Writer& Writer::value(bool b) {
     return *this;
 }
 
+Writer& Writer::raw(std::string_view json) {
+    separate();
+    out_ += json;
+    return *this;
+}
+
 Writer& Writer::null() {
     separate();
     out_ += "null";

@@ -35,6 +35,8 @@ class Writer {
     Writer& value(float v);
     Writer& value(bool b);
     Writer& null();
+    // A value given as JSON text already (written by a Writer), as it is.
+    Writer& raw(std::string_view json);
 
     // An array of the values in [first, last).
     template <typename Range>

@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "tav/engine/factors.h"
+#include "tav/render/class_palette.h"
+#include "tav/render/factor_keys.h"
 #include "tav/render/json/json_writer.h"
 #include "tav/render/result_fields.h"
 
@@ -59,8 +62,56 @@ constexpr const char* kResultMembers[] = {"stop_stage",
                                           "glr",
                                           "lgs",
                                           "ovlr",
+                                          "best",
                                           "dummy_factors",
                                           "warnings"};
+
+// The factors by number, name, key and kind: the same on every object, so that a reader of one
+// line can name the rows of `lr` and `soil_lr`.
+// Made once: every object of a batch carries the same text.
+void factors(Writer& w) {
+    static const std::string text = [] {
+        std::string out;
+        Writer f(out);
+        f.beginArray();
+        for (const render::FactorKey& k : render::kFactorKeys) {
+            f.beginObject();
+            f.key("number").value(k.number);
+            f.key("name").value(render::trimmed(FactorCatalogueText(k.number)));
+            f.key("key").value(k.key);
+            f.key("kind").value(k.kind);
+            f.endObject();
+        }
+        f.endArray();
+        return out;
+    }();
+    w.key("factors").raw(text);
+}
+
+// The sowing window: every start whose season reaches the best OVLR.
+void best(Writer& w, const PredictionResult& r) {
+    w.key("best");
+    if (!render::hasSeasons(r)) {
+        w.null();
+        return;
+    }
+    const render::SowingWindow win = render::windowOf(r);
+    w.beginObject();
+    w.key("ovlr");
+    win.empty() ? w.null() : w.value(win.ovlr);
+    w.key("class").value(win.empty() ? palette::kNoSeasonName
+                                     : palette::RatingClassOf(win.ovlr).name);
+    w.key("window_starts").beginArray();
+    for (const int s : win.starts()) w.value(render::periodOfYear(r, s));
+    w.endArray();
+    w.key("window_labels").beginArray();
+    for (const int s : win.starts())
+        w.value(render::trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]));
+    w.endArray();
+    w.key("window_size").value(win.size);
+    w.key("window_text").value(render::windowText(r, win));
+    w.endObject();
+}
 
 }  // namespace
 
@@ -176,8 +227,10 @@ void appendResult(std::string& out, const PredictionResult& r, long long run) {
     coded ? w.array(r.lgs) : w.null();
     w.key("ovlr");
     coded ? w.array(r.ovlr) : w.null();
+    best(w, r);
     w.key("dummy_factors").array(r.dummyFactors);
     w.key("warnings").array(r.warnings);
+    factors(w);
     w.endObject();
 }
 
@@ -189,6 +242,7 @@ void appendError(std::string& out, const PredictionFiles& files, std::string_vie
     w.key("stop").value("error");
     w.key("message").value(message);
     for (const char* name : kResultMembers) w.key(name).null();
+    factors(w);
     w.endObject();
 }
 

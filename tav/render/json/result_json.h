@@ -1,4 +1,4 @@
-// One prediction as a JSON object (schema 1): what `tav predict --format json` writes and what each
+// One prediction as a JSON object (schema 2): what `tav predict --format json` writes and what each
 // line of `tav batch --format jsonl` holds. docs/results-formats.md names every member.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace tav::json {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Appends the object of one prediction, without a line end. `run` is the run's number in a
 // batch (written as "run"), or 0 for a single prediction (no "run" member).

@@ -111,7 +111,9 @@ test_that("the kind can be given as a number or an extension, and a bad one is r
     a <- do.call(tav_predict, c(args, kind = 1))
     expect_identical(do.call(tav_predict, c(args, kind = ".cml")), a)
     expect_identical(do.call(tav_predict, c(args, kind = "CML")), a)
-    expect_equal(do.call(tav_predict, c(args, kind = 3))$climate_kind, 3L)
+    # A monthly file is never run as another kind: the run stops, naming both kinds.
+    expect_error(do.call(tav_predict, c(args, kind = 3)),
+                 "names kind 1 \\(monthly actual, .CML\\), not the kind 3", class = "tav_error")
     for (bad in list(0, 7, "CMX", NA, c(1, 2)))
         expect_error(do.call(tav_predict, c(args, kind = list(bad))), class = "tav_value_error")
 })
