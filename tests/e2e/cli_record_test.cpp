@@ -346,7 +346,11 @@ TEST(TavRecord, ShardsMergeIntoTheWholeRecordsBytes) {
     const struct {
         const char* format;
         const char* table;
-    } outputs[] = {{"csv", "seasons"}, {"csv", "calendar"}, {"csv", "risk"}, {"jsonl", "seasons"}};
+    } outputs[] = {{"csv", "seasons"},
+                   {"csv", "calendar"},
+                   {"csv", "risk"},
+                   {"csv", "runs"},
+                   {"jsonl", "seasons"}};
     for (const auto& o : outputs) {
         SCOPED_TRACE(std::string(o.format) + " " + o.table);
         std::vector<std::string> args = lists;
