@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "common/shown_text.h"
+
 namespace tav::batch {
 
 void PrintError(const std::string& message) {
-    const std::string line = "tav: " + message + "\n";
+    // Names from files and run lists may hold control characters: shown as '?', as the console
+    // shows them.
+    const std::string line = shownText("tav: " + message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -328,6 +328,12 @@ void BuildClimateFile(Console& screen, ClimateState& state) {
 // A climate file left without its catalogue line by a store that was stopped is named in plain
 // words, with the choice to enter it in its catalogue.
 void offerUncataloguedFile(Console& screen) {
+    // An import stopped among its renames is finished without a word: its files were complete.
+    try {
+        FinishStoppedImport();
+    } catch (const FatalError&) {
+        // The note stays; the next climate import reports why it cannot be finished.
+    }
     const std::optional<UncataloguedFile> f = FindUncataloguedClimateFile();
     if (!f) return;
     screen.clear();

@@ -1,7 +1,11 @@
 #include "climate/climate_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "climate/climate_file.h"
 #include "common/catalogue.h"
@@ -105,6 +109,58 @@ void SettleUncataloguedClimateFile(const UncataloguedFile& file, bool catalogue)
     FileLock lock;
     if (catalogue) AddCatalogueEntry(file.catalogue, file.name, file.siteName);
     removeFile(kStoreNoteFile);
+}
+
+}  // namespace tav
+
+namespace tav {
+
+void SyncDirectory(const std::string& directory) {
+    const std::string dir = directory.empty() ? "." : directory;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void WriteImportNote(const std::vector<ImportNoteEntry>& entries) {
+    std::string text = "climate import\n";
+    for (const ImportNoteEntry& e : entries) text += e.work + "\n" + e.path + "\n";
+    writeFileAtomically(kImportNoteFile, text);
+}
+
+std::size_t FinishStoppedImport() {
+    // Without a note there is nothing to lock for (a running import removes its own note).
+    if (!fileExists(kImportNoteFile)) return 0;
+    FileLock lock;
+    if (!fileExists(kImportNoteFile)) return 0;
+    std::vector<std::string> note;
+    try {
+        note = readAllLines(kImportNoteFile);
+    } catch (const FatalError& e) {
+        throw FatalError(std::string(kImportNoteFile) +
+                         ": the note of a stopped import cannot be read: " + e.what());
+    }
+    if (note.empty() || note[0] != "climate import" || note.size() % 2 != 1)
+        throw FatalError(std::string(kImportNoteFile) +
+                         ": not the note of a stopped import (remove it by hand once the "
+                         "catalogues are checked)");
+    std::size_t renamed = 0;
+    std::set<std::string> directories;
+    for (std::size_t i = 1; i + 1 < note.size(); i += 2) {
+        if (!fileExists(note[i])) continue;  // renamed before the import stopped
+        try {
+            renameFile(note[i], note[i + 1]);
+        } catch (const FatalError& e) {
+            throw FatalError(std::string(kImportNoteFile) +
+                             ": cannot finish the stopped import: " + e.what());
+        }
+        ++renamed;
+        directories.insert(note[i + 1].substr(0, note[i + 1].find_last_of('/') + 1));
+    }
+    for (const std::string& d : directories) SyncDirectory(d);
+    removeFile(kImportNoteFile);
+    return renamed;
 }
 
 }  // namespace tav

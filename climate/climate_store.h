@@ -50,3 +50,32 @@ std::optional<UncataloguedFile> FindUncataloguedClimateFile();
 void SettleUncataloguedClimateFile(const UncataloguedFile& file, bool catalogue);
 
 }  // namespace tav
+
+namespace tav {
+
+// The note of a `climate import` that is putting its files in place: written (flushed) once every
+// work file is complete, before the first rename, and removed after the last. An import stopped
+// between the renames (kill -9, a power cut) leaves it with the work files not yet renamed; the
+// next import or CLIMATE start renames them, so that no climate file stays without its catalogue
+// line.
+inline constexpr const char* kImportNoteFile = "IMPORT.JNL";
+
+struct ImportNoteEntry {
+    std::string work;  // the work file, complete on the disk
+    std::string path;  // the file it becomes
+};
+
+// Flushes the directory ("CLIMATES/MONTHS/ACTUAL/", "" for the working one), so that the renames
+// into it survive a power cut.
+void SyncDirectory(const std::string& directory);
+
+// Writes the note (the lock is held).
+void WriteImportNote(const std::vector<ImportNoteEntry>& entries);
+
+// Finishes an import stopped while it put its files in place: every work file of the note that is
+// still there is renamed into place, in the note's order (the climate files before their
+// catalogues), and the note is removed. Returns the number of files renamed; 0 without a note.
+// FatalError naming the note when it cannot be read or a rename fails (the note then stays).
+std::size_t FinishStoppedImport();
+
+}  // namespace tav

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -12,13 +14,21 @@
 #include "climate/table_import.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/shown_text.h"
 
 namespace tav {
 
 namespace {
 
+// One line on stderr; names and texts from tables and files may hold control characters, shown
+// as '?' so that none reaches the terminal.
+void say(const std::string& line) {
+    const std::string shown = shownText(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
 void printMessages(const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) std::fprintf(stderr, "%s\n", m.c_str());
+    for (const std::string& m : messages) say(m);
 }
 
 // Writes all of the text to standard output; false when it cannot.
@@ -33,11 +43,15 @@ bool isSpecialFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-bool writeInto(const std::string& path, const std::string& text) {
+// Writes the text into the device or pipe; the system's reason when it cannot, else "".
+std::string writeInto(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+    if (!f) return std::strerror(errno);
+    int error = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+        error = errno;
+    if (std::fclose(f) != 0 && error == 0) error = errno;
+    return error == 0 ? std::string() : std::strerror(error != 0 ? error : EIO);
 }
 
 std::string unitHelp(const TableUnitGroup& g) {
@@ -95,7 +109,7 @@ int RunTableCommand(int argc, char** argv) {
         importCommand->add_option(group.option, unitNames[g], unitHelp(group))
             ->check(CLI::IsMember(choices));
     }
-    importCommand->add_flag("-q,--quiet", quiet, "no summary line on a terminal");
+    importCommand->add_flag("-q,--quiet", quiet, "no summary line on success");
 
     std::string exportFile;
     std::string output;
@@ -104,21 +118,34 @@ int RunTableCommand(int argc, char** argv) {
         "Writes the climate file FILE (a path; its kind from its extension) as a table of twelve "
         "rows; climate import of that table gives back the same file.");
     exportCommand->add_option("FILE", exportFile, "the climate file")->required();
-    exportCommand->add_option("-o,--output", output,
-                              "the table's file (written whole, then renamed into place); "
-                              "standard output by default");
+    exportCommand
+        ->add_option("-o,--output", output,
+                     "the table's file (written whole, then renamed into place); "
+                     "standard output by default")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value.empty() ? std::string("an empty text names no file") : std::string();
+            },
+            "FILE", "NamesAFile"));
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         // The help of the subcommand named, or of both.
-        std::printf("%s", app.help().c_str());
+        errno = 0;
+        if (!writeOut(app.help())) {
+            say(std::string("climate: cannot write to standard output: ") +
+                std::strerror(errno != 0 ? errno : EIO));
+            return 1;
+        }
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "climate: %s\nclimate: see climate %s --help\n", e.what(),
-                     importCommand->parsed()   ? "import"
-                     : exportCommand->parsed() ? "export"
-                                               : "");
+        say(std::string("climate: ") + e.what());
+        say(std::string("climate: see climate ") +
+            (importCommand->parsed()   ? "import"
+             : exportCommand->parsed() ? "export"
+                                       : "") +
+            " --help");
         return 2;
     }
 
@@ -134,33 +161,37 @@ int RunTableCommand(int argc, char** argv) {
             return 2;
         }
         const ImportOutcome outcome = ImportTable(import);
+        printMessages(outcome.notices);
         printMessages(outcome.warnings);
         printMessages(outcome.messages);
-        if (outcome.status == 0 && !quiet && ::isatty(2))
-            std::fprintf(stderr, "climate: %s: %zu climate files made and catalogued\n",
-                         import.table.c_str(), outcome.written.size());
+        // One line on success, so that a script's log shows what was done.
+        if (outcome.status == 0 && !quiet)
+            say("climate: " + import.table + ": " + std::to_string(outcome.written.size()) +
+                " climate files made and catalogued");
         return outcome.status;
     }
 
     std::error_code same;
     if (!output.empty() && std::filesystem::equivalent(output, exportFile, same)) {
-        std::fprintf(stderr, "climate: %s: the table would replace the climate file itself\n",
-                     output.c_str());
+        say("climate: " + output + ": the table would replace the climate file itself");
         return 2;
     }
     const ExportOutcome outcome = ExportClimateFile(exportFile);
     printMessages(outcome.messages);
     if (outcome.status != 0) return outcome.status;
     if (output.empty()) {
+        errno = 0;
         if (!writeOut(outcome.table)) {
-            std::fprintf(stderr, "climate: cannot write the table to standard output\n");
+            const int error = errno != 0 ? errno : EIO;
+            say(std::string("climate: cannot write the table to standard output: ") +
+                std::strerror(error));
             return 1;
         }
         return 0;
     }
     if (isSpecialFile(output)) {
-        if (!writeInto(output, outcome.table)) {
-            std::fprintf(stderr, "climate: cannot write the table to %s\n", output.c_str());
+        if (const std::string why = writeInto(output, outcome.table); !why.empty()) {
+            say("climate: cannot write the table to " + output + ": " + why);
             return 1;
         }
         return 0;
@@ -168,7 +199,7 @@ int RunTableCommand(int argc, char** argv) {
     try {
         writeFileAtomically(output, outcome.table);
     } catch (const FatalError& e) {
-        std::fprintf(stderr, "climate: %s\n", e.what());
+        say(std::string("climate: ") + e.what());
         return 1;
     }
     return 0;

@@ -2,12 +2,17 @@
 
 namespace tav {
 
-CsvTable ParseCsv(std::string_view text) {
-    CsvTable table;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+}
+
+bool CsvReader::next(CsvRecord& record) {
+    const std::string_view text = text_;
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    std::size_t line = 1;
+    std::size_t& i = pos_;
+    std::size_t& line = line_;
+    record.fields.clear();
+    if (error_) return false;
     // Moves past a line end at i (CR LF, LF or CR alone); true when there was one.
     auto skipLineEnd = [&]() {
         if (i >= n) return false;
@@ -23,13 +28,13 @@ CsvTable ParseCsv(std::string_view text) {
         return true;
     };
     auto fail = [&](std::size_t at, const char* reason) {
-        table.error = CsvSyntaxError{at, reason};
-        return table;
+        error_ = CsvSyntaxError{at, reason};
+        record.fields.clear();
+        return false;
     };
 
     while (i < n) {
         if (skipLineEnd()) continue;  // an empty line
-        CsvRecord record;
         record.line = line;
         for (;;) {
             std::string field;
@@ -72,10 +77,18 @@ CsvTable ParseCsv(std::string_view text) {
                 continue;
             }
             skipLineEnd();
-            break;
+            return true;
         }
-        table.records.push_back(std::move(record));
     }
+    return false;
+}
+
+CsvTable ParseCsv(std::string_view text) {
+    CsvTable table;
+    CsvReader reader(text);
+    CsvRecord record;
+    while (reader.next(record)) table.records.push_back(std::move(record));
+    table.error = reader.error();
     return table;
 }
 

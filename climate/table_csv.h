@@ -26,6 +26,21 @@ struct CsvTable {
     std::optional<CsvSyntaxError> error;
 };
 
+// The records of a table one by one, so that a table of any length is read in little memory.
+class CsvReader {
+  public:
+    explicit CsvReader(std::string_view text);
+    // The next record; false at the end of the text or at a syntax fault (then error() is set).
+    bool next(CsvRecord& record);
+    const std::optional<CsvSyntaxError>& error() const { return error_; }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    std::optional<CsvSyntaxError> error_;
+};
+
 // Reads the records of a table. CR LF, LF and CR alone end a record outside quotes; inside quotes
 // they belong to the field. Empty lines are no records; a byte-order mark at the start is skipped.
 CsvTable ParseCsv(std::string_view text);

@@ -13,6 +13,7 @@
 
 #include "batch/work_file.h"
 #include "climate/climate_file.h"
+#include "climate/climate_store.h"
 #include "climate/plausibility.h"
 #include "common/catalogue.h"
 #include "common/errors.h"
@@ -74,16 +75,6 @@ StagedFile stage(const std::string& path, const std::string& work, const std::st
     return staged;
 }
 
-// Flushes the directory ("CLIMATES/MONTHS/ACTUAL/"), so that the renames into it survive a power
-// cut.
-void syncDirectory(const std::string& directory) {
-    const std::string dir = directory.empty() ? "." : directory;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Why an existing climate file may not be replaced, or empty when it may.
 std::string replaceProblem(const std::string& path) {
     struct stat st {};
@@ -141,14 +132,20 @@ std::string readTableFile(const std::string& path) {
 
 CheckedTable CheckTableText(const std::string& text, const TableOptions& options,
                             const std::string& name, std::vector<std::string>& messages) {
-    const CsvTable csv = ParseCsv(text);
-    if (csv.error) {
-        messages.push_back("climate: " + name + ":" + std::to_string(csv.error->line) + ": " +
-                           csv.error->reason);
+    // The records are checked as they are read, one station at a time.
+    CsvReader reader(text);
+    CheckedTable checked =
+        CheckTableRecords([&reader](CsvRecord& record) { return reader.next(record); }, options);
+    if (const auto& error = reader.error()) {
+        messages.push_back("climate: " + name + ":" + std::to_string(error->line) + ": " +
+                           error->reason);
         return {};
     }
-    CheckedTable checked = CheckTable(csv.records, options);
     for (const TableProblem& p : checked.problems) messages.push_back(problemMessage(name, p));
+    if (checked.moreProblems > 0)
+        messages.push_back("climate: " + name + ": " + std::to_string(checked.moreProblems) +
+                           " more problems (only the first " + std::to_string(kShownProblems) +
+                           " are shown)");
     return checked;
 }
 
@@ -215,6 +212,16 @@ ImportOutcome ImportTable(const ImportRequest& request) {
         out.written.clear();
         return out;
     };
+    // An earlier import stopped among its renames is finished first, whatever this table holds.
+    try {
+        if (const std::size_t n = FinishStoppedImport(); n > 0)
+            out.notices.push_back("climate: " + std::string(kImportNoteFile) +
+                                  ": finished an earlier import that had stopped while it put "
+                                  "its files in place (" +
+                                  std::to_string(n) + " files renamed into place)");
+    } catch (const FatalError& e) {
+        return fail(std::string("climate: ") + e.what());
+    }
     std::string text;
     try {
         text = readTableFile(request.table);
@@ -268,10 +275,15 @@ ImportOutcome ImportTable(const ImportRequest& request) {
     // Every new file is written under its work name first; only when all are written are they
     // renamed into place, the climate files before the catalogues that list them.
     std::vector<StagedFile> staged;
+    std::vector<bool> fresh;               // by climate file: no file of that name before
+    std::vector<std::string> catalogueOf;  // by climate file
+    std::set<std::string> cataloguesInPlace;
     try {
         for (const TableStation& s : checked.stations) {
             makeDirectories(climateDirectory(*s.build.kind));
             const std::string path = climateFilePath(s.build);
+            fresh.push_back(!nameInUse(path));
+            catalogueOf.push_back(climateCataloguePath(*s.build.kind));
             staged.push_back(stage(path, path + ".NEW", stationFileText(s.build)));
         }
         for (const auto& [path, entries] : catalogues) {
@@ -282,25 +294,51 @@ ImportOutcome ImportTable(const ImportRequest& request) {
                 content += line + "\r\n";
             staged.push_back(stage(path, catalogueWorkFile(path), content));
         }
+    } catch (const FatalError& e) {
+        for (const StagedFile& f : staged) ::unlink(f.work.c_str());
+        return fail(std::string("climate: ") + e.what());
+    }
+
+    // The renames: the note first, so that an import stopped among them is finished by the next
+    // one; the signals that end a program wait until the last rename, so that a kill or a hang-up
+    // never falls between a climate file and its catalogue.
+    const std::size_t files = checked.stations.size();
+    const batch::BlockEndingSignals held;
+    try {
+        std::vector<ImportNoteEntry> note;
+        for (const StagedFile& f : staged) note.push_back({f.work, f.path});
+        WriteImportNote(note);
         // The climate files are in place on the disk before the catalogues that list them.
-        const auto renameRange = [&staged](std::size_t from, std::size_t to) {
+        const auto renameRange = [&](std::size_t from, std::size_t to) {
             std::set<std::string> directories;
             for (std::size_t i = from; i < to; ++i) {
                 renameFile(staged[i].work, staged[i].path);
                 staged[i].work.clear();
                 staged[i].removal.forget();
+                if (i >= files) cataloguesInPlace.insert(staged[i].path);
                 directories.insert(staged[i].path.substr(0, staged[i].path.find_last_of('/') + 1));
             }
-            for (const std::string& d : directories) syncDirectory(d);
+            for (const std::string& d : directories) SyncDirectory(d);
         };
-        const std::size_t files = checked.stations.size();
         renameRange(0, files);
         for (std::size_t i = 0; i < files; ++i) out.written.push_back(staged[i].path);
         renameRange(files, staged.size());
+        removeFile(kImportNoteFile);
     } catch (const FatalError& e) {
+        // Undone: the new climate files whose catalogue was not replaced go again (a replaced
+        // file keeps its line), and so do the work files not renamed.
+        std::size_t removed = 0;
+        for (std::size_t i = 0; i < files; ++i)
+            if (staged[i].work.empty() && fresh[i] && !cataloguesInPlace.count(catalogueOf[i]) &&
+                ::unlink(staged[i].path.c_str()) == 0)
+                ++removed;
         for (const StagedFile& f : staged)
             if (!f.work.empty()) ::unlink(f.work.c_str());
-        return fail(std::string("climate: ") + e.what());
+        ::unlink(kImportNoteFile);
+        return fail(std::string("climate: ") + e.what() + "; the import is undone" +
+                    (removed > 0 ? " (removed " + std::to_string(removed) +
+                                       " new climate files that no catalogue listed)"
+                                 : std::string()));
     }
     return out;
 }

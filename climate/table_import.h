@@ -22,6 +22,7 @@ struct ImportOutcome {
     // "climate: TABLE:LINE: warning: ...": values taken as they are that no station gives (a
     // minimum temperature above the maximum...), in table order. They do not change the status.
     std::vector<std::string> warnings;
+    std::vector<std::string> notices;  // what was done besides (an earlier import finished)
 };
 
 // The warnings of a checked station's values, each naming the table line of its period.

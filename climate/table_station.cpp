@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "common/arith.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "common/shown_text.h"
 #include "formats/day_length.h"
 
 namespace tav {
@@ -106,6 +108,8 @@ std::string textProblem(int column, const std::string& value) {
         comma = true;
     }
     if (comma) return "holds a comma";
+    // A C1 control (0x9B is a terminal's CSI) drives a terminal as a C0 one does.
+    if (holdsControlCharacter(value)) return "holds a control character or a line break";
     return {};
 }
 
@@ -146,6 +150,13 @@ std::optional<float> Checker::item(const CsvRecord& row, int item, const Climate
         report(row, column, "not 1 or 0: " + t);
         return std::nullopt;
     }
+    // A day length is no whole number: its own limit is its field, written as a plain number
+    // (1e30 would fit it as " 1E+30").
+    const std::string dayLength = item == kDayLengthItem ? correctedDayLengthText(v) : "0";
+    if (dayLength.empty() || dayLength.find_first_not_of(" -.0123456789") != std::string::npos) {
+        report(row, column, "does not fit the 6 characters of a day length: " + t);
+        return std::nullopt;
+    }
     if (!fitsInt16(v)) {
         report(row, column, "does not fit a whole number from -32768 to 32767: " + t);
         return std::nullopt;
@@ -154,10 +165,6 @@ std::optional<float> Checker::item(const CsvRecord& row, int item, const Climate
         report(row, column,
                "does not fit a whole number from -32768 to 32767 after the FAO " +
                    std::string("conversion: ") + t);
-        return std::nullopt;
-    }
-    if (item == kDayLengthItem && correctedDayLengthText(v).empty()) {
-        report(row, column, "does not fit the 6 characters of a day length: " + t);
         return std::nullopt;
     }
     return v;
@@ -181,8 +188,12 @@ std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>
         report(first, kFileColumn, "no file name");
     else if (file.size() > kFileNameMax)
         report(first, kFileColumn, "longer than 8 characters: " + quoted(file));
-    else if (!isPlainFileName(file))
+    else if (!isPlainFileName(file) || holdsControlCharacter(file))
         report(first, kFileColumn, "not a plain file name (a path, . or ..): " + quoted(file));
+    else if (file.find_first_of(" \t") != std::string::npos)
+        // A catalogue line ends its file name at the first blank.
+        report(first, kFileColumn,
+               "holds a blank, which no catalogue line can list: " + quoted(file));
 
     const std::optional<int> kind =
         whole(first, kKindColumn, 1, 6, "not a kind of climate file (1 to 6)");
@@ -194,11 +205,11 @@ std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>
         b.storedName = upperCase(file) + b.kind->extension;
     }
 
-    if (agree(rows, kLatitudeColumn, true)) {
-        if (const auto latitude =
-                whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)"))
-            setLatitude(b, *latitude);
-    }
+    // The first row's latitude is checked even when other rows differ from it, so that neither
+    // fault hides the other.
+    const auto latitude =
+        whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)");
+    if (agree(rows, kLatitudeColumn, true) && latitude) setLatitude(b, *latitude);
 
     if (b.kind) {
         const int year = b.kind->periodsPerYear;
@@ -294,26 +305,93 @@ std::optional<TableHeader> readHeader(const CsvRecord& header,
 
 }  // namespace
 
+namespace {
+
+bool problemBefore(const TableProblem& a, const TableProblem& b) {
+    return a.line != b.line ? a.line < b.line : a.field < b.field;
+}
+
+// Keeps the first kShownProblems problems in table order and counts the rest, once the list has
+// grown well beyond them: a table bad everywhere is checked in little memory.
+void keepFirstProblems(CheckedTable& out, bool now) {
+    if (out.problems.size() <= kShownProblems || (!now && out.problems.size() < 8 * kShownProblems))
+        return;
+    std::stable_sort(out.problems.begin(), out.problems.end(), problemBefore);
+    out.moreProblems += out.problems.size() - kShownProblems;
+    out.problems.resize(kShownProblems);
+}
+
+}  // namespace
+
 CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOptions& options) {
+    std::size_t r = 0;
+    return CheckTableRecords(
+        [&](CsvRecord& record) {
+            if (r >= records.size()) return false;
+            record = records[r++];
+            return true;
+        },
+        options);
+}
+
+CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
+                               const TableOptions& options) {
     CheckedTable out;
-    if (records.empty()) {
+    CsvRecord headerRecord;
+    if (!next(headerRecord)) {
         out.problems.push_back({1, 0, "", "the table is empty: no header, no stations"});
         return out;
     }
-    const std::optional<TableHeader> header = readHeader(records[0], out.problems);
+    const std::optional<TableHeader> header = readHeader(headerRecord, out.problems);
     if (!header) return out;
     Checker checker(*header, options, out.problems);
 
     // Consecutive rows of the same file (as stored: letters upper-cased) and kind, twelve at a
-    // time.
+    // time; each group is checked as soon as the next one begins, so that only one is held.
     struct Group {
-        std::vector<const CsvRecord*> rows;
+        std::vector<CsvRecord> rows;
         bool whole = true;  // every row has as many fields as the header
     };
-    std::vector<Group> groups;
+    Group group;
+    std::size_t groups = 0;
+    std::map<std::string, std::size_t> made;  // path of each station's file -> its first line
+    const auto finishGroup = [&] {
+        if (group.rows.empty()) return;
+        const CsvRecord& first = group.rows[0];
+        std::vector<const CsvRecord*> rows;
+        for (const CsvRecord& row : group.rows) rows.push_back(&row);
+        if (rows.size() != kClimateColumns) {
+            checker.report(first, kFileColumn,
+                           "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
+                               std::to_string(rows.size()) +
+                               " rows; a station is 12 consecutive rows of one file and kind");
+            // Its values are checked all the same, so that a missing period hides no other
+            // fault (a latitude out of range, a bad value).
+            if (group.whole) checker.station(rows);
+            return;
+        }
+        if (!group.whole) return;
+        std::optional<ClimateBuild> build = checker.station(rows);
+        if (!build) return;
+        const std::string path = climateFilePath(*build);
+        const auto [at, fresh] = made.emplace(path, first.line);
+        if (!fresh) {
+            checker.report(first, kFileColumn,
+                           build->storedName + " is made by the station at line " +
+                               std::to_string(at->second) + " already");
+            return;
+        }
+        // A table with problems writes nothing: its stations need not be kept.
+        if (out.problems.empty() && out.moreProblems == 0) {
+            std::array<std::size_t, 12> lines{};
+            for (std::size_t r = 0; r < rows.size() && r < lines.size(); ++r)
+                lines[r] = rows[r]->line;
+            out.stations.push_back({first.line, std::move(*build), lines});
+        }
+    };
     std::string lastKey;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& row = records[r];
+    CsvRecord row;
+    while (next(row)) {
         // A row of empty fields only (a spreadsheet's empty row) is no period of any station.
         if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
                 return f.find_first_not_of(" \t") == std::string::npos;
@@ -321,63 +399,43 @@ CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOption
             continue;
         for (const std::size_t f : header->unnamed)
             if (f < row.fields.size() &&
-                row.fields[f].find_first_not_of(" \t") != std::string::npos)
+                row.fields[f].find_first_not_of(" \t") != std::string::npos) {
                 out.problems.push_back({row.line, f, "",
                                         "a value in column " + std::to_string(f + 1) +
                                             ", which has no name in the header"});
+                keepFirstProblems(out, false);
+            }
         const std::string kindText = checker.text(row, kKindColumn);
         const std::optional<int> kind = Checker::kindOf(kindText);
         const std::string key = upperCase(checker.text(row, kFileColumn)) + '\n' +
                                 (kind ? std::to_string(*kind) : "?" + kindText);
-        if (groups.empty() || key != lastKey || groups.back().rows.size() == kClimateColumns)
-            groups.emplace_back();
+        if (groups == 0 || key != lastKey || group.rows.size() == kClimateColumns) {
+            finishGroup();
+            keepFirstProblems(out, false);
+            group.rows.clear();
+            group.whole = true;
+            ++groups;
+        }
         lastKey = key;
-        groups.back().rows.push_back(&row);
         if (row.fields.size() != header->fields) {
             out.problems.push_back({row.line, 0, "",
                                     std::to_string(row.fields.size()) +
                                         " fields where the header has " +
                                         std::to_string(header->fields)});
-            groups.back().whole = false;
+            group.whole = false;
         }
+        group.rows.push_back(std::move(row));
     }
+    finishGroup();
 
-    if (groups.empty()) {
+    if (groups == 0) {
         out.problems.push_back(
-            {records[0].line, 0, "", "the table holds no stations, only its header"});
+            {headerRecord.line, 0, "", "the table holds no stations, only its header"});
         return out;
     }
-
-    std::map<std::string, std::size_t> made;  // path of each station's file -> its first line
-    for (const Group& g : groups) {
-        const CsvRecord& first = *g.rows[0];
-        if (g.rows.size() != kClimateColumns) {
-            checker.report(first, kFileColumn,
-                           "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
-                               std::to_string(g.rows.size()) +
-                               " rows; a station is 12 consecutive rows of one file and kind");
-            continue;
-        }
-        if (!g.whole) continue;
-        std::optional<ClimateBuild> build = checker.station(g.rows);
-        if (!build) continue;
-        const std::string path = climateFilePath(*build);
-        const auto [at, fresh] = made.emplace(path, first.line);
-        if (!fresh) {
-            checker.report(first, kFileColumn,
-                           build->storedName + " is made by the station at line " +
-                               std::to_string(at->second) + " already");
-            continue;
-        }
-        std::array<std::size_t, 12> lines{};
-        for (std::size_t r = 0; r < g.rows.size() && r < lines.size(); ++r)
-            lines[r] = g.rows[r]->line;
-        out.stations.push_back({first.line, std::move(*build), lines});
-    }
-    std::stable_sort(out.problems.begin(), out.problems.end(),
-                     [](const TableProblem& a, const TableProblem& b) {
-                         return a.line != b.line ? a.line < b.line : a.field < b.field;
-                     });
+    std::stable_sort(out.problems.begin(), out.problems.end(), problemBefore);
+    keepFirstProblems(out, true);
+    if (!out.problems.empty()) out.stations.clear();
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,21 @@ struct TableStation {
     std::array<std::size_t, 12> rowLines{};  // the line of each column's row
 };
 
+// The most problems a check keeps: the first ones in table order; the rest are only counted.
+inline constexpr std::size_t kShownProblems = 100;
+
 struct CheckedTable {
-    std::vector<TableStation> stations;
-    std::vector<TableProblem> problems;  // in the order of the table
+    std::vector<TableStation> stations;  // empty when a problem was found
+    std::vector<TableProblem> problems;  // in the order of the table, at most kShownProblems
+    std::size_t moreProblems = 0;        // the problems beyond those
 };
 
-// Checks the whole table (its first record is the header). The stations are only of use when no
+// Checks the whole table (its first record is the header). The stations are only kept when no
 // problem was found.
 CheckedTable CheckTable(const std::vector<CsvRecord>& records, const TableOptions& options);
+// The same over records read one by one (`next` gives false after the last): only one station's
+// rows are held at a time.
+CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
+                               const TableOptions& options);
 
 }  // namespace tav

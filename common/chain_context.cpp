@@ -111,6 +111,10 @@ bool endsWith(const std::string& s, const std::string& tail) {
 void checkOutputName(const Slot& slot, const std::string& name, bool mayBeTavOut) {
     if (name.empty()) return;  // no output file (a fresh context, MULTITAV's placeholders)
     if (!isPlainFileName(name)) slot.refuse("must be a plain file name in the working directory");
+    // A typed name never has blanks at its ends: " " or "TAV.OUT " would be a file that looks
+    // like no name, or like one of the suite's own.
+    if (name.front() == ' ' || name.back() == ' ')
+        slot.refuse("must be a plain file name without blanks at its start or end");
     const std::string u = upper(name);
     std::string printer = upper(Printer::destination());
     static const char* const kOwn[] = {"CHAIN.CTX", "MULTFILE.TMP", "REQUEST.TMP", "PHASE.DAT",
@@ -157,6 +161,8 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
     std::string line;
     int lineNo = 0;
     const std::string sourceName = upper(source.substr(source.find_last_of('/') + 1));
+    int outputLine = 0;  // the line of permanentOutputFile, and its value as written
+    std::string outputValue;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -184,9 +190,11 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
             c.outputToFile = slot.text();
         else if (name == "phaseReturn")
             c.phaseReturn = slot.numberOf({0, 1, 999}, "must be 0, 1 or 999");
-        else if (name == "permanentOutputFile")
+        else if (name == "permanentOutputFile") {
             c.permanentOutputFile = output(false);
-        else if (name == "batchFlag")
+            outputLine = lineNo;
+            outputValue = value;
+        } else if (name == "batchFlag")
             c.batchFlag = slot.text();
         else if (name == "periodDirectory")
             c.periodDirectory = slot.text();
@@ -229,6 +237,15 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
             throw FatalError(source + ": line " + std::to_string(lineNo) + " names no slot (" +
                              name + ")");
         }
+    }
+    // A batch to a file writes the batch output file: an empty name there is no placeholder.
+    if (c.batchFlag == "Y" && c.outputToFile == "y" && c.permanentOutputFile.empty()) {
+        const std::string why =
+            "names no batch output file, but the batch writes to a file (batchFlag=\"Y\", "
+            "outputToFile=\"y\")";
+        const std::string slotName = "permanentOutputFile";
+        if (outputLine > 0) Slot{source, outputLine, slotName, outputValue}.refuse(why);
+        throw FatalError(source + ": permanentOutputFile " + why);
     }
     return c;
 }

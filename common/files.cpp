@@ -117,12 +117,25 @@ std::vector<std::string> readAllLines(const std::string& path) {
     return splitLines(readWholeFile(path));
 }
 
-LineFile::LineFile(const std::string& path) : path_(path), lines_(readAllLines(path)) {}
+namespace {
+
+bool textEndsInMidLine(const std::string& text) {
+    return !text.empty() && text.back() != '\n' && text.back() != '\r';
+}
+
+}  // namespace
+
+LineFile::LineFile(const std::string& path) : path_(path) {
+    const std::string text = readWholeFile(path);
+    lines_ = splitLines(text);
+    endsInMidLine_ = textEndsInMidLine(text);
+}
 
 LineFile LineFile::fromText(const std::string& name, const std::string& text) {
     LineFile f;
     f.path_ = name;
     f.lines_ = splitLines(text);
+    f.endsInMidLine_ = textEndsInMidLine(text);
     return f;
 }
 

@@ -32,6 +32,9 @@ class LineFile {
     const std::string& readLine();
     // Number of the line last read, counted from 1.
     std::size_t lineNumber() const { return next_; }
+    std::size_t lineCount() const { return lines_.size(); }
+    // Whether the last line has no line end: the file ends in mid-line, as one cut short does.
+    bool endsInMidLine() const { return endsInMidLine_; }
     const std::string& path() const { return path_; }
 
   private:
@@ -39,6 +42,7 @@ class LineFile {
     std::string path_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
+    bool endsInMidLine_ = false;
 };
 
 // All lines of a text file (CR LF, LF or CR), or FatalError.

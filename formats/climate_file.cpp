@@ -1,5 +1,7 @@
 #include "formats/climate_file.h"
 
+#include <vector>
+
 #include "common/arith.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -85,9 +87,17 @@ ClimateInput readClimate(LineFile& file) {
         climate.itemLines[static_cast<std::size_t>(item - 1)] =
             static_cast<long>(file.lineNumber());
         auto& row = climate.items[static_cast<std::size_t>(item - 1)];
-        for (int p = 1; p <= 12; ++p)
-            row[static_cast<std::size_t>(p - 1)] = keep(readNumber(midText(values, 6 * p - 5, 6)));
+        std::uint16_t& held = climate.itemPeriods[static_cast<std::size_t>(item - 1)];
+        held = 0;
+        for (int p = 1; p <= 12; ++p) {
+            const std::string field = midText(values, 6 * p - 5, 6);
+            row[static_cast<std::size_t>(p - 1)] = keep(readNumber(field));
+            if (field.find_first_not_of(' ') != std::string::npos)
+                held = static_cast<std::uint16_t>(held | (1u << (p - 1)));
+        }
     }
+    climate.lineCount = static_cast<long>(file.lineCount());
+    climate.endsInMidLine = file.endsInMidLine();
     CheckWholeNumberItems(climate);
     return climate;
 }
@@ -102,6 +112,81 @@ ClimateInput LoadClimateInput(const std::string& path) {
 ClimateInput ClimateInputOfText(const std::string& name, const std::string& text) {
     LineFile file = LineFile::fromText(name, text);
     return readClimate(file);
+}
+
+namespace {
+
+// "6", "6 and 9", "6 to 12", "1, 4 and 6 to 12": the numbers of `ns` (ascending) in ranges.
+std::string numberRanges(const std::vector<int>& ns) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < ns.size();) {
+        std::size_t j = i;
+        while (j + 1 < ns.size() && ns[j + 1] == ns[j] + 1) ++j;
+        std::string part = std::to_string(ns[i]);
+        if (j >= i + 2)
+            part += " to " + std::to_string(ns[j]);
+        else if (j == i + 1) {
+            parts.push_back(part);
+            part = std::to_string(ns[j]);
+        }
+        parts.push_back(part);
+        i = j + 1;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0) text += k + 1 == parts.size() ? " and " : ", ";
+        text += parts[k];
+    }
+    return text;
+}
+
+[[noreturn]] void notWhole(const ClimateInput& climate, long line, const std::string& why) {
+    throw FatalError(climate.path + ", line " + std::to_string(line) + ": " + why, climate.path,
+                     line, why);
+}
+
+}  // namespace
+
+void RequireWholeClimate(const ClimateInput& climate) {
+    // The first item whose values line is short (where a cut inside the items is), then the items
+    // the file does not hold at all.
+    std::string why;
+    long line = climate.lineCount;
+    for (int item = 1; item <= 11 && why.empty(); ++item) {
+        const std::size_t i = static_cast<std::size_t>(item - 1);
+        const std::uint16_t held = climate.itemPeriods[i];
+        if (climate.itemLines[i] == 0 || held == 0xFFF) continue;
+        std::vector<int> periods;
+        for (int p = 1; p <= 12; ++p)
+            if (!(held & (1u << (p - 1)))) periods.push_back(p);
+        why = "item " + std::to_string(item) + " has " + std::to_string(12 - periods.size()) +
+              " of its twelve values (no value for " +
+              (periods.size() == 1 ? "period " : "periods ") + numberRanges(periods) + ")";
+        line = climate.itemLines[i];
+    }
+    std::vector<int> missing;
+    for (int item = 1; item <= 11; ++item)
+        if (climate.itemLines[static_cast<std::size_t>(item - 1)] == 0) missing.push_back(item);
+    if (!missing.empty()) {
+        if (!why.empty()) why += "; ";
+        why += std::string(missing.size() == 1 ? "item " : "items ") + numberRanges(missing) +
+               (missing.size() == 1 ? " is" : " are") + " missing (the file ends at line " +
+               std::to_string(climate.lineCount) +
+               "; items 1 to 11 each need a \"CLIM\" line and a line of twelve values)";
+    }
+    if (!why.empty()) notWhole(climate, line, why + ": the file may be cut short");
+}
+
+ParsedClimate ParseWholeClimateFile(const std::string& path) {
+    ParsedClimate climate = ParseClimateFile(path);
+    if (!climate.error) {
+        try {
+            RequireWholeClimate(climate.input);
+        } catch (...) {
+            climate.error = std::current_exception();
+        }
+    }
+    return climate;
 }
 
 ParsedClimate ParseClimateFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -23,6 +24,12 @@ struct ClimateInput {
     // program) and the line of each item's values (0 when not read from a file).
     std::string path;
     std::array<long, 11> itemLines{};
+    // What the file held, for the checks of a file cut short: the periods of each item whose field
+    // holds a value (bit p - 1 for period p), the number of lines, and whether the last line has no
+    // line end.
+    std::array<std::uint16_t, 11> itemPeriods{};
+    long lineCount = 0;
+    bool endsInMidLine = false;
 };
 
 // Reads a climate file: the site line before "***", the period names on the third line after it,
@@ -40,6 +47,14 @@ struct ParsedClimate {
     std::exception_ptr error;
 };
 ParsedClimate ParseClimateFile(const std::string& path);
+
+// The command line and the maps read a climate file whole: a file without all of items 1 to 11,
+// or with an item whose values line holds fewer than twelve values, is a FatalError naming the
+// file, the line and what is missing (the console programs read such a file with zeros, as they
+// always have).
+void RequireWholeClimate(const ClimateInput& climate);
+// ParseClimateFile, then RequireWholeClimate: a file that is not whole keeps that failure.
+ParsedClimate ParseWholeClimateFile(const std::string& path);
 
 // The labels of the twelve columns of a file of the kind starting at `startPeriod`: month names
 // rotated to the starting month, or the period or week numbers in free format, wrapping round

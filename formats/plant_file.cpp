@@ -84,6 +84,9 @@ void readPlant(ParsedPlant& plant) {
                                      " (three data lines expected after \"Reln\")");
             d = file.readLine();
         }
+        plant.emptyLastDataLine = data[2].find_first_not_of(' ') == std::string::npos
+                                      ? static_cast<long>(file.lineNumber())
+                                      : 0;
         if (f > kMaxRelationshipBlocks) continue;
         std::array<float, 30>& block = plant.blocks.emplace_back();
         readDataLine(data[0], block, 11);  // ratings y1..y10
@@ -91,6 +94,8 @@ void readPlant(ParsedPlant& plant) {
         readDataLine(data[2], block, 21);  // parameters P1..P10
         if (f == 4) plant.nldLine = relnLine + 3;
     }
+    plant.lineCount = static_cast<long>(file.lineCount());
+    plant.endsInMidLine = file.endsInMidLine();
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ struct ParsedPlant {
     std::vector<std::array<float, 30>> blocks;
     // The line of relationship 4's parameters (NLD is its first), 0 without that block.
     long nldLine = 0;
+    // What a file cut short leaves: the number of lines, whether the last one has no line end,
+    // and the last data line of the last block when it holds no value at all.
+    long lineCount = 0;
+    bool endsInMidLine = false;
+    long emptyLastDataLine = 0;
     // The failure of the read, if any: the blocks before it are still put into T, as TAV reads
     // them one by one, and the failure is raised then.
     std::exception_ptr error;

@@ -31,9 +31,15 @@ void readSoil(ParsedSoil& soil) {
         // Item numbers outside the site value table are ignored.
         if (!(item > -0.5 && item < 50.5)) continue;
         const int i = toInt16(item);
-        soil.items.emplace_back(i, keep(readNumber(midText(line, 60, 5))));
+        const std::string value = midText(line, 60, 5);
+        soil.items.emplace_back(i, keep(readNumber(value)));
         if (i == 10) soil.slopeLine = static_cast<long>(file.lineNumber());
+        const bool blank = value.find_first_not_of(' ') == std::string::npos;
+        soil.emptyLastDataLine = blank ? static_cast<long>(file.lineNumber()) : 0;
+        soil.emptyLastDataItem = blank ? i : 0;
     }
+    soil.lineCount = static_cast<long>(file.lineCount());
+    soil.endsInMidLine = file.endsInMidLine();
 }
 
 }  // namespace

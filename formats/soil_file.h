@@ -15,6 +15,12 @@ struct ParsedSoil {
     std::optional<std::string> siteName;       // the text from column 15 of the " 1." line, if any
     std::vector<std::pair<int, float>> items;  // (item 0 to 50, value) in the file's order
     long slopeLine = 0;                        // the line of the last item 10 (0: none)
+    // What a file cut short leaves: the number of lines, whether the last one has no line end,
+    // and the last data line with its item when its value field (columns 60-64) is blank.
+    long lineCount = 0;
+    bool endsInMidLine = false;
+    long emptyLastDataLine = 0;
+    int emptyLastDataItem = 0;
     std::exception_ptr error;  // a failure to read (after the site line, if one was found)
 };
 

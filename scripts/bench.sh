@@ -146,8 +146,24 @@ fi
 cp MULTFILE.LONG MULTFILE.TMP
 
 if [ -x "$bin/tav-map" ]; then
+  cells_of() { echo "$1" | sed -E 's/.*: ([0-9]+) cells\/s.*/\1/'; }
+  peak_of() { echo "$1" | sed -E 's/.*peak memory ([0-9]+) kB.*/\1/'; }
   line=$("$here/scripts/bench_map.sh" "$build" 1000 1000 "$jobs" | tail -n 1)
-  row "tav map, 1000 x 1000 cells, --jobs $jobs, cells/s" "$(echo "$line" | sed -E 's/.*: ([0-9]+) cells\/s.*/\1/')"
+  row "tav map, 1000 x 1000 cells, --jobs $jobs, cells/s" "$(cells_of "$line")"
+  # One core: the map's cells/s against the engine's predictions/s, measured in the same minute.
+  one=$(TAV_BENCH_MAP_PIN=0 "$here/scripts/bench_map.sh" "$build" 1000 1000 1 | tail -n 1)
+  taskset -c 0 "$bin/tav-bench" --benchmark_filter='BM_Predict$' --benchmark_format=json \
+    >"$build/bench-map.json" 2>/dev/null
+  engine=$(/usr/bin/python3 -c 'import json,sys; print("%.0f" % json.load(open(sys.argv[1]))["benchmarks"][0]["items_per_second"])' "$build/bench-map.json")
+  row "tav map --jobs 1 on core 0, cells/s" "$(cells_of "$one")"
+  row "the same / BM_Predict on core 0 (goal >= 0.80)" \
+    "$(awk -v a="$(cells_of "$one")" -v b="$engine" 'BEGIN { printf "%.2f", a / b }')"
+  # Threads and memory on the larger grids.
+  one2=$("$here/scripts/bench_map.sh" "$build" 2000 2000 1 | tail -n 1)
+  many2=$("$here/scripts/bench_map.sh" "$build" 2000 2000 "$jobs" | tail -n 1)
+  row "tav map, 2000 x 2000, --jobs $jobs / --jobs 1 (goal >= $(awk -v j="$jobs" 'BEGIN { printf "%.2f", 0.69 * j }'))" \
+    "$(awk -v a="$(cells_of "$many2")" -v b="$(cells_of "$one2")" 'BEGIN { printf "%.2f", a / b }')"
+  row "tav map peak memory, 1000 x 1000 / 2000 x 2000, kB" "$(peak_of "$line") / $(peak_of "$many2")"
 else
   row "tav map" "not built (GDAL)"
 fi

@@ -3,6 +3,8 @@
 # million cells) whose cells hold the sample's monthly averages of Des Moines, varied from cell to
 # cell, mapped for maize on deep loam with --jobs N (default 4).
 #   scripts/bench_map.sh [BUILD_DIR] [W] [H] [JOBS]
+# With TAV_BENCH_MAP_KEEP=DIR the map's outputs are copied to DIR (to compare builds with cmp);
+# with TAV_BENCH_MAP_PIN=CORE the map runs on that core alone (taskset).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
@@ -55,10 +57,17 @@ for name, months in items.items():
 json.dump(manifest, open("grid.json", "w"))
 PY
 
+pin=()
+[ -n "${TAV_BENCH_MAP_PIN:-}" ] && pin=(taskset -c "$TAV_BENCH_MAP_PIN")
 start=$(date +%s.%N)
-"$map" --plant PLANTS/GENERAL/MAIZE.PLT --soil SOILS/DEEPLOAM.SOL --grid grid.json -o out \
-  --jobs "$jobs" --quiet
+/usr/bin/time -f '%M' -o "$work/peak.txt" "${pin[@]}" "$map" --plant PLANTS/GENERAL/MAIZE.PLT \
+  --soil SOILS/DEEPLOAM.SOL --grid grid.json -o out --jobs "$jobs" --quiet
 end=$(date +%s.%N)
+peak=$(tail -n 1 "$work/peak.txt")
+if [ -n "${TAV_BENCH_MAP_KEEP:-}" ]; then
+  mkdir -p "$TAV_BENCH_MAP_KEEP"
+  cp -r out/. "$TAV_BENCH_MAP_KEEP/"
+fi
 cells=$((width * height))
-awk -v c="$cells" -v s="$start" -v e="$end" -v j="$jobs" \
-  'BEGIN { t = e - s; printf "tav map: %d cells in %.2f s on %d jobs: %.0f cells/s (%.2f million cells per minute)\n", c, t, j, c / t, c / t * 60 / 1e6 }'
+awk -v c="$cells" -v s="$start" -v e="$end" -v j="$jobs" -v m="$peak" \
+  'BEGIN { t = e - s; printf "tav map: %d cells in %.2f s on %d jobs: %.0f cells/s (%.2f million cells per minute), peak memory %d kB\n", c, t, j, c / t, c / t * 60 / 1e6, m }'

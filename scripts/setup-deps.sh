@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build needs when a fresh machine lacks it (Debian packages); with --test also
 # what the tests need. Build: cmake, g++, CLI11 and nlohmann-json (the command line), Google
-# Benchmark (tav-bench), GDAL, cairo, netCDF and OpenSSL's
-# libcrypto (tav map), help2man (the man pages). Tests: GoogleTest,
-# tmux for the terminal tests, clang for the fuzz targets, GDAL's tools and Python binding for the
-# test rasters, Chromium, libxml2 and zlib for the HTML pages, Slurm, munge and GNU parallel for
-# the cluster scripts, R and its packages for the R package, dpkg-dev (dpkg-shlibdeps) for the
-# Debian package, bash-completion, zsh, man-db and groff for the installed suite's completion and
-# man pages, python3-jsonschema for the JSON Schemas of the results and jq for the docs'
-# examples.
+# Benchmark (tav-bench), GDAL, cairo, netCDF and OpenSSL's libcrypto (tav map), help2man (the man
+# pages), pybind11, Python's headers and numpy (the Python module tavsuite, for Debian's
+# /usr/bin/python3). Tests: GoogleTest, tmux for the terminal tests, clang for the fuzz targets,
+# GDAL's tools and Python binding for the test rasters, Chromium, libxml2 and zlib for the HTML
+# pages, Slurm, munge and GNU parallel for the cluster scripts, R and its packages for the R
+# package, pytest, pandas, xarray, netCDF4, matplotlib, venv and setuptools for the Python module's
+# tests, dpkg-dev (dpkg-shlibdeps) for the Debian package, bash-completion, zsh, man-db and groff
+# for the installed suite's completion and man pages, python3-jsonschema for the JSON Schemas of
+# the results and jq for the docs' examples.
 set -euo pipefail
 missing=()
 need_file() { [ -e "$1" ] || missing+=("$2"); }
@@ -23,6 +24,10 @@ need_file /usr/include/cairo/cairo.h libcairo2-dev
 need_cmd help2man help2man
 need_file /usr/include/netcdf.h libnetcdf-dev
 need_file /usr/include/openssl/evp.h libssl-dev
+need_file /usr/include/pybind11/pybind11.h pybind11-dev
+need_file /usr/lib/python3/dist-packages/pybind11 python3-pybind11
+need_file /usr/include/python3.11/Python.h python3-dev
+need_file /usr/lib/python3/dist-packages/numpy python3-numpy
 if [ "${1:-}" = "--test" ]; then
   need_file /usr/include/gtest/gtest.h libgtest-dev
   need_file /usr/include/gmock/gmock.h libgmock-dev
@@ -39,6 +44,13 @@ if [ "${1:-}" = "--test" ]; then
   need_cmd slurmctld slurm-wlm
   need_cmd munged munge
   need_cmd parallel parallel
+  need_file /usr/lib/python3/dist-packages/pytest python3-pytest
+  need_file /usr/lib/python3/dist-packages/pandas python3-pandas
+  need_file /usr/lib/python3/dist-packages/xarray python3-xarray
+  need_file /usr/lib/python3/dist-packages/netCDF4 python3-netcdf4
+  need_file /usr/lib/python3/dist-packages/matplotlib python3-matplotlib
+  need_file /usr/lib/python3/dist-packages/setuptools python3-setuptools
+  need_file /usr/lib/python3.11/ensurepip python3-venv
   need_cmd dpkg-shlibdeps dpkg-dev
   need_file /usr/share/bash-completion/bash_completion bash-completion
   need_cmd zsh zsh

@@ -153,6 +153,7 @@ int RunBatch(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "all", "none", "pages"}))
         ->type_name("WHICH");
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->check(NamesAFile())
         ->type_name("FILE");
     app.add_option("--jobs", jobs, "threads (default: every core); the output is the same")
         ->type_name("N")

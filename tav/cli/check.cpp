@@ -11,6 +11,7 @@
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/shown_text.h"
 #include "tav/cli/check_files.h"
 #include "tav/cli/subcommand.h"
 
@@ -54,6 +55,63 @@ bool isClimateExtension(const std::string& ext) {
     return false;
 }
 
+// "cannot open: Permission denied", or the like, for a file that cannot be read.
+std::string unreadable(const FatalError& e) {
+    return e.reason.empty() ? std::string("cannot be read: ") + e.what() : e.reason;
+}
+
+// Adds the regular files below prefix + rel (rel "PLANTS", "SOILS/OLD", ...) to `files` as
+// paths relative to the working directory. A folder that cannot be read (a path too long to
+// open, no permission) and a FIFO, device or socket are findings: they cannot be checked.
+// Links to folders are not followed, as no reader of the suite looks into them.
+void walkFolder(const std::string& prefix, const std::string& rel, std::vector<std::string>& files,
+                Findings& findings) {
+    std::vector<std::string> folders = {rel};
+    while (!folders.empty()) {
+        const std::string folder = folders.back();
+        folders.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(prefix + folder, ec);
+        const auto cannotRead = [&](const std::error_code& why) {
+            findings.push_back(
+                {prefix + folder + "/", 0,
+                 "cannot be read (" + why.message() + "); nothing below it is checked"});
+        };
+        if (ec) {
+            cannotRead(ec);
+            continue;
+        }
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const std::string path = folder + "/" + name;
+            std::error_code kindError;
+            const fs::file_status own = it->symlink_status(kindError);
+            if (kindError) {  // a path too long to look at, for one
+                findings.push_back({prefix + path, 0,
+                                    "cannot be read (" + kindError.message() + "): not checked"});
+                continue;
+            }
+            if (fs::is_directory(own)) {
+                folders.push_back(path);
+                continue;
+            }
+            const fs::file_status target = it->status(kindError);
+            if (fs::is_regular_file(target)) {
+                files.push_back(path);
+                continue;
+            }
+            if (fs::is_directory(target) || !fs::exists(target)) continue;
+            const char* kind = fs::is_fifo(target)     ? "a FIFO"
+                               : fs::is_socket(target) ? "a socket"
+                                                       : "a device";
+            findings.push_back(
+                {prefix + path, 0,
+                 std::string("it is ") + kind + ", not a regular file: not checked"});
+        }
+        if (ec) cannotRead(ec);
+    }
+}
+
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
@@ -77,6 +135,7 @@ int RunCheck(int argc, char** argv) {
                              ": not a working directory (no PLANTS/, SOILS/ or CLIMATES/ folder)");
         Findings findings;
         Findings warnings;  // on stderr; they leave the exit status as it is
+        std::size_t checkedCatalogues = 0, checkedFiles = 0;
 
         // The catalogues: each line's file must be there.
         const std::vector<CatalogueSpot> spots = catalogues();
@@ -91,10 +150,11 @@ int RunCheck(int argc, char** argv) {
             std::vector<std::string> lines;
             try {
                 lines = readAllLines(path);
-            } catch (const FatalError&) {
-                findings.push_back({path, 0, "cannot be read"});
+            } catch (const FatalError& e) {
+                findings.push_back({path, 0, unreadable(e)});
                 continue;
             }
+            ++checkedCatalogues;
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const std::string name = catalogueFileName(lines[i]);
                 const long line = static_cast<long>(i + 1);
@@ -109,19 +169,11 @@ int RunCheck(int argc, char** argv) {
             }
         }
 
-        // Every data file with one of the suite's extensions, in name order.
+        // Every data file with one of the suite's extensions, in name order; what cannot be
+        // looked into or is no regular file is reported, so that nothing is passed over unseen.
         std::vector<std::string> files;
-        for (const char* top : kTopFolders) {
-            if (!fs::is_directory(prefix + top, ec)) continue;
-            for (auto it = fs::recursive_directory_iterator(prefix + top, ec);
-                 it != fs::recursive_directory_iterator(); it.increment(ec)) {
-                if (ec) break;
-                if (!it->is_regular_file(ec)) continue;
-                const std::string rel =
-                    fs::relative(it->path(), prefix.empty() ? "." : prefix, ec).generic_string();
-                files.push_back(rel);
-            }
-        }
+        for (const char* top : kTopFolders)
+            if (fs::is_directory(prefix + top, ec)) walkFolder(prefix, top, files, findings);
         std::sort(files.begin(), files.end());
         for (const std::string& rel : files) {
             const auto slash = rel.rfind('/');
@@ -145,6 +197,7 @@ int RunCheck(int argc, char** argv) {
                                folder + ")"
                          : "no catalogue lists it (not in " + spot->catalogue + ")"});
             }
+            ++checkedFiles;
             if (plant) CheckPlantFile(shown, shown, findings);
             if (soil) CheckSoilFile(shown, shown, findings);
             if (climate) {
@@ -160,9 +213,10 @@ int RunCheck(int argc, char** argv) {
         });
         std::string out;
         for (const Finding& f : findings) {
-            out += f.path;
-            if (f.line > 0) out += ":" + std::to_string(f.line);
-            out += ": " + f.text + "\n";
+            std::string line = f.path;
+            if (f.line > 0) line += ":" + std::to_string(f.line);
+            // File names and catalogue lines may hold control characters: shown as '?'.
+            out += shownText(line + ": " + f.text) + "\n";
         }
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::stable_sort(warnings.begin(), warnings.end(), [](const Finding& a, const Finding& b) {
@@ -170,11 +224,21 @@ int RunCheck(int argc, char** argv) {
         });
         std::string warned;
         for (const Finding& f : warnings) {
-            warned += "tav: " + f.path;
-            if (f.line > 0) warned += ":" + std::to_string(f.line);
-            warned += ": warning: " + f.text + "\n";
+            std::string line = "tav: " + f.path;
+            if (f.line > 0) line += ":" + std::to_string(f.line);
+            warned += shownText(line + ": warning: " + f.text) + "\n";
         }
         std::fwrite(warned.data(), 1, warned.size(), stderr);
+        // One line on stderr, also on success, so that a script's log shows what was checked.
+        const std::string summary =
+            shownText("tav check: " + (dir == "." ? std::string("the working directory") : dir) +
+                      ": " + std::to_string(checkedCatalogues) + " catalogues and " +
+                      std::to_string(checkedFiles) + " files checked, " +
+                      (findings.empty() ? std::string("nothing found")
+                                        : std::to_string(findings.size()) +
+                                              (findings.size() == 1 ? " problem" : " problems"))) +
+            "\n";
+        std::fwrite(summary.data(), 1, summary.size(), stderr);
         return findings.empty() ? kExitOk : kExitFailed;
     });
 }

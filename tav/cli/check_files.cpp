@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "common/number_format.h"
 #include "tav/cli/subcommand.h"
+#include "tav/engine/cut_short.h"
 #include "tav/engine/engine.h"
 #include "tav/render/sowing_window.h"
 
@@ -32,8 +33,9 @@ bool readLines(const std::string& path, const std::string& shown, std::vector<st
     try {
         lines = readAllLines(path);
         return true;
-    } catch (const FatalError&) {
-        out.push_back({shown, 0, "cannot be read"});
+    } catch (const FatalError& e) {
+        out.push_back(
+            {shown, 0, e.reason.empty() ? std::string("cannot be read: ") + e.what() : e.reason});
         return false;
     }
 }
@@ -74,6 +76,13 @@ void checkBlock(const Block& b, int f, bool texture, const std::string& shown, F
             out.push_back({shown, b.line + 1,
                            reln + "rating " + std::to_string(k + 1) + " is " + shownNumber(y[k]) +
                                "; ratings lie from 0 to 9"});
+}
+
+// The reader's signs of a file cut short (a last line without its line end, a last data line
+// without a value), which it otherwise passes over.
+void addCutShortNotes(const std::vector<CutShortNote>& notes, const std::string& shown,
+                      Findings& out) {
+    for (const CutShortNote& note : notes) out.push_back({shown, note.line, note.text});
 }
 
 }  // namespace
@@ -119,6 +128,7 @@ void CheckPlantFile(const std::string& path, const std::string& shown, Findings&
         const bool texture = f == 11 || (f == 23 && qf == 11);
         checkBlock(blocks[f - 1], static_cast<int>(f), texture, shown, out);
     }
+    addCutShortNotes(CutShortNotes(ParsePlantFile(path)), shown, out);
     if (blocks.size() < 4)
         out.push_back({shown, 0, "no relationship 4, so NLD (its parameter 1) is 0"});
     else if (blocks[3].field[2][0] == 0)
@@ -162,6 +172,7 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
     }
     if (!depth)
         out.push_back({shown, stars, "no depth: no item-4 line (soil depth) among the data lines"});
+    addCutShortNotes(CutShortNotes(ParseSoilFile(path)), shown, out);
 }
 
 void CheckClimateFile(const std::string& path, const std::string& shown, int folderKind,
@@ -249,6 +260,8 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                                    " does not fit a whole number from -32768 to 32767"});
         }
     }
+    const ParsedClimate parsed = ParseClimateFile(path);
+    if (!parsed.error) addCutShortNotes(CutShortNotes(parsed.input), shown, out);
     for (int item = 1; item <= 11; ++item)
         if (!seen[item])
             out.push_back({shown, 0,

@@ -41,10 +41,7 @@ bool IsCommandLine(int argc, char** argv) {
 
 int RunCommandLine(int argc, char** argv) {
     const char* command = argv[1];
-    if (command[0] == '-') {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
+    if (command[0] == '-') return PrintHelp(kHelp);
     if (std::strcmp(command, "predict") == 0) return RunPredict(argc - 1, argv + 1);
     if (std::strcmp(command, "batch") == 0) return RunBatch(argc - 1, argv + 1);
     if (std::strcmp(command, "merge") == 0) return RunMerge(argc - 1, argv + 1);

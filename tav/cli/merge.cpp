@@ -102,6 +102,7 @@ int RunMerge(int argc, char** argv) {
     app.add_option("PIECES", paths, "a folder of pieces, or pieces (data files or sidecars)")
         ->required();
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->check(NamesAFile())
         ->type_name("FILE");
     app.add_flag("--quiet", quiet, "no progress line (merge prints none)");
     std::string format;

@@ -77,7 +77,18 @@ std::string text(const Json& j, const std::string& path, const char* key) {
 PieceInfo ReadPiece(const std::string& path) {
     std::string content;
     for (const std::string& line : readAllLines(path)) content += line + "\n";
-    const Json j = Json::parse(content, nullptr, false);
+    Json j;
+    try {
+        j = Json::parse(content);
+    } catch (const Json::out_of_range& e) {
+        // A number such as 1e400: JSON, but beyond the range of a double.
+        const std::string what = e.what();  // "[json.exception.out_of_range.406] number ..."
+        notASidecar(
+            path, "a number beyond the range of a double: " +
+                      what.substr(what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2));
+    } catch (const Json::exception&) {
+        notASidecar(path, "not JSON");
+    }
     if (!j.is_object()) notASidecar(path, "not a JSON object");
     PieceInfo p;
     const auto kind = j.find("kind");

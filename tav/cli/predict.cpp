@@ -34,6 +34,7 @@ int RunPredict(int argc, char** argv) {
         ->type_name("K");
     AddReportOptions(app, choices, "text", {"text", "json", "csv", "html", "jsonl"});
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
+        ->check(NamesAFile())
         ->type_name("FILE");
     return RunSubcommand(app, argc, argv, [&] {
         if (climate.empty() == record.empty())
@@ -50,8 +51,17 @@ int RunPredict(int argc, char** argv) {
             FilesOfRun(plant, soil, climate, kind.empty() ? 0 : ParseKind(kind));
         batch::RefuseOutputOverInput(output, {files.plantPath, files.soilPath, files.climatePath});
         RunState state = FreshState();
+        // The files read as a batch reads them: a climate file must be whole, and the signs of a
+        // plant or soil file cut short are warnings.
+        const ParsedPlant plantFile = ParsePlantFile(files.plantPath);
+        const ParsedSoil soilFile = ParseSoilFile(files.soilPath);
+        const ParsedClimate climateFile = ParseWholeClimateFile(files.climatePath);
+        const RunInputs inputs{&plantFile, &soilFile, &climateFile};
+        PrintCutShortWarnings(CutShortNotes(plantFile));
+        PrintCutShortWarnings(CutShortNotes(soilFile));
+        if (!climateFile.error) PrintCutShortWarnings(CutShortNotes(climateFile.input));
         std::string out = OutputHead(options);
-        const std::string message = AppendRun(out, state, files, nullptr, 1, options);
+        const std::string message = AppendRun(out, state, files, &inputs, 1, options);
         if (!message.empty()) {
             PrintError(message);
             return kExitFailed;

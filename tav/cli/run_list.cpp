@@ -206,6 +206,17 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
                                                        : list.climates_;
         const int index = static_cast<int>(files.size());
         const std::string name(field);
+        // No file name holds a NUL byte (a system call would cut the name short at it): the run
+        // list is damaged, and no such name is passed on to a run or an output.
+        if (name.find('\0') != std::string::npos) {
+            const std::string why = std::string("a ") +
+                                    (k == 0   ? "plant"
+                                     : k == 1 ? "soil"
+                                              : "climate") +
+                                    " name holds a NUL byte (\"" + name +
+                                    "\"); the run list is damaged";
+            throw FatalError(path + ": " + why, path, 0, why);
+        }
         files.push_back(k == 0   ? plantEntry(dir + name)
                         : k == 1 ? soilEntry(kSoilDirectory + name)
                                  : climateEntry(climateDir + name, kind));

@@ -1,9 +1,12 @@
 #include "tav/cli/run_output.h"
 
+#include <set>
+
 #include "common/errors.h"
 #include "tav/cli/subcommand.h"
 #include "tav/cli/text_run.h"
 #include "tav/engine/carry_over.h"
+#include "tav/engine/cut_short.h"
 #include "tav/engine/factors.h"
 #include "tav/render/html/html_report.h"
 #include "tav/render/json/result_json.h"
@@ -28,10 +31,12 @@ void render(std::string& out, RunState& state, const PredictionFiles& files, con
     }
     // One result per thread, its storage reused from run to run.
     thread_local PredictionResult result;
-    if (in)
+    if (in) {
         PredictParsed(state.engine, files, *in->plant, *in->soil, *in->climate, result);
-    else
+        AddCutShortWarnings(result, *in);
+    } else {
         result = PredictFromFiles(state.engine, files);
+    }
     switch (o.format) {
         case Format::Csv:
             csv::appendRows(out, o.table, run, result, {o.crlf});
@@ -97,7 +102,9 @@ std::string OutputHead(const RunOptions& options) {
 }
 
 ParsedRunList::ParsedRunList(batch::ThreadPool& pool)
-    : pool_(pool), files_([&pool](std::function<void()> read) { pool.addTask(std::move(read)); }) {
+    : pool_(pool),
+      files_([&pool](std::function<void()> read) { pool.addTask(std::move(read)); },
+             /*wholeClimates=*/true) {
     pool_.startTasks();
 }
 
@@ -128,11 +135,35 @@ void ParsedRunList::finish() {
     if (finished_) return;
     finished_ = true;
     pool_.finishTasks();
+    // Each file's signs of being cut short, once however many runs read it (a list may name a
+    // file twice), in the order of the run list.
+    std::set<const void*> told;
+    for (const ParsedPlant* plant : plants_)
+        if (told.insert(plant).second) PrintCutShortWarnings(CutShortNotes(*plant));
+    for (const ParsedSoil* soil : soils_)
+        if (told.insert(soil).second) PrintCutShortWarnings(CutShortNotes(*soil));
+    for (const ParsedClimate* climate : climates_)
+        if (told.insert(climate).second && !climate->error)
+            PrintCutShortWarnings(CutShortNotes(climate->input));
 }
 
 RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {
     return {plants_[static_cast<std::size_t>(i.plant)], soils_[static_cast<std::size_t>(i.soil)],
             climates_[static_cast<std::size_t>(i.climate)]};
+}
+
+void PrintCutShortWarnings(const std::vector<CutShortNote>& notes) {
+    for (const CutShortNote& note : notes)
+        PrintError(note.path + ":" + std::to_string(note.line) + ": warning: " + note.text);
+}
+
+void AddCutShortWarnings(PredictionResult& result, const RunInputs& inputs) {
+    const auto add = [&](const std::vector<CutShortNote>& notes) {
+        for (const CutShortNote& note : notes) result.warnings.push_back(NoteText(note));
+    };
+    add(CutShortNotes(*inputs.plant));
+    add(CutShortNotes(*inputs.soil));
+    if (!inputs.climate->error) add(CutShortNotes(inputs.climate->input));
 }
 
 RunState FreshState() {

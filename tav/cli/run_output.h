@@ -11,6 +11,7 @@
 #include "tav/cli/run_list.h"
 #include "tav/cli/text_run.h"
 #include "tav/engine/climate_input.h"
+#include "tav/engine/cut_short.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/input_cache.h"
 #include "tav/engine/plant_file.h"
@@ -49,6 +50,11 @@ struct RunInputs {
     const ParsedSoil* soil = nullptr;
     const ParsedClimate* climate = nullptr;
 };
+
+// The signs of files cut short (tav/engine/cut_short.h): on stderr as `tav: FILE:LINE: warning:
+// text`, and added to a result's warnings as `FILE:LINE: text`.
+void PrintCutShortWarnings(const std::vector<CutShortNote>& notes);
+void AddCutShortWarnings(PredictionResult& result, const RunInputs& inputs);
 
 // Every distinct file of a run list, read once, and each run's inputs among them.
 class ParsedRunList {

@@ -3,13 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "batch/exec_sibling.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 
 namespace tav::cli {
 
@@ -17,7 +20,7 @@ namespace {
 
 // "tav batch: reason (see tav batch --help)"
 void usage(const std::string& name, const std::string& reason) {
-    const std::string line = name + ": " + reason + " (see " + name + " --help)\n";
+    const std::string line = shownText(name + ": " + reason + " (see " + name + " --help)") + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -28,8 +31,7 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return kExitOk;
+        return PrintHelp(app.help());
     } catch (const CLI::ParseError& e) {
         usage(name, e.what());
         return kExitUsage;
@@ -43,6 +45,24 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
         PrintError(ErrorText(e));
         return kExitFailed;
     }
+}
+
+CLI::Validator NamesAFile() {
+    return CLI::Validator(
+        [](std::string& value) {
+            return value.empty() ? std::string("an empty text names no file (- is standard output)")
+                                 : std::string();
+        },
+        "FILE", "NamesAFile");
+}
+
+int PrintHelp(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return kExitOk;
+    PrintError(std::string("cannot write to standard output: ") +
+               std::strerror(errno != 0 ? errno : EIO));
+    return kExitFailed;
 }
 
 std::string ErrorText(const FatalError& e) {

@@ -10,7 +10,8 @@
 
 namespace CLI {
 class App;
-}
+class Validator;
+}  // namespace CLI
 
 namespace tav {
 struct FatalError;
@@ -30,6 +31,14 @@ using batch::UsageError;
 // prints the help to stdout (exit 0); a usage error prints one line and a pointer to --help on
 // stderr (exit 2); a FatalError prints `tav: reason` (exit 1).
 int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int()>& body);
+
+// The check of an option that names a file: an empty text names none, and is a usage error
+// (`-o ''` would otherwise write to standard output).
+CLI::Validator NamesAFile();
+
+// Writes a help text to stdout: kExitOk, or kExitFailed with `tav: cannot write to standard
+// output: reason` when it cannot be written whole (a full device, a closed stream).
+int PrintHelp(const std::string& text);
 
 // The error line of a file that could not be read or used: `FILE:LINE: reason`, `FILE: reason`
 // without a line, or the message alone when no file is to blame.

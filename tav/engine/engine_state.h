@@ -78,6 +78,11 @@ struct EngineState {
     float k = 0;                                  // texture shape factor K
     float kOfShapeBelow = std::numeric_limits<float>::quiet_NaN();  // the K of shapeBelow
     double shapeBelow = 0;                                          // 1 - EXP(-K)
+    // The last water use factor worked out, by the bits of its K and water on hand: periods
+    // (and the passes of an average year) often repeat them, and the factor takes an EXP.
+    bool useFactorKnown = false;
+    uint32_t useFactorK = 0, useFactorH = 0;
+    float useFactor = 0;
 
     // --- Development units -------------------------------------------------------------------
     PeriodInts tu{}, du{};

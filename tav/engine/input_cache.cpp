@@ -23,7 +23,7 @@ const ParsedSoil& InputCache::soil(const std::string& path) {
 }
 
 const ParsedClimate& InputCache::climate(const std::string& path) {
-    return readOnce(climates_, path, ParseClimateFile);
+    return readOnce(climates_, path, wholeClimates_ ? ParseWholeClimateFile : ParseClimateFile);
 }
 
 }  // namespace tav

@@ -22,6 +22,10 @@ class InputCache {
     using Reader = std::function<void(std::function<void()> read)>;
     InputCache() = default;
     explicit InputCache(Reader reader) : reader_(std::move(reader)) {}
+    // `wholeClimates`: climate files are read by ParseWholeClimateFile (the command line), which
+    // refuses a file without all its items and values; the console reads them as they are.
+    InputCache(Reader reader, bool wholeClimates)
+        : reader_(std::move(reader)), wholeClimates_(wholeClimates) {}
 
     const ParsedPlant& plant(const std::string& path);
     const ParsedSoil& soil(const std::string& path);
@@ -33,6 +37,7 @@ class InputCache {
                            Parsed (*parse)(const std::string&));
 
     Reader reader_;
+    bool wholeClimates_ = false;
     std::unordered_map<std::string, ParsedPlant> plants_;
     std::unordered_map<std::string, ParsedSoil> soils_;
     std::unordered_map<std::string, ParsedClimate> climates_;

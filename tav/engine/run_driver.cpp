@@ -3,6 +3,7 @@
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "tav/engine/collect_result.h"
+#include "tav/engine/factors.h"
 
 namespace tav {
 
@@ -42,6 +43,40 @@ RunEnd Predict(EngineState& state, const RunSettings& settings, const RunInputs&
         throw;
     }
     FinishRun(state);
+    return end;
+}
+
+RunStart PrepareRunStart(const EngineState& carried, const RunSettings& settings,
+                         const ParsedPlant& plant, const ParsedSoil& soil) {
+    RunStart start{carried, RunEnd::Complete};
+    // The catalogue is loaded once here rather than by each run that copies the start.
+    if (!start.state.factorNamesLoaded) LoadFactorNames(start.state);
+    const StepContext sc{settings, nullptr, plant.path, soil.path, {}};
+    start.soilEnd = ComputePlantAndSoil(start.state, sc, plant, soil);
+    return start;
+}
+
+RunEnd PredictFromStart(EngineState& scratch, const RunStart& start, const RunSettings& settings,
+                        const RunInputs& inputs, const RunNames& names, PredictionResult& out) {
+    scratch = start.state;
+    RunEnd end = start.soilEnd;
+    try {
+        if (end == RunEnd::Complete) {
+            const std::string_view climatePath =
+                inputs.climate ? std::string_view(inputs.climate->input.path) : inputs.climatePath;
+            const StepContext sc{settings, nullptr, inputs.plant->path, inputs.soil->path,
+                                 climatePath};
+            const ClimateSource source =
+                inputs.climate ? ClimateSource{&inputs.climate->input, inputs.climate->error}
+                               : ClimateSource{};
+            end = ComputeFromClimate(scratch, sc, source);
+        }
+        CollectResult(scratch, names, end, out);
+    } catch (...) {
+        FinishRun(scratch);
+        throw;
+    }
+    FinishRun(scratch);
     return end;
 }
 

@@ -60,4 +60,22 @@ void FinishRun(EngineState& state);
 RunEnd Predict(EngineState& state, const RunSettings& settings, const RunInputs& inputs,
                const RunNames& names, PredictionResult& out, RunObserver* observer = nullptr);
 
+// The part of a run that only its plant and soil decide, made once for many runs that share
+// them and the state they start from, each with a climate of its own (the cells of a map).
+struct RunStart {
+    EngineState state;                  // as the plant and the soil left it
+    RunEnd soilEnd = RunEnd::Complete;  // Complete: the runs go on to their climates
+};
+
+// The start of runs of `plant` and `soil` from the state `carried` (a fresh EngineState for runs
+// that each start afresh). A plant's or soil's failure is raised here, as DriveRun raises it.
+RunStart PrepareRunStart(const EngineState& carried, const RunSettings& settings,
+                         const ParsedPlant& plant, const ParsedSoil& soil);
+
+// What Predict gives on a copy of the start's carried state for the start's plant and soil and
+// inputs.climate (inputs.plant and inputs.soil name the files in messages). `scratch` is set to
+// the start's state, its storage reused, and the run goes on from its climate.
+RunEnd PredictFromStart(EngineState& scratch, const RunStart& start, const RunSettings& settings,
+                        const RunInputs& inputs, const RunNames& names, PredictionResult& out);
+
 }  // namespace tav

@@ -7,6 +7,13 @@ namespace tav {
 
 RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
                   const ParsedSoil& soil, const ClimateSource& climate) {
+    const RunEnd rated = ComputePlantAndSoil(e, sc, plant, soil);
+    if (rated != RunEnd::Complete) return rated;
+    return ComputeFromClimate(e, sc, climate);
+}
+
+RunEnd ComputePlantAndSoil(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
+                           const ParsedSoil& soil) {
     e.periodLabelsRead = false;
     e.phaseLines.clear();
     ApplyPlant(e, plant);
@@ -14,7 +21,10 @@ RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plan
     const SoilOutcome rated = ComputeSoilRatings(e, sc);
     if (rated == SoilOutcome::NoSoilHorizons) return RunEnd::NoSoilHorizons;
     if (rated == SoilOutcome::TextureTooHard) return RunEnd::SoilTooHard;
+    return RunEnd::Complete;
+}
 
+RunEnd ComputeFromClimate(EngineState& e, const StepContext& sc, const ClimateSource& climate) {
     if (climate.error) std::rethrow_exception(climate.error);
     if (climate.input)
         ApplyClimateInput(e, *climate.input);

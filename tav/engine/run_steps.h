@@ -33,6 +33,14 @@ struct ClimateSource {
 RunEnd ComputeRun(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
                   const ParsedSoil& soil, const ClimateSource& climate);
 
+// The two parts of ComputeRun. The first (the plant, the soil and its ratings) reads nothing of
+// the climate: runs that share a plant, a soil and a starting state can make it once and each
+// go on from a copy of the state it leaves. It gives Complete when the run goes on to its
+// climate. The second is the rest of the run, from the climate to the outcome.
+RunEnd ComputePlantAndSoil(EngineState& e, const StepContext& sc, const ParsedPlant& plant,
+                           const ParsedSoil& soil);
+RunEnd ComputeFromClimate(EngineState& e, const StepContext& sc, const ClimateSource& climate);
+
 // Clears what TAV clears at the end of every run (the quality factor and the pass flags), so that
 // the next run starts as it does in TAV.
 void EndOfRunReset(EngineState& e);

@@ -1,6 +1,7 @@
 #include "tav/engine/water_balance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "common/arith.h"
@@ -115,7 +116,15 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
         e.kOfShapeBelow = e.k;
         e.shapeBelow = 1 - std::exp(-double(e.k));
     }
-    e.aetcf[p] = waterUseFactor(e.k, hPercent, e.shapeBelow);
+    const uint32_t kBits = std::bit_cast<uint32_t>(e.k);
+    const uint32_t hBits = std::bit_cast<uint32_t>(hPercent);
+    if (!(e.useFactorKnown && e.useFactorK == kBits && e.useFactorH == hBits)) {
+        e.useFactor = waterUseFactor(e.k, hPercent, e.shapeBelow);
+        e.useFactorKnown = true;
+        e.useFactorK = kBits;
+        e.useFactorH = hBits;
+    }
+    e.aetcf[p] = e.useFactor;
     const float wish = keep(double(e.aetcf[p]) * demand);
     const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
     e.deficit[p] = std::max<int16_t>(deficit, 0);
@@ -151,10 +160,25 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
 
 void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
     SetUpWaterBalance(e, days);
-    // An average year is passed three times, so that it starts from its own end state.
-    const int periods = monthsAverage ? 36 : 12;
     float w = e.startStore;
-    for (int q = 1; q <= periods; ++q) w = WaterBalancePeriod(e, (q - 1) % 12 + 1, w);
+    if (!monthsAverage) {
+        for (int p = 1; p <= 12; ++p) w = WaterBalancePeriod(e, p, w);
+        return;
+    }
+    // An average year is passed three times, so that it starts from its own end state. A pass
+    // is a function of the water it starts with and of the climate, which only the first pass
+    // changes (an EVAP'N of 0 becomes 1): a pass that starts with the very water the pass before
+    // it started with repeats that pass value for value, and so would every pass after it.
+    bool evapChanged = false;
+    for (int p = 1; p <= 12; ++p) evapChanged = evapChanged || e.evap[p] == 0;
+    uint32_t before = 0;
+    for (int pass = 1; pass <= 3; ++pass) {
+        const uint32_t start = std::bit_cast<uint32_t>(w);
+        if (pass == 3 || (pass == 2 && !evapChanged))
+            if (start == before) return;
+        before = start;
+        for (int p = 1; p <= 12; ++p) w = WaterBalancePeriod(e, p, w);
+    }
 }
 
 void RunWaterBalance(EngineState& e, const StepContext& sc) {

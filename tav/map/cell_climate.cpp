@@ -1,5 +1,6 @@
 #include "tav/map/cell_climate.h"
 
+#include <bit>
 #include <cmath>
 
 #include "common/arith.h"
@@ -31,7 +32,7 @@ int wholeLatitude(double latitude) {
 }
 
 CellFault CellClimate(const ClimateFrame& frame, const CellValues& values, double latitude,
-                      ClimateInput& out) {
+                      ClimateInput& out, DayLengthMemo* memo) {
     // Nodata in any input makes the cell nodata, whatever else its values hold.
     for (int i = 0; i < 11; ++i)
         if (frame.present[i])
@@ -50,10 +51,20 @@ CellFault CellClimate(const ClimateFrame& frame, const CellValues& values, doubl
             if (i == kDaylength) {
                 // A corrected day length: the text CLIMATE writes for the typed value.
                 const float typed = keep(v);
+                const uint32_t bits = std::bit_cast<uint32_t>(typed);
+                if (memo && memo->known[p] && memo->typed[p] == bits) {
+                    item[p] = memo->value[p];
+                    continue;
+                }
                 const std::string text =
                     std::isfinite(typed) ? correctedDayLengthText(typed) : std::string();
                 if (text.empty()) return static_cast<CellFault>(kCellItemBeyond + i);
                 item[p] = keep(readNumber(text));
+                if (memo) {
+                    memo->typed[p] = bits;
+                    memo->value[p] = item[p];
+                    memo->known[p] = true;
+                }
             } else {
                 // CLIMATE accepts only 0 to 1 for the flooding flag, before rounding.
                 if (i == kFlood ? !(v >= 0 && v <= 1) : !fitsInt16(v))

@@ -41,9 +41,19 @@ ClimateFrame MakeClimateFrame(int kind, int start, const std::array<bool, 11>& p
 // The whole degree CLIMATE takes for a latitude: nearest, halves to even.
 int wholeLatitude(double latitude);
 
+// The day lengths one thread last took from a daylength raster, by period, and what CLIMATE's
+// texts made of them: neighbouring cells mostly hold the same values, and making a text costs
+// more than most steps of a run.
+struct DayLengthMemo {
+    std::array<uint32_t, 12> typed{};  // the bits of the typed value
+    std::array<float, 12> value{};     // the day length read back from its text
+    std::array<bool, 12> known{};
+};
+
 // Fills `out` with the cell's climate, or returns the fault that leaves the cell without one.
-// `latitude` is only read when there is no daylength raster (NaN: none could be found).
+// `latitude` is only read when there is no daylength raster (NaN: none could be found). A memo
+// (one per thread) only saves work: the climate is the same with it or without.
 CellFault CellClimate(const ClimateFrame& frame, const CellValues& values, double latitude,
-                      ClimateInput& out);
+                      ClimateInput& out, DayLengthMemo* memo = nullptr);
 
 }  // namespace tav::map

@@ -18,8 +18,10 @@
 #include "batch/thread_pool.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "tav/engine/file_run.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
+#include "tav/engine/run_driver.h"
 #include "tav/engine/soil.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/cell_climate.h"
@@ -59,6 +61,14 @@ struct MapState {
     std::vector<PredictionFiles> files;   // by soil index
     ParsedPlant plant;                    // read once for every cell
     std::vector<ParsedSoil> parsedSoils;  // by soil index
+    // What every cell of a soil shares: the plant's and the soil's part of its run, from a fresh
+    // engine, and the names its result gives the run (by soil index).
+    RunSettings settings;
+    std::vector<RunStart> starts;
+    struct Names {
+        std::string plant, soil, climate;
+    };
+    std::vector<Names> names;
     ClimateFrame frame;
     std::unique_ptr<LatitudeFinder> latitudes;
     GridInfo inputGrid;
@@ -144,6 +154,10 @@ void checkFiles(MapState& st, const MapOptions& o) {
         if (r.perennial)
             throw FatalError(o.plant +
                              ": a perennial plant (SUMDU 9999) has no growing seasons to map");
+        st.settings = SettingsForKind(RunClimateKind(f));
+        st.starts.push_back(
+            PrepareRunStart(EngineState{}, st.settings, st.plant, st.parsedSoils.back()));
+        st.names.push_back({PlantNameOf(f), SoilNameOf(f), ClimateNameOf(f)});
         st.files.push_back(f);
     }
 }
@@ -172,6 +186,9 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     values.fill(NAN);
     ParsedClimate climate;
     PredictionResult r;  // its storage serves every cell of the thread
+    EngineState state;   // set to the soil's start for every cell: each cell starts afresh
+    DayLengthMemo dayLengths;
+    const char* heading = climateKindInfo(st.manifest.kind)->periodLabel;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
             const int item = st.items[k].first;
@@ -192,7 +209,8 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
         }
         if (fault == kCellOk) {
             const double lat = st.latitudes ? b.latitude[c] : NAN;
-            const CellFault climateFault = CellClimate(st.frame, values, lat, climate.input);
+            const CellFault climateFault =
+                CellClimate(st.frame, values, lat, climate.input, &dayLengths);
             // Nodata anywhere wins over an unknown class, so that nodata stays nodata.
             fault = climateFault;
         } else if (fault == kCellSoilClass) {
@@ -200,8 +218,10 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
             if (climateFault == kCellNodata) fault = kCellNodata;
         }
         if (fault == kCellOk) {
-            EngineState state;  // every cell starts from a fresh engine
-            PredictParsed(state, st.files[soil], st.plant, st.parsedSoils[soil], climate, r);
+            const MapState::Names& n = st.names[soil];
+            PredictFromStart(state, st.starts[soil], st.settings,
+                             RunInputs{&st.plant, &st.parsedSoils[soil], &climate},
+                             RunNames{n.plant, n.soil, n.climate, st.manifest.kind, heading}, r);
             out = CellBands(r, st.manifest.kind, st.manifest.start);
             if (r.stop != RunStop::None) fault = kCellSoilStopped;
         }

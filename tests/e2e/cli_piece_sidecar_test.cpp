@@ -105,6 +105,9 @@ TEST(TavMergeSidecar, EachRefusalNamesItsReason) {
         {"data cut short by a NUL", sidecar("piece.txt\\u0000/x", bytes, "", ""),
          "data is not a file name"},
         {"not a JSON object", "[1]\n", "not a JSON object"},
+        {"a number beyond the range of a double", sidecar("piece.txt", bytes, "bytes", "1e400"),
+         "a number beyond the range of a double"},
+        {"no JSON at all", "{\"schema\":1,\n", "(not JSON)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

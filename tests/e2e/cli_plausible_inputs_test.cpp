@@ -64,7 +64,9 @@ TEST(PlausibleInputs, ASwappedTemperatureTableIsImportedWithWarnings) {
     const Result imported = s.run("climate", "", {"import", "swapped.csv"});
     EXPECT_EQ(imported.status, 0) << imported.err;
     const std::vector<std::string> warned = textLines(imported.err);
-    ASSERT_EQ(warned.size(), 3u) << imported.err;
+    // The three warnings, then the summary line of a successful import.
+    ASSERT_EQ(warned.size(), 4u) << imported.err;
+    EXPECT_EQ(warned[3], "climate: swapped.csv: 1 climate files made and catalogued");
     EXPECT_EQ(warned[0].rfind("climate: swapped.csv:6: warning: SWAPPED.CML, period 5 (", 0), 0u)
         << warned[0];
     EXPECT_NE(warned[0].find("tmin (item 8)"), std::string::npos);
@@ -78,7 +80,8 @@ TEST(PlausibleInputs, ASwappedTemperatureTableIsImportedWithWarnings) {
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_EQ(checked.out, "");
     const std::vector<std::string> found = textLines(checked.err);
-    ASSERT_EQ(found.size(), 3u) << checked.err;
+    ASSERT_EQ(found.size(), 4u) << checked.err;  // three warnings and the summary line
+    EXPECT_EQ(found[3].rfind("tav check: ", 0), 0u) << found[3];
     EXPECT_EQ(found[0].rfind("tav: CLIMATES/MONTHS/ACTUAL/SWAPPED.CML:29: warning: period 7", 0),
               0u)
         << found[0];
@@ -119,8 +122,10 @@ TEST(PlausibleInputs, TavCheckWarnsOfEachRuleAtItsLine) {
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(r.out, "");
         const std::vector<std::string> lines = textLines(r.err);
-        ASSERT_EQ(lines.size(), 1u) << r.err;
+        // The warning, then the summary line of the check.
+        ASSERT_EQ(lines.size(), 2u) << r.err;
         EXPECT_EQ(lines[0].rfind("tav: CLIMATES/MONTHS/ACTUAL/" + c.warning, 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1].rfind("tav check: ", 0), 0u) << lines[1];
         // A warning alongside a fault: the fault still sets the status.
         s.write("SOILS/SOILS.NAM", s.read("SOILS/SOILS.NAM") + "GHOST.SOL       not there\r\n");
         EXPECT_EQ(s.run("tav", "", {"check"}).status, 1);

@@ -230,10 +230,15 @@ TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnsw
     const Result r = s.run("climate", "", {"import", "t.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    // The stations' typed day lengths that no latitude has are warned of, and nothing else.
+    // The summary line, and the stations' typed day lengths that no latitude has are warned of, and
+    // nothing else.
     for (const std::string& line : suite::textLines(r.err))
-        EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
-    EXPECT_EQ(suite::textLines(r.err).size(), 3u) << r.err;
+        if (line != "climate: t.csv: 11 climate files made and catalogued") {
+            EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+        }
+    EXPECT_EQ(suite::textLines(r.err).size(), 4u) << r.err;
+    EXPECT_NE(r.err.find("climate: t.csv: 11 climate files made and catalogued\n"),
+              std::string::npos);
     const auto made = climateTree(s);
     EXPECT_EQ(made.size(), 11u + 6u);  // the files and six catalogues
     EXPECT_EQ(made, typedIntoClimate(stations));
@@ -417,7 +422,28 @@ struct BadCase {
 
 TEST(ClimateTable, EveryBadValueIsReportedWithItsLineAndColumnAndNothingIsWritten) {
     const std::string longName(47, 'x');
+    // A first row's latitude beyond 60 is reported beside the rows that differ from it.
+    std::string latitudeAndRows = "climate: t.csv:2: latitude: outside 60 to -60 (whole degrees)\n";
+    for (int line = 3; line <= 13; ++line)
+        latitudeAndRows += "climate: t.csv:" + std::to_string(line) +
+                           ": latitude: differs from the station's first row (line 2): \"43\" "
+                           "where that row has \"61\"\n";
     const BadCase cases[] = {
+        {"day length of 1e30 (\" 1E+30\" would fit the field)", 6, "daylength", "1e30",
+         "climate: t.csv:8: daylength: does not fit the 6 characters of a day length: 1e30\n"},
+        {"first row's latitude beyond 60, the others not", 0, "latitude", "61", latitudeAndRows},
+        {"C1 control byte (CSI) in a text", -1, "date",
+         "22\x9b"
+         "2J",
+         "climate: t.csv:2: date: holds a control character or a line break\n"},
+        {"C1 control in UTF-8 in a text", -1, "country",
+         "a\xc2\x9b"
+         "b",
+         "climate: t.csv:2: country: holds a control character or a line break\n"},
+        {"file name with a blank", -1, "file", "my site",
+         "climate: t.csv:2: file: holds a blank, which no catalogue line can list: \"my site\"\n"},
+        {"file name with a leading blank", -1, "file", " site",
+         "climate: t.csv:2: file: holds a blank, which no catalogue line can list: \" site\"\n"},
         {"not a number", 3, "rain", "12mm", "climate: t.csv:5: rain: not a number: \"12mm\"\n"},
         {"empty value", 0, "evap", "", "climate: t.csv:2: evap: no value\n"},
         {"blank value", 1, "irrig", "  ", "climate: t.csv:3: irrig: no value\n"},
@@ -573,6 +599,23 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
         {"eleven rows", rowsOf(good, 0, 12),
          "climate: t.csv:2: file: the station \"tenday\" has 11 rows; a station is 12 "
          "consecutive rows of one file and kind\n"},
+        {"eleven rows, one of them a period missing in the middle, and a latitude beyond 60",
+         [&] {
+             Table t = goodTable();
+             t.rows.erase(t.rows.begin() + 4);
+             for (auto& row : t.rows) row["latitude"] = "61";
+             return t.text();
+         }(),
+         "climate: t.csv:2: file: the station \"tenday\" has 11 rows; a station is 12 "
+         "consecutive rows of one file and kind\n"
+         "climate: t.csv:2: latitude: outside 60 to -60 (whole degrees)\n"
+         "climate: t.csv:6: period: 4 where the period after line 5's is 3\n"
+         "climate: t.csv:7: period: 5 where the period after line 6's is 4\n"
+         "climate: t.csv:8: period: 6 where the period after line 7's is 5\n"
+         "climate: t.csv:9: period: 7 where the period after line 8's is 6\n"
+         "climate: t.csv:10: period: 8 where the period after line 9's is 7\n"
+         "climate: t.csv:11: period: 9 where the period after line 10's is 8\n"
+         "climate: t.csv:12: period: 10 where the period after line 11's is 9\n"},
         {"a station twice", good + rowsOf(good, 1, 12),
          "climate: t.csv:14: file: TENDAY.CTL is made by the station at line 2 already\n"},
         {"a row short of a field", ragged, "climate: t.csv:3: 28 fields where the header has 29\n"},
@@ -613,6 +656,28 @@ TEST(ClimateTable, AllBadValuesOfATableAreReportedAtOnceInTableOrder) {
               "climate: t.csv:15: rain: no value\n"
               "climate: t.csv:15: tmin: not a number: \"x\"\n"
               "climate: t.csv:22: period: 1 where the period after line 21's is 6\n");
+    EXPECT_EQ(written(s), std::vector<std::string>{});
+}
+
+TEST(ClimateTable, ATableBadEverywhereReportsItsFirstHundredProblemsAndCountsTheRest) {
+    // 30 stations of 12 rows, every row with two bad values: 720 problems.
+    Table t = emptyTable();
+    for (int k = 0; k < 30; ++k)
+        Station{"s" + std::to_string(k), 1, 1, 10, false, {}, k}.addRows(t);
+    for (auto& row : t.rows) {
+        row["tmin"] = "x";
+        row["rain"] = "";
+    }
+    Scratch s(std::vector<std::string>{});
+    s.write("t.csv", t.text());
+    const Result r = s.run("climate", "", {"import", "t.csv"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> got = suite::textLines(r.err);
+    ASSERT_EQ(got.size(), 101u) << r.err;
+    EXPECT_EQ(got[0], "climate: t.csv:2: rain: no value");
+    EXPECT_EQ(got[1], "climate: t.csv:2: tmin: not a number: \"x\"");
+    EXPECT_EQ(got[99], "climate: t.csv:51: tmin: not a number: \"x\"");
+    EXPECT_EQ(got[100], "climate: t.csv: 620 more problems (only the first 100 are shown)");
     EXPECT_EQ(written(s), std::vector<std::string>{});
 }
 

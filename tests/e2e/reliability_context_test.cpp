@@ -74,6 +74,12 @@ TEST(ReliabilityContext, AValueThatCannotBeUsedIsAnErrorReportAndNothingIsWritte
         {"permanentOutputFile", "permanentOutputFile=\"MAIZE.PLT\"", "keeps for itself"},
         {"permanentOutputFile", "permanentOutputFile=\"OXFORD.CML\"", "keeps for itself"},
         {"permanentOutputFile", "permanentOutputFile=\"BAD.CTX\"", "context file itself"},
+        {"permanentOutputFile", "permanentOutputFile=\" \"", "without blanks at its start or end"},
+        {"permanentOutputFile", "permanentOutputFile=\"TAV.OUT \"",
+         "without blanks at its start or end"},
+        {"permanentOutputFile", "permanentOutputFile=\"\"",
+         "names no batch output file, but the batch writes to a file"},
+        {"reportFile", "reportFile=\" REPORT\"", "without blanks at its start or end"},
         {"reportFile", "reportFile=\"SOILS/SOILS.NAM\"", "plain file name"},
         {"reportFile", "reportFile=\"CHAIN.CTX\"", "keeps for itself"},
         // Texts: in double quotes, closed.

@@ -120,6 +120,57 @@ TEST(RunDriver, PredictGivesTheResultsOfTheFinishedRun) {
     EXPECT_EQ(viaPredict.periodLabels, a.climate.input.periodLabels);
 }
 
+// Runs that share a start made once (a map's cells) give what each run from a fresh state gives,
+// and leave nothing of one run in the next: every sample plant and soil (a perennial, soils
+// without horizons and too hard among them) against climates of every period and of both kinds,
+// one scratch state for all of them.
+TEST(RunDriver, RunsFromASharedStartGiveTheResultsOfFreshRuns) {
+    const char* plants[] = {"MAIZE", "WHEAT", "SORGHUM", "SOYBEAN", "POTATO", "LETTUCE", "OILPALM"};
+    const char* soils[] = {"DEEPLOAM", "FERRAL",  "SAND",    "HEAVYCLY",
+                           "NOHORIZ",  "HARDPAN", "STONYSLP"};
+    const struct {
+        const char* path;
+        int kind;
+    } climates[] = {{"MONTHS/ACTUAL/DESMOINE.CML", 1},
+                    {"MONTHS/AVERAGE/OXFORD.CMV", 2},
+                    {"MONTHS/ACTUAL/KUALALUM.CML", 1},
+                    {"TENDAYS/ACTUAL/NIAMEY.CTL", 3},
+                    {"WEEKS/AVERAGE/DESMOINE.CWV", 6}};
+    EngineState scratch;
+    PredictionResult shared, fresh;
+    for (const char* p : plants)
+        for (const char* s : soils) {
+            const ParsedPlant plant = ParsePlantFile(kSample + "PLANTS/GENERAL/" + p + ".PLT");
+            const ParsedSoil soil = ParseSoilFile(kSample + "SOILS/" + s + ".SOL");
+            for (const auto& c : climates) {
+                SCOPED_TRACE(std::string(p) + " " + s + " " + c.path);
+                const ParsedClimate climate = ParseClimateFile(kSample + "CLIMATES/" + c.path);
+                const RunSettings settings = SettingsForKind(c.kind);
+                const RunInputs in{&plant, &soil, &climate};
+                const RunNames names{p, s, c.path, c.kind, ""};
+                // A file's failure must come from both ways alike.
+                std::string freshError, sharedError;
+                RunEnd freshEnd{}, sharedEnd{};
+                try {
+                    EngineState state;
+                    freshEnd = Predict(state, settings, in, names, fresh);
+                } catch (const FatalError& e) {
+                    freshError = e.what();
+                }
+                try {
+                    const RunStart start = PrepareRunStart(EngineState{}, settings, plant, soil);
+                    sharedEnd = PredictFromStart(scratch, start, settings, in, names, shared);
+                } catch (const FatalError& e) {
+                    sharedError = e.what();
+                }
+                EXPECT_EQ(sharedError, freshError);
+                if (!freshError.empty()) continue;
+                EXPECT_EQ(sharedEnd, freshEnd);
+                EXPECT_EQ(shared, fresh);
+            }
+        }
+}
+
 TEST(RunDriver, SettingsOfEachClimateKind) {
     const struct {
         int kind;

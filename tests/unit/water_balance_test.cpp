@@ -222,6 +222,46 @@ TEST(WaterBalance, AverageMonthsPassThreeTimes) {
     EXPECT_EQ(grow.pwaterstore[1], toInt16(intUp(passEnd[1])));
 }
 
+// An average year whose pass starts with the water the pass before it started with is not passed
+// again: every value must still be that of three full passes, also where the first pass turns an
+// EVAP'N of 0 into 1 (the second pass then differs from the first though it starts alike).
+TEST(WaterBalance, AnAverageYearThatRepeatsItselfGivesTheValuesOfThreePasses) {
+    struct Case {
+        const char* name;
+        int rain, evap, rain1, evap5;
+        float petcf;
+    };
+    const Case cases[] = {
+        {"always full", 100, 50, 100, 50, 1},     // every pass starts with a full store
+        {"always dry", 0, 100, 0, 100, 1},        // the second and third start empty
+        {"grows each year", 6, 10, 0, 10, 0.5f},  // no two passes start alike
+        {"full, an EVAP'N of 0", 100, 50, 100, 0, 1},
+        {"dry, an EVAP'N of 0", 0, 100, 0, 0, 1},
+        {"wet start, dry year", 0, 100, 400, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineState e = oneHorizon();
+        for (int p = 1; p <= 12; ++p) e.rain[p] = int16_t(c.rain), e.evap[p] = int16_t(c.evap);
+        e.rain[1] = int16_t(c.rain1);
+        e.evap[5] = int16_t(c.evap5);
+        e.T[19][21] = c.petcf;
+        EngineState reference = e;
+        ComputeWaterBalance(e, true, 30);
+        SetUpWaterBalance(reference, 30);
+        float w = reference.startStore;
+        for (int q = 0; q < 36; ++q) w = WaterBalancePeriod(reference, q % 12 + 1, w);
+        EXPECT_EQ(e.pwaterstore, reference.pwaterstore);
+        EXPECT_EQ(e.deficit, reference.deficit);
+        EXPECT_EQ(e.pwateravail, reference.pwateravail);
+        EXPECT_EQ(e.surplus, reference.surplus);
+        EXPECT_EQ(e.dd, reference.dd);
+        EXPECT_EQ(e.runoff, reference.runoff);
+        EXPECT_EQ(e.aetcf, reference.aetcf);
+        EXPECT_EQ(e.evap, reference.evap);
+    }
+}
+
 TEST(WaterBalance, ZeroDivisorsGiveSoundResults) {
     // No rooted depth (MAXSTORE 0), no demand (PETCF 0), no drainable water, no depths.
     EngineState e;

@@ -1,0 +1,529 @@
+#include "bridge.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "batch/thread_pool.h"
+#include "common/climate_kind.h"
+#include "common/errors.h"
+#include "common/number_format.h"
+#include "tav/engine/carry_over.h"
+#include "tav/engine/factors.h"
+#include "tav/engine/file_run.h"
+#include "tav/engine/prediction.h"
+#include "tav/engine/run_driver.h"
+#include "tav/map/cell_bands.h"
+#include "tav/map/cell_climate.h"
+#include "tav/map/manifest.h"
+#include "tav/map/map_warnings.h"
+#include "tav/map/soil_grid.h"
+#include "tav/render/csv/result_csv.h"
+#include "tav/render/json/result_json.h"
+#include "tav/render/sowing_window.h"
+
+namespace tavpy {
+
+struct PlantData {
+    tav::ParsedPlant parsed;
+};
+struct SoilData {
+    tav::ParsedSoil parsed;
+};
+struct ClimateData {
+    tav::ParsedClimate parsed;
+};
+
+namespace {
+
+// `FILE:LINE: reason` (`FILE: reason` without a line), as the command line writes a file's error.
+FileError toFileError(const tav::FatalError& e) {
+    std::string text = e.what();
+    if (!e.file.empty()) {
+        text = e.file;
+        if (e.line > 0) text += ":" + std::to_string(e.line);
+        text += ": " + (e.reason.empty() ? std::string(e.what()) : e.reason);
+    }
+    return FileError(text, e.file, e.line, e.reason);
+}
+
+// Runs `f`, turning the engine's FatalError into a FileError.
+template <typename F>
+auto guarded(F&& f) {
+    try {
+        return f();
+    } catch (const tav::FatalError& e) {
+        throw toFileError(e);
+    }
+}
+
+void raise(const std::exception_ptr& error) {
+    if (error) guarded([&] { std::rethrow_exception(error); });
+}
+
+// The name the results give a file: its own name, without its folder and trailing blanks.
+std::string nameOf(const std::string& path) {
+    return tav::trimRight(std::filesystem::path(path).filename().string());
+}
+
+// A fresh program state, as TAV has it when it starts: copied for each run from one made once.
+const tav::EngineState& freshState() {
+    static const tav::EngineState fresh = [] {
+        tav::EngineState e;
+        tav::LoadFactorNames(e);
+        return e;
+    }();
+    return fresh;
+}
+
+// One run through the engine's run driver: the files' names (views into `files`, which must
+// outlive the run) and the settings of its kind, then the results into `out`.
+void run(tav::EngineState& state, const tav::PredictionFiles& files, const tav::ParsedPlant& plant,
+         const tav::ParsedSoil& soil, const tav::ParsedClimate& climate,
+         tav::PredictionResult& out) {
+    const int kind = files.climateKind;
+    tav::Predict(state, tav::SettingsForKind(kind), tav::RunInputs{&plant, &soil, &climate},
+                 tav::RunNames{files.plantName, files.soilName, files.climateName, kind,
+                               tav::climateKindInfo(kind)->periodLabel},
+                 out);
+}
+
+tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate& climate,
+                             int kind) {
+    tav::PredictionFiles f;
+    f.plantPath = plant.path;
+    f.soilPath = soil.path;
+    f.climatePath = climate.path;
+    f.plantName = plant.name;
+    f.soilName = soil.name;
+    f.climateName = climate.name;
+    f.climateKind = kind != 0 ? kind : climate.kind;
+    if (f.climateKind == 0)
+        throw BadValue("the climate file " + climate.path +
+                       " has no climate file extension (.CML .CMV .CTL .CTV .CWL .CWV); give kind");
+    return f;
+}
+
+// The pool's threads run `work(thread)` while this thread waits, asking `interrupted` every
+// 50 ms; once it says stop, `stop` is set for the workers to see and Interrupted is thrown
+// when they have returned. A worker's exception is thrown again here.
+void runOnPool(int threads, const std::function<void(int)>& work, std::atomic<bool>& stop,
+               const InterruptCheck& interrupted) {
+    tav::batch::ThreadPool pool(threads);
+    std::mutex m;
+    std::condition_variable done;
+    int running = pool.size();
+    std::exception_ptr failure;
+    const std::function<void(int)> job = [&](int index) {
+        try {
+            work(index);
+        } catch (...) {
+            std::lock_guard lock(m);
+            if (!failure) failure = std::current_exception();
+            stop = true;
+        }
+        std::lock_guard lock(m);
+        if (--running == 0) done.notify_all();
+    };
+    bool wasInterrupted = false;
+    if (pool.size() == 0) {
+        // No thread could be started: the work is done here, without a way to interrupt it.
+        job(0);
+    } else {
+        pool.start(job);
+        std::unique_lock lock(m);
+        while (!done.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+            if (wasInterrupted) continue;
+            lock.unlock();
+            if (interrupted && interrupted()) {
+                wasInterrupted = true;
+                stop = true;
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        pool.wait();
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (wasInterrupted) throw Interrupted{};
+}
+
+}  // namespace
+
+int JobCount(int jobs) {
+    if (jobs > 0) return std::min(jobs, 1024);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+const std::array<const char*, 11>& ItemNames() {
+    return tav::map::kItemNames;
+}
+
+Plant ReadPlant(const std::string& path) {
+    auto data = std::make_shared<PlantData>();
+    data->parsed = tav::ParsePlantFile(path);
+    raise(data->parsed.error);
+    Plant p;
+    p.path = path;
+    p.name = nameOf(path);
+    for (const auto& line : data->parsed.identification) p.identification.push_back(line.text);
+    p.blocks = data->parsed.blocks;
+    tav::EngineState e = freshState();
+    guarded([&] { tav::ApplyPlant(e, data->parsed); });
+    p.nld = e.nld;
+    p.potentialRootingDepth = e.potentialRootingDepth;
+    p.nominatedHeight = e.nominatedHeight;
+    p.optdu = e.optdu;
+    p.sumdu = e.sumdu;
+    p.petcf = e.petcf;
+    p.perennial = e.sumdu == 9999.0f;
+    p.data = std::move(data);
+    return p;
+}
+
+Soil ReadSoil(const std::string& path) {
+    auto data = std::make_shared<SoilData>();
+    data->parsed = tav::ParseSoilFile(path);
+    raise(data->parsed.error);
+    Soil s;
+    s.path = path;
+    s.name = nameOf(path);
+    if (data->parsed.siteName) {
+        s.hasSiteName = true;
+        s.siteName = tav::trimRight(*data->parsed.siteName);
+        s.siteName.erase(0, s.siteName.find_first_not_of(' '));
+    }
+    s.items = data->parsed.items;
+    s.data = std::move(data);
+    return s;
+}
+
+Climate ReadClimate(const std::string& path) {
+    auto data = std::make_shared<ClimateData>();
+    data->parsed = tav::ParseClimateFile(path);
+    raise(data->parsed.error);
+    Climate c;
+    c.path = path;
+    c.name = nameOf(path);
+    c.kind = tav::climateKindOfPath(path);
+    const tav::ClimateInput& in = data->parsed.input;
+    c.siteName = tav::trimRight(in.siteName);
+    c.siteName.erase(0, c.siteName.find_first_not_of(' '));
+    for (int p = 0; p < 12; ++p) {
+        std::string label = tav::trimRight(in.periodLabels[p]);
+        label.erase(0, label.find_first_not_of(' '));
+        c.periods[p] = label;
+    }
+    c.items = in.items;
+    c.data = std::move(data);
+    return c;
+}
+
+void CheckKind(int kind) {
+    if (kind < 1 || kind > 6)
+        throw BadValue("kind " + std::to_string(kind) +
+                       ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
+}
+
+int ParseKind(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '6') return text[0] - '0';
+    std::string ext = text;
+    if (!ext.empty() && ext[0] != '.') ext.insert(ext.begin(), '.');
+    for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (int k = 1; k <= 6; ++k)
+        if (ext == tav::climateKindInfo(k)->extension) return k;
+    throw BadValue("kind " + text +
+                   ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
+}
+
+int SchemaVersion() {
+    return tav::json::kSchemaVersion;
+}
+
+std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
+    const tav::PredictionFiles files = filesOf(plant, soil, climate, kind);
+    thread_local tav::EngineState state;
+    thread_local tav::PredictionResult result;
+    state = freshState();
+    guarded([&] {
+        run(state, files, plant.data->parsed, soil.data->parsed, climate.data->parsed, result);
+    });
+    std::string out;
+    tav::json::appendResult(out, result);
+    return out;
+}
+
+// --- Batch -------------------------------------------------------------------------------------
+
+namespace {
+
+// The tables by their names in `tav batch --table`.
+const std::vector<std::pair<std::string, tav::csv::Table>>& tables() {
+    static const std::vector<std::pair<std::string, tav::csv::Table>> t = {
+        {"seasons", tav::csv::Table::Seasons},
+        {"calendar", tav::csv::Table::Calendar},
+    };
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> TableNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, table] : tables()) names.push_back(name);
+    return names;
+}
+
+BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
+                         const std::string& tableName, const InterruptCheck& interrupted) {
+    const auto named = std::find_if(tables().begin(), tables().end(),
+                                    [&](const auto& t) { return t.first == tableName; });
+    if (named == tables().end()) {
+        std::string known;
+        for (const auto& [name, t] : tables()) known += (known.empty() ? "" : ", ") + name;
+        throw BadValue("table \"" + tableName + "\" is none of " + known);
+    }
+    const tav::csv::Table table = named->second;
+    BatchResult out;
+    out.csv = std::string(tav::csv::header(table));
+    if (runs.empty()) return out;
+    // Every run's kind is known before any is made (the files of a run are made as it is made:
+    // a long batch holds no list of them).
+    for (const BatchRun& r : runs) filesOf(*r.plant, *r.soil, *r.climate, kind);
+    const auto files = [&](std::size_t r) {
+        return filesOf(*runs[r].plant, *runs[r].soil, *runs[r].climate, kind);
+    };
+
+    // Chunks of consecutive runs, each with the state the runs before it leave: a replay of what
+    // carries over (the plant and soil files), which only a change of either alters.
+    const int threads = JobCount(jobs);
+    const std::size_t n = runs.size();
+    const std::size_t chunkRuns = std::clamp<std::size_t>(n / (threads * 8u), 8, 2048);
+    struct Chunk {
+        std::size_t first = 0, last = 0;  // [first, last)
+        tav::EngineState start;
+        std::string csv;
+        std::vector<std::string> errors;
+    };
+    std::vector<Chunk> chunks((n + chunkRuns - 1) / chunkRuns);
+    tav::EngineState state = freshState();
+    const PlantData* plant = nullptr;
+    const SoilData* soil = nullptr;
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
+        Chunk& c = chunks[k];
+        c.first = k * chunkRuns;
+        c.last = std::min(n, c.first + chunkRuns);
+        c.start = state;
+        if (c.last == n) break;
+        for (std::size_t r = c.first; r < c.last; ++r) {
+            if (runs[r].plant->data.get() == plant && runs[r].soil->data.get() == soil) continue;
+            plant = runs[r].plant->data.get();
+            soil = runs[r].soil->data.get();
+            tav::ReplayCarryOver(state, files(r), plant->parsed, soil->parsed, nullptr);
+        }
+    }
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&](int) {
+        tav::PredictionResult result;
+        for (;;) {
+            if (stop) return;
+            const std::size_t k = next.fetch_add(1);
+            if (k >= chunks.size()) return;
+            Chunk& c = chunks[k];
+            for (std::size_t r = c.first; r < c.last && !stop; ++r) {
+                const BatchRun& one = runs[r];
+                const long long number = static_cast<long long>(r) + 1;
+                const tav::PredictionFiles f = files(r);
+                try {
+                    run(c.start, f, one.plant->data->parsed, one.soil->data->parsed,
+                        one.climate->data->parsed, result);
+                    tav::csv::appendRows(c.csv, table, number, result);
+                } catch (const tav::FatalError& e) {
+                    // The run keeps what it changed before it failed, as in a command-line batch.
+                    tav::csv::appendErrorRows(c.csv, table, number, f);
+                    c.errors.push_back(toFileError(e).what());
+                }
+            }
+        }
+    };
+    runOnPool(std::min<int>(threads, static_cast<int>(chunks.size())), work, stop, interrupted);
+    std::size_t size = out.csv.size();
+    for (const Chunk& c : chunks) size += c.csv.size();
+    out.csv.reserve(size);
+    for (Chunk& c : chunks) {
+        out.csv += c.csv;
+        for (auto& e : c.errors) out.errors.push_back(std::move(e));
+    }
+    return out;
+}
+
+// --- Grid --------------------------------------------------------------------------------------
+
+namespace {
+
+// A climate every plant and soil can be run against, to find their faults (and a perennial
+// plant) before the cells.
+tav::ClimateInput checkClimate(const tav::map::ClimateFrame& frame) {
+    tav::ClimateInput c;
+    c.siteName = "  check";
+    c.periodLabels = frame.periodLabels;
+    for (auto& item : c.items) item.fill(0);
+    c.items[tav::map::kDaylength] = frame.dayLengths[60];
+    return c;
+}
+
+}  // namespace
+
+void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in, GridOutput& out,
+                 int jobs, const InterruptCheck& interrupted) {
+    namespace m = tav::map;
+    CheckKind(in.kind);
+    const tav::ClimateKindInfo& info = *tav::climateKindInfo(in.kind);
+    if (in.start < 1 || in.start > info.periodsPerYear)
+        throw BadValue("start " + std::to_string(in.start) + " is not a period of kind " +
+                       std::to_string(in.kind) + " (1 to " + std::to_string(info.periodsPerYear) +
+                       ")");
+    if (in.kind == 2 && in.start != 1)
+        throw BadValue("kind 2 (monthly averages) always starts in period 1");
+    std::array<bool, 11> present{};
+    for (int i = 0; i < 11; ++i) {
+        present[i] = in.items[i] != nullptr;
+        const bool optional = i == m::kIrrig || i == m::kFlood || i == m::kDaylength;
+        if (!present[i] && !optional)
+            throw BadValue(std::string("the item \"") + m::kItemNames[i] + "\" is missing");
+    }
+    if (!present[m::kDaylength] && !in.latitude)
+        throw BadValue("without a \"daylength\" item the latitude must be given");
+
+    if (soils.soils.empty()) throw BadValue("no soil given");
+    if (!soils.byClass.empty() && !in.soilClass)
+        throw BadValue("soils by class need the soil class of each cell");
+
+    const m::ClimateFrame frame = m::MakeClimateFrame(in.kind, in.start, present);
+    // The soils' files, each run once against a climate any file can be run against, so that a
+    // fault (and a perennial plant) is found before the cells.
+    m::SoilTable table;
+    table.byClass = soils.byClass;
+    std::vector<tav::PredictionFiles> files;
+    for (const Soil* soil : soils.soils) {
+        table.soils.push_back({soil->path, soil->name});
+        tav::PredictionFiles f;
+        f.plantPath = plant.path;
+        f.soilPath = soil->path;
+        f.plantName = plant.name;
+        f.soilName = soil->name;
+        f.climateName = "GRID" + std::string(info.extension);
+        f.climateKind = in.kind;
+        tav::ParsedClimate check{checkClimate(frame), nullptr};
+        tav::EngineState state;
+        tav::PredictionResult r;
+        guarded([&] { run(state, f, plant.data->parsed, soil->data->parsed, check, r); });
+        if (r.perennial)
+            throw BadValue(plant.path +
+                           ": a perennial plant (SUMDU 9999) has no growing seasons to map");
+        files.push_back(std::move(f));
+    }
+
+    const std::size_t cells = static_cast<std::size_t>(in.height * in.width);
+    constexpr std::size_t kChunk = 256;
+    const std::size_t chunks = (cells + kChunk - 1) / kChunk;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex warningsLock;
+    m::MapWarnings warnings;
+    const auto work = [&](int) {
+        m::CellValues values;
+        values.fill(NAN);
+        tav::ParsedClimate climate;
+        tav::PredictionResult r;
+        m::MapWarnings w;
+        while (!stop) {
+            const std::size_t k = next.fetch_add(1);
+            if (k >= chunks) break;
+            const std::size_t to = std::min(cells, (k + 1) * kChunk);
+            for (std::size_t c = k * kChunk; c < to; ++c) {
+                for (int i = 0; i < 11; ++i) {
+                    if (!in.items[i]) continue;
+                    if (in.single[i]) {
+                        const float* v = static_cast<const float*>(in.items[i]) + c;
+                        for (int p = 0; p < 12; ++p) values[i * 12 + p] = v[p * cells];
+                    } else {
+                        const double* v = static_cast<const double*>(in.items[i]) + c;
+                        for (int p = 0; p < 12; ++p) values[i * 12 + p] = v[p * cells];
+                    }
+                }
+                double lat = NAN;
+                if (in.latitude)
+                    lat = in.latitudePerCell ? in.latitude[c]
+                                             : in.latitude[c / static_cast<std::size_t>(in.width)];
+                // As tav map takes them: nodata anywhere wins over a class the table lacks.
+                int soil = 0;
+                m::CellFault fault = m::kCellOk;
+                if (in.soilClass) {
+                    const double cls = in.soilClass[c];
+                    if (std::isnan(cls)) {
+                        fault = m::kCellNodata;
+                    } else {
+                        soil = m::soilIndexOf(table, cls);
+                        if (soil < 0) fault = m::kCellSoilClass;
+                    }
+                }
+                if (fault == m::kCellOk) {
+                    fault = m::CellClimate(frame, values, lat, climate.input);
+                } else if (fault == m::kCellSoilClass) {
+                    if (m::CellClimate(frame, values, NAN, climate.input) == m::kCellNodata)
+                        fault = m::kCellNodata;
+                    const double cls = in.soilClass[c];
+                    if (fault == m::kCellSoilClass && std::isfinite(cls) &&
+                        cls == std::floor(cls) && std::fabs(cls) < 9e15)
+                        ++w.unknownClasses[static_cast<long long>(cls)];
+                }
+                m::CellBandValues bands = m::NodataBands();
+                float windowSize = NAN, windowMask = NAN;
+                if (fault == m::kCellOk) {
+                    tav::EngineState state;  // every cell starts from a fresh engine
+                    run(state, files[soil], plant.data->parsed, soils.soils[soil]->data->parsed,
+                        climate, r);
+                    bands = m::CellBands(r, in.kind, in.start);
+                    if (r.stop != tav::RunStop::None) {
+                        fault = m::kCellSoilStopped;
+                        windowSize = windowMask = 0;
+                    } else {
+                        const tav::render::SowingWindow window =
+                            tav::render::SowingWindowOf(r.lgs, r.ovlr);
+                        windowSize = static_cast<float>(window.size);
+                        windowMask = static_cast<float>(window.mask);
+                    }
+                }
+                if (fault == m::kCellSoilStopped) ++w.stoppedBySoil[soils.soils[soil]->path];
+                if (fault != m::kCellOk) ++w.cells[fault];
+                for (int s = 0; s < 12; ++s) {
+                    const float lgs = bands[s], ovlr = bands[12 + s];
+                    out.lgs[s * cells + c] = lgs == m::kNodata ? NAN : lgs;
+                    out.ovlr[s * cells + c] = ovlr == m::kNodata ? NAN : ovlr;
+                }
+                const float start = bands[m::kBandBestStart], best = bands[m::kBandBestOvlr];
+                out.bestStart[c] = start == m::kNodata ? NAN : start;
+                out.bestOvlr[c] = best == m::kNodata ? NAN : best;
+                out.windowSize[c] = windowSize;
+                out.windowMask[c] = windowMask;
+            }
+        }
+        std::lock_guard lock(warningsLock);
+        warnings.add(w);
+    };
+    const int threads =
+        static_cast<int>(std::min<std::size_t>(JobCount(jobs), std::max<std::size_t>(chunks, 1)));
+    guarded([&] { runOnPool(threads, work, stop, interrupted); });
+    out.warnings = m::WarningText(warnings);
+}
+
+}  // namespace tavpy

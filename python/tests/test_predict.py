@@ -1,0 +1,172 @@
+"""predict: the command line's JSON of one run from a fresh state, as a dict."""
+
+import glob
+import json
+import random
+import shutil
+
+import numpy as np
+import pytest
+
+import tavsuite
+from conftest import tav, tav_predict_json
+
+
+def runs_of_the_sample():
+    plants = sorted(glob.glob("PLANTS/GENERAL/*.PLT"))
+    soils = sorted(glob.glob("SOILS/*.SOL"))
+    climates = sorted(glob.glob("CLIMATES/*/*/*.C[MTW][LV]"))
+    maize, loam, desmoines = ("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL",
+                              "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML")
+    return ([(p, loam, desmoines) for p in plants] + [(maize, s, desmoines) for s in soils] +
+            [(maize, loam, c) for c in climates])
+
+
+def test_every_kind_of_run_of_the_sample_gives_the_command_lines_json(sample):
+    runs = runs_of_the_sample()
+    for p, s, c in runs:
+        got = tavsuite.predict(tavsuite.read_plant(p), tavsuite.read_soil(s),
+                               tavsuite.read_climate(c))
+        expected = tav_predict_json(p, s, c)
+        assert got == expected, (p, s, c)
+        # The same members in the same order, the same numbers to the last digit.
+        assert json.dumps(got) == json.dumps(expected)
+    assert got["schema"] == tavsuite.SCHEMA_VERSION
+
+
+def random_climate(source, target, rng):
+    """The climate file `source` with its values moved about at random, within what a file holds."""
+    lines = open(source, encoding="latin-1").read().split("\n")
+    for k, line in enumerate(lines):
+        if not line.startswith("CLIM"):
+            continue
+        item = int(line[4:6])
+        values = lines[k + 1]
+        fields = [values[6 * j:6 * j + 6] for j in range(12)]
+        out = []
+        for f in fields:
+            v = float(f or 0)
+            if item == 4:
+                v = rng.choice([0, 0, 0, 1])
+            elif item == 5:
+                v = round(max(0.0, min(24.0, v + rng.uniform(-2, 2))), 2)
+            elif item == 6:
+                v = round(max(0.0, v * rng.uniform(0.5, 1.5)), 1)
+            elif item in (7, 8, 9):
+                v = round(v + rng.uniform(-6, 6))
+            else:
+                v = max(0, round(v * rng.uniform(0, 2)))
+            out.append(f"{v:6g}"[:6].rjust(6))
+        lines[k + 1] = "".join(out) + values[72:]
+    open(target, "w", encoding="latin-1").write("\n".join(lines))
+
+
+@pytest.mark.parametrize("seed", range(6))
+def test_random_climates_give_the_command_lines_json(sample, seed):
+    rng = random.Random(seed)
+    source = rng.choice(sorted(glob.glob("CLIMATES/*/*/*.C[MTW][LV]")))
+    target = f"RANDOM{seed}" + source[-4:]
+    random_climate(source, target, rng)
+    plant = rng.choice(sorted(glob.glob("PLANTS/GENERAL/*.PLT")))
+    soil = rng.choice(["SOILS/DEEPLOAM.SOL", "SOILS/SAND.SOL", "SOILS/FERRAL.SOL"])
+    got = tavsuite.predict(tavsuite.read_plant(plant), tavsuite.read_soil(soil),
+                           tavsuite.read_climate(target))
+    assert json.dumps(got) == json.dumps(tav_predict_json(plant, soil, target))
+
+
+def test_each_prediction_starts_fresh(sample):
+    # A soil file that leaves out its depth: in a batch it keeps the depth before it, here never.
+    lines = open("SOILS/SAND.SOL", encoding="latin-1").read().split("\n")
+    open("SOILS/NODEPTH.SOL", "w", encoding="latin-1").write(
+        "\n".join(line for line in lines if not line.startswith("     4.")))
+    maize = tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT")
+    climate = tavsuite.read_climate("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML")
+    partial = tavsuite.read_soil("SOILS/NODEPTH.SOL")
+    first = tavsuite.predict(maize, partial, climate)
+    tavsuite.predict(maize, tavsuite.read_soil("SOILS/DEEPLOAM.SOL"), climate)
+    assert tavsuite.predict(maize, partial, climate) == first
+    assert first == tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/NODEPTH.SOL",
+                                     "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML")
+
+
+def test_kind_gives_or_overrides_the_climates_kind(sample):
+    shutil.copy("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "DESMOINE.TXT")
+    maize = tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT")
+    loam = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
+    climate = tavsuite.read_climate("DESMOINE.TXT")
+    assert climate.kind is None
+    with pytest.raises(ValueError, match="DESMOINE.TXT has no climate file extension"):
+        tavsuite.predict(maize, loam, climate)
+    expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", "DESMOINE.TXT",
+                                "--kind", "2")
+    for kind in (2, "CMV", ".cmv", np.int16(2)):
+        assert tavsuite.predict(maize, loam, climate, kind=kind) == expected
+
+
+@pytest.mark.parametrize("kind,error", [(0, ValueError), (7, ValueError), ("XYZ", ValueError),
+                                        (1.5, TypeError), (True, TypeError), (2**70, ValueError)])
+def test_a_bad_kind_is_refused(sample, kind, error):
+    args = [tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"), tavsuite.read_soil("SOILS/SAND.SOL"),
+            tavsuite.read_climate("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML")]
+    with pytest.raises(error):
+        tavsuite.predict(*args, kind=kind)
+
+
+def test_a_file_the_run_refuses_raises_the_command_lines_message(sample):
+    # A slope beyond 90 degrees leaves the soil no vertical depth: the reader takes the file, the run
+    # refuses it.
+    lines = open("SOILS/DEEPLOAM.SOL", encoding="latin-1").read().split("\n")
+    lines = [line[:59] + "  120" if line.startswith("    10.") else line for line in lines]
+    open("SOILS/CLIFF.SOL", "w", encoding="latin-1").write("\n".join(lines))
+    soil = tavsuite.read_soil("SOILS/CLIFF.SOL")
+    out = tav("predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/CLIFF.SOL",
+              "--climate", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML", "--format", "json", check=False)
+    assert out.returncode == 1 and out.stderr.startswith("tav: SOILS/CLIFF.SOL")
+    with pytest.raises(tavsuite.TavError) as e:
+        tavsuite.predict(tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"), soil,
+                         tavsuite.read_climate("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"))
+    assert "tav: " + str(e.value) == out.stderr.strip()
+
+
+def test_every_function_has_its_help():
+    for name in ("read_plant", "read_soil", "read_climate", "predict", "predict_batch",
+                 "predict_grid", "predict_dataset"):
+        doc = getattr(tavsuite, name).__doc__
+        assert doc and len(doc) > 200, name
+    assert "FILE:LINE: reason" in tavsuite.TavError.__doc__
+
+
+def test_the_type_stubs_name_everything_the_module_exports():
+    import ast
+    import os
+
+    stub = os.path.join(os.path.dirname(tavsuite.__file__), "__init__.pyi")
+    tree = ast.parse(open(stub).read())
+    named = set()
+    for node in tree.body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            named.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            named.add(node.target.id)
+    assert set(tavsuite.__all__) <= named
+    # The stubs' parameters are the functions' own.
+    import inspect
+
+    for node in tree.body:
+        if isinstance(node, ast.FunctionDef):
+            params = [a.arg for a in node.args.args + node.args.kwonlyargs]
+            assert params == list(inspect.signature(getattr(tavsuite, node.name)).parameters)
+
+
+def test_texts_outside_ascii_and_with_quotes_come_as_the_json_gives_them(sample):
+    # The data files are not UTF-8: a Latin-1 byte, a quote and a backslash in a site name.
+    path = "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"
+    data = open(path, "rb").read().replace(b"Des Moines (airport)", b'Montr\xe9al "Dorval" \\ A')
+    open(path, "wb").write(data)
+    climate = tavsuite.read_climate(path)
+    assert climate.site_name.startswith('Montréal "Dorval" \\ A')
+    got = tavsuite.predict(tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"),
+                           tavsuite.read_soil("SOILS/DEEPLOAM.SOL"), climate)
+    expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", path)
+    assert got["climate_site"] == expected["climate_site"] == climate.site_name
+    assert json.dumps(got) == json.dumps(expected)
