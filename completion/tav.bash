@@ -72,29 +72,29 @@ _tav() {
         ;;
     predict)
         case "$prev" in
-        --plant | --soil | --climate | -o | --output) _tav_paths; return ;;
+        --plant | --soil | --climate | --record | -o | --output) _tav_paths; return ;;
         --kind) _tav_words "$kinds"; return ;;
-        --format) _tav_words "text json csv html"; return ;;
+        --format) _tav_words "text json csv html jsonl"; return ;;
         --mode) _tav_words "$modes"; return ;;
-        --table) _tav_words "seasons calendar runs"; return ;;
+        --table) _tav_words "seasons calendar runs risk"; return ;;
         --user) return ;;
         esac
-        _tav_words "-h --help --plant --soil --climate --kind --format --mode --table --crlf --user -o
-            --output"
+        _tav_words "-h --help --plant --soil --climate --record --kind --format --mode --table --crlf
+            --user -o --output"
         ;;
     batch)
         case "$prev" in
         --plants | --soils | --climates) _tav_path_list; return ;;
-        --run-list | -o | --output) _tav_paths; return ;;
+        --run-list | --record | -o | --output) _tav_paths; return ;;
         --plant-dir) _tav_paths -d; return ;;
         --kind) _tav_words "$kinds"; return ;;
-        --format) _tav_words "csv jsonl text html"; return ;;
+        --format) _tav_words "csv jsonl text html json"; return ;;
         --mode) _tav_words "$modes"; return ;;
-        --table) _tav_words "seasons calendar runs"; return ;;
+        --table) _tav_words "seasons calendar runs risk"; return ;;
         --html-sections) _tav_words "auto all none pages"; return ;;
         --user | --jobs | --shard) return ;;
         esac
-        _tav_words "-h --help --plants --soils --climates --run-list --plant-dir --kind --format
+        _tav_words "-h --help --plants --soils --climates --record --run-list --plant-dir --kind --format
             --mode --table --crlf --user --html-sections -o --output --jobs --shard --quiet"
         ;;
     merge)

@@ -51,10 +51,12 @@ std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startP
     return labels;
 }
 
-ClimateInput LoadClimateInput(const std::string& path) {
+namespace {
+
+ClimateInput readClimate(LineFile& file) {
+    const std::string& path = file.path();
     ClimateInput climate{};
     climate.path = path;
-    LineFile file(path);
     file.readLine();  // the title line
     for (;;) {
         if (file.atEnd()) {
@@ -98,6 +100,18 @@ ClimateInput LoadClimateInput(const std::string& path) {
     climate.endsInMidLine = file.endsInMidLine();
     CheckWholeNumberItems(climate);
     return climate;
+}
+
+}  // namespace
+
+ClimateInput LoadClimateInput(const std::string& path) {
+    LineFile file(path);
+    return readClimate(file);
+}
+
+ClimateInput ClimateInputOfText(const std::string& name, const std::string& text) {
+    LineFile file = LineFile::fromText(name, text);
+    return readClimate(file);
 }
 
 namespace {

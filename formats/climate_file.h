@@ -37,6 +37,8 @@ struct ClimateInput {
 // item (1 to 4, 7 to 11) with a value beyond the 16-bit range, is a FatalError naming the file and
 // the line.
 ClimateInput LoadClimateInput(const std::string& path);
+// The same from the text of a climate file, read as a file called `name`.
+ClimateInput ClimateInputOfText(const std::string& name, const std::string& text);
 
 // A climate file as read for many runs: its values, or the failure to read it (raised when a
 // run comes to its climate).

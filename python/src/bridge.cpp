@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
+#include "batch/climate_file_kind.h"
 #include "batch/thread_pool.h"
+#include "batch/usage_error.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/number_format.h"
@@ -103,11 +106,23 @@ tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate
     f.plantName = plant.name;
     f.soilName = soil.name;
     f.climateName = climate.name;
-    f.climateKind = kind != 0 ? kind : climate.kind;
-    if (f.climateKind == 0)
-        throw BadValue("the climate file " + climate.path +
-                       " has no climate file extension (.CML .CMV .CTL .CTV .CWL .CWV); give kind");
+    f.climateKind = kind;
     return f;
+}
+
+// The kind `climate` is run with, checked as the command line checks it: `asked` (0 for none)
+// against the kinds the file names itself (its extension and its first line); a disagreement is
+// a BadValue with the command line's message.
+int kindFor(const Climate& climate, int asked) {
+    try {
+        return tav::batch::ClimateKindOfFile(climate.path, asked);
+    } catch (const tav::FatalError& e) {
+        throw BadValue(e.what());
+    } catch (const tav::batch::UsageError&) {
+        throw BadValue("the climate file " + climate.path +
+                       " names no climate kind (no extension .CML .CMV .CTL .CTV .CWL .CWV, no "
+                       "kind on its first line); give kind");
+    }
 }
 
 // The pool's threads run `work(thread)` while this thread waits, asking `interrupted` every
@@ -247,7 +262,7 @@ int SchemaVersion() {
 }
 
 std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
-    const tav::PredictionFiles files = filesOf(plant, soil, climate, kind);
+    const tav::PredictionFiles files = filesOf(plant, soil, climate, kindFor(climate, kind));
     thread_local tav::EngineState state;
     thread_local tav::PredictionResult result;
     state = freshState();
@@ -268,6 +283,7 @@ const std::vector<std::pair<std::string, tav::csv::Table>>& tables() {
     static const std::vector<std::pair<std::string, tav::csv::Table>> t = {
         {"seasons", tav::csv::Table::Seasons},
         {"calendar", tav::csv::Table::Calendar},
+        {"runs", tav::csv::Table::Runs},
     };
     return t;
 }
@@ -295,9 +311,14 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
     if (runs.empty()) return out;
     // Every run's kind is known before any is made (the files of a run are made as it is made:
     // a long batch holds no list of them).
-    for (const BatchRun& r : runs) filesOf(*r.plant, *r.soil, *r.climate, kind);
+    // Each climate's kind is checked once, before any run.
+    std::unordered_map<const ClimateData*, int> kinds;
+    for (const BatchRun& r : runs)
+        if (!kinds.count(r.climate->data.get()))
+            kinds[r.climate->data.get()] = kindFor(*r.climate, kind);
     const auto files = [&](std::size_t r) {
-        return filesOf(*runs[r].plant, *runs[r].soil, *runs[r].climate, kind);
+        return filesOf(*runs[r].plant, *runs[r].soil, *runs[r].climate,
+                       kinds.at(runs[r].climate->data.get()));
     };
 
     // Chunks of consecutive runs, each with the state the runs before it leave: a replay of what

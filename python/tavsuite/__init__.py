@@ -116,12 +116,14 @@ def predict(plant: Plant, soil: Soil, climate: Climate, kind: Kind = None) -> di
     """One prediction from a fresh program state, as ``tav predict --format json`` makes it.
 
     Returns the JSON object as a dict with the same members and names (``schema``, ``plant``,
-    ``lgs``, ``ovlr``, ``water``, ...; see docs/results-formats.md). ``kind`` (1 to 6 or an
-    extension such as ``"CML"``) overrides the climate file's own kind; it is needed for a
-    climate file whose extension names none.
+    ``lgs``, ``ovlr``, ``water``, ``best``, ``factors``, ...; see docs/results-formats.md).
+    ``kind`` (1 to 6 or an extension such as ``"CML"``) is the kind the climate is run as; it
+    must agree with the kinds the file names itself (its extension and its first line), as
+    ``tav predict --kind`` checks them. Without it the file's own kind is used; it is needed for
+    a climate file that names none.
 
     Raises TavError when a file cannot be used (``FILE:LINE: reason``), ValueError for a bad
-    kind."""
+    kind or one the climate file disagrees with (the command line's message)."""
     return _tavsuite.predict(plant, soil, climate, kind)
 
 
@@ -178,10 +180,12 @@ def predict_batch(
     and what a soil or plant file leaves out keeps the values of the files before it, so the
     numbers are those ``tav batch`` gives for the same runs in the same order. ``jobs`` threads
     (default: every core) make the runs, with the GIL released; every ``jobs`` gives the same
-    result. Ctrl-C stops the batch (KeyboardInterrupt).
+    result. Ctrl-C stops the batch (KeyboardInterrupt). Each climate's kind is checked as
+    ``predict`` checks it (ValueError), before any run.
 
-    Returns the seasons table (``table="calendar"``: the calendar table; any table of
-    ``tav batch --table``) of docs/results-formats.md, with the columns and rows of ``tav batch --format csv``: a pandas
+    Returns the seasons table (``table="calendar"``: the calendar table; ``table="runs"``: one
+    row a run with its best OVLR and sowing window, as ``tav batch --table runs``) of
+    docs/results-formats.md, with the columns and rows of ``tav batch --format csv``: a pandas
     DataFrame when pandas is installed (``as_frame=False``: a list of dicts, None for an empty
     number). A run that cannot be made gets its row with stop ``"error"`` and a RunWarning with
     its ``FILE:LINE: reason``."""

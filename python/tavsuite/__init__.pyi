@@ -1,5 +1,5 @@
 import os
-from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, Iterable, List, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -90,7 +90,7 @@ def predict_batch(
     runs: Optional[Iterable[Tuple[Plant, Soil, Climate]]] = ...,
     kind: _Kind = ...,
     jobs: Optional[int] = ...,
-    table: str = ...,
+    table: Literal["seasons", "calendar", "runs"] = ...,
     as_frame: Optional[bool] = ...,
 ) -> Any: ...
 def predict_grid(

@@ -1,4 +1,4 @@
-"""predict_batch: the seasons (or calendar) table of tav batch, with its carry-over, for every
+"""predict_batch: the seasons (calendar, runs) table of tav batch, with its carry-over, for every
 number of jobs."""
 
 import glob
@@ -34,7 +34,7 @@ def tav_batch(plants, soils, climates, *extra):
     return out
 
 
-@pytest.mark.parametrize("table", ["seasons", "calendar"])
+@pytest.mark.parametrize("table", ["seasons", "calendar", "runs"])
 def test_the_sample_batch_is_tav_batchs_table_for_every_job_count(sample, table):
     plants, soils, climates = sample_lists()
     expected_csv = tav_batch(plants, soils, climates, "--table", table).stdout
@@ -53,6 +53,11 @@ def test_the_sample_batch_is_tav_batchs_table_for_every_job_count(sample, table)
     # The stops of the sample are there: a perennial, soils without horizons or too hard.
     if table == "seasons":
         assert {"perennial", "no soil horizons", "texture too hard", ""} <= set(got["stop"])
+    # The runs table: one row a run, with the sowing windows (ties of the best OVLR) and stops.
+    if table == "runs":
+        assert list(got["run"]) == list(range(1, len(runs) + 1))
+        assert {"perennial", "no soil horizons", "texture too hard", ""} <= set(got["stop"])
+        assert (got["window_size"] > 1).any()
 
 
 def write_soil_without(source, target, items):

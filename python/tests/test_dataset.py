@@ -88,10 +88,12 @@ def test_a_dataset_it_cannot_use_is_refused(sample, change, error, match):
 
 
 @pytest.mark.skipif(not has_tav_map(), reason="tav-map was not built (no GDAL)")
-@pytest.mark.parametrize("classes", [(1, 2, 3), (1, 3)])
-def test_soils_by_class_equal_tav_maps_soil_grid(sample, classes):
-    # The sample's soil table, or a part of it: cells of a class it lacks are nodata.
-    files = {1: "DEEPLOAM.SOL", 2: "SAND.SOL", 3: "HEAVYCLY.SOL"}
+@pytest.mark.parametrize("classes,third", [((1, 2, 3), "HEAVYCLY.SOL"), ((1, 3), "HEAVYCLY.SOL"),
+                                           ((1, 2, 3), "NOHORIZ.SOL")])
+def test_soils_by_class_equal_tav_maps_soil_grid(sample, classes, third):
+    # The sample's soil table, or a part of it: cells of a class it lacks are nodata. A soil
+    # without horizons stops the run in the cells of its class, beside cells with seasons.
+    files = {1: "DEEPLOAM.SOL", 2: "SAND.SOL", 3: third}
     with open("table.csv", "w") as f:
         f.write("class,soil\n" + "".join(f"{c},SOILS/{files[c]}\n" for c in classes))
     done = subprocess.run([os.path.join(BIN, "tav-map"), "--plant", "PLANTS/GENERAL/MAIZE.PLT",
@@ -111,6 +113,13 @@ def test_soils_by_class_equal_tav_maps_soil_grid(sample, classes):
     np.testing.assert_array_equal(m.ovlr.values, bands[12:24])
     np.testing.assert_array_equal(m.best_start.values, bands[24])
     np.testing.assert_array_equal(m.best_ovlr.values, bands[25])
+    np.testing.assert_array_equal(m.window_size.values, bands[26])
+    np.testing.assert_array_equal(m.window_mask.values, bands[27])
+    if third == "NOHORIZ.SOL":
+        stopped = ds.soil_class.values == 3
+        assert stopped.any() and (m.window_size.values[stopped] == 0).all()
+        assert (m.window_mask.values[stopped] == 0).all()
+        assert (m.window_size.values[~stopped & ~np.isnan(m.best_ovlr.values)] > 0).any()
     texts = [str(w.message) for w in caught if issubclass(w.category, tavsuite.GridWarning)]
     if len(classes) == 2:
         assert any("soil class that the soil table does not name (2)" in t for t in texts)

@@ -85,9 +85,9 @@ def assert_same_as_map(out, bands):
     np.testing.assert_array_equal(out["ovlr"], bands[12:24])
     np.testing.assert_array_equal(out["best_start"], bands[24])
     np.testing.assert_array_equal(out["best_ovlr"], bands[25])
-    if len(bands) > 26:  # the map's sowing-window bands
-        np.testing.assert_array_equal(out["window_size"], bands[26])
-        np.testing.assert_array_equal(out["window_mask"], bands[27])
+    assert len(bands) == 28  # the sowing window's size and mask follow the best OVLR
+    np.testing.assert_array_equal(out["window_size"], bands[26])
+    np.testing.assert_array_equal(out["window_mask"], bands[27])
     assert_window_of_seasons(out)
 
 

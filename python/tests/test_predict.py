@@ -95,12 +95,51 @@ def test_kind_gives_or_overrides_the_climates_kind(sample):
     loam = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
     climate = tavsuite.read_climate("DESMOINE.TXT")
     assert climate.kind is None
-    with pytest.raises(ValueError, match="DESMOINE.TXT has no climate file extension"):
-        tavsuite.predict(maize, loam, climate)
     expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", "DESMOINE.TXT",
                                 "--kind", "2")
     for kind in (2, "CMV", ".cmv", np.int16(2)):
         assert tavsuite.predict(maize, loam, climate, kind=kind) == expected
+    # Without a kind, the kind the file's first line names, as on the command line.
+    assert tavsuite.predict(maize, loam, climate) == expected
+    # A file that names no kind at all needs one.
+    lines = open("DESMOINE.TXT", encoding="latin-1").read().split("\n")
+    open("NOKIND.TXT", "w", encoding="latin-1").write("\n".join(["SOMEWHERE"] + lines[1:]))
+    nokind = tavsuite.read_climate("NOKIND.TXT")
+    with pytest.raises(ValueError, match="NOKIND.TXT names no climate kind"):
+        tavsuite.predict(maize, loam, nokind)
+    assert tavsuite.predict(maize, loam, nokind, kind=2) == tav_predict_json(
+        "PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", "NOKIND.TXT", "--kind", "2")
+
+
+@pytest.mark.parametrize("copy,climate,kind", [
+    # The first line names another kind than the one given.
+    ("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "D.TXT", 1),
+    ("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML", 2),
+    # The extension names another kind than the one given (the first line names none).
+    ("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML", "CLIMATES/MONTHS/ACTUAL/BARE.CML", 3),
+    # No kind given, and the extension and the first line disagree.
+    ("CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "D.CML", None),
+])
+def test_a_climate_whose_own_kind_disagrees_is_refused_as_the_command_line_refuses_it(
+        sample, copy, climate, kind):
+    lines = open(copy, encoding="latin-1").read().split("\n")
+    if "BARE" in climate:
+        lines[0] = "DES MOINES"
+    if copy != climate:
+        open(climate, "w", encoding="latin-1").write("\n".join(lines))
+    extra = ["--kind", str(kind)] if kind is not None else []
+    out = tav("predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
+              "--climate", climate, "--format", "json", *extra, check=False)
+    assert out.returncode == 1 and "names kind" in out.stderr
+    args = (tavsuite.read_plant("PLANTS/GENERAL/MAIZE.PLT"), tavsuite.read_soil("SOILS/DEEPLOAM.SOL"),
+            tavsuite.read_climate(climate))
+    with pytest.raises(ValueError) as e:
+        tavsuite.predict(*args, kind=kind)
+    assert "tav: " + str(e.value) == out.stderr.strip()
+    # A batch checks each climate as a single run does.
+    with pytest.raises(ValueError) as e:
+        tavsuite.predict_batch(*args, kind=kind)
+    assert "tav: " + str(e.value) == out.stderr.strip()
 
 
 @pytest.mark.parametrize("kind,error", [(0, ValueError), (7, ValueError), ("XYZ", ValueError),

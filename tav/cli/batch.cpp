@@ -17,6 +17,7 @@
 #include "common/files.h"
 #include "tav/cli/batch_runner.h"
 #include "tav/cli/piece.h"
+#include "tav/cli/record.h"
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/subcommand.h"
@@ -127,6 +128,11 @@ int RunBatch(int argc, char** argv) {
         ->expected(1)
         ->take_all()
         ->type_name("LIST");
+    std::string record;
+    app.add_option("--record", record,
+                   "a climate record (a climate table with a year column) instead of "
+                   "--climates: every year of every station predicted from a fresh state")
+        ->type_name("TABLE");
     app.add_option("--run-list", runList, "a MULTFILE.TMP run list instead of the three lists")
         ->type_name("FILE");
     app.add_option("--plant-dir", plantDir,
@@ -136,7 +142,7 @@ int RunBatch(int argc, char** argv) {
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (needed with --run-list; "
                    "default: each climate file's extension)")
         ->type_name("K");
-    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html"});
+    AddReportOptions(app, choices, "csv", {"csv", "jsonl", "text", "html", "json"});
     std::string sectionsText = "none";
     app.add_option("--html-sections", sectionsText,
                    "runs with their full section in an HTML page: none (the page is the "
@@ -167,6 +173,17 @@ int RunBatch(int argc, char** argv) {
     app.add_flag("--quiet", quiet, "no progress line on standard error");
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
+        if (!record.empty()) {
+            if (!climates.empty() || !runList.empty() || !kind.empty())
+                throw UsageError(
+                    "--record goes with --plants and --soils (not with --climates, --run-list "
+                    "or --kind)");
+            return RunRecordChoices({plants, soils, record, output, "", {}, jobs, shardText},
+                                    choices);
+        }
+        if (choices.table == "risk") throw UsageError("--table risk goes with --record");
+        if (choices.format == "json")
+            throw UsageError("--format json (a record's summary) goes with --record");
         const bool lists = !plants.empty() || !soils.empty() || !climates.empty();
         if (lists == !runList.empty())
             throw UsageError("give either --plants, --soils and --climates, or --run-list");

@@ -12,6 +12,7 @@
 #include "batch/output_file.h"
 #include "common/errors.h"
 #include "tav/cli/piece.h"
+#include "tav/cli/record.h"
 #include "tav/cli/subcommand.h"
 #include "tav/render/csv/result_csv.h"
 
@@ -181,12 +182,10 @@ int RunMerge(int argc, char** argv) {
         // Every data file whole: its size and checksum as its sidecar recorded them.
         // The pieces of a batch share their line ends (--crlf is part of the fingerprint): the
         // header is the one the first piece starts with, of the two a batch can write.
-        const csv::Table table = first.table == "calendar" ? csv::Table::Calendar
-                                 : first.table == "runs"   ? csv::Table::Runs
-                                                           : csv::Table::Seasons;
-        std::string csvHeader = csv::header(table, {false});
+        // A record's pieces have headers of their own (PieceCsvHeader).
+        std::string csvHeader = PieceCsvHeader(first.table, false);
         if (first.format == "csv" && !data.empty()) {
-            const std::string crlfHeader = csv::header(table, {true});
+            const std::string crlfHeader = PieceCsvHeader(first.table, true);
             std::string head;
             readBlocks(data[byShard.begin()->second], [&](std::string_view bytes) {
                 if (head.size() < crlfHeader.size())

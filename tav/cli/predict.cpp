@@ -4,6 +4,7 @@
 #include <map>
 
 #include "batch/output_file.h"
+#include "tav/cli/record.h"
 #include "tav/cli/report_options.h"
 #include "tav/cli/run_list.h"
 #include "tav/cli/run_output.h"
@@ -18,20 +19,32 @@ int RunPredict(int argc, char** argv) {
         "to the current directory; the climate kind comes from the climate file's extension\n"
         "unless --kind gives it. Each prediction starts from a fresh program state.\n",
         "tav predict");
-    std::string plant, soil, climate, kind, output;
+    std::string plant, soil, climate, kind, output, record;
     ReportChoices choices;
     app.add_option("--plant", plant, "plant file")->required()->type_name("FILE");
     app.add_option("--soil", soil, "soil file")->required()->type_name("FILE");
-    app.add_option("--climate", climate, "climate file")->required()->type_name("FILE");
+    app.add_option("--climate", climate, "climate file")->type_name("FILE");
+    app.add_option("--record", record,
+                   "a climate record instead of --climate: every year of it predicted from a "
+                   "fresh state (--format csv or jsonl; --table seasons, calendar or risk)")
+        ->type_name("TABLE");
     app.add_option("--kind", kind,
                    "climate kind, 1 to 6 or CML CMV CTL CTV CWL CWV (default: the climate file's "
                    "extension)")
         ->type_name("K");
-    AddReportOptions(app, choices, "text", {"text", "json", "csv", "html"});
+    AddReportOptions(app, choices, "text", {"text", "json", "csv", "html", "jsonl"});
     app.add_option("-o,--output", output, "write to FILE (under a work name, then renamed)")
         ->check(NamesAFile())
         ->type_name("FILE");
     return RunSubcommand(app, argc, argv, [&] {
+        if (climate.empty() == record.empty())
+            throw UsageError("give either --climate or --record");
+        if (!record.empty()) {
+            if (!kind.empty()) throw UsageError("--kind does not go with --record");
+            return RunRecordChoices({{plant}, {soil}, record, output, "", {}, 0, ""}, choices);
+        }
+        if (choices.table == "risk") throw UsageError("--table risk goes with --record");
+        if (choices.format == "jsonl") throw UsageError("--format jsonl goes with --record");
         RunOptions options = MakeRunOptions(choices);
         options.header = true;
         const PredictionFiles files =

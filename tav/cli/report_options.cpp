@@ -20,7 +20,7 @@ void AddReportOptions(CLI::App& app, ReportChoices& choices, const std::string& 
                    "CSV table: seasons (a row per starting period), calendar (a row per factor "
                    "and period) or runs (a row per run: best OVLR and sowing window); default "
                    "seasons")
-        ->check(CLI::IsMember({"seasons", "calendar", "runs"}));
+        ->check(CLI::IsMember({"seasons", "calendar", "runs", "risk"}));
     app.add_flag("--crlf", choices.crlf, "end the lines of CSV and JSON with CR LF (default LF)");
     // The name as TAV takes it when typed: one line of at most kUserNameMax characters.
     app.add_option("--user", choices.user, "the name in the header of a text report")

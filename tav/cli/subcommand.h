@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "batch/climate_file_kind.h"
 #include "batch/names.h"
 #include "batch/usage_error.h"
 
@@ -47,18 +48,10 @@ std::string ErrorText(const FatalError& e);
 // The climate kind (1 to 6) from a --kind value: the number, or the extension with or without
 // its point ("CML", ".cml"). Throws UsageError for anything else.
 int ParseKind(const std::string& text);
-// The kind that a climate file's first line names (`***CLIMATE FILE*** - NAME  -  (MONTHS -
-// ACTUAL)`), or 0 when the file is not a regular file, cannot be read or its first line names no
-// kind.
-int KindOfHeader(const std::string& path);
-// "monthly actual" ... "weekly average"; "" for a number that is not a kind.
-std::string KindWords(int kind);
-// The kind a climate file is run with: `asked` (from --kind or a run list's kind, 0 for none),
-// checked against the kinds the file names itself (its extension and its first line). A file
-// that names another kind than the one asked, or whose extension and first line disagree, is a
-// FatalError naming the file and both kinds: a file read as another kind gives seasons that mean
-// nothing. With nothing asked, the file's own kind; a file that names none is a UsageError.
-int ClimateKindOfFile(const std::string& path, int asked);
+// The climate file's own kind and its check against the kind asked (batch/climate_file_kind.h).
+using batch::ClimateKindOfFile;
+using batch::KindOfHeader;
+using batch::KindWords;
 
 // Replaces this process by tav-map of this program's folder, with the `argc` arguments of
 // `argv`. Returns only when that fails: the status to exit with, after an error line.

@@ -180,8 +180,16 @@ std::optional<fs::file_time_type> stamp(const std::string& path) {
 void validateOutputs(const Scratch& s, const std::vector<std::string>& args, const Result& r,
                      const std::optional<fs::file_time_type>& before,
                      const std::optional<fs::file_time_type>& sidecarBefore) {
-    bool shard = false;
-    for (const std::string& a : args) shard = shard || a == "--shard";
+    bool shard = false, record = false;
+    for (const std::string& a : args) {
+        shard = shard || a == "--shard";
+        record = record || a == "--record";
+    }
+    // A record's --format json is its summary, which has a schema of its own.
+    bool json = false;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        json = json || (args[i] == "--format" && args[i + 1] == "json");
+    const std::string schema = record && json ? "record" : "result";
     const std::string file = outputFile(s, args);
     const bool toFile = !file.empty();
     std::error_code ec;
@@ -189,12 +197,12 @@ void validateOutputs(const Scratch& s, const std::vector<std::string>& args, con
     if (toFile && after && after != before) {
         std::ifstream in(file, std::ios::binary);
         char c = 0;
-        if (in.get(c) && c == '{') validateJson(file, "result", true);
+        if (in.get(c) && c == '{') validateJson(file, schema, true);
     } else if (!r.out.empty() && r.out[0] == '{') {
-        const std::string problems = tav::testing::SchemaProblems(r.out, "result", true);
+        const std::string problems = tav::testing::SchemaProblems(r.out, schema, true);
         if (!problems.empty())
-            ADD_FAILURE() << "the JSON on standard output does not match schemas/"
-                             "result.schema.json:\n"
+            ADD_FAILURE() << "the JSON on standard output does not match schemas/" << schema
+                          << ".schema.json:\n"
                           << problems.substr(0, 4000);
     }
     const auto sidecarAfter = toFile ? stamp(file + ".piece.json") : std::nullopt;

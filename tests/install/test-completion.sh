@@ -71,13 +71,13 @@ for mode in "${modes[@]}"; do
 tav ""|batch check map merge predict
 tav pr|predict
 tav --v|--version
-tav predict --format ""|csv html json text
-tav batch --format j|jsonl
+tav predict --format ""|csv html json jsonl text
+tav batch --format j|json jsonl
 tav batch --format = c|csv
 tav predict --kind CW|CWL CWV
 tav batch --mode P|PREDICN
 tav batch --html-sections a|all auto
-tav predict --table ""|calendar runs seasons
+tav predict --table ""|calendar risk runs seasons
 tav predict --plant PLANTS/|PLANTS/MAIZE.PLT
 tav batch --plant-dir ""|PLANTS out
 tav batch --plants notes.txt,PLANTS/|notes.txt,PLANTS/MAIZE.PLT
@@ -149,8 +149,8 @@ if command -v zsh >/dev/null; then
     cat >"$zsh_cases" <<'EOF'
 tav |batch check map merge predict
 tav pr|predict
-tav predict --format |csv html json text
-tav batch --format=j|jsonl
+tav predict --format |csv html json jsonl text
+tav batch --format=j|json jsonl
 tav predict --kind CW|CWL CWV
 tav batch --html-sections |all auto none pages
 tav batch --plants notes.txt,|PLANTS out plan\ one.csv stations.csv

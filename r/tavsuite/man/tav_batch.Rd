@@ -17,7 +17,8 @@ tav_batch(plants, soils, climates, jobs = 1, table = "seasons")
 from its extension.}
 \item{jobs}{threads that make the runs (a whole number of 1 or more).}
 \item{table}{\code{"seasons"}: one row per run and starting period; \code{"calendar"}: one row
-per run, factor row and period of the LR calendar.}
+per run, factor row and period of the LR calendar; \code{"runs"}: one row per run with its
+sowing window (\code{best_class} an ordered factor).}
 }
 \value{
 A data frame with the CSV's columns in its order: numbers as integer or double columns (\code{NA}

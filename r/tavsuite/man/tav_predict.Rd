@@ -22,7 +22,10 @@ whole numbers as integer vectors (\code{ovlr}, \code{glr}, \code{tu}, \code{du},
 balance in mm, the LRs), single-precision values as double vectors (\code{lgs}, the day-length
 factors, \code{aetcf}, ...), objects as named lists, and \code{NA} where the JSON has
 \code{null} (a run the soil stopped has \code{lgs} \code{NA}). \code{stop} and
-\code{stop_stage} are factors (\code{NA} for a run that went through). Two members are added:
+\code{stop_stage} are factors (\code{NA} for a run that went through). \code{best}, the sowing
+window, is a named list (its \code{class} an ordered factor, \code{window_starts} integer) or
+\code{NA} where the JSON's \code{best} is \code{null}; \code{factors} keeps the JSON's factor
+entries (an array of objects as a data frame). Two members are added:
 \code{lgs_code}, a factor of each season's code (\code{""}, \code{"ran_out"} for an LGS of 88,
 \code{"death"} for 99), and \code{ovlr_class}, an ordered factor of each season's rating class
 (\code{high} 0-2, \code{moderate} 3-4, \code{low} 5-6, \code{nil} 7-8, \code{rapid death} 9;

@@ -203,8 +203,8 @@ SEXP tav_predict(SEXP plant, SEXP soil, SEXP climate, std::string plantPath, std
     });
 }
 
-// A batch of every combination, as `tav batch --format csv` writes it: the CSV text and the
-// messages of the runs that failed.
+// A batch of every combination, as `tav batch --format csv` writes it (any of its tables): the CSV
+// text and the messages of the runs that failed.
 // [[Rcpp::export(.tav_batch)]]
 SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
                std::vector<std::string> climates, int kind, int jobs, std::string table) {
@@ -215,9 +215,11 @@ SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
             options.table = tav::csv::Table::Seasons;
         else if (table == "calendar")
             options.table = tav::csv::Table::Calendar;
+        else if (table == "runs")
+            options.table = tav::csv::Table::Runs;
         else
-            throw tav::cli::UsageError("table must be \"seasons\" or \"calendar\", not \"" + table +
-                                       "\"");
+            throw tav::cli::UsageError(
+                "table must be \"seasons\", \"calendar\" or \"runs\", not \"" + table + "\"");
         tav::batch::ThreadPool pool(tav::cli::BatchThreads(jobs));
         tav::cli::ParsedRunList parsed(pool);
         const tav::cli::RunList runs = tav::cli::RunList::Combine(plants, soils, climates, kind);

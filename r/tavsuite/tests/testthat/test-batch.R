@@ -63,13 +63,37 @@ test_that("the calendar table, and runs that fail with the command line's messag
                      expected)
 })
 
+test_that("the runs table is that of `tav batch --table runs`, its best class ordered", {
+    # Annual, perennial and no-horizon runs: rows with a sowing window and rows without one.
+    plants <- file.path("PLANTS/GENERAL", c("MAIZE.PLT", "OILPALM.PLT"))
+    soils <- file.path("SOILS", c("DEEPLOAM.SOL", "NOHORIZ.SOL"))
+    climates <- file.path(c("CLIMATES/MONTHS/ACTUAL/DESMOINE.CML",
+                            "CLIMATES/TENDAYS/ACTUAL/NIAMEY.CTL"))
+    cli <- run_cli(c("batch", "--plants", paste(plants, collapse = ","),
+                     "--soils", paste(soils, collapse = ","),
+                     "--climates", paste(climates, collapse = ","), "--table", "runs"))
+    expect_equal(cli$status, 0)
+    expected <- cli_frame(cli$out)
+    old <- setwd(tav_example())
+    on.exit(setwd(old))
+    for (jobs in c(1, 3)) {
+        b <- tav_batch(plants, soils, climates, jobs = jobs, table = "runs")
+        expect_identical(frame_as_text(b), expected)
+    }
+    expect_identical(nrow(b), 8L)
+    expect_true(is.ordered(b$best_class))
+    expect_identical(levels(b$best_class), tavsuite:::tav_best_classes())
+    expect_true(any(!is.na(b$best_class)) && any(is.na(b$best_class)))
+    expect_type(b$best_ovlr, "integer")
+})
+
 test_that("bad batch arguments are refused before any run", {
     m <- sample_file("PLANTS/GENERAL/MAIZE.PLT")
     s <- sample_file("SOILS/DEEPLOAM.SOL")
     c <- sample_file("CLIMATES/MONTHS/ACTUAL/OXFORD.CML")
     expect_error(tav_batch(m, s, c, jobs = 0), class = "tav_value_error")
     expect_error(tav_batch(m, s, c, jobs = 1.5), class = "tav_value_error")
-    expect_error(tav_batch(m, s, c, table = "nope"), "seasons", class = "tav_value_error")
+    expect_error(tav_batch(m, s, c, table = "nope"), "runs", class = "tav_value_error")
     expect_error(tav_batch(character(), s, c), class = "tav_value_error")
     expect_error(tav_batch(m, s, sample_file("SOILS/DEEPLOAM.SOL")), class = "tav_value_error")
     # Parsed files may stand for their paths.

@@ -117,3 +117,31 @@ test_that("the kind can be given as a number or an extension, and a bad one is r
     for (bad in list(0, 7, "CMX", NA, c(1, 2)))
         expect_error(do.call(tav_predict, c(args, kind = list(bad))), class = "tav_value_error")
 })
+
+test_that("the sowing window and the factors: `best` NA where the JSON has null, its class ordered", {
+    seen_window <- FALSE
+    for (i in seq_len(nrow(runs))) {
+        cli <- run_cli(c("predict", "--plant", file.path("PLANTS", runs$plant[i]),
+                         "--soil", file.path("SOILS", runs$soil[i]),
+                         "--climate", file.path("CLIMATES", runs$climate[i]),
+                         "--format", "json"))
+        j <- jsonlite::fromJSON(cli$out, simplifyVector = FALSE)
+        r <- tav_predict(sample_file("PLANTS", runs$plant[i]), sample_file("SOILS", runs$soil[i]),
+                         sample_file("CLIMATES", runs$climate[i]))
+        info <- paste(runs$plant[i], runs$soil[i])
+        expect_true("factors" %in% names(r), info = info)
+        expect_false(is.null(r$factors), info = info)
+        if (is.null(j$best)) {
+            expect_identical(r$best, NA, info = info)
+        } else {
+            seen_window <- TRUE
+            expect_true(is.ordered(r$best$class), info = info)
+            expect_identical(levels(r$best$class), tavsuite:::tav_best_classes(), info = info)
+            expect_identical(as.character(r$best$class), j$best$class, info = info)
+            if (!is.null(j$best$window_starts))
+                expect_identical(r$best$window_starts,
+                                 as.integer(unlist(j$best$window_starts)), info = info)
+        }
+    }
+    expect_true(seen_window)
+})

@@ -1,0 +1,78 @@
+#include "tav/engine/record_risk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tav {
+
+namespace {
+
+// The value at rank ceil(q * n) of the sorted values (the nearest-rank quantile): always one of
+// the years' own LGS values.
+float nearestRank(const std::vector<float>& sorted, double q) {
+    const auto n = static_cast<double>(sorted.size());
+    auto rank = static_cast<std::size_t>(std::ceil(q * n));
+    rank = std::clamp<std::size_t>(rank, 1, sorted.size());
+    return sorted[rank - 1];
+}
+
+}  // namespace
+
+SeasonClass ClassOfSeason(float lgs, int ovlr) {
+    if (lgs == 99) return SeasonClass::Death;
+    if (lgs == 88) return SeasonClass::RanOut;
+    if (ovlr <= 2) return SeasonClass::High;
+    if (ovlr <= 4) return SeasonClass::Moderate;
+    if (ovlr <= 6) return SeasonClass::Low;
+    return SeasonClass::Nil;
+}
+
+RecordRisk SummariseYears(const std::vector<YearSeasons>& years) {
+    RecordRisk risk;
+    risk.years = static_cast<int>(years.size());
+    std::array<std::vector<float>, 12> lgs;
+    for (const YearSeasons& y : years) {
+        YearBest best{y.year, std::nullopt, 0};
+        for (std::size_t s = 0; s < 12; ++s) {
+            StartRisk& st = risk.starts[s];
+            switch (y.status) {
+                case YearSeasons::Status::Failed:
+                    ++st.error;
+                    continue;
+                case YearSeasons::Status::Stopped:
+                    ++st.stop;
+                    continue;
+                case YearSeasons::Status::Perennial:
+                    ++st.perennial;
+                    continue;
+                case YearSeasons::Status::Seasons:
+                    break;
+            }
+            const SeasonClass c = ClassOfSeason(y.lgs[s], y.ovlr[s]);
+            ++st.counts[static_cast<std::size_t>(c)];
+            if (c == SeasonClass::Death || c == SeasonClass::RanOut) continue;
+            lgs[s].push_back(y.lgs[s]);
+            if (!best.ovlr || y.ovlr[s] < *best.ovlr) {
+                best.ovlr = y.ovlr[s];
+                best.start = static_cast<int>(s) + 1;
+            }
+        }
+        risk.byYear.push_back(best);
+    }
+    int most = 0;
+    for (const StartRisk& st : risk.starts) most = std::max(most, st.high());
+    for (std::size_t s = 0; s < 12; ++s) {
+        StartRisk& st = risk.starts[s];
+        for (const StartRisk& other : risk.starts)
+            if (other.high() > st.high()) ++st.rank;
+        st.best = most > 0 && st.high() == most;
+        std::sort(lgs[s].begin(), lgs[s].end());
+        if (lgs[s].empty()) continue;
+        st.lgsQ1 = nearestRank(lgs[s], 0.25);
+        st.lgsMedian = nearestRank(lgs[s], 0.5);
+        st.lgsQ3 = nearestRank(lgs[s], 0.75);
+    }
+    return risk;
+}
+
+}  // namespace tav
