@@ -157,14 +157,14 @@ std::string ExpandPeriodPattern(const std::string& pattern, int period) {
         out += pattern.substr(at, open - at);
         const std::size_t close = pattern.find('}', open);
         if (close == std::string::npos) return "";
-        const std::string spec = pattern.substr(open + 7, close - open - 7);
+        const std::string format = pattern.substr(open + 7, close - open - 7);
         std::string number = std::to_string(period);
-        if (!spec.empty()) {
+        if (!format.empty()) {
             // ":0N": zero-padded to N digits (1 to 9).
-            if (spec.size() != 3 || spec[0] != ':' || spec[1] != '0' || spec[2] < '1' ||
-                spec[2] > '9')
+            if (format.size() != 3 || format[0] != ':' || format[1] != '0' || format[2] < '1' ||
+                format[2] > '9')
                 return "";
-            const std::size_t width = static_cast<std::size_t>(spec[2] - '0');
+            const std::size_t width = static_cast<std::size_t>(format[2] - '0');
             if (number.size() < width) number.insert(0, width - number.size(), '0');
         }
         out += number;

@@ -133,8 +133,8 @@ export TAV_CLOCK="12-22-2026 10:30:00"
             fail "man -w tav-batch: '$(man -w tav-batch 2>&1)'"
     fi
     if [ -r /usr/share/bash-completion/bash_completion ]; then
-        spec="$(bash -c 'source /usr/share/bash-completion/bash_completion; __load_completion climate; complete -p climate' 2>&1)"
-        [[ "$spec" == *"-F _climate climate"* ]] || fail "bash-completion does not load climate's completion: $spec"
+        loaded="$(bash -c 'source /usr/share/bash-completion/bash_completion; __load_completion climate; complete -p climate' 2>&1)"
+        [[ "$loaded" == *"-F _climate climate"* ]] || fail "bash-completion does not load climate's completion: $loaded"
     fi
     [ "$failures" = 0 ]
 ) || fail "the installed package's checks"
