@@ -6,13 +6,27 @@
 
 namespace tav {
 
-const char* stopText(RunStop stop) {
-    switch (stop) {
-        case RunStop::NoSoilHorizons:
+const char* stopText(RunEnd end) {
+    switch (end) {
+        case RunEnd::NoSoilHorizons:
             return "no soil horizons";
-        case RunStop::TextureTooHard:
+        case RunEnd::SoilTooHard:
+        case RunEnd::QualityTooHard:
             return "texture too hard";
-        case RunStop::None:
+        case RunEnd::Complete:
+            break;
+    }
+    return "";
+}
+
+const char* StopStageText(RunEnd end) {
+    switch (end) {
+        case RunEnd::NoSoilHorizons:
+        case RunEnd::SoilTooHard:
+            return "soil";
+        case RunEnd::QualityTooHard:
+            return "quality";
+        case RunEnd::Complete:
             break;
     }
     return "";
