@@ -1,4 +1,4 @@
-#include "climate/climate_file.h"
+#include "formats/climate_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "climate/climate_dialogue.h"
+#include "climate/climate_state.h"
 #include "common/files.h"
 #include "formats/day_length.h"
 
@@ -82,7 +83,7 @@ TEST(ClimateFile, PeriodLabelsWrapRoundTheYear) {
 }
 
 TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
-    const std::vector<std::string> lines = splitCrLf(ClimateFileText(sampleState(5, 50)));
+    const std::vector<std::string> lines = splitCrLf(ClimateFileText(sampleState(5, 50).build));
     ASSERT_EQ(lines.size(), 59u);
     EXPECT_EQ(lines[0], "***CLIMATE FILE*** - HOBART.CWL  -  (WEEKS - ACTUAL)");
     EXPECT_EQ(lines[1], "");
@@ -113,10 +114,10 @@ TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
 
 TEST_F(InScratchDirectory, WritesTheFileInItsKindDirectoryInOneStep) {
     const ClimateState s = sampleState(4, 35);
-    WriteClimateFile(s);
+    WriteClimateFile(s.build);
     const std::string path = "CLIMATES/TENDAYS/AVERAGE/HOBART.CTV";
     ASSERT_TRUE(fileExists(path));
-    EXPECT_EQ(readAllLines(path), splitCrLf(ClimateFileText(s)));
+    EXPECT_EQ(readAllLines(path), splitCrLf(ClimateFileText(s.build)));
     // Only the file itself is left in the new directory.
     int entries = 0;
     for (const auto& e : fs::directory_iterator("CLIMATES/TENDAYS/AVERAGE")) {
