@@ -10,6 +10,17 @@
 
 namespace tav {
 
+namespace {
+
+// A data file's line: its name, blanks to column 16, its description.
+std::string catalogueLine(const std::string& fileName, const std::string& description) {
+    std::string line = fileName;
+    if (line.size() < 16) line.resize(16, ' ');
+    return line + description;
+}
+
+}  // namespace
+
 std::string catalogueNameField(const std::string& line) {
     return line.substr(0, 12);
 }
@@ -28,9 +39,7 @@ std::string catalogueWorkFile(const std::string& path) {
 
 std::string catalogueWithEntry(const std::string& path, const std::string& fileName,
                                const std::string& description) {
-    std::string newLine = fileName;
-    if (newLine.size() < 16) newLine.resize(16, ' ');
-    newLine += description;
+    const std::string newLine = catalogueLine(fileName, description);
 
     std::vector<std::string> lines;
     std::error_code ec;
@@ -67,12 +76,9 @@ std::vector<std::string> catalogueWithEntries(
     std::erase_if(
         lines, [&names](const std::string& line) { return names.count(catalogueFileName(line)); });
     for (const auto& [name, description] : entries) {
-        std::string entry = name;
-        if (entry.size() < 16) entry.resize(16, ' ');
-        entry += description;
         auto at = lines.begin();
         while (at != lines.end() && at->compare(name) <= 0) ++at;
-        lines.insert(at, entry);
+        lines.insert(at, catalogueLine(name, description));
     }
     return lines;
 }

@@ -598,6 +598,27 @@ TEST(HtmlBatchPage, RecordsMadeElsewhereGiveTheSamePage) {
     EXPECT_TRUE(std::signbit(back.lgs[1]));
     EXPECT_EQ(back.section, "");
 
+    // Each way a run ends comes back as it was; a number that names none is refused.
+    for (const RunEnd end :
+         {RunEnd::Complete, RunEnd::NoSoilHorizons, RunEnd::SoilTooHard, RunEnd::QualityTooHard}) {
+        RunSummary run;
+        run.number = 1;
+        run.plant = "P";
+        run.soil = "S";
+        run.climate = "C";
+        run.end = end;
+        std::string bytes;
+        AppendRecord(bytes, run);
+        std::size_t from = 0;
+        ASSERT_TRUE(ReadRecord(bytes, from, back));
+        EXPECT_EQ(back.end, end);
+        const std::string head = "3:run1:11:P1:S1:C0:";  // the fields before the end's
+        ASSERT_EQ(bytes.substr(0, head.size() + 3),
+                  head + "1:" + std::to_string(static_cast<int>(end)));
+        from = 0;
+        EXPECT_FALSE(ReadRecord(head + "1:4" + bytes.substr(head.size() + 3), from, back));
+    }
+
     // Bytes that are not whole records are refused.
     for (const std::string& bad : {record.substr(0, record.size() - 1), std::string("3:run"),
                                    std::string("x"), "3:ran" + record.substr(5)}) {
