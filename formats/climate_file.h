@@ -14,6 +14,7 @@ namespace tav {
 template <typename T>
 using Periods = std::array<T, 12>;
 
+// A climate file holds items 1 to 11, each with a value for each of its twelve columns.
 inline constexpr int kClimateItems = 11;
 inline constexpr int kClimateColumns = 12;
 // Climate item 5 (day length) is held as text; its grid row is not used.
@@ -67,8 +68,7 @@ ParsedClimate ParseWholeClimateFile(const std::string& path);
 // the year.
 std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startPeriod);
 
-// --- The writer: the file as CLIMATE and `climate import` write it
-// --------------------------------
+// --- The writer: the file as CLIMATE and `climate import` write it ----------------------------
 
 // The identification texts of a climate file, as typed.
 struct ClimateIdentification {
@@ -112,7 +112,7 @@ std::string ClimateFileText(const ClimateFileContent& file);
 // renamed into place, so that no half-written climate file is ever left under its name.
 void WriteClimateFile(const ClimateFileContent& file);
 
-// --- Shared by the reader and its checks ---------------------------------------------------------
+// --- Shared by the reader and its checks -----------------------------------------------------
 
 // Refuses, as the reader does, a whole-number item (1 to 4, 7 to 11) beyond the 16-bit range: a
 // FatalError naming the file and the line.
