@@ -105,7 +105,16 @@ TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
         EXPECT_EQ(lines[26 + 3 * (i - 1)], "");
         EXPECT_EQ(label.substr(0, 4), "CLIM");
         EXPECT_EQ(std::stoi(label.substr(4, 2)), i);
+        EXPECT_EQ(label, ClimateItemLabel(i));
     }
+    // CLIMATE's screens show the labels the file holds; a number that is no item has none.
+    ClimateState shown;
+    LoadItemLabels(shown);
+    ASSERT_EQ(shown.itemLabels.size(), static_cast<std::size_t>(kClimateItems));
+    EXPECT_EQ(shown.itemLabels[0], "CLIM 1. Rainfall (mm)");
+    EXPECT_EQ(shown.itemLabels[10], "CLIM11. Wind - extreme (km/hr)");
+    EXPECT_STREQ(ClimateItemLabel(0), "");
+    EXPECT_STREQ(ClimateItemLabel(kClimateItems + 1), "");
     // -32768 fills its whole field; the next value still starts 6 columns on.
     EXPECT_EQ(lines[28], "-32768 32767 8     7     6     5     4     3     2     1     0    -1");
     EXPECT_EQ(lines[40], " 16.5  16.5  16.5  16.3  16.2  15.9  15.7  15.4  15.0  14.7  14.3  14.0");
