@@ -18,6 +18,7 @@
 #include "common/errors.h"
 #include "common/number_format.h"
 #include "tav/engine/carry_over.h"
+#include "tav/engine/cut_short.h"
 #include "tav/engine/factors.h"
 #include "tav/engine/file_run.h"
 #include "tav/engine/prediction.h"
@@ -33,14 +34,20 @@
 
 namespace tavpy {
 
+// Each file as parsed, and what a run adds of it to its warnings (the signs of a file cut short,
+// `FILE:LINE: text`, as the command line adds them).
 struct PlantData {
     tav::ParsedPlant parsed;
+    std::vector<std::string> notes;
 };
 struct SoilData {
     tav::ParsedSoil parsed;
+    std::vector<std::string> notes;
 };
 struct ClimateData {
     tav::ParsedClimate parsed;
+    std::vector<std::string> notes;
+    int headerKind = 0;  // the kind its first line names, 0 for none
 };
 
 namespace {
@@ -73,6 +80,12 @@ void raise(const std::exception_ptr& error) {
 // The name the results give a file: its own name, without its folder and trailing blanks.
 std::string nameOf(const std::string& path) {
     return tav::trimRight(std::filesystem::path(path).filename().string());
+}
+
+std::vector<std::string> noteTexts(const std::vector<tav::CutShortNote>& notes) {
+    std::vector<std::string> texts;
+    for (const tav::CutShortNote& note : notes) texts.push_back(tav::NoteText(note));
+    return texts;
 }
 
 // A fresh program state, as TAV has it when it starts: copied for each run from one made once.
@@ -115,7 +128,7 @@ tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate
 // a BadValue with the command line's message.
 int kindFor(const Climate& climate, int asked) {
     try {
-        return tav::batch::ClimateKindOfFile(climate.path, asked);
+        return tav::batch::ClimateKindOfFile(climate.path, asked, climate.data->headerKind);
     } catch (const tav::FatalError& e) {
         throw BadValue(e.what());
     } catch (const tav::batch::UsageError&) {
@@ -184,6 +197,7 @@ Plant ReadPlant(const std::string& path) {
     auto data = std::make_shared<PlantData>();
     data->parsed = tav::ParsePlantFile(path);
     raise(data->parsed.error);
+    data->notes = noteTexts(tav::CutShortNotes(data->parsed));
     Plant p;
     p.path = path;
     p.name = nameOf(path);
@@ -206,6 +220,7 @@ Soil ReadSoil(const std::string& path) {
     auto data = std::make_shared<SoilData>();
     data->parsed = tav::ParseSoilFile(path);
     raise(data->parsed.error);
+    data->notes = noteTexts(tav::CutShortNotes(data->parsed));
     Soil s;
     s.path = path;
     s.name = nameOf(path);
@@ -223,6 +238,9 @@ Climate ReadClimate(const std::string& path) {
     auto data = std::make_shared<ClimateData>();
     data->parsed = tav::ParseClimateFile(path);
     raise(data->parsed.error);
+    data->notes = noteTexts(tav::CutShortNotes(data->parsed.input));
+    // Read with the file: the kind a run checks is that of the values read.
+    data->headerKind = tav::batch::KindOfHeader(path);
     Climate c;
     c.path = path;
     c.name = nameOf(path);
@@ -261,16 +279,31 @@ int SchemaVersion() {
     return tav::json::kSchemaVersion;
 }
 
-std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
-    const tav::PredictionFiles files = filesOf(plant, soil, climate, kindFor(climate, kind));
+const tav::PredictionResult& Predict(const Plant& plant, const Soil& soil, const Climate& climate,
+                                     int kind) {
+    const int k = kindFor(climate, kind);
+    // The state and the result keep their storage from call to call: a call allocates nothing
+    // once the thread has made a run of the same size.
     thread_local tav::EngineState state;
     thread_local tav::PredictionResult result;
     state = freshState();
     guarded([&] {
-        run(state, files, plant.data->parsed, soil.data->parsed, climate.data->parsed, result);
+        tav::Predict(state, tav::SettingsForKind(k),
+                     tav::RunInputs{&plant.data->parsed, &soil.data->parsed, &climate.data->parsed},
+                     tav::RunNames{plant.name, soil.name, climate.name, k,
+                                   tav::climateKindInfo(k)->periodLabel},
+                     result);
     });
+    // As the command line adds them: the plant's, the soil's and the climate's.
+    for (const std::string& note : plant.data->notes) result.warnings.push_back(note);
+    for (const std::string& note : soil.data->notes) result.warnings.push_back(note);
+    for (const std::string& note : climate.data->notes) result.warnings.push_back(note);
+    return result;
+}
+
+std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
     std::string out;
-    tav::json::appendResult(out, result);
+    tav::json::appendResult(out, Predict(plant, soil, climate, kind));
     return out;
 }
 

@@ -1,6 +1,7 @@
-// The Python module's one contact with the suite: the engine, the JSON renderer, the map's cell
-// code and the thread pool are used here and nowhere else in the module. Everything this header
-// declares is plain C++ (no Python), so the bindings stay a thin layer over it.
+// The Python module's one contact with the suite: the engine, the map's cell code and the thread
+// pool are used here and nowhere else in the module (result_dict.h builds a result's dict through
+// the JSON renderer's members). Everything this header declares is plain C++ (no Python), so the
+// bindings stay a thin layer over it.
 #pragma once
 
 #include <array>
@@ -12,6 +13,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace tav {
+struct PredictionResult;
+}
 
 namespace tavpy {
 
@@ -88,8 +93,14 @@ int SchemaVersion();
 
 // --- One run ---------------------------------------------------------------------------------
 
-// The command line's JSON object of one prediction from a fresh state (`kind` 0: the climate's
-// own). FileError when a file cannot be used.
+// One prediction from a fresh state (`kind` 0: the climate's own), as `tav predict` makes it (the
+// signs of files cut short among its warnings). The result is this thread's, kept from call to
+// call: it holds until the thread's next prediction. FileError when a file cannot be used,
+// BadValue for a kind the climate disagrees with.
+const tav::PredictionResult& Predict(const Plant& plant, const Soil& soil, const Climate& climate,
+                                     int kind);
+
+// The command line's JSON object of one prediction, Predict's result as text.
 std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind);
 
 // --- A batch ---------------------------------------------------------------------------------

@@ -1,0 +1,305 @@
+#include "result_dict.h"
+
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tav/engine/prediction.h"
+#include "tav/render/json/json_writer.h"
+#include "tav/render/json/result_members.h"
+
+namespace tavpy {
+
+namespace {
+
+// A member's name as an interned Python string, made once: the renderer names members with
+// texts of static storage, so the text's address finds it (a borrowed reference).
+PyObject* keyOf(const char* name) {
+    constexpr std::size_t kSlots = 1024;  // some 130 names are used
+    struct Slot {
+        const char* name;
+        PyObject* key;
+    };
+    static Slot slots[kSlots];
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 54);
+    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
+        Slot& s = slots[i];
+        if (s.name == name) return s.key;
+        if (s.name == nullptr) {
+            PyObject* key = PyUnicode_InternFromString(name);
+            if (!key) return nullptr;
+            s = {name, key};
+            return key;
+        }
+    }
+    // Never with the renderer's names; kept for good rather than made at every call.
+    static std::vector<PyObject*>* extra = new std::vector<PyObject*>();
+    PyObject* key = PyUnicode_InternFromString(name);
+    if (key) extra->push_back(key);
+    return key;
+}
+
+// The data files are not UTF-8: their texts are given as their Latin-1 reading, as the JSON's
+// escapes (every byte outside printable ASCII as \u00XX) give them.
+PyObject* text(std::string_view s) {
+    return PyUnicode_DecodeLatin1(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr);
+}
+
+// The value json.loads gives for the renderer's text of `v`: an int where the text is a whole
+// number ("88"), else the float of the decimal ("3.9322033", "1e+05"); None for NaN.
+PyObject* number(float v) {
+    if (!std::isfinite(v)) Py_RETURN_NONE;
+    // A whole number below 1e5 is written as its digits: the shortest text that reads back, and
+    // shorter than (or as short as) its exponent form.
+    if (std::fabs(v) < 1e5f && v == std::trunc(v)) return PyLong_FromLong(static_cast<long>(v));
+    thread_local std::string written;
+    written.clear();
+    tav::json::appendFloat(written, v);
+    const char* first = written.data();
+    const char* last = first + written.size();
+    if (written.find_first_of(".eE") == std::string::npos) {
+        long long n = 0;
+        const auto r = std::from_chars(first, last, n);
+        if (r.ec == std::errc() && r.ptr == last) return PyLong_FromLongLong(n);
+        return PyLong_FromString(written.c_str(), nullptr, 10);
+    }
+    double d = 0;
+    const auto r = std::from_chars(first, last, d);
+    if (r.ec != std::errc() || r.ptr != last) {
+        PyErr_Format(PyExc_RuntimeError, "unexpected number text from the renderer: %s",
+                     written.c_str());
+        return nullptr;
+    }
+    return PyFloat_FromDouble(d);
+}
+
+PyObject* object(bool b) {
+    return Py_NewRef(b ? Py_True : Py_False);
+}
+template <std::integral T>
+PyObject* object(T n) {
+    return PyLong_FromLongLong(static_cast<long long>(n));
+}
+PyObject* object(float v) {
+    return number(v);
+}
+PyObject* object(const std::string& s) {
+    return text(s);
+}
+
+}  // namespace
+
+// Builds Python values with the calls of json::Writer, for the renderer's members: objects as
+// dicts, arrays as lists. A value under construction is held on a stack (new references) until
+// its object or array is closed; the first failure stops the building, and what was made is
+// released.
+class DictBuilder {
+  public:
+    DictBuilder() : scratch_(scratchOfThread()) {
+        frames_.clear();
+        items_.clear();
+    }
+    ~DictBuilder() {
+        for (const Frame& f : frames_) Py_XDECREF(f.dict);
+        for (PyObject* o : items_) Py_DECREF(o);
+        Py_XDECREF(root_);
+        frames_.clear();
+        items_.clear();
+        scratch_.busy = false;
+    }
+    DictBuilder(const DictBuilder&) = delete;
+    DictBuilder& operator=(const DictBuilder&) = delete;
+
+    // The value built (a new reference), or null with Python's error set.
+    PyObject* take() {
+        if (failed_ || !frames_.empty() || !root_) {
+            if (!PyErr_Occurred())
+                PyErr_SetString(PyExc_RuntimeError, "the result's members were not complete");
+            return nullptr;
+        }
+        PyObject* v = root_;
+        root_ = nullptr;
+        return v;
+    }
+
+    DictBuilder& beginObject() {
+        if (failed_) return *this;
+        PyObject* d = PyDict_New();
+        if (!d) return fail();
+        frames_.push_back({d, nullptr, 0});
+        return *this;
+    }
+    DictBuilder& endObject() {
+        if (failed_) return *this;
+        PyObject* d = frames_.back().dict;
+        frames_.pop_back();
+        return add(d);
+    }
+    DictBuilder& beginArray() {
+        if (failed_) return *this;
+        frames_.push_back({nullptr, nullptr, items_.size()});
+        return *this;
+    }
+    DictBuilder& endArray() {
+        if (failed_) return *this;
+        const std::size_t base = frames_.back().base;
+        frames_.pop_back();
+        const std::size_t n = items_.size() - base;
+        PyObject* l = PyList_New(static_cast<Py_ssize_t>(n));
+        if (!l) return fail();
+        // The list takes the items' references.
+        for (std::size_t k = 0; k < n; ++k)
+            PyList_SET_ITEM(l, static_cast<Py_ssize_t>(k), items_[base + k]);
+        items_.resize(base);
+        return add(l);
+    }
+    DictBuilder& key(const char* name) {
+        if (failed_) return *this;
+        PyObject* k = keyOf(name);
+        if (!k) return fail();
+        frames_.back().key = k;
+        return *this;
+    }
+
+    DictBuilder& value(std::string_view s) { return add(text(s)); }
+    DictBuilder& value(const char* s) { return add(text(s)); }
+    DictBuilder& value(const std::string& s) { return add(text(s)); }
+    DictBuilder& value(bool b) { return add(object(b)); }
+    template <std::integral T>
+    DictBuilder& value(T n) {
+        return add(object(n));
+    }
+    DictBuilder& value(float v) { return add(number(v)); }
+    DictBuilder& null() { return add(Py_NewRef(Py_None)); }
+
+    // A list of the values of `values`, made at its size at once.
+    template <typename Range>
+    DictBuilder& array(const Range& values) {
+        if (failed_) return *this;
+        PyObject* l = PyList_New(static_cast<Py_ssize_t>(std::size(values)));
+        if (!l) return fail();
+        Py_ssize_t k = 0;
+        for (const auto& v : values) {
+            PyObject* o = object(v);
+            if (!o) {
+                Py_DECREF(l);
+                return fail();
+            }
+            PyList_SET_ITEM(l, k++, o);
+        }
+        return add(l);
+    }
+
+    // Adds a value made elsewhere (a new reference; null: a failure with Python's error set).
+    DictBuilder& add(PyObject* v) {
+        if (failed_) {
+            Py_XDECREF(v);
+            return *this;
+        }
+        if (!v) return fail();
+        if (frames_.empty()) {
+            root_ = v;
+            return *this;
+        }
+        Frame& f = frames_.back();
+        if (!f.dict) {
+            items_.push_back(v);
+            return *this;
+        }
+        const int error = PyDict_SetItem(f.dict, f.key, v);
+        Py_DECREF(v);
+        return error != 0 ? fail() : *this;
+    }
+
+  private:
+    struct Frame {
+        PyObject* dict;  // null for an array, whose items are on items_ from `base`
+        PyObject* key;   // the key of the dict's next member (borrowed)
+        std::size_t base;
+    };
+    // The stacks keep their storage from call to call on a thread; a builder made while the
+    // thread's is in use (a finalizer that predicts, during a collection) has its own.
+    struct Scratch {
+        std::vector<Frame> frames;
+        std::vector<PyObject*> items;
+        bool busy = false;
+    };
+    static Scratch& scratchOfThread() {
+        thread_local Scratch mine;
+        if (!mine.busy) {
+            mine.busy = true;
+            return mine;
+        }
+        thread_local std::vector<Scratch> more;
+        for (Scratch& s : more)
+            if (!s.busy) {
+                s.busy = true;
+                return s;
+            }
+        more.reserve(more.size() + 8);  // a scratch in use is never moved
+        return more.emplace_back(Scratch{{}, {}, true});
+    }
+
+    DictBuilder& fail() {
+        failed_ = true;
+        return *this;
+    }
+
+    Scratch& scratch_;
+    std::vector<Frame>& frames_ = scratch_.frames;
+    std::vector<PyObject*>& items_ = scratch_.items;
+    PyObject* root_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace tavpy
+
+namespace tav::json {
+
+// The factors' table, the same on every result: made once, and each result given a copy of its
+// own (its lists and dicts are the caller's to change).
+template <>
+void factorTable(tavpy::DictBuilder& w) {
+    static PyObject* table = [] {
+        tavpy::DictBuilder b;
+        writeFactorTable(b);
+        return b.take();
+    }();
+    if (!table) {
+        w.add(nullptr);
+        return;
+    }
+    const Py_ssize_t n = PyList_GET_SIZE(table);
+    PyObject* copy = PyList_New(n);
+    if (!copy) {
+        w.add(nullptr);
+        return;
+    }
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* d = PyDict_Copy(PyList_GET_ITEM(table, i));
+        if (!d) {
+            Py_DECREF(copy);
+            w.add(nullptr);
+            return;
+        }
+        PyList_SET_ITEM(copy, i, d);
+    }
+    w.add(copy);
+}
+
+}  // namespace tav::json
+
+namespace tavpy {
+
+PyObject* ResultDict(const tav::PredictionResult& result) {
+    DictBuilder b;
+    tav::json::writeResult(b, result);
+    return b.take();
+}
+
+}  // namespace tavpy
