@@ -4,6 +4,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,13 +51,23 @@ PyObject* text(std::string_view s) {
     return PyUnicode_DecodeLatin1(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr);
 }
 
-// The value json.loads gives for the renderer's text of `v`: an int where the text is a whole
-// number ("88"), else the float of the decimal ("3.9322033", "1e+05"); None for NaN.
-PyObject* number(float v) {
-    if (!std::isfinite(v)) Py_RETURN_NONE;
-    // A whole number below 1e5 is written as its digits: the shortest text that reads back, and
-    // shorter than (or as short as) its exponent form.
-    if (std::fabs(v) < 1e5f && v == std::trunc(v)) return PyLong_FromLong(static_cast<long>(v));
+// An int, made once for each value of 16 bits it takes (the values of a result's tables) and
+// shared from then on, as Python shares its small ints: an int cannot be changed.
+PyObject* integer(long long n) {
+    constexpr long long kLow = -32768, kHigh = 32767;
+    if (n < kLow || n > kHigh) return PyLong_FromLongLong(n);
+    static PyObject* made[kHigh - kLow + 1];  // filled as the values come
+    PyObject*& slot = made[n - kLow];
+    if (!slot) {
+        slot = PyLong_FromLongLong(n);
+        if (!slot) return nullptr;
+    }
+    return Py_NewRef(slot);
+}
+
+// The value json.loads gives for the renderer's text of `v` (appendFloat): an int where the text
+// is a whole number ("88"), else the float of the decimal ("3.9322033", "1e+05").
+PyObject* readFloatText(float v) {
     thread_local std::string written;
     written.clear();
     tav::json::appendFloat(written, v);
@@ -65,7 +76,7 @@ PyObject* number(float v) {
     if (written.find_first_of(".eE") == std::string::npos) {
         long long n = 0;
         const auto r = std::from_chars(first, last, n);
-        if (r.ec == std::errc() && r.ptr == last) return PyLong_FromLongLong(n);
+        if (r.ec == std::errc() && r.ptr == last) return integer(n);
         return PyLong_FromString(written.c_str(), nullptr, 10);
     }
     double d = 0;
@@ -78,12 +89,36 @@ PyObject* number(float v) {
     return PyFloat_FromDouble(d);
 }
 
+// readFloatText of `v`, None for NaN and the infinities (the text "null"). A whole number below
+// 1e5 is written as its digits (the shortest text that reads back, and no longer than its
+// exponent form); any other value's object is kept by its bits for the next result that has it
+// (the same climate's values come again and again), as the ints are: neither can be changed.
+PyObject* number(float v) {
+    if (!std::isfinite(v)) Py_RETURN_NONE;
+    if (std::fabs(v) < 1e5f && v == std::trunc(v)) return integer(static_cast<long long>(v));
+    constexpr std::size_t kSlots = 4096;
+    struct Slot {
+        std::uint32_t bits;
+        PyObject* value;  // null: empty
+    };
+    static Slot slots[kSlots];
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Slot& s = slots[(bits * 0x9E3779B1u) >> 20];
+    if (s.value && s.bits == bits) return Py_NewRef(s.value);
+    PyObject* made = readFloatText(v);
+    if (!made) return nullptr;
+    Py_XDECREF(s.value);
+    s = {bits, Py_NewRef(made)};
+    return made;
+}
+
 PyObject* object(bool b) {
     return Py_NewRef(b ? Py_True : Py_False);
 }
 template <std::integral T>
 PyObject* object(T n) {
-    return PyLong_FromLongLong(static_cast<long long>(n));
+    return integer(static_cast<long long>(n));
 }
 PyObject* object(float v) {
     return number(v);
@@ -105,8 +140,14 @@ class DictBuilder {
         items_.clear();
     }
     ~DictBuilder() {
-        for (const Frame& f : frames_) Py_XDECREF(f.dict);
-        for (PyObject* o : items_) Py_DECREF(o);
+        // What a failure left: the values on the stack (not the names, which are borrowed).
+        std::size_t k = 0;
+        for (std::size_t f = 0; f <= frames_.size(); ++f) {
+            const std::size_t end = f < frames_.size() ? frames_[f].base : items_.size();
+            const bool object = f > 0 && frames_[f - 1].object;
+            for (; k < end; ++k)
+                if (!object || (k - frames_[f - 1].base) % 2 == 1) Py_DECREF(items_[k]);
+        }
         Py_XDECREF(root_);
         frames_.clear();
         items_.clear();
@@ -127,22 +168,34 @@ class DictBuilder {
         return v;
     }
 
+    // An object's members wait on the stack as key and value until it is closed: its dict is
+    // then made at its size at once.
     DictBuilder& beginObject() {
         if (failed_) return *this;
-        PyObject* d = PyDict_New();
-        if (!d) return fail();
-        frames_.push_back({d, nullptr, 0});
+        frames_.push_back({true, nullptr, items_.size()});
         return *this;
     }
     DictBuilder& endObject() {
         if (failed_) return *this;
-        PyObject* d = frames_.back().dict;
+        const std::size_t base = frames_.back().base;
         frames_.pop_back();
+        const std::size_t n = (items_.size() - base) / 2;
+        PyObject* d = newDict(static_cast<Py_ssize_t>(n));
+        int error = d ? 0 : -1;
+        for (std::size_t k = base; k < items_.size(); k += 2) {
+            if (error == 0) error = PyDict_SetItem(d, items_[k], items_[k + 1]);
+            Py_DECREF(items_[k + 1]);
+        }
+        items_.resize(base);
+        if (error != 0) {
+            Py_XDECREF(d);
+            return fail();
+        }
         return add(d);
     }
     DictBuilder& beginArray() {
         if (failed_) return *this;
-        frames_.push_back({nullptr, nullptr, items_.size()});
+        frames_.push_back({false, nullptr, items_.size()});
         return *this;
     }
     DictBuilder& endArray() {
@@ -207,21 +260,33 @@ class DictBuilder {
             return *this;
         }
         Frame& f = frames_.back();
-        if (!f.dict) {
-            items_.push_back(v);
-            return *this;
+        if (f.object) {
+            if (!f.key) {
+                Py_DECREF(v);
+                PyErr_SetString(PyExc_RuntimeError, "a member without its name");
+                return fail();
+            }
+            items_.push_back(f.key);  // borrowed: the names live as long as the module
+            f.key = nullptr;
         }
-        const int error = PyDict_SetItem(f.dict, f.key, v);
-        Py_DECREF(v);
-        return error != 0 ? fail() : *this;
+        items_.push_back(v);
+        return *this;
     }
 
   private:
     struct Frame {
-        PyObject* dict;  // null for an array, whose items are on items_ from `base`
-        PyObject* key;   // the key of the dict's next member (borrowed)
+        bool object;    // an object (its names and values on items_ from `base`), or an array
+        PyObject* key;  // the name of the object's next member (borrowed)
         std::size_t base;
     };
+    static PyObject* newDict(Py_ssize_t members) {
+#if PY_VERSION_HEX < 0x030D0000
+        return _PyDict_NewPresized(members);
+#else
+        (void)members;
+        return PyDict_New();
+#endif
+    }
     // The stacks keep their storage from call to call on a thread; a builder made while the
     // thread's is in use (a finalizer that predicts, during a collection) has its own.
     struct Scratch {
