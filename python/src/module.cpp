@@ -62,6 +62,51 @@ int kindOf(const py::object& kind) {
     return static_cast<int>(k);
 }
 
+void setFileError(const tavpy::FileError& e) {
+    py::object err = py::reinterpret_borrow<py::object>(tavError)(e.what());
+    err.attr("file") = e.file.empty() ? py::object(py::none()) : py::str(e.file);
+    err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
+    err.attr("reason") = e.reason.empty() ? py::str(e.what()) : py::str(e.reason);
+    PyErr_SetObject(tavError, err.ptr());
+}
+
+// The object of class T that a Python argument holds, or TypeError naming the argument.
+template <typename T>
+const T& argument(PyObject* arg, const char* name, const char* what) {
+    py::detail::make_caster<T> caster;
+    if (!caster.load(arg, false))
+        throw py::type_error(std::string(name) + " must be " + what + ", not " +
+                             Py_TYPE(arg)->tp_name);
+    return py::detail::cast_op<const T&>(caster);
+}
+
+// predict(plant, soil, climate, kind), as tavsuite.predict calls it: a plain fast call, since
+// pybind11's dispatch (overloads, keywords) would cost about a tenth of the call here.
+PyObject* predict(PyObject*, PyObject* const* args, Py_ssize_t n) {
+    try {
+        if (n != 4) throw py::type_error("predict takes plant, soil, climate and kind");
+        const auto& plant = argument<tavpy::Plant>(args[0], "plant", "a Plant from read_plant");
+        const auto& soil = argument<tavpy::Soil>(args[1], "soil", "a Soil from read_soil");
+        const auto& climate =
+            argument<tavpy::Climate>(args[2], "climate", "a Climate from read_climate");
+        const int kind = kindOf(py::reinterpret_borrow<py::object>(args[3]));
+        return tavpy::ResultDict(tavpy::Predict(plant, soil, climate, kind));
+    } catch (const tavpy::FileError& e) {
+        setFileError(e);
+    } catch (const tavpy::BadValue& e) {
+        PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const py::builtin_exception& e) {
+        e.set_error();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    return nullptr;
+}
+
 py::array_t<float> floats(const float* values, std::size_t n) {
     py::array_t<float> a(static_cast<py::ssize_t>(n));
     std::copy(values, values + n, a.mutable_data());
@@ -203,11 +248,7 @@ PYBIND11_MODULE(_tavsuite, m) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const tavpy::FileError& e) {
-            py::object err = py::reinterpret_borrow<py::object>(tavError)(e.what());
-            err.attr("file") = e.file.empty() ? py::object(py::none()) : py::str(e.file);
-            err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
-            err.attr("reason") = e.reason.empty() ? py::str(e.what()) : py::str(e.reason);
-            PyErr_SetObject(tavError, err.ptr());
+            setFileError(e);
         }
     });
 
@@ -302,15 +343,11 @@ PYBIND11_MODULE(_tavsuite, m) {
     m.def("read_soil", &tavpy::ReadSoil, py::arg("path"));
     m.def("read_climate", &tavpy::ReadClimate, py::arg("path"));
     m.def("parse_kind", &kindOf, py::arg("kind"));
-    m.def(
-        "predict",
-        [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,
-           const py::object& kind) {
-            PyObject* d = tavpy::ResultDict(tavpy::Predict(p, s, c, kindOf(kind)));
-            if (!d) throw py::error_already_set();
-            return py::reinterpret_steal<py::dict>(d);
-        },
-        py::arg("plant"), py::arg("soil"), py::arg("climate"), py::arg("kind") = py::none());
+    static PyMethodDef predictDef = {
+        "predict", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(predict)),
+        METH_FASTCALL, "predict(plant, soil, climate, kind): the dict of one run"};
+    m.add_object("predict", py::reinterpret_steal<py::object>(
+                                PyCFunction_NewEx(&predictDef, nullptr, m.attr("__name__").ptr())));
     m.def(
         "predict_json",
         [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,

@@ -19,17 +19,22 @@ namespace {
 
 // A member's name as an interned Python string, made once: the renderer names members with
 // texts of static storage, so the text's address finds it (a borrowed reference).
-PyObject* keyOf(const char* name) {
-    constexpr std::size_t kSlots = 1024;  // some 130 names are used
-    struct Slot {
-        const char* name;
-        PyObject* key;
-    };
-    static Slot slots[kSlots];
+struct KeySlot {
+    const char* name;
+    PyObject* key;
+};
+constexpr std::size_t kKeySlots = 1024;  // some 130 names are used
+KeySlot keySlots[kKeySlots];
+
+std::size_t keySlotOf(const char* name) {
     const auto address = reinterpret_cast<std::uintptr_t>(name);
-    std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 54);
-    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
-        Slot& s = slots[i];
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 54);
+}
+
+[[gnu::noinline]] PyObject* newKey(const char* name) {
+    std::size_t i = keySlotOf(name);
+    for (std::size_t probe = 0; probe < kKeySlots; ++probe, i = (i + 1) % kKeySlots) {
+        KeySlot& s = keySlots[i];
         if (s.name == name) return s.key;
         if (s.name == nullptr) {
             PyObject* key = PyUnicode_InternFromString(name);
@@ -45,6 +50,11 @@ PyObject* keyOf(const char* name) {
     return key;
 }
 
+[[gnu::always_inline]] inline PyObject* keyOf(const char* name) {
+    const KeySlot& s = keySlots[keySlotOf(name)];
+    return s.name == name ? s.key : newKey(name);
+}
+
 // The data files are not UTF-8: their texts are given as their Latin-1 reading, as the JSON's
 // escapes (every byte outside printable ASCII as \u00XX) give them.
 PyObject* text(std::string_view s) {
@@ -53,7 +63,7 @@ PyObject* text(std::string_view s) {
 
 // An int, made once for each value of 16 bits it takes (the values of a result's tables) and
 // shared from then on, as Python shares its small ints: an int cannot be changed.
-PyObject* integer(long long n) {
+[[gnu::always_inline]] inline PyObject* integer(long long n) {
     constexpr long long kLow = -32768, kHigh = 32767;
     if (n < kLow || n > kHigh) return PyLong_FromLongLong(n);
     static PyObject* made[kHigh - kLow + 1];  // filled as the values come
@@ -211,7 +221,7 @@ class DictBuilder {
         items_.resize(base);
         return add(l);
     }
-    DictBuilder& key(const char* name) {
+    [[gnu::always_inline]] DictBuilder& key(const char* name) {
         if (failed_) return *this;
         PyObject* k = keyOf(name);
         if (!k) return fail();
@@ -249,7 +259,7 @@ class DictBuilder {
     }
 
     // Adds a value made elsewhere (a new reference; null: a failure with Python's error set).
-    DictBuilder& add(PyObject* v) {
+    [[gnu::always_inline]] DictBuilder& add(PyObject* v) {
         if (failed_) {
             Py_XDECREF(v);
             return *this;
