@@ -12,11 +12,14 @@
 #include <unordered_map>
 
 #include "batch/climate_file_kind.h"
+#include "batch/names.h"
 #include "batch/thread_pool.h"
 #include "batch/usage_error.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/number_format.h"
+#include "formats/run_list.h"
 #include "tav/engine/carry_over.h"
 #include "tav/engine/cut_short.h"
 #include "tav/engine/factors.h"
@@ -417,6 +420,121 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
         for (auto& e : c.errors) out.errors.push_back(std::move(e));
     }
     return out;
+}
+
+namespace {
+
+// The files of a run list, as `tav batch --run-list` takes them: each read once, and a file that
+// cannot be read kept with its failure, which fails the runs that read it (not the batch).
+std::shared_ptr<PlantData> listedPlant(const std::string& path) {
+    auto data = std::make_shared<PlantData>();
+    data->parsed = tav::ParsePlantFile(path);
+    return data;
+}
+
+std::shared_ptr<SoilData> listedSoil(const std::string& path) {
+    auto data = std::make_shared<SoilData>();
+    data->parsed = tav::ParseSoilFile(path);
+    return data;
+}
+
+std::shared_ptr<ClimateData> listedClimate(const std::string& path) {
+    auto data = std::make_shared<ClimateData>();
+    data->parsed = tav::ParseClimateFile(path);
+    data->headerKind = tav::batch::KindOfHeader(path);
+    return data;
+}
+
+// The kind the climate names of a run list agree on by their extensions; BadValue when they do
+// not (or name none), since the list itself does not say.
+int kindOfNames(const std::string& path, const std::vector<std::string>& climates) {
+    int kind = 0;
+    for (const std::string& name : climates) {
+        const int k = tav::climateKindOfPath(name);
+        if (k == 0 || (kind != 0 && k != kind))
+            throw BadValue("the run list " + path +
+                           " names climates of no one kind by their extensions (\"" + name +
+                           "\"); give kind");
+        kind = k;
+    }
+    return kind;
+}
+
+}  // namespace
+
+BatchResult PredictRunList(const std::string& path, const std::string& plantDir, int kind, int jobs,
+                           const std::string& table, const InterruptCheck& interrupted) {
+    if (kind != 0) CheckKind(kind);
+    // The distinct names of each column in the order of their first use, and each run's.
+    std::vector<std::string> names[3];
+    std::vector<std::array<int, 3>> lines;
+    guarded([&] {
+        std::map<std::string, int, std::less<>> known[3];
+        tav::RunListFile file(path, tav::kNoSizeLimit);
+        for (std::string line; file.nextRun(line);) {
+            std::array<int, 3> run{};
+            for (int k = 0; k < 3; ++k) {
+                const std::string_view field = tav::RunListField(line, k);
+                auto found = known[k].find(field);
+                if (found == known[k].end()) {
+                    found = known[k].emplace(std::string(field), names[k].size()).first;
+                    names[k].emplace_back(field);
+                }
+                run[static_cast<std::size_t>(k)] = found->second;
+            }
+            lines.push_back(run);
+        }
+        return 0;
+    });
+    if (lines.empty()) return PredictBatch({}, kind, jobs, table, interrupted);
+    if (kind == 0) kind = kindOfNames(path, names[2]);
+
+    // The files as the command line finds them: plants in `plantDir`, soils in SOILS/, climates
+    // in the folder of the kind; names checked column by column, and each climate's own kind
+    // against the list's before any run.
+    std::string dir = plantDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    const std::string climateDir = tav::climateDirectory(*tav::climateKindInfo(kind));
+    static constexpr const char* kWhat[] = {"plant", "soil", "climate"};
+    for (int k = 0; k < 3; ++k)
+        for (const std::string& name : names[k])
+            if (name.find('\0') != std::string::npos) {
+                const std::string why = std::string("a ") + kWhat[k] +
+                                        " name holds a NUL byte (\"" + name +
+                                        "\"); the run list is damaged";
+                throw FileError(path + ": " + why, path, 0, why);
+            }
+    std::vector<Plant> plants(names[0].size());
+    std::vector<Soil> soils(names[1].size());
+    std::vector<Climate> climates(names[2].size());
+    for (std::size_t i = 0; i < plants.size(); ++i) {
+        Plant& p = plants[i];
+        p.path = dir + names[0][i];
+        p.name = tav::trimRight(tav::batch::BaseName(p.path));
+        p.data = listedPlant(p.path);
+    }
+    for (std::size_t i = 0; i < soils.size(); ++i) {
+        Soil& s = soils[i];
+        s.path = tav::kSoilDirectory + names[1][i];
+        s.name = tav::trimRight(tav::batch::BaseName(s.path));
+        s.data = listedSoil(s.path);
+    }
+    for (std::size_t i = 0; i < climates.size(); ++i) {
+        Climate& c = climates[i];
+        c.path = climateDir + names[2][i];
+        c.name = tav::trimRight(tav::batch::BaseName(c.path));
+        c.kind = tav::climateKindOfPath(c.path);
+        c.data = listedClimate(c.path);
+        guarded([&] { return tav::batch::ClimateKindOfFile(c.path, kind, c.data->headerKind); });
+    }
+    std::vector<BatchRun> runs;
+    runs.reserve(lines.size());
+    for (const auto& [plant, soil, climate] : lines)
+        runs.push_back({&plants[static_cast<std::size_t>(plant)],
+                        &soils[static_cast<std::size_t>(soil)],
+                        &climates[static_cast<std::size_t>(climate)]});
+    lines = {};
+    return PredictBatch(runs, kind, jobs, table, interrupted);
 }
 
 // --- Grid --------------------------------------------------------------------------------------

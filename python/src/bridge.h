@@ -128,6 +128,15 @@ struct BatchResult {
 BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
                          const std::string& table, const InterruptCheck& interrupted);
 
+// The runs of a MULTFILE.TMP run list at `path`, as `tav batch --run-list` makes them: plant
+// names (columns 1-12) in `plantDir`, soil names (15-26) in SOILS/, climate names (29-40) in the
+// folder of `kind` (0: the kind the climate names' extensions agree on, BadValue when they do
+// not); blank lines are no runs. Each distinct file is read once; one that cannot be read fails
+// its runs. FileError when the list cannot be read, names a file with a NUL byte, or names a
+// climate file whose own kind is another (the command line's messages, before any run).
+BatchResult PredictRunList(const std::string& path, const std::string& plantDir, int kind, int jobs,
+                           const std::string& table, const InterruptCheck& interrupted);
+
 // --- A grid ----------------------------------------------------------------------------------
 
 struct GridInput {

@@ -371,6 +371,16 @@ PYBIND11_MODULE(_tavsuite, m) {
             return py::make_tuple(py::bytes(r.csv), r.errors);
         },
         py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
+    m.def(
+        "predict_run_list",
+        [](const std::string& path, const std::string& plantDir, const py::object& kind, int jobs,
+           const std::string& table) {
+            const int k = kindOf(kind);
+            tavpy::BatchResult r = withoutGil(
+                [&] { return tavpy::PredictRunList(path, plantDir, k, jobs, table, interrupted); });
+            return py::make_tuple(py::bytes(r.csv), r.errors);
+        },
+        py::arg("path"), py::arg("plant_dir"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
     m.attr("TABLES") = py::tuple(py::cast(tavpy::TableNames()));
     m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
           py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"),
