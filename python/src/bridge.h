@@ -22,11 +22,13 @@ namespace tavpy {
 
 // A file that cannot be read or used: `message` is the command line's `FILE:LINE: reason`.
 struct FileError : std::runtime_error {
-    FileError(const std::string& message, std::string inFile, long atLine, std::string why)
-        : std::runtime_error(message),
+    FileError(const std::string& text, std::string inFile, long atLine, std::string why)
+        : std::runtime_error(text),
+          message(text),
           file(std::move(inFile)),
           line(atLine),
           reason(std::move(why)) {}
+    std::string message;  // whole: a name from a damaged file may hold a NUL byte
     std::string file;
     long line = 0;
     std::string reason;

@@ -62,11 +62,26 @@ int kindOf(const py::object& kind) {
     return static_cast<int>(k);
 }
 
+// A message that names files, as Python names them (os.fsdecode): bytes that are not UTF-8, as a
+// name from a Latin-1 run list may hold, are kept as surrogate escapes rather than refused.
+py::str fsText(const std::string& text) {
+    PyObject* s =
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (!s) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+py::list fsTexts(const std::vector<std::string>& texts) {
+    py::list l;
+    for (const auto& t : texts) l.append(fsText(t));
+    return l;
+}
+
 void setFileError(const tavpy::FileError& e) {
-    py::object err = py::reinterpret_borrow<py::object>(tavError)(e.what());
-    err.attr("file") = e.file.empty() ? py::object(py::none()) : py::str(e.file);
+    py::object err = py::reinterpret_borrow<py::object>(tavError)(fsText(e.message));
+    err.attr("file") = e.file.empty() ? py::object(py::none()) : fsText(e.file);
     err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
-    err.attr("reason") = e.reason.empty() ? py::str(e.what()) : py::str(e.reason);
+    err.attr("reason") = fsText(e.reason.empty() ? e.message : e.reason);
     PyErr_SetObject(tavError, err.ptr());
 }
 
@@ -368,7 +383,7 @@ PYBIND11_MODULE(_tavsuite, m) {
             const int k = kindOf(kind);
             tavpy::BatchResult r =
                 withoutGil([&] { return tavpy::PredictBatch(list, k, jobs, table, interrupted); });
-            return py::make_tuple(py::bytes(r.csv), r.errors);
+            return py::make_tuple(py::bytes(r.csv), fsTexts(r.errors));
         },
         py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
     m.def(
@@ -378,7 +393,7 @@ PYBIND11_MODULE(_tavsuite, m) {
             const int k = kindOf(kind);
             tavpy::BatchResult r = withoutGil(
                 [&] { return tavpy::PredictRunList(path, plantDir, k, jobs, table, interrupted); });
-            return py::make_tuple(py::bytes(r.csv), r.errors);
+            return py::make_tuple(py::bytes(r.csv), fsTexts(r.errors));
         },
         py::arg("path"), py::arg("plant_dir"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
     m.attr("TABLES") = py::tuple(py::cast(tavpy::TableNames()));
