@@ -209,3 +209,44 @@ def test_texts_outside_ascii_and_with_quotes_come_as_the_json_gives_them(sample)
     expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", path)
     assert got["climate_site"] == expected["climate_site"] == climate.site_name
     assert json.dumps(got) == json.dumps(expected)
+
+
+def test_files_cut_short_and_numbers_of_every_form_come_as_tav_predicts_them(sample):
+    # Files whose last line has no line end: tav predict adds their signs to the warnings.
+    for path in ("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL",
+                 "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"):
+        data = open(path, "rb").read().rstrip(b"\r\n")
+        open(path, "wb").write(data)
+    args = ("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML")
+    objects = (tavsuite.read_plant(args[0]), tavsuite.read_soil(args[1]),
+               tavsuite.read_climate(args[2]))
+    expected = tav_predict_json(*args)
+    got = tavsuite.predict(*objects)
+    assert len(expected["warnings"]) >= 3 and got["warnings"] == expected["warnings"]
+    assert json.dumps(got) == json.dumps(expected)
+    # Whole numbers, decimals and exponent forms, each as json.loads reads the text: a climate
+    # with large rains (an evaporation of 100000 is written 1e+05), fractions of hours and none.
+    lines = open(args[2], encoding="latin-1").read().split("\n")
+    for k, line in enumerate(lines):
+        if line.startswith("CLIM01"):
+            lines[k + 1] = "".join(f"{v:>6}" for v in
+                                   ["0", "1", "255", "256", "257", "999", "1000", "99999", "3",
+                                    "12", "0", "7"]) + lines[k + 1][72:]
+        if line.startswith("CLIM05"):
+            lines[k + 1] = "".join(f"{v:>6}" for v in
+                                   ["0.05", "9.99", "12.1", "13.33", "14.5", "15", "15.95",
+                                    "16", "14.2", "12.75", "10.5", "9.05"]) + lines[k + 1][72:]
+    open("ODD.CML", "w", encoding="latin-1").write("\n".join(lines))
+    odd = tavsuite.read_climate("ODD.CML")
+    for _ in range(2):  # and again, from the values the first call kept
+        got = tavsuite.predict(objects[0], objects[1], odd)
+        expected = tav_predict_json(args[0], args[1], "ODD.CML")
+        assert json.dumps(got) == json.dumps(expected)
+        assert [type(v) for v in got["climate_inputs"]["daylength"]] == \
+            [type(v) for v in expected["climate_inputs"]["daylength"]]
+    # Each result's lists and dicts are its own.
+    first = tavsuite.predict(*objects)
+    first["factors"][0]["name"] = "changed"
+    first["lgs"].append(0)
+    second = tavsuite.predict(*objects)
+    assert second["factors"][0]["name"] != "changed" and len(second["lgs"]) == 12
