@@ -5,10 +5,14 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "bridge.h"
 #include "result_dict.h"
+#include "tav/render/json/json_writer.h"
+namespace tavpy {}
 
 namespace py = pybind11;
 
@@ -400,5 +404,17 @@ PYBIND11_MODULE(_tavsuite, m) {
     m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
           py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"),
           py::arg("soil_classes"));
+    m.def(
+        "_float_member",
+        [](std::uint32_t bits) {
+            float v = 0;
+            std::memcpy(&v, &bits, sizeof v);
+            PyObject* value = tavpy::FloatMember(v);
+            if (!value) throw py::error_already_set();
+            std::string text;
+            tav::json::appendFloat(text, v);
+            return py::make_tuple(py::reinterpret_steal<py::object>(value), text);
+        },
+        py::arg("bits"));
     m.def("job_count", &tavpy::JobCount, py::arg("jobs"));
 }

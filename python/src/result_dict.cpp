@@ -75,26 +75,56 @@ PyObject* text(std::string_view s) {
     return Py_NewRef(slot);
 }
 
-// The value json.loads gives for the renderer's text of `v` (appendFloat): an int where the text
-// is a whole number ("88"), else the float of the decimal ("3.9322033", "1e+05").
+// The value json.loads gives for the renderer's text of a finite `v` (appendFloat): an int where
+// the text is a whole number ("88"), else the double nearest to the decimal ("3.9322033",
+// "1e+05"), as Python reads it.
 PyObject* readFloatText(float v) {
-    thread_local std::string written;
-    written.clear();
-    tav::json::appendFloat(written, v);
-    const char* first = written.data();
-    const char* last = first + written.size();
-    if (written.find_first_of(".eE") == std::string::npos) {
-        long long n = 0;
-        const auto r = std::from_chars(first, last, n);
-        if (r.ec == std::errc() && r.ptr == last) return integer(n);
-        return PyLong_FromString(written.c_str(), nullptr, 10);
+    char text[tav::json::kFloatText + 1];
+    char* const last = tav::json::writeFloat(text, v);
+    *last = '\0';
+    // The digits as a whole number and the power of ten that scales them: the text of a float has
+    // at most 9 significant digits.
+    const char* c = text;
+    const bool negative = *c == '-';
+    if (negative) ++c;
+    long long digits = 0;
+    int scale = 0, count = 0;
+    bool whole = true;
+    for (; c < last && *c >= '0' && *c <= '9'; ++c, ++count) digits = digits * 10 + (*c - '0');
+    if (c < last && *c == '.') {
+        whole = false;
+        for (++c; c < last && *c >= '0' && *c <= '9'; ++c, ++count, --scale)
+            digits = digits * 10 + (*c - '0');
     }
-    double d = 0;
-    const auto r = std::from_chars(first, last, d);
-    if (r.ec != std::errc() || r.ptr != last) {
-        PyErr_Format(PyExc_RuntimeError, "unexpected number text from the renderer: %s",
-                     written.c_str());
+    if (c < last && (*c == 'e' || *c == 'E')) {
+        whole = false;
+        int exponent = 0;
+        const auto r = std::from_chars(c + 1 + (c[1] == '+'), last, exponent);
+        c = r.ptr;
+        scale += exponent;
+    }
+    if (c != last || count == 0 || count > 18) {
+        PyErr_Format(PyExc_RuntimeError, "unexpected number text from the renderer: %s", text);
         return nullptr;
+    }
+    if (whole) return integer(negative ? -digits : digits);
+    // Digits below 2^53 and a power of ten up to 1e22 are exact doubles, so one multiplication
+    // or division rounds the decimal's value once, to the nearest double, as Python's float()
+    // does; any other text is read by from_chars, which also rounds to the nearest.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double d = 0;
+    if (digits < (1ll << 53) && scale >= -22 && scale <= 22) {
+        d = scale >= 0 ? static_cast<double>(digits) * kPowers[scale]
+                       : static_cast<double>(digits) / kPowers[-scale];
+        if (negative) d = -d;
+    } else {
+        const auto r = std::from_chars(text, last, d);
+        if (r.ec != std::errc() || r.ptr != last) {
+            PyErr_Format(PyExc_RuntimeError, "unexpected number text from the renderer: %s", text);
+            return nullptr;
+        }
     }
     return PyFloat_FromDouble(d);
 }
@@ -370,6 +400,10 @@ void factorTable(tavpy::DictBuilder& w) {
 }  // namespace tav::json
 
 namespace tavpy {
+
+PyObject* FloatMember(float v) {
+    return number(v);
+}
 
 PyObject* ResultDict(const tav::PredictionResult& result) {
     DictBuilder b;

@@ -15,4 +15,8 @@ namespace tavpy {
 // A new reference to the dict of `result`, or null with Python's error set. Needs the GIL.
 PyObject* ResultDict(const tav::PredictionResult& result);
 
+// A new reference to the value a float member `v` has in the dict, or null with Python's error
+// set (for the tests: it must be what json.loads makes of the text the JSON has for `v`).
+PyObject* FloatMember(float v);
+
 }  // namespace tavpy

@@ -250,3 +250,28 @@ def test_files_cut_short_and_numbers_of_every_form_come_as_tav_predicts_them(sam
     first["lgs"].append(0)
     second = tavsuite.predict(*objects)
     assert second["factors"][0]["name"] != "changed" and len(second["lgs"]) == 12
+
+
+def test_every_float_member_is_the_value_json_loads_makes_of_its_text():
+    # The dict's value of a float is made without the text: it must be what json.loads reads in
+    # the JSON's text for the same float (int or float, to the last bit), for floats of every size.
+    import random
+    import struct
+
+    rng = random.Random(30)
+    specials = [0.0, -0.0, 1.0, 88.0, 99.0, 255.0, 256.0, 257.0, 99999.0, 1e5, -1e5, 123456789.0,
+                16777216.0, 0.1, 3.9322033, 1e-7, 1e-45, 3.4e38, 1e22, 1e23, float("nan"),
+                float("inf")]
+    cases = [struct.unpack("<I", struct.pack("<f", x))[0] for x in specials]
+    cases += [rng.getrandbits(32) for _ in range(20000)]
+    # Floats near the whole numbers and decimals a result holds.
+    cases += [struct.unpack("<I", struct.pack("<f", rng.uniform(-2000, 2000)))[0]
+              for _ in range(5000)]
+    for bits in cases:
+        value, text = tavsuite._tavsuite._float_member(bits)
+        expected = None if text == "null" else json.loads(text)
+        assert type(value) is type(expected), (hex(bits), text)
+        if isinstance(value, float):
+            assert value.hex() == expected.hex(), (hex(bits), text)
+        else:
+            assert value == expected, (hex(bits), text)
