@@ -106,6 +106,11 @@ void factorTable(Out& w) {
     writeFactorTable(w);
 }
 
+// The JSON text's: the text made once (result_text.cpp).
+class Writer;
+template <>
+void factorTable(Writer& w);
+
 namespace members {
 
 template <typename Out>
