@@ -110,6 +110,12 @@ def test_a_run_list_that_cannot_be_made_raises_the_command_lines_message(sample)
 def test_a_run_list_without_a_kind_of_its_own_needs_one(sample):
     write_run_list("MIXED.TMP", [("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),
                                  ("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CMV")])
+    # Lines that end with a CR alone, as TAV may end them; a missing climate fails its run.
+    write_run_list("CR.TMP", [("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),
+                              ("MAIZE.PLT", "DEEPLOAM.SOL", "NOWHERE.CML")], end="\r")
+    with pytest.warns(tavsuite.RunWarning, match="NOWHERE.CML"):
+        runs = tavsuite.predict_batch(run_list="CR.TMP", table="runs")
+    assert list(runs.stop) == ["", "error"] and list(runs.run) == [1, 2]
     with pytest.raises(ValueError, match="give kind"):
         tavsuite.predict_batch(run_list="MIXED.TMP")
     with pytest.raises(ValueError):
