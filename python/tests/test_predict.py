@@ -275,3 +275,25 @@ def test_every_float_member_is_the_value_json_loads_makes_of_its_text():
             assert value.hex() == expected.hex(), (hex(bits), text)
         else:
             assert value == expected, (hex(bits), text)
+
+
+def test_threads_that_predict_at_once_get_the_results_of_one(sample):
+    import threading
+
+    plants = [tavsuite.read_plant(p) for p in sorted(glob.glob("PLANTS/GENERAL/*.PLT"))[:4]]
+    soil = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
+    climates = [tavsuite.read_climate(c) for c in sorted(glob.glob("CLIMATES/MONTHS/*/*.CM?"))]
+    runs = [(p, soil, c) for p in plants for c in climates]
+    expected = [json.dumps(tavsuite.predict(*r)) for r in runs]
+    got = {}
+
+    def work(k):
+        got[k] = [json.dumps(tavsuite.predict(*r)) for r in runs[k:] + runs[:k]]
+
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for k in range(4):
+        assert got[k] == expected[k:] + expected[:k]
