@@ -293,6 +293,47 @@ TEST(MapRecord, EachYearsFileIsTheMapOfThatYearAlone) {
     EXPECT_EQ(tmaxFiles, 10);
 }
 
+// rec/tmax.tif and rec/tmin.tif (degC) as a NetCDF whose time axis has twelve months of every year.
+const char* const kRecordNetcdf = R"(
+import numpy as np, netCDF4
+from osgeo import gdal
+nc = netCDF4.Dataset("rec/clim.nc", "w")
+steps = gdal.Open("rec/tmax.tif").RasterCount
+nc.createDimension("time", steps)
+nc.createDimension("lat", 5)
+nc.createDimension("lon", 4)
+nc.createVariable("time", "f8", ("time",))[:] = np.arange(steps)
+lat = nc.createVariable("lat", "f8", ("lat",))
+lat[:] = [45.0, 44.0, 43.0, 42.0, 41.0]
+lat.units = "degrees_north"
+lon = nc.createVariable("lon", "f8", ("lon",))
+lon[:] = [0.5, 1.5, 2.5, 3.5]
+lon.units = "degrees_east"
+for name in ("tmax", "tmin"):
+    var = nc.createVariable(name, "f8", ("time", "lat", "lon"), fill_value=-9999.0)
+    var.units = "degC"
+    var[:] = gdal.Open("rec/" + name + ".tif").ReadAsArray().astype("float64")
+nc.close()
+print("made")
+)";
+
+TEST(MapRecord, ANetcdfTimeAxisOfEveryYearGivesTheSameRisk) {
+    Scratch s;
+    const Record rec{4, 5, 10, LoadClimateInput(s.path(kDesMoinesYear))};
+    writeRecord(s, rec);
+    ASSERT_EQ(s.run("tav-map", "", recordArgs("rec/grid.json", "tif", 10)).status, 0);
+    s.write("script.py", kRecordNetcdf);
+    const std::string made = command("cd " + s.path("") + " && /usr/bin/python3 script.py 2>&1");
+    if (made != "made\n") GTEST_SKIP() << "no netCDF4 or osgeo under /usr/bin/python3: " << made;
+    nlohmann::json m = nlohmann::json::parse(s.read("rec/grid.json"));
+    for (const char* v : {"tmax", "tmin"}) m["items"][v] = {{"path", "clim.nc"}, {"variable", v}};
+    s.write("rec/nc.json", m.dump());
+    const Result r = s.run("tav-map", "", recordArgs("rec/nc.json", "nc", 10));
+    ASSERT_EQ(r.status, 0) << runDiff(r);
+    EXPECT_EQ(readAllBands(s.path("nc/MAIZE_risk.tif")),
+              readAllBands(s.path("tif/MAIZE_risk.tif")));
+}
+
 TEST(MapRecord, ShardsMergesAndThreadsGiveTheSameBytes) {
     Scratch s;
     // 300 rows: two blocks of 256 rows, so that each of two shards has rows.
