@@ -52,7 +52,9 @@ manifest = {"kind": 1, "start": 3, "items": {}} if record else {"kind": 2, "star
 # A record's years differ: warmer and cooler, wetter and drier by turns.
 year_shift = {"tmax": lambda y: y % 5 - 2, "tmin": lambda y: y % 5 - 2, "tlow": lambda y: y % 5 - 2}
 year_scale = {"rain": lambda y: 0.6 + 0.1 * (y % 8)}
-interleave = os.environ.get("TAV_BENCH_MAP_INTERLEAVE", "PIXEL")
+# A record's rasters band-interleaved, as docs/maps.md advises for long records (PIXEL with
+# TAV_BENCH_MAP_INTERLEAVE=PIXEL).
+interleave = os.environ.get("TAV_BENCH_MAP_INTERLEAVE", "BAND" if record else "PIXEL")
 for name, months in items.items():
     ds = gdal.GetDriverByName("GTiff").Create(f"{name}.tif", w, h, 12 * years, gdal.GDT_Float32,
                                               ["TILED=YES", "COMPRESS=DEFLATE",
