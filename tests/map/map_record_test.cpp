@@ -374,6 +374,49 @@ TEST(MapRecord, ShardsMergesAndThreadsGiveTheSameBytes) {
     EXPECT_NE(mixed.err.find("belongs to another map"), std::string::npos) << mixed.err;
 }
 
+TEST(MapRecord, ASoilThatStopsTheRunAndAnUnknownClassAreCountedOncePerCell) {
+    Scratch s;
+    const Record rec{4, 5, 3, LoadClimateInput(s.path(kDesMoinesYear))};
+    writeRecord(s, rec);
+    RasterLayout classes = layoutOf(rec, 1);
+    classes.nodata = 255;
+    // Columns: deep loam, bare rock (the soil stops the run), class 7 (not in the table), loam.
+    writeRaster(s.path("rec/soil.tif"), classes, [](int, int c, int) {
+        const double cls[] = {1, 3, 7, 1};
+        return cls[c];
+    });
+    s.write("rec/soils.csv", "class,soil\n1,../SOILS/DEEPLOAM.SOL\n3,../SOILS/NOHORIZ.SOL\n");
+    const Result r = s.run("tav-map", "",
+                           {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil-grid", "rec/soil.tif",
+                            "--soil-table", "rec/soils.csv", "--grid", "rec/grid.json", "-o", "out",
+                            "--quiet", "--years", "2001-2003"});
+    EXPECT_EQ(r.status, 1) << runDiff(r);
+    EXPECT_EQ(r.err,
+              "tav map: warning: 5 cells have a soil class that the soil table does not name (7): "
+              "nodata\n"
+              "tav map: warning: 5 cells: the soil rec/../SOILS/NOHORIZ.SOL stops the run before "
+              "its seasons (best start 0, best OVLR 9)\n");
+    const std::vector<float> risk = readAllBands(s.path("out/MAIZE_risk.tif"));
+    const std::size_t cells = 20;
+    for (std::size_t row = 0; row < 5; ++row) {
+        const std::size_t stopped = row * 4 + 1, unknown = row * 4 + 2, loam = row * 4 + 3;
+        for (std::size_t b = 0; b < 72; ++b) {
+            EXPECT_EQ(risk[b * cells + stopped], kNodata) << b;
+            EXPECT_EQ(risk[b * cells + unknown], kNodata) << b;
+        }
+        for (std::size_t b = 72; b < kRisk; ++b) {
+            EXPECT_EQ(risk[b * cells + stopped], 0.0f) << b;
+            EXPECT_EQ(risk[b * cells + unknown], kNodata) << b;
+        }
+        // The six shares of each start of a cell with seasons add up to the whole.
+        for (std::size_t st = 0; st < 12; ++st) {
+            float sum = 0;
+            for (std::size_t k = 0; k < 6; ++k) sum += risk[(k * 12 + st) * cells + loam];
+            EXPECT_NEAR(sum, 1.0f, 1e-6f) << row << " " << st;
+        }
+    }
+}
+
 TEST(MapRecord, UsageFaultsNameTheOptionOrTheYear) {
     Scratch s;
     const Record rec{2, 2, 10, LoadClimateInput(s.path(kDesMoinesYear))};
