@@ -62,6 +62,15 @@ int MostFrequentBest(const BestStartCounts& counts) {
     return best;
 }
 
+std::uint16_t MostHighYears(const std::array<SeasonTally, 12>& starts) {
+    int most = 0;
+    for (const SeasonTally& st : starts) most = std::max(most, st.counts[0]);
+    std::uint16_t mask = 0;
+    for (std::size_t s = 0; s < 12; ++s)
+        if (most > 0 && starts[s].counts[0] == most) mask |= static_cast<std::uint16_t>(1u << s);
+    return mask;
+}
+
 RecordRisk SummariseYears(const std::vector<YearSeasons>& years) {
     RecordRisk risk;
     risk.years = static_cast<int>(years.size());
@@ -76,13 +85,12 @@ RecordRisk SummariseYears(const std::vector<YearSeasons>& years) {
         }
     }
     for (std::size_t s = 0; s < 12; ++s) static_cast<SeasonTally&>(risk.starts[s]) = tally[s];
-    int most = 0;
-    for (const StartRisk& st : risk.starts) most = std::max(most, st.high());
+    const std::uint16_t best = MostHighYears(tally);
     for (std::size_t s = 0; s < 12; ++s) {
         StartRisk& st = risk.starts[s];
         for (const StartRisk& other : risk.starts)
             if (other.high() > st.high()) ++st.rank;
-        st.best = most > 0 && st.high() == most;
+        st.best = (best >> s) & 1u;
         std::sort(lgs[s].begin(), lgs[s].end());
         if (lgs[s].empty()) continue;
         st.lgsQ1 = nearestRank(lgs[s], 0.25);

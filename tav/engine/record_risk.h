@@ -63,6 +63,10 @@ using BestStartCounts = std::array<int, 13>;
 // The start that was most often a year's best, the earliest on a tie; 0 when no year had a season.
 int MostFrequentBest(const BestStartCounts& counts);
 
+// The best starts of a record: every start with the most high years (at least one), as a mask
+// (start j sets bit j - 1); 0 when no year is high from any start.
+std::uint16_t MostHighYears(const std::array<SeasonTally, 12>& starts);
+
 // The counts of the years (in year order).
 RecordRisk SummariseYears(const std::vector<YearSeasons>& years);
 

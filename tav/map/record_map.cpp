@@ -4,6 +4,7 @@
 #include <ogr_spatialref.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,8 @@ std::vector<std::string> RiskBandDescriptions(const MapMeta& meta) {
     d.push_back("share of years with a season from any start");
     d.push_back("most frequent best start (period of the year, 0 none)");
     d.push_back("share of years whose best start it is");
+    d.push_back("first start with the most years high (period of the year, 0 none)");
+    d.push_back("starts with the most years high, as a mask (start j sets bit j-1)");
     return d;
 }
 
@@ -224,6 +227,12 @@ void RiskBlock::bands(int kind, int start, std::vector<float>& out) const {
             mode == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, mode));
         out[kRiskBandModeShare * n + c] =
             mode == 0 ? 0.0f : shareOf(cell.best[static_cast<std::size_t>(mode)], years_);
+        // The record's best starts, as a station's record names them: the most high years.
+        const std::uint16_t high = MostHighYears(cell.starts);
+        const int first = high == 0 ? 0 : std::countr_zero(high) + 1;
+        out[kRiskBandHighStart * n + c] =
+            first == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, first));
+        out[kRiskBandHighMask * n + c] = static_cast<float>(high);
     }
 }
 

@@ -41,7 +41,9 @@ std::string ExpandYear(const std::string& path, int year);
 inline constexpr int kRiskBandSeason = 6 * 12;  // share of the years with a season, any start
 inline constexpr int kRiskBandModeStart = kRiskBandSeason + 1;  // the most frequent best start
 inline constexpr int kRiskBandModeShare = kRiskBandSeason + 2;  // the share of years it is best
-inline constexpr int kRiskBandCount = kRiskBandSeason + 3;
+inline constexpr int kRiskBandHighStart = kRiskBandSeason + 3;  // first start of most high years
+inline constexpr int kRiskBandHighMask = kRiskBandSeason + 4;   // those starts, as a mask
+inline constexpr int kRiskBandCount = kRiskBandSeason + 5;
 
 std::vector<std::string> RiskBandDescriptions(const MapMeta& meta);
 

@@ -159,7 +159,7 @@ std::string infoWithoutProvenance(const std::string& path) {
     return out;
 }
 
-const std::size_t kRisk = 6 * 12 + 3;  // the bands of PLANT_risk.tif
+const std::size_t kRisk = 6 * 12 + 5;  // the bands of PLANT_risk.tif
 
 TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
     Scratch s;
@@ -235,6 +235,16 @@ TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
                 tie = tie || (mode > 0 && best[st] == best[mode]);
             EXPECT_EQ(risk[73 * cells + c], mode == 0 ? 0 : (mode + 1) % 12 + 1) << "cell " << c;
             EXPECT_EQ(risk[74 * cells + c], mode == 0 ? 0 : best[mode] / 10.0f);
+            // The record's best starts as a station's record names them: the most high years.
+            int most = 0, mask = 0, first = 0;
+            for (int st = 0; st < 12; ++st) most = std::max(most, counts[st][0]);
+            for (int st = 11; st >= 0; --st)
+                if (most > 0 && counts[st][0] == most) {
+                    mask |= 1 << st;
+                    first = st + 1;
+                }
+            EXPECT_EQ(risk[75 * cells + c], first == 0 ? 0 : (first + 1) % 12 + 1) << "cell " << c;
+            EXPECT_EQ(risk[76 * cells + c], static_cast<float>(mask)) << "cell " << c;
         }
     EXPECT_TRUE(frostKills);
     EXPECT_TRUE(runsOut);
@@ -247,6 +257,8 @@ TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
     EXPECT_EQ(descriptionOf(riskTif, 73), "share of years with a season from any start");
     EXPECT_EQ(descriptionOf(riskTif, 74), "most frequent best start (period of the year, 0 none)");
     EXPECT_EQ(descriptionOf(riskTif, 75), "share of years whose best start it is");
+    EXPECT_EQ(descriptionOf(riskTif, 77),
+              "starts with the most years high, as a mask (start j sets bit j-1)");
     const nlohmann::json prov = nlohmann::json::parse(s.read("out/MAIZE.provenance.json"));
     EXPECT_EQ(prov["options"]["years"], nlohmann::json({2001, 2010}));
     const std::string info = command("gdalinfo " + riskTif + " 2>&1");

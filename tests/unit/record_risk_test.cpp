@@ -103,6 +103,9 @@ TEST(RecordRisk, YearsTalliedOneAtATimeGiveTheSummarysCounts) {
         EXPECT_EQ(tally[s].counts, r.starts[s].counts) << s;
         EXPECT_EQ(tally[s].stop, r.starts[s].stop) << s;
     }
+    // Starts 1 and 2 are high in one year each: the window of both. No high year: none.
+    EXPECT_EQ(MostHighYears(tally), 0b11);
+    EXPECT_EQ(MostHighYears(std::array<SeasonTally, 12>{}), 0);
 }
 
 TEST(RecordRisk, TheMostFrequentBestStartIsTheEarliestOnATie) {
