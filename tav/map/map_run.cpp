@@ -371,7 +371,7 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     if (st.record) {
         for (int v : {o.years.first, o.years.last, o.perYear ? 1 : 0}) fp.addNumber(v);
         for (std::size_t k = 0; k < st.items.size(); ++k)
-            for (const std::string& f : st.record->files(k, st.items[k].second)) {
+            for (const std::string& f : st.record->files(k)) {
                 fp.add(f);
                 std::error_code ec;
                 const auto size = fs::file_size(f, ec);
@@ -407,7 +407,7 @@ std::string provenanceOf(const MapState& st, const MapOptions& o) {
     // A record's items read the files of every year.
     auto filesOf = [&](std::size_t k, bool remote) {
         const InputRaster& r = st.items[k].second;
-        if (st.record) return remote ? st.record->remoteNames(k, r) : st.record->files(k, r);
+        if (st.record) return remote ? st.record->remoteNames(k) : st.record->files(k);
         return remote ? r.remoteNames() : r.files();
     };
     for (std::size_t k = 0; k < st.items.size(); ++k)
@@ -433,8 +433,7 @@ void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
     if (st.soilGrid) inputs.push_back(st.soilGrid->path());
     if (st.record)
         for (std::size_t k = 0; k < st.items.size(); ++k)
-            for (const std::string& f : st.record->files(k, st.items[k].second))
-                inputs.push_back(f);
+            for (const std::string& f : st.record->files(k)) inputs.push_back(f);
     for (const std::string& out : outputs)
         for (const std::string& in : inputs) {
             std::error_code ec;

@@ -156,11 +156,11 @@ void RecordInputs::read(std::size_t item, InputRaster& raster, const Window& w, 
     }
 }
 
-std::vector<std::string> RecordInputs::files(std::size_t item, const InputRaster&) const {
+std::vector<std::string> RecordInputs::files(std::size_t item) const {
     return items_[item].files;
 }
 
-std::vector<std::string> RecordInputs::remoteNames(std::size_t item, const InputRaster&) const {
+std::vector<std::string> RecordInputs::remoteNames(std::size_t item) const {
     return items_[item].remote;
 }
 

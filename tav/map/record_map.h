@@ -60,8 +60,8 @@ class RecordInputs {
     void read(std::size_t item, InputRaster& raster, const Window& w, int year, double scale,
               double offset, std::vector<double>& out);
     // Every file the item's rasters read, and its names through GDAL's virtual file systems.
-    std::vector<std::string> files(std::size_t item, const InputRaster& raster) const;
-    std::vector<std::string> remoteNames(std::size_t item, const InputRaster& raster) const;
+    std::vector<std::string> files(std::size_t item) const;
+    std::vector<std::string> remoteNames(std::size_t item) const;
     const YearRange& years() const { return years_; }
 
   private:
