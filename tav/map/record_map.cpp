@@ -342,24 +342,32 @@ void cogOf(const std::string& work, const std::string& path, int block) {
     std::remove(work.c_str());
 }
 
+std::vector<std::string> yearBandDescriptions(YearRange years) {
+    std::vector<std::string> d;
+    for (int y = 0; y < years.count(); ++y)
+        for (int b = 0; b < kBandCount; ++b)
+            d.push_back(std::to_string(years.first + y) + ": band " + std::to_string(b + 1));
+    return d;
+}
+
+// The files of a record's set. Every year's bands go into one work raster (each band in tiles of
+// its own), from which each year's map is made in turn at the end: two files open, whatever the
+// number of years.
 class SetSink : public RecordSink {
   public:
     SetSink(const std::string& dir, const GridInfo& grid, const MapMeta& meta, YearRange years,
             bool perYear)
-        : dir_(dir), meta_(meta), years_(years), block_(blockOf(grid)) {
+        : dir_(dir), grid_(grid), meta_(meta), years_(years), block_(blockOf(grid)) {
         risk_ = std::make_unique<BandRasterWriter>(riskWork(), grid, RiskBandDescriptions(meta),
                                                    metadataOf(meta, years, false, false));
-        if (!perYear) return;
-        for (int y = 0; y < years.count(); ++y) {
-            MapMeta m = meta;
-            m.provenance = YearProvenance(meta.provenance, years.first + y);
-            yearWriters_.push_back(
-                std::make_unique<MapRasterWriter>(yearWork(years.first + y), grid, m));
-        }
+        if (perYear)
+            yearsWork_ = std::make_unique<BandRasterWriter>(
+                yearsWork(), grid, yearBandDescriptions(years),
+                std::vector<std::pair<std::string, std::string>>{});
     }
 
     void writeYear(const Window& w, int year, const std::vector<float>& bands) override {
-        if (!yearWriters_.empty()) yearWriters_[static_cast<std::size_t>(year)]->write(w, bands);
+        if (yearsWork_) yearsWork_->write(w, year * kBandCount, kBandCount, bands.data());
     }
     void writeRisk(const Window& w, const std::vector<float>& risk) override {
         risk_->write(w, 0, kRiskBandCount, risk.data());
@@ -367,21 +375,58 @@ class SetSink : public RecordSink {
     void finish() override {
         risk_->finish();
         cogOf(riskWork(), (fs::path(dir_) / (meta_.plant + "_risk.tif")).string(), block_);
-        for (std::size_t y = 0; y < yearWriters_.size(); ++y) {
-            const int year = years_.first + static_cast<int>(y);
-            yearWriters_[y]->finish();
-            yearWriters_[y].reset();
-            cogOf(yearWork(year),
-                  (fs::path(dir_) / (meta_.plant + "_" + std::to_string(year) + ".tif")).string(),
-                  block_);
-        }
+        if (yearsWork_) writeYears();
         WriteTextFile((fs::path(dir_) / (meta_.plant + ".provenance.json")).string(),
                       nlohmann::json::parse(meta_.provenance).dump(2) + "\n");
     }
 
   private:
+    // Each year's map, as a single year's run writes it: its work raster tile by tile, then the
+    // COG.
+    void writeYears() {
+        yearsWork_->finish();
+        {
+            DatasetPtr all(
+                GDALDataset::Open(yearsWork().c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+            if (!all) throw FatalError(yearsWork() + ": cannot open the map: " + LastGdalError());
+            const TileSize tile = tileSizeFor(grid_.width, grid_.height);
+            std::vector<float> values;
+            std::vector<int> bands(kBandCount);
+            for (int y = 0; y < years_.count(); ++y) {
+                const int year = years_.first + y;
+                MapMeta m = meta_;
+                m.provenance = YearProvenance(meta_.provenance, year);
+                {
+                    MapRasterWriter writer(yearWork(year), grid_, m);
+                    for (int b = 0; b < kBandCount; ++b) bands[b] = y * kBandCount + b + 1;
+                    for (int ty = 0; ty < grid_.height; ty += tile.y)
+                        for (int tx = 0; tx < grid_.width; tx += tile.x) {
+                            const Window w{tx, ty, std::min(tile.x, grid_.width - tx),
+                                           std::min(tile.y, grid_.height - ty)};
+                            values.resize(static_cast<std::size_t>(w.cells()) * kBandCount);
+                            if (all->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, values.data(),
+                                              w.width, w.height, GDT_Float32, kBandCount,
+                                              bands.data(), 0, 0, 0, nullptr) != CE_None)
+                                throw FatalError(yearsWork() +
+                                                 ": cannot read the map: " + LastGdalError());
+                            writer.write(w, values);
+                        }
+                    writer.finish();
+                }
+                cogOf(
+                    yearWork(year),
+                    (fs::path(dir_) / (meta_.plant + "_" + std::to_string(year) + ".tif")).string(),
+                    block_);
+            }
+        }
+        std::remove(yearsWork().c_str());
+    }
+
     std::string riskWork() const {
         return (fs::path(dir_) / ("." + meta_.plant + ".risk.tif")).string();
+    }
+    std::string yearsWork() const {
+        return (fs::path(dir_) / ("." + meta_.plant + ".years.tif")).string();
     }
     std::string yearWork(int year) const {
         return (fs::path(dir_) / ("." + meta_.plant + ".year-" + std::to_string(year) + ".tif"))
@@ -389,19 +434,18 @@ class SetSink : public RecordSink {
     }
 
     std::string dir_;
+    GridInfo grid_;
     MapMeta meta_;
     YearRange years_;
     int block_;
     std::unique_ptr<BandRasterWriter> risk_;
-    std::vector<std::unique_ptr<MapRasterWriter>> yearWriters_;
+    std::unique_ptr<BandRasterWriter> yearsWork_;
 };
 
 std::vector<std::string> pieceDescriptions(const MapMeta& meta, YearRange years, bool perYear) {
     std::vector<std::string> d = RiskBandDescriptions(meta);
     if (perYear)
-        for (int y = 0; y < years.count(); ++y)
-            for (int b = 0; b < kBandCount; ++b)
-                d.push_back(std::to_string(years.first + y) + ": band " + std::to_string(b + 1));
+        for (const std::string& y : yearBandDescriptions(years)) d.push_back(y);
     return d;
 }
 
