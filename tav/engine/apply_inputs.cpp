@@ -1,8 +1,9 @@
 // The plant and climate files put into the engine's state.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 
 #include "common/arith.h"
 #include "tav/engine/climate_input.h"
@@ -14,7 +15,8 @@ void ApplyPlant(EngineState& e, const ParsedPlant& plant) {
     int f = 0;
     for (const std::array<float, 30>& block : plant.blocks) {
         ++f;
-        std::copy(block.begin(), block.end(), e.T[static_cast<std::size_t>(f)].begin() + 1);
+        // A copy of a known size, made inline (std::copy calls the library for each block).
+        std::memcpy(e.T[static_cast<std::size_t>(f)].data() + 1, block.data(), sizeof block);
     }
     if (plant.error) std::rethrow_exception(plant.error);
 
