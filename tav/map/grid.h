@@ -71,6 +71,9 @@ class InputRaster {
     // width + col]), each value unpacked by the raster's own scale and offset, then times
     // `scale` plus `offset`; nodata values and NaN become NaN.
     void read(const Window& w, double scale, double offset, std::vector<double>& out);
+    // The same for the `count` bands from band `first` (0-based) alone: one year of a record.
+    void readBands(const Window& w, int first, int count, double scale, double offset,
+                   std::vector<double>& out);
 
     // The raster's block size (of band 1).
     std::array<int, 2> blockSize() const;

@@ -76,11 +76,13 @@ struct MapState {
     Window window;         // of the input grid that the map covers
     std::string plantBase;
     int jobs = 1;
+    std::unique_ptr<RecordInputs> record;  // --years: the items' rasters over the years
 };
 
 // The buffers of one block of cells.
 struct Block {
     Window input;                            // input grid coordinates
+    int year = 0;                            // of a record (0-based)
     std::vector<std::vector<double>> items;  // by position in MapState::items
     std::vector<double> soilClass;
     std::vector<double> latitude;
@@ -102,16 +104,30 @@ ClimateInput checkClimate(const ClimateFrame& frame) {
 
 void openInputs(MapState& st, const MapOptions& o) {
     st.manifest = ReadManifest(o.grid);
+    if (o.years.any()) {
+        if (st.manifest.kind % 2 == 0)
+            throw UsageError("--years takes a grid of actual years (kind 1, 3 or 5), not kind " +
+                             std::to_string(st.manifest.kind) + " of long-term averages");
+        st.record = std::make_unique<RecordInputs>(o.years);
+    } else {
+        for (const auto& src : st.manifest.items)
+            if (src && HasYearPattern(src->path))
+                throw UsageError(o.grid + ": the raster \"" + src->path +
+                                 "\" names years: give --years FIRST-LAST");
+    }
     std::array<bool, 11> present{};
     for (int i = 0; i < 11; ++i) {
         const auto& src = st.manifest.items[i];
         if (!src) continue;
         present[i] = true;
-        st.items.emplace_back(
-            i, InputRaster(src->periodPaths.empty() ? std::vector<std::string>{src->resolvedPath}
-                                                    : src->periodPaths,
-                           12, std::string("\"") + kItemNames[i] + "\"", src->variable,
-                           o.allowRemote));
+        const std::string label = std::string("\"") + kItemNames[i] + "\"";
+        if (st.record)
+            st.items.emplace_back(i, st.record->open(*src, label, o.allowRemote));
+        else
+            st.items.emplace_back(i, InputRaster(src->periodPaths.empty()
+                                                     ? std::vector<std::string>{src->resolvedPath}
+                                                     : src->periodPaths,
+                                                 12, label, src->variable, o.allowRemote));
         const InputRaster& raster = st.items.back().second;
         st.units.push_back(ConversionFor(i,
                                          src->units.empty() ? raster.declaredUnits() : src->units,
@@ -166,7 +182,11 @@ void readBlock(MapState& st, Block& b) {
     b.items.resize(st.items.size());
     for (std::size_t k = 0; k < st.items.size(); ++k) {
         const ItemSource& src = *st.manifest.items[st.items[k].first];
-        st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
+        if (st.record)
+            st.record->read(k, st.items[k].second, b.input, b.year, src.scale, src.offset,
+                            b.items[k]);
+        else
+            st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
         const UnitConversion& u = st.units[k];
         if (u.identity) continue;
         const std::size_t cells = static_cast<std::size_t>(b.input.cells());
@@ -348,6 +368,16 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     };
     for (const auto& [i, r] : st.items) addRaster(r);
     if (st.soilGrid) addRaster(*st.soilGrid);
+    if (st.record) {
+        for (int v : {o.years.first, o.years.last, o.perYear ? 1 : 0}) fp.addNumber(v);
+        for (std::size_t k = 0; k < st.items.size(); ++k)
+            for (const std::string& f : st.record->files(k)) {
+                fp.add(f);
+                std::error_code ec;
+                const auto size = fs::file_size(f, ec);
+                fp.addNumber(ec ? -1.0 : static_cast<double>(size));
+            }
+    }
     return fp.hex();
 }
 
@@ -360,6 +390,8 @@ std::string provenanceOf(const MapState& st, const MapOptions& o) {
     p.grid = o.grid;
     p.kind = st.manifest.kind;
     p.start = st.manifest.start;
+    p.firstYear = o.years.first;
+    p.lastYear = o.years.last;
     if (o.window) {
         p.hasWindow = true;
         p.window[0] = o.window->x0;
@@ -372,10 +404,18 @@ std::string provenanceOf(const MapState& st, const MapOptions& o) {
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back({"soil", soil.path});
     if (st.soilGrid)
         for (const std::string& f : st.soilGrid->files()) inputs.push_back({"soil grid", f});
-    for (const auto& [i, r] : st.items)
-        for (const std::string& f : r.files()) inputs.push_back({kItemNames[i], f});
-    for (const auto& [i, r] : st.items)
-        for (const std::string& f : r.remoteNames()) inputs.push_back({kItemNames[i], f, true});
+    // A record's items read the files of every year.
+    auto filesOf = [&](std::size_t k, bool remote) {
+        const InputRaster& r = st.items[k].second;
+        if (st.record) return remote ? st.record->remoteNames(k) : st.record->files(k);
+        return remote ? r.remoteNames() : r.files();
+    };
+    for (std::size_t k = 0; k < st.items.size(); ++k)
+        for (const std::string& f : filesOf(k, false))
+            inputs.push_back({kItemNames[st.items[k].first], f});
+    for (std::size_t k = 0; k < st.items.size(); ++k)
+        for (const std::string& f : filesOf(k, true))
+            inputs.push_back({kItemNames[st.items[k].first], f, true});
     if (st.soilGrid)
         for (const std::string& f : st.soilGrid->remoteNames())
             inputs.push_back({"soil grid", f, true});
@@ -391,6 +431,9 @@ void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back(soil.path);
     for (const auto& [i, r] : st.items) inputs.push_back(r.path());
     if (st.soilGrid) inputs.push_back(st.soilGrid->path());
+    if (st.record)
+        for (std::size_t k = 0; k < st.items.size(); ++k)
+            for (const std::string& f : st.record->files(k)) inputs.push_back(f);
     for (const std::string& out : outputs)
         for (const std::string& in : inputs) {
             std::error_code ec;
@@ -440,7 +483,9 @@ int RunMap(const MapOptions& o) {
     const fs::path dir(o.outDir);
     MapSetOptions setOptions;
     setOptions.netcdf = o.netcdf;
-    const std::vector<std::string> setNames = MapSetNames(st.plantBase, setOptions);
+    const std::vector<std::string> setNames = st.record
+                                                  ? RecordSetNames(st.plantBase, o.years, o.perYear)
+                                                  : MapSetNames(st.plantBase, setOptions);
     std::vector<std::string> outputs;
     if (o.shards > 0) {
         const std::string piece = (dir / pieceFileName(st.plantBase, o.shard, o.shards)).string();
@@ -462,7 +507,18 @@ int RunMap(const MapOptions& o) {
     MapWarnings warnings;
     ClassCounts counts{};
     if (pieceGrid.height > 0) {
-        MapRasterWriter writer(tifPath, pieceGrid, meta);
+        // A record's years go to its own files; a single year's cells to the map raster.
+        std::optional<MapRasterWriter> writer;
+        std::unique_ptr<RecordSink> record;
+        if (!st.record)
+            writer.emplace(tifPath, pieceGrid, meta);
+        else if (o.shards > 0)
+            record = RecordPieceSink(tifPath, pieceGrid, meta, o.years, o.perYear);
+        else
+            record = RecordSetSink(set->folder(), pieceGrid, meta, o.years, o.perYear);
+        const std::size_t years = st.record ? static_cast<std::size_t>(o.years.count()) : 1;
+        RiskBlock risk;
+        std::vector<float> riskBands;
         batch::Progress progress(
             static_cast<long long>(pieceGrid.width) * pieceGrid.height, !o.quiet,
             batch::Progress::CellsLine(o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" +
@@ -482,18 +538,35 @@ int RunMap(const MapOptions& o) {
                 outs.push_back({tx, ty, std::min(tile.x, pieceGrid.width - tx),
                                 std::min(tile.y, pieceGrid.height - ty)});
         // Two blocks in turn: while the cells of one are predicted, the one before is written and
-        // the next one read.
+        // the next one read. A record's block is predicted once for each year, in year order.
         std::array<Block, 2> blocks;
         std::vector<float> bestOvlr;
         auto load = [&](std::size_t k) {
             Block& b = blocks[k % 2];
-            b.input = {st.window.x0 + outs[k].x0, st.window.y0 + rowFirst + outs[k].y0,
-                       outs[k].width, outs[k].height};
+            const Window& out = outs[k / years];
+            b.input = {st.window.x0 + out.x0, st.window.y0 + rowFirst + out.y0, out.width,
+                       out.height};
+            b.year = static_cast<int>(k % years);
             readBlock(st, b);
         };
+        auto storeYear = [&](std::size_t k) {
+            Block& b = blocks[k % 2];
+            const Window& out = outs[k / years];
+            if (b.year == 0) risk.reset(static_cast<std::size_t>(out.cells()));
+            risk.add(b.bands, b.fault);
+            record->writeYear(out, b.year, b.bands);
+            if (static_cast<std::size_t>(b.year) + 1 < years) return;
+            risk.bands(st.manifest.kind, st.manifest.start, riskBands);
+            record->writeRisk(out, riskBands);
+            b.fault = risk.faults();  // a cell's warning once, for its first year without values
+            tally(st, b, warnings);
+            done += out.cells();
+            progress.update(done);
+        };
         auto store = [&](std::size_t k) {
+            if (record) return storeYear(k);
             const Block& b = blocks[k % 2];
-            writer.write(outs[k], b.bands);
+            writer->write(outs[k], b.bands);
             const std::size_t cells = static_cast<std::size_t>(outs[k].cells());
             bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
                             b.bands.begin() + (kBandBestOvlr + 1) * cells);
@@ -502,16 +575,20 @@ int RunMap(const MapOptions& o) {
             done += outs[k].cells();
             progress.update(done);
         };
+        const std::size_t units = outs.size() * years;
         load(0);
-        for (std::size_t k = 0; k < outs.size(); ++k) {
+        for (std::size_t k = 0; k < units; ++k) {
             BlockJob job(st, blocks[k % 2], pool);
             if (k > 0) store(k - 1);
-            if (k + 1 < outs.size()) load(k + 1);
+            if (k + 1 < units) load(k + 1);
             job.finish();
         }
-        store(outs.size() - 1);
+        store(units - 1);
         progress.end();
-        writer.finish();
+        if (writer)
+            writer->finish();
+        else
+            record->finish();
     }
 
     if (o.shards > 0) {
@@ -527,7 +604,12 @@ int RunMap(const MapOptions& o) {
         piece.provenance = meta.provenance;
         piece.sha256 = pieceGrid.height > 0 ? Sha256OfFile(tifPath) : std::string();
         piece.warnings = warnings;
+        piece.firstYear = o.years.first;
+        piece.lastYear = o.years.last;
+        piece.perYear = o.perYear;
         WriteSidecar(tifPath + kSidecarSuffix, piece);
+    } else if (st.record) {
+        set->commit();
     } else {
         WriteMapSet(tifPath, set->folder(), meta, counts, setOptions);
         std::remove(tifPath.c_str());
