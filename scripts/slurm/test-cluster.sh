@@ -124,6 +124,14 @@ cmp -s merged.csv whole.csv || fail "the 4 shards merged by the dependent job di
 # proctrack/linuxproc may miss a child whose parent it killed first: either may let tav finish its
 # piece, which would make the check below meaningless.) No sidecar of shard 3 may be left (a piece
 # is complete only with its sidecar, written last), and the merge must refuse and name shard 3.
+# The batch of this test is the sample's climates a hundred times over (copies in folders of their
+# own): long enough for the slices to catch shard 3 writing, however fast the engine is.
+for copy in $(seq -w 1 100); do
+  mkdir -p "long/$copy" && cp -r CLIMATES/. "long/$copy/"
+done
+long_args=(--plants 'PLANTS/GENERAL/*.PLT' --soils 'SOILS/*.SOL' --climates 'long/*/*/*/*.C[MTW][LV]'
+  --format csv)
+tav batch "${long_args[@]}" --jobs 4 --quiet -o long.csv || fail "the one-machine long batch failed (status $?)"
 cat >"$scratch/pausing-tav" <<EOF
 #!/usr/bin/env bash
 # tav, stopped in the middle of writing when it runs shard 3 of 4
@@ -147,7 +155,7 @@ wait "\$pid"
 EOF
 chmod +x "$scratch/pausing-tav"
 kid="$(TAV="$scratch/pausing-tav" sbatch --parsable --array=1-4 --cpus-per-task="$cpus" "$here/tav-batch.sbatch" \
-  killed -- "${batch_args[@]}")"
+  killed -- "${long_args[@]}")"
 end=$((SECONDS + 60))
 until [ -e "$scratch/paused" ] || [ -e "$scratch/finished-too-soon" ] || [ "$SECONDS" -ge "$end" ]; do
   sleep 0.05
@@ -173,11 +181,11 @@ grep -Eq "shards? 3 of 4" merge.err || fail "the merge does not name shard 3: $(
 [ ! -e killed.csv ] || fail "the failed merge wrote killed.csv"
 
 # Shard 3 again, alone: an array of one task with the shard count given.
-rid="$(sbatch --parsable --array=3 "$here/tav-batch.sbatch" --shards 4 killed -- "${batch_args[@]}")"
+rid="$(sbatch --parsable --array=3 "$here/tav-batch.sbatch" --shards 4 killed -- "${long_args[@]}")"
 wait_jobs "$rid" || true
 [ "$(job_state "${rid}_3")" = COMPLETED ] || fail "the re-run of shard 3 ended $(job_state "${rid}_3"): $(cat "slurm-${rid}_3.out")"
 tav merge killed -o killed.csv 2>merge.err || fail "the merge after the re-run failed: $(cat merge.err)"
-cmp -s killed.csv whole.csv || fail "the merge after the re-run differs from the one-machine batch"
+cmp -s killed.csv long.csv || fail "the merge after the re-run differs from the one-machine batch"
 
 # --- A map in 4 shards (with tav-map built and GDAL's Python binding for the test grid), merged by
 # a dependent job into the folder of the pieces: every output equals the one-machine map's.
