@@ -3,8 +3,11 @@
 #include <gdal_priv.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +38,7 @@
 #include "tav/map/pieces.h"
 #include "tav/map/provenance.h"
 #include "tav/map/soil_grid.h"
+#include "tav/map/task_group.h"
 #include "tav/map/units.h"
 
 namespace tav::map {
@@ -80,8 +84,10 @@ struct MapState {
 
 // The buffers of one block of cells.
 struct Block {
-    Window input;                            // input grid coordinates
-    std::vector<std::vector<double>> items;  // by position in MapState::items
+    Window input;  // input grid coordinates
+    // By position in MapState::items: the twelve values of a cell side by side (cell c from
+    // 12 c), so that a cell's climate is read from eleven short runs.
+    std::vector<std::vector<double>> items;
     std::vector<double> soilClass;
     std::vector<double> latitude;
     std::vector<float> bands;  // band-major
@@ -162,38 +168,49 @@ void checkFiles(MapState& st, const MapOptions& o) {
     }
 }
 
-void readBlock(MapState& st, Block& b) {
-    b.items.resize(st.items.size());
-    for (std::size_t k = 0; k < st.items.size(); ++k) {
-        const ItemSource& src = *st.manifest.items[st.items[k].first];
-        st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
-        const UnitConversion& u = st.units[k];
-        if (u.identity) continue;
-        const std::size_t cells = static_cast<std::size_t>(b.input.cells());
-        for (int p = 0; p < 12; ++p) {
-            double* v = b.items[k].data() + p * cells;
-            for (std::size_t c = 0; c < cells; ++c) v[c] = v[c] * u.mul[p] + u.add[p];
-        }
+// Reads item k of the block's cells (band by band), converts its units and sets each cell's
+// twelve values side by side.
+void readItem(MapState& st, std::size_t k, const Window& w, std::vector<double>& out) {
+    thread_local std::vector<double> bands;
+    const ItemSource& src = *st.manifest.items[st.items[k].first];
+    st.items[k].second.read(w, src.scale, src.offset, bands);
+    const UnitConversion& u = st.units[k];
+    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    out.resize(cells * 12);
+    for (int p = 0; p < 12; ++p) {
+        const double* v = bands.data() + p * cells;
+        double* to = out.data() + p;
+        if (u.identity)
+            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c];
+        else
+            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c] * u.mul[p] + u.add[p];
     }
-    if (st.soilGrid) st.soilGrid->read(b.input, 1, 0, b.soilClass);
-    if (st.latitudes) st.latitudes->find(b.input, b.latitude);
 }
 
 // Predicts the cells [from, to) of the block.
 void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to) {
     const std::size_t cells = static_cast<std::size_t>(b.input.cells());
-    CellValues values;
+    // A thread's buffers, kept from chunk to chunk: the result's storage serves every cell, the
+    // state is set to the soil's start for every cell (each cell starts afresh).
+    struct Scratch {
+        CellValues values;
+        ParsedClimate climate;
+        PredictionResult r;
+        EngineState state;
+        DayLengthMemo dayLengths;
+    };
+    thread_local Scratch scratch;
+    CellValues& values = scratch.values;
     values.fill(NAN);
-    ParsedClimate climate;
-    PredictionResult r;  // its storage serves every cell of the thread
-    EngineState state;   // set to the soil's start for every cell: each cell starts afresh
-    DayLengthMemo dayLengths;
+    ParsedClimate& climate = scratch.climate;
+    PredictionResult& r = scratch.r;
+    EngineState& state = scratch.state;
+    DayLengthMemo& dayLengths = scratch.dayLengths;
     const char* heading = climateKindInfo(st.manifest.kind)->periodLabel;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
-            const int item = st.items[k].first;
-            const double* v = b.items[k].data() + c;
-            for (int p = 0; p < 12; ++p) values[item * 12 + p] = v[p * cells];
+            const double* v = b.items[k].data() + c * 12;
+            std::copy(v, v + 12, values.begin() + st.items[k].first * 12);
         }
         CellBandValues out = NodataBands();
         int soil = 0;
@@ -234,68 +251,180 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
 // The cells a thread takes at a time.
 constexpr std::size_t kChunk = 256;
 
-// Predicts every cell of a block on the pool's threads while the caller reads and writes other
-// blocks. The cells are independent, so the result is the same for any number of threads.
-class BlockJob {
+// The pool's queue, open for a map's tasks from its first block to its last file, and closed on
+// every way out (the pool's threads wait in it until then).
+class OpenTasks {
   public:
-    BlockJob(const MapState& st, Block& b, batch::ThreadPool& pool) : st_(st), b_(b), pool_(pool) {
-        cells_ = static_cast<std::size_t>(b.input.cells());
-        b.bands.assign(cells_ * kBandCount, kNodata);
-        b.fault.assign(cells_, kCellOk);
-        b.soilIndex.assign(cells_, 0);
-        failAt_ = cells_;
-        // Without threads the caller predicts the cells in finish().
-        pool_.start(job_);
-    }
-    BlockJob(const BlockJob&) = delete;
-    BlockJob& operator=(const BlockJob&) = delete;
-    ~BlockJob() {
-        if (waited_) return;
-        // Left early (a block could not be read or written): the threads stop at their chunk.
-        next_ = cells_;
+    explicit OpenTasks(batch::ThreadPool& pool) : pool_(pool) { pool_.startTasks(); }
+    ~OpenTasks() {
         try {
-            pool_.wait();
+            pool_.finishTasks();
         } catch (...) {
+            // Every task of the map reports its own failure.
         }
     }
+    OpenTasks(const OpenTasks&) = delete;
+    OpenTasks& operator=(const OpenTasks&) = delete;
 
-    // Waits for the cells; the first failure (by cell order) is a FatalError.
-    void finish() {
-        if (pool_.size() == 0) work();
-        waited_ = true;
-        pool_.wait();
-        if (failAt_ < cells_) throw FatalError(failure_);
+  private:
+    batch::ThreadPool& pool_;
+};
+
+// The blocks of a map in flight at once: the one being written, those being predicted and those
+// being read.
+constexpr std::size_t kSlots = 4;
+
+// Reads and predicts the blocks of a map on the pool's threads, in order, while the caller
+// writes each finished block: a block's items are read by tasks of their own (each raster by
+// one thread at a time), and once its last item is in its cells are predicted in chunks. The
+// cells are independent, so the result is the same for any number of threads; the caller takes
+// the blocks in order, and the first failure (by block, then by cell) ends the map.
+class BlockPipeline {
+  public:
+    BlockPipeline(MapState& st, batch::ThreadPool& pool, std::vector<Window> inputs)
+        : st_(st), inputs_(std::move(inputs)), tasks_(&pool) {
+        for (std::size_t i = 0; i < st.items.size() + (st.soilGrid ? 1 : 0); ++i)
+            rasterLocks_.push_back(std::make_unique<std::mutex>());
+        for (std::size_t k = 0; k < std::min(kSlots, inputs_.size()); ++k) submit(k);
+    }
+    BlockPipeline(const BlockPipeline&) = delete;
+    BlockPipeline& operator=(const BlockPipeline&) = delete;
+    ~BlockPipeline() {
+        // Left early (a block failed, or could not be written): the tasks still queued do
+        // nothing, and tasks_ waits for those running.
+        cancelled_ = true;
+    }
+
+    // Block k (the blocks are taken in order), read and predicted; FatalError from its reading
+    // or its cells.
+    const Block& take(std::size_t k) {
+        Slot& s = slots_[k % kSlots];
+        std::unique_lock lock(m_);
+        done_.wait(lock, [&] { return s.done; });
+        if (s.readFailure) std::rethrow_exception(s.readFailure);
+        if (s.cellFailedAt < s.cells) throw FatalError(s.cellFailure);
+        return s.block;
+    }
+    // Block k is written: its buffers take block k + kSlots.
+    void release(std::size_t k) {
+        if (k + kSlots < inputs_.size()) submit(k + kSlots);
     }
 
   private:
-    void work() {
-        for (;;) {
-            const std::size_t from = next_.fetch_add(kChunk);
-            if (from >= cells_) return;
-            try {
-                computeCells(st_, b_, from, std::min(cells_, from + kChunk));
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> lock(failLock_);
-                if (from < failAt_) {
-                    failAt_ = from;
-                    failure_ = e.what();
-                }
-                next_ = cells_;  // the run ends: the other threads stop too
+    struct Slot {
+        Block block;
+        std::size_t cells = 0;
+        // Under m_:
+        std::size_t readsLeft = 0, chunksLeft = 0;
+        bool done = false;
+        std::size_t readFailedAt = 0;
+        std::exception_ptr readFailure;
+        std::size_t cellFailedAt = 0;
+        std::string cellFailure;
+        std::atomic<bool> stop{false};  // a chunk failed: the others are left
+    };
+
+    void submit(std::size_t k) {
+        Slot& s = slots_[k % kSlots];
+        Block& b = s.block;
+        b.input = inputs_[k];
+        s.cells = static_cast<std::size_t>(b.input.cells());
+        b.bands.assign(s.cells * kBandCount, kNodata);
+        b.fault.assign(s.cells, kCellOk);
+        b.soilIndex.assign(s.cells, 0);
+        b.items.resize(st_.items.size());
+        // The latitudes on this thread: a coordinate transformation belongs to the thread that
+        // made it.
+        std::exception_ptr latitudeFailure;
+        try {
+            if (st_.latitudes) st_.latitudes->find(b.input, b.latitude);
+        } catch (...) {
+            latitudeFailure = std::current_exception();
+        }
+        const std::size_t reads = rasterLocks_.size();
+        {
+            std::lock_guard lock(m_);
+            s.done = false;
+            s.readsLeft = reads;
+            s.readFailure = latitudeFailure;
+            s.readFailedAt = reads;  // the latitudes come after the rasters
+            s.cellFailedAt = s.cells;
+            s.cellFailure.clear();
+            s.stop = false;
+        }
+        if (reads == 0) {
+            readDone(s, 0, nullptr);
+            return;
+        }
+        for (std::size_t i = 0; i < reads; ++i) tasks_.run([this, &s, i] { read(s, i); });
+    }
+
+    void read(Slot& s, std::size_t i) {
+        std::exception_ptr failure;
+        if (!cancelled_) try {
+                std::lock_guard lock(*rasterLocks_[i]);
+                Block& b = s.block;
+                if (i < st_.items.size())
+                    readItem(st_, i, b.input, b.items[i]);
+                else
+                    st_.soilGrid->read(b.input, 1, 0, b.soilClass);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        readDone(s, i, failure);
+    }
+
+    void readDone(Slot& s, std::size_t i, std::exception_ptr failure) {
+        std::size_t chunks = 0;
+        {
+            std::lock_guard lock(m_);
+            if (failure && (!s.readFailure || i < s.readFailedAt)) {
+                s.readFailure = failure;
+                s.readFailedAt = i;
+            }
+            if (s.readsLeft > 0) --s.readsLeft;
+            if (s.readsLeft > 0) return;
+            if (s.readFailure || cancelled_ || s.cells == 0) {
+                s.done = true;
+                done_.notify_all();
                 return;
             }
+            chunks = (s.cells + kChunk - 1) / kChunk;
+            s.chunksLeft = chunks;
+        }
+        for (std::size_t c = 0; c < chunks; ++c)
+            tasks_.run([this, &s, from = c * kChunk] { predict(s, from); });
+    }
+
+    void predict(Slot& s, std::size_t from) {
+        std::string failure;
+        bool failed = false;
+        if (!cancelled_ && !s.stop) try {
+                computeCells(st_, s.block, from, std::min(s.cells, from + kChunk));
+            } catch (const std::exception& e) {
+                failure = e.what();
+                failed = true;
+                s.stop = true;
+            }
+        std::lock_guard lock(m_);
+        if (failed && from < s.cellFailedAt) {
+            s.cellFailedAt = from;
+            s.cellFailure = std::move(failure);
+        }
+        if (--s.chunksLeft == 0) {
+            s.done = true;
+            done_.notify_all();
         }
     }
 
-    const MapState& st_;
-    Block& b_;
-    batch::ThreadPool& pool_;
-    const std::function<void(int)> job_ = [this](int) { work(); };
-    std::size_t cells_ = 0;
-    std::atomic<std::size_t> next_{0};
-    std::mutex failLock_;
-    std::size_t failAt_ = 0;
-    std::string failure_;
-    bool waited_ = false;
+    MapState& st_;
+    const std::vector<Window> inputs_;
+    std::vector<std::unique_ptr<std::mutex>> rasterLocks_;  // the items' rasters, the soil grid
+    std::array<Slot, kSlots> slots_;
+    std::mutex m_;
+    std::condition_variable done_;
+    std::atomic<bool> cancelled_{false};
+    TaskGroup tasks_;  // last: waits for the tasks before the slots go
 };
 
 void tally(const MapState& st, const Block& b, MapWarnings& w) {
@@ -461,55 +590,45 @@ int RunMap(const MapOptions& o) {
 
     MapWarnings warnings;
     ClassCounts counts{};
+    // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
+    const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+    // A thread for each chunk of the largest block at the most: more would only wait.
+    const std::size_t chunks =
+        (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) / kChunk;
+    batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
+    const OpenTasks openTasks(pool);
     if (pieceGrid.height > 0) {
-        MapRasterWriter writer(tifPath, pieceGrid, meta);
+        // A piece is written as it stays; the work raster of a whole map for speed.
+        MapRasterWriter writer(tifPath, pieceGrid, meta, {o.shards == 0, st.jobs});
         batch::Progress progress(
             static_cast<long long>(pieceGrid.width) * pieceGrid.height, !o.quiet,
             batch::Progress::CellsLine(o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" +
                                                           std::to_string(o.shards) + ":"
                                                     : std::string("map")));
         long long done = 0;
-        // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
-        const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
-        // A thread for each chunk of the largest block at the most: more would only wait.
-        const std::size_t chunks =
-            (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) /
-            kChunk;
-        batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
         std::vector<Window> outs;
         for (int ty = 0; ty < pieceGrid.height; ty += tile.y)
             for (int tx = 0; tx < pieceGrid.width; tx += tile.x)
                 outs.push_back({tx, ty, std::min(tile.x, pieceGrid.width - tx),
                                 std::min(tile.y, pieceGrid.height - ty)});
-        // Two blocks in turn: while the cells of one are predicted, the one before is written and
-        // the next one read.
-        std::array<Block, 2> blocks;
+        std::vector<Window> inputs;
+        for (const Window& w : outs)
+            inputs.push_back(
+                {st.window.x0 + w.x0, st.window.y0 + rowFirst + w.y0, w.width, w.height});
         std::vector<float> bestOvlr;
-        auto load = [&](std::size_t k) {
-            Block& b = blocks[k % 2];
-            b.input = {st.window.x0 + outs[k].x0, st.window.y0 + rowFirst + outs[k].y0,
-                       outs[k].width, outs[k].height};
-            readBlock(st, b);
-        };
-        auto store = [&](std::size_t k) {
-            const Block& b = blocks[k % 2];
+        BlockPipeline blocks(st, pool, std::move(inputs));
+        for (std::size_t k = 0; k < outs.size(); ++k) {
+            const Block& b = blocks.take(k);
             writer.write(outs[k], b.bands);
             const std::size_t cells = static_cast<std::size_t>(outs[k].cells());
             bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
                             b.bands.begin() + (kBandBestOvlr + 1) * cells);
             countClasses(bestOvlr, counts);
             tally(st, b, warnings);
+            blocks.release(k);
             done += outs[k].cells();
             progress.update(done);
-        };
-        load(0);
-        for (std::size_t k = 0; k < outs.size(); ++k) {
-            BlockJob job(st, blocks[k % 2], pool);
-            if (k > 0) store(k - 1);
-            if (k + 1 < outs.size()) load(k + 1);
-            job.finish();
         }
-        store(outs.size() - 1);
         progress.end();
         writer.finish();
     }
@@ -529,6 +648,8 @@ int RunMap(const MapOptions& o) {
         piece.warnings = warnings;
         WriteSidecar(tifPath + kSidecarSuffix, piece);
     } else {
+        setOptions.threads = st.jobs;
+        setOptions.pool = &pool;
         WriteMapSet(tifPath, set->folder(), meta, counts, setOptions);
         std::remove(tifPath.c_str());
         set->commit();
