@@ -71,6 +71,10 @@ class InputRaster {
     // width + col]), each value unpacked by the raster's own scale and offset, then times
     // `scale` plus `offset`; nodata values and NaN become NaN.
     void read(const Window& w, double scale, double offset, std::vector<double>& out);
+    // The same values cell by cell (out[cell * bands + b]), each then times mul[b] plus add[b]
+    // when `mul` is given: a single pass over Float32 rasters.
+    void readByCell(const Window& w, double scale, double offset, const double* mul,
+                    const double* add, std::vector<double>& out);
 
     // The raster's block size (of band 1).
     std::array<int, 2> blockSize() const;

@@ -168,23 +168,12 @@ void checkFiles(MapState& st, const MapOptions& o) {
     }
 }
 
-// Reads item k of the block's cells (band by band), converts its units and sets each cell's
-// twelve values side by side.
+// Reads item k of the block's cells, in its units: the twelve values of each cell side by side.
 void readItem(MapState& st, std::size_t k, const Window& w, std::vector<double>& out) {
-    thread_local std::vector<double> bands;
     const ItemSource& src = *st.manifest.items[st.items[k].first];
-    st.items[k].second.read(w, src.scale, src.offset, bands);
     const UnitConversion& u = st.units[k];
-    const std::size_t cells = static_cast<std::size_t>(w.cells());
-    out.resize(cells * 12);
-    for (int p = 0; p < 12; ++p) {
-        const double* v = bands.data() + p * cells;
-        double* to = out.data() + p;
-        if (u.identity)
-            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c];
-        else
-            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c] * u.mul[p] + u.add[p];
-    }
+    st.items[k].second.readByCell(w, src.scale, src.offset, u.identity ? nullptr : u.mul.data(),
+                                  u.identity ? nullptr : u.add.data(), out);
 }
 
 // Predicts the cells [from, to) of the block.
