@@ -274,6 +274,18 @@ void InputRaster::read(const Window& w, double scale, double offset, std::vector
     }
 }
 
+void InputRaster::releaseBlocks(const Window& w) {
+    for (const DatasetPtr& ds : ds_) {
+        int bx = 0, by = 0;
+        ds->GetRasterBand(1)->GetBlockSize(&bx, &by);
+        auto whole = [](int from, int size, int block, int total) {
+            return block > 0 && from % block == 0 && (size % block == 0 || from + size == total);
+        };
+        if (whole(w.x0, w.width, bx, grid_.width) && whole(w.y0, w.height, by, grid_.height))
+            ds->FlushCache();
+    }
+}
+
 void InputRaster::readByCell(const Window& w, double scale, double offset, const double* mul,
                              const double* add, std::vector<double>& out) {
     const std::size_t cells = static_cast<std::size_t>(w.cells());
@@ -283,6 +295,7 @@ void InputRaster::readByCell(const Window& w, double scale, double offset, const
     if (!float32) {
         thread_local std::vector<double> byBand;
         read(w, scale, offset, byBand);
+        releaseBlocks(w);
         out.resize(cells * bands);
         for (std::size_t b = 0; b < bands; ++b) {
             const double* v = byBand.data() + b * cells;
@@ -311,6 +324,7 @@ void InputRaster::readByCell(const Window& w, double scale, double offset, const
                 throw FatalError((static_cast<std::size_t>(b) < files_.size() ? files_[b] : path_) +
                                  ": cannot read the " + label_ + " raster: " + LastGdalError());
     }
+    releaseBlocks(w);
     out.resize(cells * bands);
     for (std::size_t b = 0; b < bands; ++b) {
         const BandInfo& info = bandInfo_[b];

@@ -81,6 +81,10 @@ class InputRaster {
 
   private:
     void open(const std::vector<std::string>& names, bool allowRemote);
+    // Drops the raster's cached blocks after a read of `w` when they lie wholly within it: no
+    // other window needs them, and GDAL's cache stays small. Blocks that reach beyond the window
+    // (strips, windows off the raster's block grid) stay for the windows beside it.
+    void releaseBlocks(const Window& w);
 
     std::string path_, label_;
     int bands_;
