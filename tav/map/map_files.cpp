@@ -252,6 +252,16 @@ std::vector<StyleEntry> StartClasses(const MapMeta& meta) {
 void WriteMapSet(const std::string& workTif, const std::string& dir, const MapMeta& meta,
                  const ClassCounts& counts, const MapSetOptions& options) {
     InitGdal();
+    // A small block cache while the files are made: each reads and writes a few tiles at a time,
+    // and a large cache only fills with tiles done with (GDAL_CACHEMAX set by the user decides).
+    struct CacheLimit {
+        long long before = GDALGetCacheMax64();
+        CacheLimit() {
+            if (!CPLGetConfigOption("GDAL_CACHEMAX", nullptr))
+                GDALSetCacheMax64(std::min(before, kGdalFilesCacheBytes));
+        }
+        ~CacheLimit() { GDALSetCacheMax64(before); }
+    } cacheLimit;
     auto open = [&] {
         DatasetPtr map(GDALDataset::Open(workTif.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
         if (!map) throw FatalError(workTif + ": cannot open the map: " + LastGdalError());

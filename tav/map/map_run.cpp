@@ -259,9 +259,9 @@ class OpenTasks {
     batch::ThreadPool& pool_;
 };
 
-// The blocks of a map in flight at once: the one being written, those being predicted and those
-// being read.
-constexpr std::size_t kSlots = 4;
+// The blocks of a map in flight at once: the one being written, the one being predicted and the
+// one being read.
+constexpr std::size_t kSlots = 3;
 
 // Reads and predicts the blocks of a map on the pool's threads, in order, while the caller
 // writes each finished block: a block's items are read by tasks of their own (each raster by
