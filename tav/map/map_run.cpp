@@ -469,7 +469,7 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     return fp.hex();
 }
 
-std::string provenanceOf(const MapState& st, const MapOptions& o) {
+std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadPool& pool) {
     ProvenanceOptions p;
     p.plant = o.plant;
     p.soil = o.soil;
@@ -497,7 +497,7 @@ std::string provenanceOf(const MapState& st, const MapOptions& o) {
     if (st.soilGrid)
         for (const std::string& f : st.soilGrid->remoteNames())
             inputs.push_back({"soil grid", f, true});
-    return ProvenanceJson(p, st.manifest.text, inputs);
+    return ProvenanceJson(p, st.manifest.text, inputs, &pool);
 }
 
 // An output must never replace one of the map's own inputs (an OUTDIR that is the folder of the
@@ -553,7 +553,15 @@ int RunMap(const MapOptions& o) {
     int rowFirst = 0, rowEnd = outGrid.height;
     if (o.shards > 0) std::tie(rowFirst, rowEnd) = shardRows(outGrid.height, o.shard, o.shards);
 
-    meta.provenance = provenanceOf(st, o);
+    // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
+    const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+    // A thread for each chunk of the largest block at the most: more would only wait.
+    const std::size_t chunks =
+        (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) / kChunk;
+    batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
+    const OpenTasks openTasks(pool);
+
+    meta.provenance = provenanceOf(st, o, pool);
 
     const fs::path dir(o.outDir);
     MapSetOptions setOptions;
@@ -579,13 +587,6 @@ int RunMap(const MapOptions& o) {
 
     MapWarnings warnings;
     ClassCounts counts{};
-    // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
-    const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
-    // A thread for each chunk of the largest block at the most: more would only wait.
-    const std::size_t chunks =
-        (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) / kChunk;
-    batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
-    const OpenTasks openTasks(pool);
     if (pieceGrid.height > 0) {
         // A piece is written as it stays; the work raster of a whole map for speed.
         MapRasterWriter writer(tifPath, pieceGrid, meta, {o.shards == 0, st.jobs});
