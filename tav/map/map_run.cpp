@@ -240,25 +240,6 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
 // The cells a thread takes at a time.
 constexpr std::size_t kChunk = 256;
 
-// The pool's queue, open for a map's tasks from its first block to its last file, and closed on
-// every way out (the pool's threads wait in it until then).
-class OpenTasks {
-  public:
-    explicit OpenTasks(batch::ThreadPool& pool) : pool_(pool) { pool_.startTasks(); }
-    ~OpenTasks() {
-        try {
-            pool_.finishTasks();
-        } catch (...) {
-            // Every task of the map reports its own failure.
-        }
-    }
-    OpenTasks(const OpenTasks&) = delete;
-    OpenTasks& operator=(const OpenTasks&) = delete;
-
-  private:
-    batch::ThreadPool& pool_;
-};
-
 // The blocks of a map in flight at once: the one being written, the one being predicted and the
 // one being read.
 constexpr std::size_t kSlots = 3;

@@ -6,6 +6,18 @@
 
 namespace tav::map {
 
+OpenTasks::OpenTasks(batch::ThreadPool& pool) : pool_(pool) {
+    pool_.startTasks();
+}
+
+OpenTasks::~OpenTasks() {
+    try {
+        pool_.finishTasks();
+    } catch (...) {
+        // Every task of a map reports its own failure.
+    }
+}
+
 TaskGroup::TaskGroup(batch::ThreadPool* pool)
     : pool_(pool && pool->takesTasks() ? pool : nullptr) {}
 

@@ -14,6 +14,19 @@ class ThreadPool;
 
 namespace tav::map {
 
+// The pool's queue, open for a map's tasks from its first block to its last file, and closed on
+// every way out (the pool's threads wait in it until then).
+class OpenTasks {
+  public:
+    explicit OpenTasks(batch::ThreadPool& pool);
+    ~OpenTasks();
+    OpenTasks(const OpenTasks&) = delete;
+    OpenTasks& operator=(const OpenTasks&) = delete;
+
+  private:
+    batch::ThreadPool& pool_;
+};
+
 class TaskGroup {
   public:
     // `pool` takes the tasks when its queue is open and it has threads; otherwise run() runs
