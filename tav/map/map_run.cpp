@@ -331,16 +331,18 @@ class BlockPipeline {
 
     void read(Slot& s, std::size_t i) {
         std::exception_ptr failure;
-        if (!cancelled_) try {
+        try {
+            if (!cancelled_) {
                 std::lock_guard lock(*rasterLocks_[i]);
                 Block& b = s.block;
                 if (i < st_.items.size())
                     readItem(st_, i, b.input, b.items[i]);
                 else
                     st_.soilGrid->read(b.input, 1, 0, b.soilClass);
-            } catch (...) {
-                failure = std::current_exception();
             }
+        } catch (...) {
+            failure = std::current_exception();
+        }
         readDone(s, i, failure);
     }
 
@@ -362,20 +364,37 @@ class BlockPipeline {
             chunks = (s.cells + kChunk - 1) / kChunk;
             s.chunksLeft = chunks;
         }
-        for (std::size_t c = 0; c < chunks; ++c)
-            tasks_.run([this, &s, from = c * kChunk] { predict(s, from); });
+        std::size_t c = 0;
+        try {
+            for (; c < chunks; ++c) tasks_.run([this, &s, from = c * kChunk] { predict(s, from); });
+        } catch (...) {
+            // Out of memory for a task: the chunks not handed out end the block with the failure.
+            std::lock_guard lock(m_);
+            s.stop = true;
+            if (!s.readFailure) s.readFailure = std::current_exception();
+            s.chunksLeft -= chunks - c;
+            if (s.chunksLeft == 0) {
+                s.done = true;
+                done_.notify_all();
+            }
+        }
     }
 
     void predict(Slot& s, std::size_t from) {
         std::string failure;
         bool failed = false;
-        if (!cancelled_ && !s.stop) try {
+        try {
+            if (!cancelled_ && !s.stop)
                 computeCells(st_, s.block, from, std::min(s.cells, from + kChunk));
-            } catch (const std::exception& e) {
-                failure = e.what();
-                failed = true;
-                s.stop = true;
-            }
+        } catch (const std::exception& e) {
+            failure = e.what();
+            failed = true;
+        } catch (...) {
+            failure = "a cell's prediction failed";
+            failed = true;
+        }
+        if (failed) s.stop = true;
+        // The block is done when its last chunk is, whatever became of the others.
         std::lock_guard lock(m_);
         if (failed && from < s.cellFailedAt) {
             s.cellFailedAt = from;

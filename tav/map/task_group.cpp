@@ -47,10 +47,17 @@ void TaskGroup::run(std::function<void()> task) {
         }
         if (--pending_ == 0) done_.notify_all();
     };
-    if (pool_)
-        pool_->addTask(std::move(body));
-    else
+    if (!pool_) {
         body();
+        return;
+    }
+    try {
+        pool_->addTask(std::move(body));
+    } catch (...) {
+        std::lock_guard lock(m_);
+        if (--pending_ == 0) done_.notify_all();
+        throw;
+    }
 }
 
 void TaskGroup::wait() {
