@@ -54,8 +54,11 @@ std::string kindText(int kind) {
 }  // namespace
 
 int ClimateKindOfFile(const std::string& path, int asked) {
+    return ClimateKindOfFile(path, asked, KindOfHeader(path));
+}
+
+int ClimateKindOfFile(const std::string& path, int asked, int byHeader) {
     const int byName = climateKindOfPath(path);
-    const int byHeader = KindOfHeader(path);
     auto refuse = [&](const std::string& reason, long line) -> int {
         throw FatalError(path + (line ? ":1" : "") + ": " + reason, path, line, reason);
     };

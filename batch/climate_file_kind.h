@@ -18,5 +18,8 @@ std::string KindWords(int kind);
 // FatalError naming the file and both kinds: a file read as another kind gives seasons that mean
 // nothing. With nothing asked, the file's own kind; a file that names none is a UsageError.
 int ClimateKindOfFile(const std::string& path, int asked);
+// The same with the kind the file's first line names known (KindOfHeader of `path`), for a file
+// read once and run many times.
+int ClimateKindOfFile(const std::string& path, int asked, int byHeader);
 
 }  // namespace tav::batch

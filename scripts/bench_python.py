@@ -5,7 +5,7 @@
   scripts/bench_map.sh: W x H cells of Des Moines' monthly averages varied from cell to cell,
   maize on deep loam) and the same number of threads; the grid's values are equal cell for cell;
 - predict's calls per second from Python (parsed files, the sample's runs in turn) against
-  tav-bench's BM_Predict rate.
+  tav-bench's BM_Predict rate, and predict_json's (the same runs as the JSON text).
 
     scripts/bench_python.py [BUILD_DIR] [W] [H] [JOBS]
 """
@@ -118,13 +118,18 @@ def bench_predict(folder):
         return d["stop"] is None and not d["perennial"]
 
     runs = [r for r in runs if made(r)]
-    calls = 0
-    start = time.perf_counter()
-    while time.perf_counter() - start < 2:
-        for p, s, c in runs:
-            tavsuite.predict(p, s, c)
-        calls += len(runs)
-    rate = calls / (time.perf_counter() - start)
+
+    def rate_of(call):
+        calls = 0
+        start = time.perf_counter()
+        while time.perf_counter() - start < 2:
+            for p, s, c in runs:
+                call(p, s, c)
+            calls += len(runs)
+        return calls / (time.perf_counter() - start)
+
+    rate = rate_of(tavsuite.predict)
+    json_rate = rate_of(lambda p, s, c: tavsuite._tavsuite.predict_json(p, s, c, None))
     bench = os.path.join(build, "bin", "tav-bench")
     line = f"predict:      {rate:,.0f} calls/s from Python ({len(runs)} runs in turn)"
     if os.access(bench, os.X_OK):
@@ -134,6 +139,7 @@ def bench_predict(folder):
         bm = json.loads(out)["benchmarks"][0]["items_per_second"]
         line += f"; BM_Predict {bm:,.0f}/s: {100 * rate / bm:.0f}%"
     print(line)
+    print(f"predict_json: {json_rate:,.0f} calls/s from Python (the JSON text of the same runs)")
 
 
 work = tempfile.mkdtemp()

@@ -12,12 +12,16 @@
 #include <unordered_map>
 
 #include "batch/climate_file_kind.h"
+#include "batch/names.h"
 #include "batch/thread_pool.h"
 #include "batch/usage_error.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/number_format.h"
+#include "formats/run_list.h"
 #include "tav/engine/carry_over.h"
+#include "tav/engine/cut_short.h"
 #include "tav/engine/factors.h"
 #include "tav/engine/file_run.h"
 #include "tav/engine/prediction.h"
@@ -33,14 +37,20 @@
 
 namespace tavpy {
 
+// Each file as parsed, and what a run adds of it to its warnings (the signs of a file cut short,
+// `FILE:LINE: text`, as the command line adds them).
 struct PlantData {
     tav::ParsedPlant parsed;
+    std::vector<std::string> notes;
 };
 struct SoilData {
     tav::ParsedSoil parsed;
+    std::vector<std::string> notes;
 };
 struct ClimateData {
     tav::ParsedClimate parsed;
+    std::vector<std::string> notes;
+    int headerKind = 0;  // the kind its first line names, 0 for none
 };
 
 namespace {
@@ -73,6 +83,12 @@ void raise(const std::exception_ptr& error) {
 // The name the results give a file: its own name, without its folder and trailing blanks.
 std::string nameOf(const std::string& path) {
     return tav::trimRight(std::filesystem::path(path).filename().string());
+}
+
+std::vector<std::string> noteTexts(const std::vector<tav::CutShortNote>& notes) {
+    std::vector<std::string> texts;
+    for (const tav::CutShortNote& note : notes) texts.push_back(tav::NoteText(note));
+    return texts;
 }
 
 // A fresh program state, as TAV has it when it starts: copied for each run from one made once.
@@ -115,7 +131,7 @@ tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate
 // a BadValue with the command line's message.
 int kindFor(const Climate& climate, int asked) {
     try {
-        return tav::batch::ClimateKindOfFile(climate.path, asked);
+        return tav::batch::ClimateKindOfFile(climate.path, asked, climate.data->headerKind);
     } catch (const tav::FatalError& e) {
         throw BadValue(e.what());
     } catch (const tav::batch::UsageError&) {
@@ -184,6 +200,7 @@ Plant ReadPlant(const std::string& path) {
     auto data = std::make_shared<PlantData>();
     data->parsed = tav::ParsePlantFile(path);
     raise(data->parsed.error);
+    data->notes = noteTexts(tav::CutShortNotes(data->parsed));
     Plant p;
     p.path = path;
     p.name = nameOf(path);
@@ -206,6 +223,7 @@ Soil ReadSoil(const std::string& path) {
     auto data = std::make_shared<SoilData>();
     data->parsed = tav::ParseSoilFile(path);
     raise(data->parsed.error);
+    data->notes = noteTexts(tav::CutShortNotes(data->parsed));
     Soil s;
     s.path = path;
     s.name = nameOf(path);
@@ -223,6 +241,9 @@ Climate ReadClimate(const std::string& path) {
     auto data = std::make_shared<ClimateData>();
     data->parsed = tav::ParseClimateFile(path);
     raise(data->parsed.error);
+    data->notes = noteTexts(tav::CutShortNotes(data->parsed.input));
+    // Read with the file: the kind a run checks is that of the values read.
+    data->headerKind = tav::batch::KindOfHeader(path);
     Climate c;
     c.path = path;
     c.name = nameOf(path);
@@ -261,16 +282,31 @@ int SchemaVersion() {
     return tav::json::kSchemaVersion;
 }
 
-std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
-    const tav::PredictionFiles files = filesOf(plant, soil, climate, kindFor(climate, kind));
+const tav::PredictionResult& Predict(const Plant& plant, const Soil& soil, const Climate& climate,
+                                     int kind) {
+    const int k = kindFor(climate, kind);
+    // The state and the result keep their storage from call to call: a call allocates nothing
+    // once the thread has made a run of the same size.
     thread_local tav::EngineState state;
     thread_local tav::PredictionResult result;
     state = freshState();
     guarded([&] {
-        run(state, files, plant.data->parsed, soil.data->parsed, climate.data->parsed, result);
+        tav::Predict(state, tav::SettingsForKind(k),
+                     tav::RunInputs{&plant.data->parsed, &soil.data->parsed, &climate.data->parsed},
+                     tav::RunNames{plant.name, soil.name, climate.name, k,
+                                   tav::climateKindInfo(k)->periodLabel},
+                     result);
     });
+    // As the command line adds them: the plant's, the soil's and the climate's.
+    for (const std::string& note : plant.data->notes) result.warnings.push_back(note);
+    for (const std::string& note : soil.data->notes) result.warnings.push_back(note);
+    for (const std::string& note : climate.data->notes) result.warnings.push_back(note);
+    return result;
+}
+
+std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
     std::string out;
-    tav::json::appendResult(out, result);
+    tav::json::appendResult(out, Predict(plant, soil, climate, kind));
     return out;
 }
 
@@ -384,6 +420,121 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
         for (auto& e : c.errors) out.errors.push_back(std::move(e));
     }
     return out;
+}
+
+namespace {
+
+// The files of a run list, as `tav batch --run-list` takes them: each read once, and a file that
+// cannot be read kept with its failure, which fails the runs that read it (not the batch).
+std::shared_ptr<PlantData> listedPlant(const std::string& path) {
+    auto data = std::make_shared<PlantData>();
+    data->parsed = tav::ParsePlantFile(path);
+    return data;
+}
+
+std::shared_ptr<SoilData> listedSoil(const std::string& path) {
+    auto data = std::make_shared<SoilData>();
+    data->parsed = tav::ParseSoilFile(path);
+    return data;
+}
+
+std::shared_ptr<ClimateData> listedClimate(const std::string& path) {
+    auto data = std::make_shared<ClimateData>();
+    data->parsed = tav::ParseClimateFile(path);
+    data->headerKind = tav::batch::KindOfHeader(path);
+    return data;
+}
+
+// The kind the climate names of a run list agree on by their extensions; BadValue when they do
+// not (or name none), since the list itself does not say.
+int kindOfNames(const std::string& path, const std::vector<std::string>& climates) {
+    int kind = 0;
+    for (const std::string& name : climates) {
+        const int k = tav::climateKindOfPath(name);
+        if (k == 0 || (kind != 0 && k != kind))
+            throw BadValue("the run list " + path +
+                           " names climates of no one kind by their extensions (\"" + name +
+                           "\"); give kind");
+        kind = k;
+    }
+    return kind;
+}
+
+}  // namespace
+
+BatchResult PredictRunList(const std::string& path, const std::string& plantDir, int kind, int jobs,
+                           const std::string& table, const InterruptCheck& interrupted) {
+    if (kind != 0) CheckKind(kind);
+    // The distinct names of each column in the order of their first use, and each run's.
+    std::vector<std::string> names[3];
+    std::vector<std::array<int, 3>> lines;
+    guarded([&] {
+        std::map<std::string, int, std::less<>> known[3];
+        tav::RunListFile file(path, tav::kNoSizeLimit);
+        for (std::string line; file.nextRun(line);) {
+            std::array<int, 3> run{};
+            for (int k = 0; k < 3; ++k) {
+                const std::string_view field = tav::RunListField(line, k);
+                auto found = known[k].find(field);
+                if (found == known[k].end()) {
+                    found = known[k].emplace(std::string(field), names[k].size()).first;
+                    names[k].emplace_back(field);
+                }
+                run[static_cast<std::size_t>(k)] = found->second;
+            }
+            lines.push_back(run);
+        }
+        return 0;
+    });
+    if (lines.empty()) return PredictBatch({}, kind, jobs, table, interrupted);
+    if (kind == 0) kind = kindOfNames(path, names[2]);
+
+    // The files as the command line finds them: plants in `plantDir`, soils in SOILS/, climates
+    // in the folder of the kind; names checked column by column, and each climate's own kind
+    // against the list's before any run.
+    std::string dir = plantDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    const std::string climateDir = tav::climateDirectory(*tav::climateKindInfo(kind));
+    static constexpr const char* kWhat[] = {"plant", "soil", "climate"};
+    for (int k = 0; k < 3; ++k)
+        for (const std::string& name : names[k])
+            if (name.find('\0') != std::string::npos) {
+                const std::string why = std::string("a ") + kWhat[k] +
+                                        " name holds a NUL byte (\"" + name +
+                                        "\"); the run list is damaged";
+                throw FileError(path + ": " + why, path, 0, why);
+            }
+    std::vector<Plant> plants(names[0].size());
+    std::vector<Soil> soils(names[1].size());
+    std::vector<Climate> climates(names[2].size());
+    for (std::size_t i = 0; i < plants.size(); ++i) {
+        Plant& p = plants[i];
+        p.path = dir + names[0][i];
+        p.name = tav::trimRight(tav::batch::BaseName(p.path));
+        p.data = listedPlant(p.path);
+    }
+    for (std::size_t i = 0; i < soils.size(); ++i) {
+        Soil& s = soils[i];
+        s.path = tav::kSoilDirectory + names[1][i];
+        s.name = tav::trimRight(tav::batch::BaseName(s.path));
+        s.data = listedSoil(s.path);
+    }
+    for (std::size_t i = 0; i < climates.size(); ++i) {
+        Climate& c = climates[i];
+        c.path = climateDir + names[2][i];
+        c.name = tav::trimRight(tav::batch::BaseName(c.path));
+        c.kind = tav::climateKindOfPath(c.path);
+        c.data = listedClimate(c.path);
+        guarded([&] { return tav::batch::ClimateKindOfFile(c.path, kind, c.data->headerKind); });
+    }
+    std::vector<BatchRun> runs;
+    runs.reserve(lines.size());
+    for (const auto& [plant, soil, climate] : lines)
+        runs.push_back({&plants[static_cast<std::size_t>(plant)],
+                        &soils[static_cast<std::size_t>(soil)],
+                        &climates[static_cast<std::size_t>(climate)]});
+    lines = {};
+    return PredictBatch(runs, kind, jobs, table, interrupted);
 }
 
 // --- Grid --------------------------------------------------------------------------------------

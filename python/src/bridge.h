@@ -1,6 +1,7 @@
-// The Python module's one contact with the suite: the engine, the JSON renderer, the map's cell
-// code and the thread pool are used here and nowhere else in the module. Everything this header
-// declares is plain C++ (no Python), so the bindings stay a thin layer over it.
+// The Python module's one contact with the suite: the engine, the map's cell code and the thread
+// pool are used here and nowhere else in the module (result_dict.h builds a result's dict through
+// the JSON renderer's members). Everything this header declares is plain C++ (no Python), so the
+// bindings stay a thin layer over it.
 #pragma once
 
 #include <array>
@@ -13,15 +14,21 @@
 #include <utility>
 #include <vector>
 
+namespace tav {
+struct PredictionResult;
+}
+
 namespace tavpy {
 
 // A file that cannot be read or used: `message` is the command line's `FILE:LINE: reason`.
 struct FileError : std::runtime_error {
-    FileError(const std::string& message, std::string inFile, long atLine, std::string why)
-        : std::runtime_error(message),
+    FileError(const std::string& text, std::string inFile, long atLine, std::string why)
+        : std::runtime_error(text),
+          message(text),
           file(std::move(inFile)),
           line(atLine),
           reason(std::move(why)) {}
+    std::string message;  // whole: a name from a damaged file may hold a NUL byte
     std::string file;
     long line = 0;
     std::string reason;
@@ -88,8 +95,14 @@ int SchemaVersion();
 
 // --- One run ---------------------------------------------------------------------------------
 
-// The command line's JSON object of one prediction from a fresh state (`kind` 0: the climate's
-// own). FileError when a file cannot be used.
+// One prediction from a fresh state (`kind` 0: the climate's own), as `tav predict` makes it (the
+// signs of files cut short among its warnings). The result is this thread's, kept from call to
+// call: it holds until the thread's next prediction. FileError when a file cannot be used,
+// BadValue for a kind the climate disagrees with.
+const tav::PredictionResult& Predict(const Plant& plant, const Soil& soil, const Climate& climate,
+                                     int kind);
+
+// The command line's JSON object of one prediction, Predict's result as text.
 std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind);
 
 // --- A batch ---------------------------------------------------------------------------------
@@ -116,6 +129,15 @@ struct BatchResult {
 // Throws Interrupted when `interrupted` stops it.
 BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
                          const std::string& table, const InterruptCheck& interrupted);
+
+// The runs of a MULTFILE.TMP run list at `path`, as `tav batch --run-list` makes them: plant
+// names (columns 1-12) in `plantDir`, soil names (15-26) in SOILS/, climate names (29-40) in the
+// folder of `kind` (0: the kind the climate names' extensions agree on, BadValue when they do
+// not); blank lines are no runs. Each distinct file is read once; one that cannot be read fails
+// its runs. FileError when the list cannot be read, names a file with a NUL byte, or names a
+// climate file whose own kind is another (the command line's messages, before any run).
+BatchResult PredictRunList(const std::string& path, const std::string& plantDir, int kind, int jobs,
+                           const std::string& table, const InterruptCheck& interrupted);
 
 // --- A grid ----------------------------------------------------------------------------------
 

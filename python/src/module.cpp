@@ -4,12 +4,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "bridge.h"
+#include "result_dict.h"
+#include "tav/render/json/json_writer.h"
+namespace tavpy {}
 
 namespace py = pybind11;
 
@@ -63,219 +66,65 @@ int kindOf(const py::object& kind) {
     return static_cast<int>(k);
 }
 
-// The Python value of the JSON text the suite's writer makes (objects, arrays, strings whose
-// escapes are those of JSON, integers, numbers, true, false, null), read in one pass: the dict
-// json.loads would give, with a number read as Python reads its decimal. Throws on text that is
-// not such JSON. Values are new references held on a stack until their array or object is made,
-// so that a list is made at its size at once.
-class JsonToPython {
-  public:
-    explicit JsonToPython(std::string_view text) : s_(text) {}
-    ~JsonToPython() {
-        for (PyObject* o : stack_) Py_DECREF(o);
-    }
-    JsonToPython(const JsonToPython&) = delete;
-    JsonToPython& operator=(const JsonToPython&) = delete;
+// A message that names files, as Python names them (os.fsdecode): bytes that are not UTF-8, as a
+// name from a Latin-1 run list may hold, are kept as surrogate escapes rather than refused.
+py::str fsText(const std::string& text) {
+    PyObject* s =
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (!s) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
 
-    py::object read() {
-        value();
-        if (i_ != s_.size() || stack_.size() != 1) fail();
-        PyObject* v = stack_.back();
-        stack_.pop_back();
-        return py::reinterpret_steal<py::object>(v);
-    }
+py::list fsTexts(const std::vector<std::string>& texts) {
+    py::list l;
+    for (const auto& t : texts) l.append(fsText(t));
+    return l;
+}
 
-  private:
-    [[noreturn]] void fail() { throw std::runtime_error("unexpected JSON from the renderer"); }
-    char peek() const { return i_ < s_.size() ? s_[i_] : '\0'; }
-    void expect(char c) {
-        if (peek() != c) fail();
-        ++i_;
-    }
-    void push(PyObject* o) {
-        if (!o) throw py::error_already_set();
-        stack_.push_back(o);
-    }
-    void value() {
-        switch (peek()) {
-            case '{':
-                return object();
-            case '[':
-                return array();
-            case '"':
-                return push(string());
-            case 't':
-                return word("true", Py_True);
-            case 'f':
-                return word("false", Py_False);
-            case 'n':
-                return word("null", Py_None);
-            default:
-                return push(number());
-        }
-    }
-    void object() {
-        ++i_;
-        PyObject* d = PyDict_New();
-        push(d);
-        if (peek() == '}') {
-            ++i_;
-            return;
-        }
-        for (;;) {
-            PyObject* k = key();
-            expect(':');
-            value();
-            PyObject* v = stack_.back();
-            const int failed = PyDict_SetItem(d, k, v);
-            stack_.pop_back();
-            Py_DECREF(v);
-            if (failed != 0) throw py::error_already_set();
-            if (peek() == ',') {
-                ++i_;
-                continue;
-            }
-            expect('}');
-            return;
-        }
-    }
-    void array() {
-        ++i_;
-        const std::size_t base = stack_.size();
-        if (peek() != ']') {
-            for (;;) {
-                value();
-                if (peek() == ',') {
-                    ++i_;
-                    continue;
-                }
-                break;
-            }
-        }
-        expect(']');
-        const std::size_t n = stack_.size() - base;
-        PyObject* l = PyList_New(static_cast<Py_ssize_t>(n));
-        if (!l) throw py::error_already_set();
-        // The list takes the references of its items.
-        for (std::size_t k = 0; k < n; ++k)
-            PyList_SET_ITEM(l, static_cast<Py_ssize_t>(k), stack_[base + k]);
-        stack_.resize(base);
-        stack_.push_back(l);
-    }
-    void word(std::string_view w, PyObject* v) {
-        if (s_.substr(i_, w.size()) != w) fail();
-        i_ += w.size();
-        Py_INCREF(v);
-        push(v);
-    }
-    PyObject* number() {
-        const std::size_t from = i_;
-        bool integer = true;
-        while (i_ < s_.size()) {
-            const char c = s_[i_];
-            if (c == '.' || c == 'e' || c == 'E') {
-                integer = false;
-            } else if (!(c == '-' || c == '+' || (c >= '0' && c <= '9'))) {
-                break;
-            }
-            ++i_;
-        }
-        const char* first = s_.data() + from;
-        const char* last = s_.data() + i_;
-        if (integer) {
-            long long n = 0;
-            const auto r = std::from_chars(first, last, n);
-            if (r.ec != std::errc() || r.ptr != last) fail();
-            return PyLong_FromLongLong(n);
-        }
-        double d = 0;
-        const auto r = std::from_chars(first, last, d);
-        if (r.ec != std::errc() || r.ptr != last) fail();
-        return PyFloat_FromDouble(d);
-    }
-    PyObject* latin1Of(std::string_view text) {
-        return PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
-    }
-    PyObject* string() {
-        expect('"');
-        // Most texts have no escape: they are made from the span itself.
-        const std::size_t from = i_;
-        while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\') ++i_;
-        if (i_ >= s_.size()) fail();
-        if (s_[i_] == '"') return latin1Of(s_.substr(from, i_++ - from));
-        buf_.assign(s_.substr(from, i_ - from));
-        for (;;) {
-            if (i_ >= s_.size()) fail();
-            const char c = s_[i_++];
-            if (c == '"') break;
-            if (c != '\\') {
-                buf_ += c;
-                continue;
-            }
-            if (i_ >= s_.size()) fail();
-            const char e = s_[i_++];
-            switch (e) {
-                case 'n':
-                    buf_ += '\n';
-                    break;
-                case 'r':
-                    buf_ += '\r';
-                    break;
-                case 't':
-                    buf_ += '\t';
-                    break;
-                case 'b':
-                    buf_ += '\b';
-                    break;
-                case 'f':
-                    buf_ += '\f';
-                    break;
-                case 'u': {
-                    unsigned cp = 0;
-                    const char* end = s_.data() + std::min(s_.size(), i_ + 4);
-                    const auto r = std::from_chars(s_.data() + i_, end, cp, 16);
-                    if (r.ec != std::errc() || r.ptr != s_.data() + i_ + 4 || cp > 0xFF) fail();
-                    i_ += 4;
-                    buf_ += static_cast<char>(cp);
-                    break;
-                }
-                default:
-                    buf_ += e;
-            }
-        }
-        // The writer escapes every byte outside printable ASCII as \u00XX: its Latin-1 reading.
-        return latin1Of(buf_);
-    }
-    // A member's name (a borrowed reference): the same few names come in every object, so each
-    // is made once and kept.
-    PyObject* key() {
-        if (peek() != '"') fail();
-        const std::size_t end = s_.find('"', i_ + 1);
-        if (end == std::string_view::npos) fail();
-        const std::string_view name = s_.substr(i_ + 1, end - i_ - 1);
-        if (name.find('\\') != std::string_view::npos) fail();
-        static auto* keys = new std::unordered_map<std::string, PyObject*, Hash, std::equal_to<>>();
-        i_ = end + 1;
-        const auto found = keys->find(name);
-        if (found != keys->end()) return found->second;
-        PyObject* k = latin1Of(name);
-        if (!k) throw py::error_already_set();
-        PyUnicode_InternInPlace(&k);
-        keys->emplace(std::string(name), k);
-        return k;
-    }
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view v) const {
-            return std::hash<std::string_view>()(v);
-        }
-    };
+void setFileError(const tavpy::FileError& e) {
+    py::object err = py::reinterpret_borrow<py::object>(tavError)(fsText(e.message));
+    err.attr("file") = e.file.empty() ? py::object(py::none()) : fsText(e.file);
+    err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
+    err.attr("reason") = fsText(e.reason.empty() ? e.message : e.reason);
+    PyErr_SetObject(tavError, err.ptr());
+}
 
-    std::string_view s_;
-    std::size_t i_ = 0;
-    std::string buf_;
-    std::vector<PyObject*> stack_;
-};
+// The object of class T that a Python argument holds, or TypeError naming the argument.
+template <typename T>
+const T& argument(PyObject* arg, const char* name, const char* what) {
+    py::detail::make_caster<T> caster;
+    if (!caster.load(arg, false))
+        throw py::type_error(std::string(name) + " must be " + what + ", not " +
+                             Py_TYPE(arg)->tp_name);
+    return py::detail::cast_op<const T&>(caster);
+}
+
+// predict(plant, soil, climate, kind), as tavsuite.predict calls it: a plain fast call, since
+// pybind11's dispatch (overloads, keywords) would cost about a tenth of the call here.
+PyObject* predict(PyObject*, PyObject* const* args, Py_ssize_t n) {
+    try {
+        if (n != 4) throw py::type_error("predict takes plant, soil, climate and kind");
+        const auto& plant = argument<tavpy::Plant>(args[0], "plant", "a Plant from read_plant");
+        const auto& soil = argument<tavpy::Soil>(args[1], "soil", "a Soil from read_soil");
+        const auto& climate =
+            argument<tavpy::Climate>(args[2], "climate", "a Climate from read_climate");
+        const int kind = kindOf(py::reinterpret_borrow<py::object>(args[3]));
+        return tavpy::ResultDict(tavpy::Predict(plant, soil, climate, kind));
+    } catch (const tavpy::FileError& e) {
+        setFileError(e);
+    } catch (const tavpy::BadValue& e) {
+        PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const py::builtin_exception& e) {
+        e.set_error();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    return nullptr;
+}
 
 py::array_t<float> floats(const float* values, std::size_t n) {
     py::array_t<float> a(static_cast<py::ssize_t>(n));
@@ -418,11 +267,7 @@ PYBIND11_MODULE(_tavsuite, m) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const tavpy::FileError& e) {
-            py::object err = py::reinterpret_borrow<py::object>(tavError)(e.what());
-            err.attr("file") = e.file.empty() ? py::object(py::none()) : py::str(e.file);
-            err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
-            err.attr("reason") = e.reason.empty() ? py::str(e.what()) : py::str(e.reason);
-            PyErr_SetObject(tavError, err.ptr());
+            setFileError(e);
         }
     });
 
@@ -517,13 +362,11 @@ PYBIND11_MODULE(_tavsuite, m) {
     m.def("read_soil", &tavpy::ReadSoil, py::arg("path"));
     m.def("read_climate", &tavpy::ReadClimate, py::arg("path"));
     m.def("parse_kind", &kindOf, py::arg("kind"));
-    m.def(
-        "predict",
-        [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,
-           const py::object& kind) {
-            return JsonToPython(tavpy::PredictJson(p, s, c, kindOf(kind))).read();
-        },
-        py::arg("plant"), py::arg("soil"), py::arg("climate"), py::arg("kind") = py::none());
+    static PyMethodDef predictDef = {
+        "predict", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(predict)),
+        METH_FASTCALL, "predict(plant, soil, climate, kind): the dict of one run"};
+    m.add_object("predict", py::reinterpret_steal<py::object>(
+                                PyCFunction_NewEx(&predictDef, nullptr, m.attr("__name__").ptr())));
     m.def(
         "predict_json",
         [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,
@@ -544,12 +387,34 @@ PYBIND11_MODULE(_tavsuite, m) {
             const int k = kindOf(kind);
             tavpy::BatchResult r =
                 withoutGil([&] { return tavpy::PredictBatch(list, k, jobs, table, interrupted); });
-            return py::make_tuple(py::bytes(r.csv), r.errors);
+            return py::make_tuple(py::bytes(r.csv), fsTexts(r.errors));
         },
         py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
+    m.def(
+        "predict_run_list",
+        [](const std::string& path, const std::string& plantDir, const py::object& kind, int jobs,
+           const std::string& table) {
+            const int k = kindOf(kind);
+            tavpy::BatchResult r = withoutGil(
+                [&] { return tavpy::PredictRunList(path, plantDir, k, jobs, table, interrupted); });
+            return py::make_tuple(py::bytes(r.csv), fsTexts(r.errors));
+        },
+        py::arg("path"), py::arg("plant_dir"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
     m.attr("TABLES") = py::tuple(py::cast(tavpy::TableNames()));
     m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
           py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"),
           py::arg("soil_classes"));
+    m.def(
+        "_float_member",
+        [](std::uint32_t bits) {
+            float v = 0;
+            std::memcpy(&v, &bits, sizeof v);
+            PyObject* value = tavpy::FloatMember(v);
+            if (!value) throw py::error_already_set();
+            std::string text;
+            tav::json::appendFloat(text, v);
+            return py::make_tuple(py::reinterpret_steal<py::object>(value), text);
+        },
+        py::arg("bits"));
     m.def("job_count", &tavpy::JobCount, py::arg("jobs"));
 }

@@ -167,6 +167,8 @@ def predict_batch(
     climates: Union[Climate, Sequence[Climate], None] = None,
     *,
     runs: Optional[Iterable[Tuple[Plant, Soil, Climate]]] = None,
+    run_list: Optional[PathLike] = None,
+    plant_dir: PathLike = "PLANTS/GENERAL/",
     kind: Kind = None,
     jobs: Optional[int] = None,
     table: str = "seasons",
@@ -174,7 +176,17 @@ def predict_batch(
 ):
     """Every combination of the plants, soils and climates (plants outermost, climates
     innermost, as ``tav batch`` orders them), or the ``runs`` given as (plant, soil, climate)
-    triples, in order.
+    triples, in order, or the runs of a MULTFILE.TMP ``run_list``.
+
+    ``run_list`` is read as ``tav batch --run-list FILE --kind K --plant-dir DIR`` reads it:
+    plant names in columns 1-12 (files in ``plant_dir``), soil names in 15-26 (in ``SOILS/``),
+    climate names in 29-40 (in the folder of ``kind``, such as ``CLIMATES/MONTHS/ACTUAL/``), the
+    folders relative to the working directory; blank lines are no runs. Without ``kind``, the
+    kind the climate names' extensions agree on (ValueError when they do not). Each distinct file
+    is read once; a file that cannot be read fails its runs (their rows and a RunWarning), not the
+    batch. TavError, with the command line's message, for a list that cannot be read or names a
+    file with a NUL byte, and for a climate file whose own kind is not the list's (``FILE:1:
+    reason``), before any run.
 
     The runs keep the carry-over of a command-line batch: the first starts from a fresh state,
     and what a soil or plant file leaves out keeps the values of the files before it, so the
@@ -189,11 +201,21 @@ def predict_batch(
     DataFrame when pandas is installed (``as_frame=False``: a list of dicts, None for an empty
     number). A run that cannot be made gets its row with stop ``"error"`` and a RunWarning with
     its ``FILE:LINE: reason``."""
+    given = sum(x is not None for x in (runs, run_list)) + (
+        plants is not None or soils is not None or climates is not None)
+    if given > 1:
+        raise ValueError("give one of plants, soils and climates; runs; or run_list")
+    if table not in _tavsuite.TABLES:
+        raise ValueError(f"table must be one of {', '.join(_tavsuite.TABLES)}, not {table!r}")
+    if jobs is not None and (isinstance(jobs, bool) or not isinstance(jobs, int) or jobs < 1):
+        raise ValueError(f"jobs must be a whole number of 1 or more, not {jobs!r}")
+    if run_list is not None:
+        data, errors = _tavsuite.predict_run_list(os.fspath(run_list), os.fspath(plant_dir), kind,
+                                                  jobs or 0, table)
+        return _table(data, errors, as_frame)
     if runs is not None:
-        if plants is not None or soils is not None or climates is not None:
-            raise ValueError("give either plants, soils and climates or runs, not both")
-        run_list = [tuple(r) for r in runs]
-        for r in run_list:
+        triples = [tuple(r) for r in runs]
+        for r in triples:
             if len(r) != 3:
                 raise ValueError("each run is a (plant, soil, climate) triple")
     else:
@@ -203,19 +225,20 @@ def predict_batch(
         def listed(x, cls):
             return [x] if isinstance(x, cls) else list(x)
 
-        run_list = [
+        triples = [
             (p, s, c)
             for p in listed(plants, Plant)
             for s in listed(soils, Soil)
             for c in listed(climates, Climate)
         ]
-    if table not in _tavsuite.TABLES:
-        raise ValueError(f"table must be one of {', '.join(_tavsuite.TABLES)}, not {table!r}")
-    if jobs is not None and (isinstance(jobs, bool) or not isinstance(jobs, int) or jobs < 1):
-        raise ValueError(f"jobs must be a whole number of 1 or more, not {jobs!r}")
-    data, errors = _tavsuite.predict_batch(run_list, kind, jobs or 0, table)
+    data, errors = _tavsuite.predict_batch(triples, kind, jobs or 0, table)
+    return _table(data, errors, as_frame)
+
+
+def _table(data: bytes, errors: list, as_frame: Optional[bool]):
     for message in errors:
-        warnings.warn(message, RunWarning, stacklevel=2)
+        # Named as the caller of predict_batch, whose batch had the run.
+        warnings.warn(message, RunWarning, stacklevel=3)
     text = data.decode("latin-1")
     if as_frame is not False:
         try:

@@ -88,6 +88,8 @@ def predict_batch(
     climates: Union[Climate, Sequence[Climate], None] = ...,
     *,
     runs: Optional[Iterable[Tuple[Plant, Soil, Climate]]] = ...,
+    run_list: Optional[_Path] = ...,
+    plant_dir: _Path = ...,
     kind: _Kind = ...,
     jobs: Optional[int] = ...,
     table: Literal["seasons", "calendar", "runs"] = ...,

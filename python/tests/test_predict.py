@@ -209,3 +209,91 @@ def test_texts_outside_ascii_and_with_quotes_come_as_the_json_gives_them(sample)
     expected = tav_predict_json("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", path)
     assert got["climate_site"] == expected["climate_site"] == climate.site_name
     assert json.dumps(got) == json.dumps(expected)
+
+
+def test_files_cut_short_and_numbers_of_every_form_come_as_tav_predicts_them(sample):
+    # Files whose last line has no line end: tav predict adds their signs to the warnings.
+    for path in ("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL",
+                 "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"):
+        data = open(path, "rb").read().rstrip(b"\r\n")
+        open(path, "wb").write(data)
+    args = ("PLANTS/GENERAL/MAIZE.PLT", "SOILS/DEEPLOAM.SOL", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML")
+    objects = (tavsuite.read_plant(args[0]), tavsuite.read_soil(args[1]),
+               tavsuite.read_climate(args[2]))
+    expected = tav_predict_json(*args)
+    got = tavsuite.predict(*objects)
+    assert len(expected["warnings"]) >= 3 and got["warnings"] == expected["warnings"]
+    assert json.dumps(got) == json.dumps(expected)
+    # Whole numbers, decimals and exponent forms, each as json.loads reads the text: a climate
+    # with large rains (an evaporation of 100000 is written 1e+05), fractions of hours and none.
+    lines = open(args[2], encoding="latin-1").read().split("\n")
+    for k, line in enumerate(lines):
+        if line.startswith("CLIM01"):
+            lines[k + 1] = "".join(f"{v:>6}" for v in
+                                   ["0", "1", "255", "256", "257", "999", "1000", "99999", "3",
+                                    "12", "0", "7"]) + lines[k + 1][72:]
+        if line.startswith("CLIM05"):
+            lines[k + 1] = "".join(f"{v:>6}" for v in
+                                   ["0.05", "9.99", "12.1", "13.33", "14.5", "15", "15.95",
+                                    "16", "14.2", "12.75", "10.5", "9.05"]) + lines[k + 1][72:]
+    open("ODD.CML", "w", encoding="latin-1").write("\n".join(lines))
+    odd = tavsuite.read_climate("ODD.CML")
+    for _ in range(2):  # and again, from the values the first call kept
+        got = tavsuite.predict(objects[0], objects[1], odd)
+        expected = tav_predict_json(args[0], args[1], "ODD.CML")
+        assert json.dumps(got) == json.dumps(expected)
+        assert [type(v) for v in got["climate_inputs"]["daylength"]] == \
+            [type(v) for v in expected["climate_inputs"]["daylength"]]
+    # Each result's lists and dicts are its own.
+    first = tavsuite.predict(*objects)
+    first["factors"][0]["name"] = "changed"
+    first["lgs"].append(0)
+    second = tavsuite.predict(*objects)
+    assert second["factors"][0]["name"] != "changed" and len(second["lgs"]) == 12
+
+
+def test_every_float_member_is_the_value_json_loads_makes_of_its_text():
+    # The dict's value of a float is made without the text: it must be what json.loads reads in
+    # the JSON's text for the same float (int or float, to the last bit), for floats of every size.
+    import random
+    import struct
+
+    rng = random.Random(30)
+    specials = [0.0, -0.0, 1.0, 88.0, 99.0, 255.0, 256.0, 257.0, 99999.0, 1e5, -1e5, 123456789.0,
+                16777216.0, 0.1, 3.9322033, 1e-7, 1e-45, 3.4e38, 1e22, 1e23, float("nan"),
+                float("inf")]
+    cases = [struct.unpack("<I", struct.pack("<f", x))[0] for x in specials]
+    cases += [rng.getrandbits(32) for _ in range(20000)]
+    # Floats near the whole numbers and decimals a result holds.
+    cases += [struct.unpack("<I", struct.pack("<f", rng.uniform(-2000, 2000)))[0]
+              for _ in range(5000)]
+    for bits in cases:
+        value, text = tavsuite._tavsuite._float_member(bits)
+        expected = None if text == "null" else json.loads(text)
+        assert type(value) is type(expected), (hex(bits), text)
+        if isinstance(value, float):
+            assert value.hex() == expected.hex(), (hex(bits), text)
+        else:
+            assert value == expected, (hex(bits), text)
+
+
+def test_threads_that_predict_at_once_get_the_results_of_one(sample):
+    import threading
+
+    plants = [tavsuite.read_plant(p) for p in sorted(glob.glob("PLANTS/GENERAL/*.PLT"))[:4]]
+    soil = tavsuite.read_soil("SOILS/DEEPLOAM.SOL")
+    climates = [tavsuite.read_climate(c) for c in sorted(glob.glob("CLIMATES/MONTHS/*/*.CM?"))]
+    runs = [(p, soil, c) for p in plants for c in climates]
+    expected = [json.dumps(tavsuite.predict(*r)) for r in runs]
+    got = {}
+
+    def work(k):
+        got[k] = [json.dumps(tavsuite.predict(*r)) for r in runs[k:] + runs[:k]]
+
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for k in range(4):
+        assert got[k] == expected[k:] + expected[:k]

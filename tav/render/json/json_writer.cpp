@@ -10,9 +10,12 @@ void appendFloat(std::string& out, float v) {
         out += "null";
         return;
     }
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    char buf[kFloatText];
+    out.append(buf, writeFloat(buf, v));
+}
+
+char* writeFloat(char* first, float v) {
+    return std::to_chars(first, first + kFloatText, v).ptr;
 }
 
 void appendString(std::string& out, std::string_view text) {

@@ -11,6 +11,9 @@ namespace tav::json {
 // Appends the shortest decimal text of `v` that reads back to the same float ("null" for NaN
 // and infinities, which JSON cannot hold).
 void appendFloat(std::string& out, float v);
+// The text appendFloat writes for a finite `v`, into [first, first + kFloatText); returns its end.
+inline constexpr int kFloatText = 32;
+char* writeFloat(char* first, float v);
 // Appends the text of a JSON string (quotes and escapes included).
 void appendString(std::string& out, std::string_view text);
 

@@ -1,34 +1,50 @@
-#include "tav/render/json/result_json.h"
+// The members of one prediction's JSON object, in order, written through any builder with the
+// calls of json::Writer: the JSON text (result_json.h) and the Python module's dicts are made by
+// the same code, so they name and order the members alike.
+//
+// A builder `Out` has beginObject, endObject, beginArray, endArray, key(const char*) (names of
+// static storage, the same pointers on every call), value(...) of texts, integers, floats and
+// bools, null() and array(range); factorTable(Out&) writes the `factors` member's value (the
+// generic one below, or a builder's own that keeps what it made once).
+#pragma once
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "tav/engine/factors.h"
+#include "tav/engine/prediction.h"
 #include "tav/render/class_palette.h"
 #include "tav/render/factor_keys.h"
-#include "tav/render/json/json_writer.h"
+#include "tav/render/json/result_json.h"
 #include "tav/render/result_fields.h"
 
 namespace tav::json {
 
-namespace {
+namespace members {
 
 // Keys of the climate inputs, items 1 to 11 of the climate file.
-constexpr const char* kItemNames[] = {"rain", "evap", "irrig", "flood", "daylength", "solar",
-                                      "tmax", "tmin", "tlow",  "wind",  "wind_max"};
+inline constexpr const char* kItemNames[] = {"rain", "evap", "irrig", "flood", "daylength", "solar",
+                                             "tmax", "tmin", "tlow",  "wind",  "wind_max"};
+
+// The factor numbers as member names.
+inline constexpr const char* kFactorNumbers[] = {
+    "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12",
+    "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"};
 
 // An object from factor numbers (as strings) to values, for `factors` in order.
-template <typename Value>
-void factorObject(Writer& w, std::initializer_list<int> factors, const Value& valueOf) {
+template <typename Out, typename Value>
+void factorObject(Out& w, std::initializer_list<int> factors, const Value& valueOf) {
     w.beginObject();
     for (const int f : factors) {
-        w.key(std::to_string(f));
+        w.key(kFactorNumbers[f]);
         valueOf(f);
     }
     w.endObject();
 }
 
-void identity(Writer& w, long long run, std::string_view plant, std::string_view soil,
+template <typename Out>
+void identity(Out& w, long long run, std::string_view plant, std::string_view soil,
               std::string_view climate, int kind) {
     w.key("schema").value(kSchemaVersion);
     if (run > 0) w.key("run").value(run);
@@ -39,57 +55,73 @@ void identity(Writer& w, long long run, std::string_view plant, std::string_view
 }
 
 // The members that only a computed prediction has, all null.
-constexpr const char* kResultMembers[] = {"stop_stage",
-                                          "soil_site",
-                                          "climate_site",
-                                          "period_heading",
-                                          "periods",
-                                          "perennial",
-                                          "plant_data",
-                                          "soil_values",
-                                          "texture",
-                                          "depths",
-                                          "soil_lr",
-                                          "soil_glr",
-                                          "climate_inputs",
-                                          "dlfactor_pc",
-                                          "dlfactor_man",
-                                          "tu",
-                                          "du",
-                                          "optimum_per_period",
-                                          "water",
-                                          "lr",
-                                          "glr",
-                                          "lgs",
-                                          "ovlr",
-                                          "best",
-                                          "dummy_factors",
-                                          "warnings"};
+inline constexpr const char* kResultMembers[] = {"stop_stage",
+                                                 "soil_site",
+                                                 "climate_site",
+                                                 "period_heading",
+                                                 "periods",
+                                                 "perennial",
+                                                 "plant_data",
+                                                 "soil_values",
+                                                 "texture",
+                                                 "depths",
+                                                 "soil_lr",
+                                                 "soil_glr",
+                                                 "climate_inputs",
+                                                 "dlfactor_pc",
+                                                 "dlfactor_man",
+                                                 "tu",
+                                                 "du",
+                                                 "optimum_per_period",
+                                                 "water",
+                                                 "lr",
+                                                 "glr",
+                                                 "lgs",
+                                                 "ovlr",
+                                                 "best",
+                                                 "dummy_factors",
+                                                 "warnings"};
+
+}  // namespace members
 
 // The factors by number, name, key and kind: the same on every object, so that a reader of one
 // line can name the rows of `lr` and `soil_lr`.
-// Made once: every object of a batch carries the same text.
-void factors(Writer& w) {
-    static const std::string text = [] {
-        std::string out;
-        Writer f(out);
-        f.beginArray();
-        for (const render::FactorKey& k : render::kFactorKeys) {
-            f.beginObject();
-            f.key("number").value(k.number);
-            f.key("name").value(render::trimmed(FactorCatalogueText(k.number)));
-            f.key("key").value(k.key);
-            f.key("kind").value(k.kind);
-            f.endObject();
-        }
-        f.endArray();
-        return out;
-    }();
-    w.key("factors").raw(text);
+template <typename Out>
+void writeFactorTable(Out& f) {
+    f.beginArray();
+    for (const render::FactorKey& k : render::kFactorKeys) {
+        f.beginObject();
+        f.key("number").value(k.number);
+        f.key("name").value(render::trimmed(FactorCatalogueText(k.number)));
+        f.key("key").value(k.key);
+        f.key("kind").value(k.kind);
+        f.endObject();
+    }
+    f.endArray();
+}
+
+// The value of `factors` for a builder without a table of its own.
+template <typename Out>
+void factorTable(Out& w) {
+    writeFactorTable(w);
+}
+
+// The JSON text's: the text made once (result_text.cpp).
+class Writer;
+template <>
+void factorTable(Writer& w);
+
+namespace members {
+
+template <typename Out>
+void factors(Out& w) {
+    w.key("factors");
+    factorTable(w);
 }
 
 // The sowing window: every start whose season reaches the best OVLR.
-void best(Writer& w, const PredictionResult& r) {
+template <typename Out>
+void best(Out& w, const PredictionResult& r) {
     w.key("best");
     if (!render::hasSeasons(r)) {
         w.null();
@@ -102,21 +134,26 @@ void best(Writer& w, const PredictionResult& r) {
     w.key("class").value(win.empty() ? palette::kNoSeasonName
                                      : palette::RatingClassOf(win.ovlr).name);
     w.key("window_starts").beginArray();
-    for (const int s : win.starts()) w.value(render::periodOfYear(r, s));
+    for (int s = 1; s <= 12; ++s)
+        if (win.contains(s)) w.value(render::periodOfYear(r, s));
     w.endArray();
     w.key("window_labels").beginArray();
-    for (const int s : win.starts())
-        w.value(render::trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]));
+    for (int s = 1; s <= 12; ++s)
+        if (win.contains(s))
+            w.value(render::trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]));
     w.endArray();
     w.key("window_size").value(win.size);
     w.key("window_text").value(render::windowText(r, win));
     w.endObject();
 }
 
-}  // namespace
+}  // namespace members
 
-void appendResult(std::string& out, const PredictionResult& r, long long run) {
-    Writer w(out);
+// The object of one prediction. `run` is the run's number in a batch (written as "run"), or 0 for
+// a single prediction (no "run" member).
+template <typename Out>
+void writeResult(Out& w, const PredictionResult& r, long long run = 0) {
+    using namespace members;
     const bool climate = render::climateComputed(r);
     const bool seasons = render::seasonsComputed(r);
     w.beginObject();
@@ -234,9 +271,11 @@ void appendResult(std::string& out, const PredictionResult& r, long long run) {
     w.endObject();
 }
 
-void appendError(std::string& out, const PredictionFiles& files, std::string_view message,
-                 long long run) {
-    Writer w(out);
+// The object of a run that could not be made: its files, stop "error" and the message, every
+// result member null.
+template <typename Out>
+void writeError(Out& w, const PredictionFiles& files, std::string_view message, long long run = 0) {
+    using namespace members;
     w.beginObject();
     identity(w, run, files.plantName, files.soilName, files.climateName, files.climateKind);
     w.key("stop").value("error");
