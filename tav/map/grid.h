@@ -32,7 +32,7 @@ std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w);
 // GDAL's block cache unless GDAL_CACHEMAX says otherwise.
 inline constexpr long long kGdalCacheBytes = 256ll << 20;
 // The same while a finished map's files are made: they read and write a few tiles at a time.
-inline constexpr long long kGdalFilesCacheBytes = 64ll << 20;
+inline constexpr long long kGdalFilesCacheBytes = 16ll << 20;
 
 // Starts GDAL once (drivers, quiet error handler: failures are reported by the callers).
 void InitGdal();
