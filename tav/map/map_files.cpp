@@ -296,8 +296,15 @@ void WriteMapSet(const std::string& workTif, const std::string& dir, const MapMe
         cogFailure = std::current_exception();
     }
     map.reset();
-    files.wait();
+    // The COG's failure first, as when the files were made one after the other.
+    std::exception_ptr filesFailure;
+    try {
+        files.wait();
+    } catch (...) {
+        filesFailure = std::current_exception();
+    }
     if (cogFailure) std::rethrow_exception(cogFailure);
+    if (filesFailure) std::rethrow_exception(filesFailure);
     WriteTextFile((fs::path(dir) / (meta.plant + "_classes.csv")).string(), ClassesCsv(counts));
     WriteTextFile((fs::path(dir) / (meta.plant + ".provenance.json")).string(),
                   nlohmann::json::parse(meta.provenance).dump(2) + "\n");
