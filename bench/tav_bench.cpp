@@ -22,6 +22,7 @@
 #include "tav/engine/file_run.h"
 #include "tav/engine/plant_file.h"
 #include "tav/engine/prediction.h"
+#include "tav/engine/run_driver.h"
 #include "tav/engine/soil.h"
 #include "tav/render/csv/result_csv.h"
 #include "tav/render/json/result_json.h"
@@ -113,6 +114,49 @@ void BM_Predict(benchmark::State& state) {
     state.counters["distinct_runs"] = static_cast<double>(in.runs.size());
 }
 BENCHMARK(BM_Predict);
+
+// A map's cells: one plant and one soil made once (PrepareRunStart), each cell a run from a copy
+// of that start with a climate of its own (PredictFromStart): the four sample stations' monthly
+// averages, varied as scripts/bench_map.sh varies them (rain by 4 mm steps, the temperatures by
+// -5 to 5 degrees). Items per second = cells per second of the engine alone.
+void BM_PredictFromStart(benchmark::State& state) {
+    static const std::vector<ParsedClimate> cells = [] {
+        std::vector<ParsedClimate> all;
+        for (const char* station : {"DESMOINE", "KUALALUM", "NIAMEY", "OXFORD"}) {
+            const ParsedClimate base =
+                ParseClimateFile(kSample + "CLIMATES/MONTHS/AVERAGE/" + station + ".CMV");
+            for (int row = 0; row < 50; ++row)
+                for (int col = 0; col < 11; ++col) {
+                    ParsedClimate c = base;
+                    for (std::size_t p = 0; p < 12; ++p) {
+                        c.input.items[0][p] += static_cast<float>(row * 4);
+                        c.input.items[6][p] += static_cast<float>(col - 5);
+                        c.input.items[7][p] += static_cast<float>(col - 5);
+                        c.input.items[8][p] += static_cast<float>(col - 7);
+                    }
+                    all.push_back(c);
+                }
+        }
+        return all;
+    }();
+    const ParsedPlant plant = ParsePlantFile(kSample + "PLANTS/GENERAL/MAIZE.PLT");
+    const ParsedSoil soil = ParseSoilFile(kSample + "SOILS/DEEPLOAM.SOL");
+    const RunSettings settings = SettingsForKind(2);
+    const RunStart start = PrepareRunStart(EngineState{}, settings, plant, soil);
+    const RunNames names{"MAIZE.PLT", "DEEPLOAM.SOL", "CELL", 2, ""};
+    EngineState scratch;
+    PredictionResult result;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        RunInputs in{&plant, &soil, &cells[k]};
+        PredictFromStart(scratch, start, settings, in, names, result);
+        benchmark::DoNotOptimize(result.lgs.data());
+        benchmark::ClobberMemory();
+        if (++k == cells.size()) k = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_PredictFromStart);
 
 // The runs of a batch's working directory (TAV_BENCH_DIR, as scripts/make_bench_data.sh makes
 // it: every plant x soil x monthly actual climate, in MULTITAV's order) with their CSV rows, on 1

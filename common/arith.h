@@ -21,15 +21,15 @@ inline float keep(double x) {
     return static_cast<float>(x);
 }
 
-// INT(x): the floor of the double value, saturating at the int range, 0 for NaN.
+// INT(x): the floor of the double value, saturating at the int range, 0 for NaN. Within the int
+// range the truncation toward zero is one step down for a negative value with a fraction.
 inline int intDown(double x) {
-    double r = std::floor(x);
-    if (std::isnan(r)) return 0;
-    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
+    if (x >= -2147483648.0 && x < 2147483648.0) {  // false for NaN
+        const int t = static_cast<int>(x);
+        return t - (static_cast<double>(t) > x ? 1 : 0);
+    }
+    if (std::isnan(x)) return 0;
+    return x > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 // INT(x + 0.5): the floor of the double sum, halves going up.
@@ -48,12 +48,15 @@ inline double nearestEven(double x) {
 }
 
 // Conversion to a 16-bit integer: nearest, halves to the even neighbour (of the double value).
+// Inside the range, adding and taking away 1.5 x 2^52 rounds by the addition's own rounding
+// (nearest, ties to even) whatever the sign; beyond it the value saturates, NaN gives 0.
 inline int16_t toInt16(double x) {
+    if (x > -32768.5 && x < 32767.5) {                 // false for NaN
+        constexpr double kShift = 6755399441055744.0;  // 1.5 x 2^52
+        return static_cast<int16_t>((x + kShift) - kShift);
+    }
     if (std::isnan(x)) return 0;
-    const double r = nearestEven(x);
-    if (r >= 32767.0) return 32767;
-    if (r <= -32768.0) return -32768;
-    return static_cast<int16_t>(r);
+    return x > 0 ? int16_t{32767} : int16_t{-32768};
 }
 
 // True when x rounds to a 16-bit integer without saturating: -32768.5 rounds to -32768 (even),

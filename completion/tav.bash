@@ -120,10 +120,10 @@ _tav() {
         --plant | --soil | --soil-grid | --soil-table | --grid) _tav_paths; return ;;
         -o | --output) _tav_paths -d; return ;;
         --format) _tav_words "tif netcdf"; return ;;
-        --jobs | --window | --shard) return ;;
+        --jobs | --window | --shard | --years) return ;;
         esac
         _tav_words "-h --help --version --plant --soil --soil-grid --soil-table --grid -o --output
-            --format --allow-remote --jobs --window --shard --quiet"
+            --format --allow-remote --jobs --window --shard --years --per-year --quiet"
         ;;
     esac
 }

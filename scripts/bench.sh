@@ -145,6 +145,33 @@ if "$bin/tav" batch --help >/dev/null 2>&1; then
 fi
 cp MULTFILE.LONG MULTFILE.TMP
 
+if "$bin/tav" batch --help 2>/dev/null | grep -q -- --record; then
+  # A climate record: the sample's plants and soils over the monthly actual stations of the
+  # sample table, each repeated for 100 years; runs are the years predicted.
+  rec="$build/bench-record"
+  rm -rf "$rec" && mkdir -p "$rec" && cp -r "$here/sample/." "$rec/"
+  (cd "$rec" && /usr/bin/python3 - <<'PY'
+import csv
+rows = list(csv.reader(open("stations.csv", newline="")))
+with open("record.csv", "w", newline="") as f:
+    w = csv.writer(f, lineterminator="\r\n")
+    w.writerow(["year"] + rows[0])
+    for y in range(1921, 2021):
+        for r in rows[1:]:
+            if r[1] == "1":
+                w.writerow([y] + r)
+PY
+  )
+  record_batch() {
+    (cd "$rec" && "$bin/tav" batch --plants 'PLANTS/GENERAL/*.PLT' --soils 'SOILS/*.SOL' \
+      --record record.csv --format csv --table risk --jobs "$jobs" --quiet -o risk.csv)
+  }
+  t=$(seconds record_batch)
+  summaries=$(($(wc -l <"$rec/risk.csv") / 12))
+  row "tav batch --record, $summaries records x 100 years, --jobs $jobs, runs/s" \
+    "$(awk -v n="$((summaries * 100))" -v t="$t" 'BEGIN { printf "%.0f", n / t }')"
+fi
+
 if [ -x "$bin/tav-map" ]; then
   cells_of() { echo "$1" | sed -E 's/.*: ([0-9]+) cells\/s.*/\1/'; }
   peak_of() { echo "$1" | sed -E 's/.*peak memory ([0-9]+) kB.*/\1/'; }
@@ -167,6 +194,14 @@ if [ -x "$bin/tav-map" ]; then
   row "tav map, 4000 x 4000, --jobs $jobs, cells/s" "$(cells_of "$many4")"
   row "tav map peak memory, 1000^2 / 2000^2 / 4000^2, kB" \
     "$(peak_of "$line") / $(peak_of "$many2") / $(peak_of "$many4")"
+  # A climate record of ten years against one year of the same grid alone: cells x years per
+  # second stay those of as many single-year maps.
+  years=$(TAV_BENCH_MAP_YEARS=10 "$here/scripts/bench_map.sh" "$build" 500 500 "$jobs" | tail -n 1)
+  single=$(TAV_BENCH_MAP_YEARS=0 "$here/scripts/bench_map.sh" "$build" 500 500 "$jobs" | tail -n 1)
+  row "tav map --years, 500 x 500 x 10 years, --jobs $jobs, cells x years/s" "$(cells_of "$years")"
+  row "the same / one year of that grid alone, cells/s (goal ~1.00)" \
+    "$(awk -v a="$(cells_of "$years")" -v b="$(cells_of "$single")" 'BEGIN { printf "%.2f", a / b }')"
+  row "tav map --years peak memory, 500 x 500 x 10 years, kB" "$(peak_of "$years")"
 else
   row "tav map" "not built (GDAL)"
 fi

@@ -1,5 +1,9 @@
 // The plant and climate files put into the engine's state.
-#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <exception>
 
 #include "common/arith.h"
 #include "tav/engine/climate_input.h"
@@ -11,7 +15,8 @@ void ApplyPlant(EngineState& e, const ParsedPlant& plant) {
     int f = 0;
     for (const std::array<float, 30>& block : plant.blocks) {
         ++f;
-        std::copy(block.begin(), block.end(), e.T[static_cast<std::size_t>(f)].begin() + 1);
+        // A copy of a known size, made inline (std::copy calls the library for each block).
+        std::memcpy(e.T[static_cast<std::size_t>(f)].data() + 1, block.data(), sizeof block);
     }
     if (plant.error) std::rethrow_exception(plant.error);
 
@@ -28,25 +33,68 @@ void ApplyPlant(EngineState& e, const ParsedPlant& plant) {
     e.qf = e.T[23][27];
 }
 
+namespace {
+
+// The whole-number items, 1 to 4 and 7 to 11, by index.
+constexpr std::size_t kWholeItems[] = {0, 1, 2, 3, 6, 7, 8, 9, 10};
+
+// True when every whole-number item's value rounds to a 16-bit integer (fitsInt16). Every value
+// is tested, without stopping at the first that does not fit, so that the loop runs on vectors.
+bool wholeNumberItemsFit(const ClimateInput& climate) {
+    bool fit = true;
+    for (std::size_t item : kWholeItems)
+        for (float v : climate.items[item]) fit &= fitsInt16(v);
+    return fit;
+}
+
+// One item's values into their period slots 1 to 12, by toInt16 of values that fit (fitsInt16):
+// for them adding and taking away 1.5 x 2^52 is toInt16's own rounding, without its range test,
+// so that the loop runs on vectors.
+void roundFittingItem(PeriodInts& to, const Periods<float>& from) {
+    constexpr double kShift = 6755399441055744.0;  // 1.5 x 2^52
+    for (std::size_t i = 0; i < from.size(); ++i)
+        to[i + 1] = static_cast<int16_t>((double(from[i]) + kShift) - kShift);
+}
+
+// The same for any values (toInt16 saturates and gives 0 for NaN).
+void roundAnyItem(PeriodInts& to, const Periods<float>& from) {
+    for (std::size_t i = 0; i < from.size(); ++i) to[i + 1] = toInt16(from[i]);
+}
+
+// The whole-number items into the run's climate inputs, each by `round`.
+template <void (*round)(PeriodInts&, const Periods<float>&)>
+void roundWholeItems(EngineState& e, const ClimateInput& climate) {
+    const auto& c = climate.items;
+    round(e.rain, c[0]);
+    round(e.evap, c[1]);
+    round(e.irrig, c[2]);
+    round(e.fl, c[3]);
+    round(e.tmax, c[6]);
+    round(e.tmin, c[7]);
+    round(e.tlowest, c[8]);
+    round(e.windav, c[9]);
+    round(e.windex, c[10]);
+}
+
+}  // namespace
+
 void ApplyClimateInput(EngineState& e, const ClimateInput& climate) {
     e.climateSiteName = climate.siteName;
     e.periodLabelsRead = true;
     e.periodLabels = climate.periodLabels;
-    CheckWholeNumberItems(climate);
+    // The check is made in one pass over the values; the full one, which names the value that
+    // does not fit and raises the error, only when one does not.
+    const bool fit = wholeNumberItemsFit(climate);
+    if (!fit) CheckWholeNumberItems(climate);
+    if (fit)
+        roundWholeItems<roundFittingItem>(e, climate);
+    else
+        roundWholeItems<roundAnyItem>(e, climate);
     const auto& c = climate.items;
     for (int p = 1; p <= 12; ++p) {
         const std::size_t i = static_cast<std::size_t>(p - 1);
-        e.rain[p] = toInt16(c[0][i]);
-        e.evap[p] = toInt16(c[1][i]);
-        e.irrig[p] = toInt16(c[2][i]);
-        e.fl[p] = toInt16(c[3][i]);
         e.daylength[p] = c[4][i];
         e.solar[p] = c[5][i];
-        e.tmax[p] = toInt16(c[6][i]);
-        e.tmin[p] = toInt16(c[7][i]);
-        e.tlowest[p] = toInt16(c[8][i]);
-        e.windav[p] = toInt16(c[9][i]);
-        e.windex[p] = toInt16(c[10][i]);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "tav/engine/development_units.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "common/arith.h"
 #include "common/errors.h"
@@ -18,6 +22,74 @@ constexpr int kPartHours[4] = {5, 8, 8, 3};
 
 int16_t clampInt16(int v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+// What a period's units come to. TU and the first LR follow from TMAX and TMIN, DU and the
+// second LR from them and DLFACTOR-pc.
+struct PeriodUnits {
+    int16_t tu = 0, du = 0;
+    int16_t lr = 0;       // L(18, p), or L(23, p) in the quality pass
+    int16_t unitsLr = 0;  // L(24, p)
+};
+
+// The units of periods already worked out, by TMAX, TMIN and the bits of DLFACTOR-pc: they are a
+// function of those and of what the plant gives (the cardinal temperatures, OPTDU) and the period
+// length alone, and the runs of a batch or a map share their plant while their periods'
+// temperatures repeat. A slot is valid for the plant values of its generation only.
+class UnitsMemo {
+  public:
+    // Readies the memo for the cardinals of relationship g of `e`, its OPTDU and `days`.
+    void bind(const EngineState& e, int g, float days) {
+        const auto& t = e.T[static_cast<std::size_t>(g)];
+        const std::array<uint32_t, 6> key = {
+            std::bit_cast<uint32_t>(t[1]),        std::bit_cast<uint32_t>(t[2]),
+            std::bit_cast<uint32_t>(t[3]),        std::bit_cast<uint32_t>(t[4]),
+            std::bit_cast<uint32_t>(e.T[18][21]), std::bit_cast<uint32_t>(days)};
+        if (generation_ != 0 && key == key_) return;
+        key_ = key;
+        if (++generation_ == 0) {  // wrapped: every slot could look valid again
+            slots_.fill(Slot{});
+            generation_ = 1;
+        }
+    }
+    // The slot of a period's values: valid when `found` says so, else the caller fills it.
+    struct Lookup {
+        PeriodUnits* units;
+        bool found;
+    };
+    Lookup find(int16_t tmax, int16_t tmin, float dlfPc) {
+        const uint32_t temps = (uint32_t(uint16_t(tmax)) << 16) | uint16_t(tmin);
+        const uint32_t dlf = std::bit_cast<uint32_t>(dlfPc);
+        const uint64_t key = (uint64_t(temps) << 32) | dlf;
+        Slot& s = slots_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+        if (s.generation == generation_ && s.temps == temps && s.dlf == dlf)
+            return {&s.units, true};
+        s.temps = temps;
+        s.dlf = dlf;
+        s.generation = generation_;
+        return {&s.units, false};
+    }
+
+  private:
+    static constexpr int kSlotBits = 8;
+    struct Slot {
+        uint32_t temps = 0, dlf = 0;
+        uint16_t generation = 0;  // 0: empty
+        PeriodUnits units;
+    };
+    std::array<uint32_t, 6> key_{};
+    uint16_t generation_ = 0;
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
+
+// This thread's memo of the units (the quality pass has its own), bound to the run's plant
+// values. Each thread has its own, so the runs of a batch's or a map's threads share nothing.
+UnitsMemo& memoFor(const EngineState& e, bool qualityPass, float days) {
+    thread_local std::unique_ptr<std::array<UnitsMemo, 2>> memos;
+    if (!memos) memos = std::make_unique<std::array<UnitsMemo, 2>>();
+    UnitsMemo& m = (*memos)[qualityPass ? 1 : 0];
+    m.bind(e, qualityPass ? 23 : 18, days);
+    return m;
 }
 
 }  // namespace
@@ -91,18 +163,26 @@ void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
     if (!std::isfinite(optimumPerPeriod(e.T[18][21], days)) || !std::isfinite(line.c))
         throw FatalError("OPTDU (" + numberWord(e.T[18][21]) +
                          ") is too large for the development units");
+    UnitsMemo& memo = memoFor(e, qualityPass, days);
     for (int p = 1; p <= 12; ++p) {
-        const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);
-        const float d = keep(double(e.dlfPc[p]) * u);
-        const int16_t tu = periodTotal(u, days);
-        const int16_t du = periodTotal(d, days);
-        const float x = weeklyAmount(tu, days);
-        e.L[g][p] = static_cast<int16_t>(9 - weeklyRating(line, x));
+        // The quality pass reads nothing of DLFACTOR-pc.
+        const auto [units, found] = memo.find(e.tmax[p], e.tmin[p], qualityPass ? 0 : e.dlfPc[p]);
+        if (!found) {
+            const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);
+            units->tu = periodTotal(u, days);
+            units->lr = static_cast<int16_t>(9 - weeklyRating(line, weeklyAmount(units->tu, days)));
+            if (!qualityPass) {
+                const float d = keep(double(e.dlfPc[p]) * u);
+                units->du = periodTotal(d, days);
+                units->unitsLr =
+                    static_cast<int16_t>(9 - weeklyRating(line, weeklyAmount(units->du, days)));
+            }
+        }
+        e.L[g][p] = units->lr;
         if (!qualityPass) {
-            e.tu[p] = tu;
-            e.du[p] = du;
-            const float y = weeklyAmount(du, days);
-            e.L[24][p] = static_cast<int16_t>(9 - weeklyRating(line, y));
+            e.tu[p] = units->tu;
+            e.du[p] = units->du;
+            e.L[24][p] = units->unitsLr;
         }
     }
 }

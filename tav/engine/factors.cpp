@@ -1,8 +1,12 @@
 #include "tav/engine/factors.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 #include "common/arith.h"
 
@@ -43,6 +47,56 @@ int16_t lrOf(int rating) {
     return static_cast<int16_t>(lr > 32767 ? 32767 : lr < -32768 ? -32768 : lr);
 }
 
+// The LRs of one relationship row already worked out, by the bits of the value rated. A rating
+// is a function of the row's breakpoints and ratings, T(f, 1..18), and of the value alone; the
+// runs of a batch or a map share their plant and their periods' values repeat from run to run,
+// so most LRs are found here rather than by the breakpoint search. A slot is valid for the row
+// of its generation only: binding another row starts a new generation.
+class RatingMemo {
+  public:
+    // Readies the memo for relationship f of `e`.
+    void bind(const EngineState& e, int f) {
+        const float* row = e.T[static_cast<std::size_t>(f)].data() + 1;
+        if (generation_ != 0 && std::memcmp(row_.data(), row, sizeof row_) == 0) return;
+        std::memcpy(row_.data(), row, sizeof row_);
+        if (++generation_ == 0) {  // wrapped: every slot could look valid again
+            slots_.fill(Slot{});
+            generation_ = 1;
+        }
+    }
+    // lrOf(RatingAt(e, f, x)) for the row bound last (which must be T(f, .) of `e`).
+    int16_t lr(const EngineState& e, int f, float x) {
+        const uint32_t bits = std::bit_cast<uint32_t>(x);
+        Slot& s = slots_[(bits * 0x9E3779B1u) >> (32 - kSlotBits)];
+        if (s.generation == generation_ && s.bits == bits) return s.lr;
+        s.bits = bits;
+        s.generation = generation_;
+        s.lr = lrOf(RatingAt(e, f, x));
+        return s.lr;
+    }
+
+  private:
+    static constexpr int kSlotBits = 8;
+    struct Slot {
+        uint32_t bits = 0;
+        uint16_t generation = 0;  // 0: empty
+        int16_t lr = 0;
+    };
+    std::array<float, 18> row_{};
+    uint16_t generation_ = 0;
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
+
+// This thread's memo of relationship f, bound to T(f, .) of `e`. Each thread has its own, so
+// the runs of a batch's or a map's threads share nothing.
+RatingMemo& memoFor(const EngineState& e, int f) {
+    thread_local std::unique_ptr<std::array<RatingMemo, 26>> memos;
+    if (!memos) memos = std::make_unique<std::array<RatingMemo, 26>>();
+    RatingMemo& m = (*memos)[static_cast<std::size_t>(f)];
+    m.bind(e, f);
+    return m;
+}
+
 // 9 - T(f, 11), the first rating unchanged, to the nearest integer (halves to even).
 int16_t firstRatingLr(const EngineState& e, int f) {
     return toInt16(9.0 - static_cast<double>(e.T[f][11]));
@@ -52,12 +106,17 @@ int16_t firstRatingLr(const EngineState& e, int f) {
 void waterlogging(EngineState& e, int f) {
     if (e.crdrdep == 0) e.crdrdep = kf(0.01);
     const double crdrdep = e.crdrdep;
+    int r = 0;  // the rating at 7, worked out for the first period that needs it
+    bool rated = false;
     for (int p = 1; p <= 12; ++p) {
         const double dd = e.dd[p];
         if (dd > crdrdep || e.surplus[p] == 0) {
             e.L[f][p] = firstRatingLr(e, f);
         } else {
-            const int r = RatingAt(e, f, 7.0f);
+            if (!rated) {
+                r = RatingAt(e, f, 7.0f);
+                rated = true;
+            }
             const float w = keep((9.0 - r) * dd / crdrdep + r);
             const int wi = intDown(static_cast<double>(w) + static_cast<double>(kf(0.05)));
             e.L[f][p] = toInt16(9.0 - wi);
@@ -72,7 +131,7 @@ void flooding(EngineState& e, int f) {
             e.L[f][p] = firstRatingLr(e, f);
         } else {
             if (e.T[f][2] == 0) e.T[f][2] = kf(0.01);
-            e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
+            e.L[f][p] = memoFor(e, f).lr(e, f, e.V[p]);
         }
     }
 }
@@ -130,7 +189,8 @@ void RateFactorCalendar(EngineState& e, int f) {
         } else if (f0 == 21) {
             flooding(e, f);
         } else {
-            for (int p = 1; p <= 12; ++p) e.L[f][p] = lrOf(RatingAt(e, f, e.V[p]));
+            RatingMemo& memo = memoFor(e, f);
+            for (int p = 1; p <= 12; ++p) e.L[f][p] = memo.lr(e, f, e.V[p]);
         }
         if (!e.climatePassFlag && qf == f && f != 1) {
             f = 23;

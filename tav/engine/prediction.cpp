@@ -1,5 +1,9 @@
 #include "tav/engine/prediction.h"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "common/climate_kind.h"
 #include "tav/engine/file_run.h"
 #include "tav/engine/run_driver.h"
@@ -20,16 +24,25 @@ const char* stopText(RunStop stop) {
 
 namespace {
 
+// The name given, else the file name of the path (as PlantNameOf and its siblings give it),
+// without a copy.
+std::string_view nameOf(const std::string& given, const std::string& path) {
+    if (!given.empty()) return given;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view whole(path);
+    return slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
 // One prediction without a screen or a report: the driver's run and its results.
 void predict(EngineState& state, const PredictionFiles& files, const RunInputs& inputs,
              PredictionResult& out) {
     const int kind = RunClimateKind(files);
-    const std::string plantName = PlantNameOf(files);
-    const std::string soilName = SoilNameOf(files);
-    const std::string climateName = ClimateNameOf(files);
-    Predict(state, SettingsForKind(kind), inputs,
-            RunNames{plantName, soilName, climateName, kind, climateKindInfo(kind)->periodLabel},
-            out);
+    Predict(
+        state, SettingsForKind(kind), inputs,
+        RunNames{nameOf(files.plantName, files.plantPath), nameOf(files.soilName, files.soilPath),
+                 nameOf(files.climateName, files.climatePath), kind,
+                 climateKindInfo(kind)->periodLabel},
+        out);
 }
 
 }  // namespace

@@ -29,9 +29,13 @@ struct YearSeasons {
     Periods<int16_t> ovlr{};
 };
 
-struct StartRisk {
-    std::array<int, kSeasonClasses> counts{};      // years by SeasonClass
-    int stop = 0, perennial = 0, error = 0;        // years without seasons
+// One start's years by the class of their season, and the years without seasons.
+struct SeasonTally {
+    std::array<int, kSeasonClasses> counts{};  // years by SeasonClass
+    int stop = 0, perennial = 0, error = 0;    // years without seasons
+};
+
+struct StartRisk : SeasonTally {
     std::optional<float> lgsQ1, lgsMedian, lgsQ3;  // over the years with a season that ended
     int rank = 1;                                  // 1 + the starts with more high years
     bool best = false;  // among the starts with the most high years (at least one)
@@ -49,6 +53,19 @@ struct RecordRisk {
     std::array<StartRisk, 12> starts{};
     std::vector<YearBest> byYear;  // in year order
 };
+
+// Counts one year into the tallies of the twelve starts (a record's years one at a time, so that
+// a grid keeps counts rather than years); returns the year's best season.
+YearBest TallyYear(const YearSeasons& year, std::array<SeasonTally, 12>& starts);
+
+// How often each start (1 to 12) was a year's best; index 0 counts the years without a season.
+using BestStartCounts = std::array<int, 13>;
+// The start that was most often a year's best, the earliest on a tie; 0 when no year had a season.
+int MostFrequentBest(const BestStartCounts& counts);
+
+// The best starts of a record: every start with the most high years (at least one), as a mask
+// (start j sets bit j - 1); 0 when no year is high from any start.
+std::uint16_t MostHighYears(const std::array<SeasonTally, 12>& starts);
 
 // The counts of the years (in year order).
 RecordRisk SummariseYears(const std::vector<YearSeasons>& years);

@@ -243,24 +243,33 @@ std::array<int, 2> InputRaster::blockSize() const {
 }
 
 void InputRaster::read(const Window& w, double scale, double offset, std::vector<double>& out) {
+    readBands(w, 0, bands_, scale, offset, out);
+}
+
+void InputRaster::readBands(const Window& w, int first, int count, double scale, double offset,
+                            std::vector<double>& out) {
     const std::size_t cells = static_cast<std::size_t>(w.cells());
-    out.resize(cells * bands_);
+    out.resize(cells * count);
     CPLErrorReset();
     if (ds_.size() == 1) {
+        std::vector<int> bandList(static_cast<std::size_t>(count));
+        for (int b = 0; b < count; ++b) bandList[b] = first + b + 1;
         if (ds_.front()->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, out.data(), w.width,
-                                  w.height, GDT_Float64, bands_, nullptr, 0, 0, 0,
+                                  w.height, GDT_Float64, count, bandList.data(), 0, 0, 0,
                                   nullptr) != CE_None)
             throw FatalError(path_ + ": cannot read the " + label_ + " raster: " + LastGdalError());
     } else {
-        for (int b = 0; b < bands_; ++b)
-            if (ds_[b]->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, out.data() + b * cells,
-                                 w.width, w.height, GDT_Float64, 1, nullptr, 0, 0, 0,
-                                 nullptr) != CE_None)
-                throw FatalError((static_cast<std::size_t>(b) < files_.size() ? files_[b] : path_) +
+        for (int b = 0; b < count; ++b)
+            if (ds_[first + b]->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height,
+                                         out.data() + b * cells, w.width, w.height, GDT_Float64, 1,
+                                         nullptr, 0, 0, 0, nullptr) != CE_None)
+                throw FatalError((static_cast<std::size_t>(first + b) < files_.size()
+                                      ? files_[first + b]
+                                      : path_) +
                                  ": cannot read the " + label_ + " raster: " + LastGdalError());
     }
-    for (int b = 0; b < bands_; ++b) {
-        const BandInfo& info = bandInfo_[b];
+    for (int b = 0; b < count; ++b) {
+        const BandInfo& info = bandInfo_[first + b];
         const float nodataF = static_cast<float>(info.nodata);
         double* v = out.data() + b * cells;
         for (std::size_t i = 0; i < cells; ++i) {

@@ -77,6 +77,9 @@ class InputRaster {
     // when `mul` is given: a single pass over Float32 rasters.
     void readByCell(const Window& w, double scale, double offset, const double* mul,
                     const double* add, std::vector<double>& out);
+    // The same for the `count` bands from band `first` (0-based) alone: one year of a record.
+    void readBands(const Window& w, int first, int count, double scale, double offset,
+                   std::vector<double>& out);
 
     // The raster's block size (of band 1).
     std::array<int, 2> blockSize() const;

@@ -85,7 +85,7 @@ int runMap(int argc, char** argv) {
         "tav map"};
     app.set_version_flag("--version", tav::VersionLine("tav-map"), "print the version and exit");
     MapOptions o;
-    std::string window, shard, format = "tif";
+    std::string window, shard, years, format = "tif";
     app.add_option("--plant", o.plant, "plant file")->required();
     auto* soil = app.add_option("--soil", o.soil, "soil file of every cell");
     auto* soilGrid = app.add_option("--soil-grid", o.soilGrid, "raster of soil classes");
@@ -101,6 +101,10 @@ int runMap(int argc, char** argv) {
     app.add_flag("--quiet", o.quiet, "no progress line");
     app.add_option("--format", format, "tif (the GeoTIFFs), or netcdf (PLANT.nc as well)")
         ->check(CLI::IsMember({"tif", "netcdf"}));
+    app.add_option("--years", years,
+                   "FIRST-LAST: the items hold these years of a climate record (12 bands a year, "
+                   "or {year} in their names); writes PLANT_risk.tif");
+    app.add_flag("--per-year", o.perYear, "with --years: the map of each year, PLANT_YEAR.tif");
     app.add_flag(
         "--allow-remote", o.allowRemote,
         "let the manifest name GDAL virtual file systems (/vsicurl/, /vsis3/...) and URLs");
@@ -111,6 +115,12 @@ int runMap(int argc, char** argv) {
         if (!window.empty()) o.window = parseWindow(window);
         if (!shard.empty()) parseShard(shard, o);
         o.netcdf = format == "netcdf";
+        if (!years.empty()) o.years = tav::map::ParseYears(years);
+        if (o.perYear && !o.years.any())
+            throw tav::map::UsageError("--per-year needs --years FIRST-LAST");
+        if (o.years.any() && o.netcdf)
+            throw tav::map::UsageError(
+                "--format netcdf makes a single year's map: not with --years");
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
         return fail(e.what(), 2);

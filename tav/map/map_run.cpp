@@ -80,11 +80,13 @@ struct MapState {
     Window window;         // of the input grid that the map covers
     std::string plantBase;
     int jobs = 1;
+    std::unique_ptr<RecordInputs> record;  // --years: the items' rasters over the years
 };
 
 // The buffers of one block of cells.
 struct Block {
     Window input;  // input grid coordinates
+    int year = 0;  // of a record (0-based)
     // By position in MapState::items: the twelve values of a cell side by side (cell c from
     // 12 c), so that a cell's climate is read from eleven short runs.
     std::vector<std::vector<double>> items;
@@ -108,16 +110,30 @@ ClimateInput checkClimate(const ClimateFrame& frame) {
 
 void openInputs(MapState& st, const MapOptions& o) {
     st.manifest = ReadManifest(o.grid);
+    if (o.years.any()) {
+        if (st.manifest.kind % 2 == 0)
+            throw UsageError("--years takes a grid of actual years (kind 1, 3 or 5), not kind " +
+                             std::to_string(st.manifest.kind) + " of long-term averages");
+        st.record = std::make_unique<RecordInputs>(o.years);
+    } else {
+        for (const auto& src : st.manifest.items)
+            if (src && HasYearPattern(src->path))
+                throw UsageError(o.grid + ": the raster \"" + src->path +
+                                 "\" names years: give --years FIRST-LAST");
+    }
     std::array<bool, 11> present{};
     for (int i = 0; i < 11; ++i) {
         const auto& src = st.manifest.items[i];
         if (!src) continue;
         present[i] = true;
-        st.items.emplace_back(
-            i, InputRaster(src->periodPaths.empty() ? std::vector<std::string>{src->resolvedPath}
-                                                    : src->periodPaths,
-                           12, std::string("\"") + kItemNames[i] + "\"", src->variable,
-                           o.allowRemote));
+        const std::string label = std::string("\"") + kItemNames[i] + "\"";
+        if (st.record)
+            st.items.emplace_back(i, st.record->open(*src, label, o.allowRemote));
+        else
+            st.items.emplace_back(i, InputRaster(src->periodPaths.empty()
+                                                     ? std::vector<std::string>{src->resolvedPath}
+                                                     : src->periodPaths,
+                                                 12, label, src->variable, o.allowRemote));
         const InputRaster& raster = st.items.back().second;
         st.units.push_back(ConversionFor(i,
                                          src->units.empty() ? raster.declaredUnits() : src->units,
@@ -168,12 +184,29 @@ void checkFiles(MapState& st, const MapOptions& o) {
     }
 }
 
-// Reads item k of the block's cells, in its units: the twelve values of each cell side by side.
-void readItem(MapState& st, std::size_t k, const Window& w, std::vector<double>& out) {
+// Reads item k of the block's cells (of year `year` of a record), in its units: the twelve
+// values of each cell side by side.
+void readItem(MapState& st, std::size_t k, const Window& w, int year, std::vector<double>& out) {
     const ItemSource& src = *st.manifest.items[st.items[k].first];
     const UnitConversion& u = st.units[k];
-    st.items[k].second.readByCell(w, src.scale, src.offset, u.identity ? nullptr : u.mul.data(),
-                                  u.identity ? nullptr : u.add.data(), out);
+    const double* mul = u.identity ? nullptr : u.mul.data();
+    const double* add = u.identity ? nullptr : u.add.data();
+    if (!st.record) {
+        st.items[k].second.readByCell(w, src.scale, src.offset, mul, add, out);
+        return;
+    }
+    thread_local std::vector<double> bands;
+    st.record->read(k, st.items[k].second, w, year, src.scale, src.offset, bands);
+    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    out.resize(cells * 12);
+    for (int p = 0; p < 12; ++p) {
+        const double* v = bands.data() + p * cells;
+        double* to = out.data() + p;
+        if (mul)
+            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c] * mul[p] + add[p];
+        else
+            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c];
+    }
 }
 
 // Predicts the cells [from, to) of the block.
@@ -251,12 +284,16 @@ constexpr std::size_t kSlots = 3;
 // the blocks in order, and the first failure (by block, then by cell) ends the map.
 class BlockPipeline {
   public:
-    BlockPipeline(MapState& st, batch::ThreadPool& pool, std::vector<Window> inputs)
-        : st_(st), inputs_(std::move(inputs)), tasks_(&pool) {
+    // The blocks of `inputs`, each once for every one of `years` (a record's, in year order):
+    // unit k is block k / years in year k % years.
+    BlockPipeline(MapState& st, batch::ThreadPool& pool, std::vector<Window> inputs,
+                  std::size_t years)
+        : st_(st), inputs_(std::move(inputs)), years_(years), tasks_(&pool) {
         for (std::size_t i = 0; i < st.items.size() + (st.soilGrid ? 1 : 0); ++i)
             rasterLocks_.push_back(std::make_unique<std::mutex>());
-        for (std::size_t k = 0; k < std::min(kSlots, inputs_.size()); ++k) submit(k);
+        for (std::size_t k = 0; k < std::min(kSlots, units()); ++k) submit(k);
     }
+    std::size_t units() const { return inputs_.size() * years_; }
     BlockPipeline(const BlockPipeline&) = delete;
     BlockPipeline& operator=(const BlockPipeline&) = delete;
     ~BlockPipeline() {
@@ -267,7 +304,7 @@ class BlockPipeline {
 
     // Block k (the blocks are taken in order), read and predicted; FatalError from its reading
     // or its cells.
-    const Block& take(std::size_t k) {
+    Block& take(std::size_t k) {
         Slot& s = slots_[k % kSlots];
         std::unique_lock lock(m_);
         done_.wait(lock, [&] { return s.done; });
@@ -277,7 +314,7 @@ class BlockPipeline {
     }
     // Block k is written: its buffers take block k + kSlots.
     void release(std::size_t k) {
-        if (k + kSlots < inputs_.size()) submit(k + kSlots);
+        if (k + kSlots < units()) submit(k + kSlots);
     }
 
   private:
@@ -297,7 +334,8 @@ class BlockPipeline {
     void submit(std::size_t k) {
         Slot& s = slots_[k % kSlots];
         Block& b = s.block;
-        b.input = inputs_[k];
+        b.input = inputs_[k / years_];
+        b.year = static_cast<int>(k % years_);
         s.cells = static_cast<std::size_t>(b.input.cells());
         b.bands.assign(s.cells * kBandCount, kNodata);
         b.fault.assign(s.cells, kCellOk);
@@ -336,7 +374,7 @@ class BlockPipeline {
                 std::lock_guard lock(*rasterLocks_[i]);
                 Block& b = s.block;
                 if (i < st_.items.size())
-                    readItem(st_, i, b.input, b.items[i]);
+                    readItem(st_, i, b.input, b.year, b.items[i]);
                 else
                     st_.soilGrid->read(b.input, 1, 0, b.soilClass);
             }
@@ -408,6 +446,7 @@ class BlockPipeline {
 
     MapState& st_;
     const std::vector<Window> inputs_;
+    const std::size_t years_;
     std::vector<std::unique_ptr<std::mutex>> rasterLocks_;  // the items' rasters, the soil grid
     std::array<Slot, kSlots> slots_;
     std::mutex m_;
@@ -466,6 +505,16 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     };
     for (const auto& [i, r] : st.items) addRaster(r);
     if (st.soilGrid) addRaster(*st.soilGrid);
+    if (st.record) {
+        for (int v : {o.years.first, o.years.last, o.perYear ? 1 : 0}) fp.addNumber(v);
+        for (std::size_t k = 0; k < st.items.size(); ++k)
+            for (const std::string& f : st.record->files(k)) {
+                fp.add(f);
+                std::error_code ec;
+                const auto size = fs::file_size(f, ec);
+                fp.addNumber(ec ? -1.0 : static_cast<double>(size));
+            }
+    }
     return fp.hex();
 }
 
@@ -478,6 +527,8 @@ std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadP
     p.grid = o.grid;
     p.kind = st.manifest.kind;
     p.start = st.manifest.start;
+    p.firstYear = o.years.first;
+    p.lastYear = o.years.last;
     if (o.window) {
         p.hasWindow = true;
         p.window[0] = o.window->x0;
@@ -490,10 +541,18 @@ std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadP
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back({"soil", soil.path});
     if (st.soilGrid)
         for (const std::string& f : st.soilGrid->files()) inputs.push_back({"soil grid", f});
-    for (const auto& [i, r] : st.items)
-        for (const std::string& f : r.files()) inputs.push_back({kItemNames[i], f});
-    for (const auto& [i, r] : st.items)
-        for (const std::string& f : r.remoteNames()) inputs.push_back({kItemNames[i], f, true});
+    // A record's items read the files of every year.
+    auto filesOf = [&](std::size_t k, bool remote) {
+        const InputRaster& r = st.items[k].second;
+        if (st.record) return remote ? st.record->remoteNames(k) : st.record->files(k);
+        return remote ? r.remoteNames() : r.files();
+    };
+    for (std::size_t k = 0; k < st.items.size(); ++k)
+        for (const std::string& f : filesOf(k, false))
+            inputs.push_back({kItemNames[st.items[k].first], f});
+    for (std::size_t k = 0; k < st.items.size(); ++k)
+        for (const std::string& f : filesOf(k, true))
+            inputs.push_back({kItemNames[st.items[k].first], f, true});
     if (st.soilGrid)
         for (const std::string& f : st.soilGrid->remoteNames())
             inputs.push_back({"soil grid", f, true});
@@ -509,6 +568,9 @@ void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back(soil.path);
     for (const auto& [i, r] : st.items) inputs.push_back(r.path());
     if (st.soilGrid) inputs.push_back(st.soilGrid->path());
+    if (st.record)
+        for (std::size_t k = 0; k < st.items.size(); ++k)
+            for (const std::string& f : st.record->files(k)) inputs.push_back(f);
     for (const std::string& out : outputs)
         for (const std::string& in : inputs) {
             std::error_code ec;
@@ -566,7 +628,9 @@ int RunMap(const MapOptions& o) {
     const fs::path dir(o.outDir);
     MapSetOptions setOptions;
     setOptions.netcdf = o.netcdf;
-    const std::vector<std::string> setNames = MapSetNames(st.plantBase, setOptions);
+    const std::vector<std::string> setNames = st.record
+                                                  ? RecordSetNames(st.plantBase, o.years, o.perYear)
+                                                  : MapSetNames(st.plantBase, setOptions);
     std::vector<std::string> outputs;
     if (o.shards > 0) {
         const std::string piece = (dir / pieceFileName(st.plantBase, o.shard, o.shards)).string();
@@ -588,8 +652,19 @@ int RunMap(const MapOptions& o) {
     MapWarnings warnings;
     ClassCounts counts{};
     if (pieceGrid.height > 0) {
-        // A piece is written as it stays; the work raster of a whole map for speed.
-        MapRasterWriter writer(tifPath, pieceGrid, meta, {o.shards == 0, st.jobs});
+        // A record's years go to its own files; a single year's cells to the map raster (a piece
+        // written as it stays, the work raster of a whole map for speed).
+        std::optional<MapRasterWriter> writer;
+        std::unique_ptr<RecordSink> record;
+        if (!st.record)
+            writer.emplace(tifPath, pieceGrid, meta, RasterEncoding{o.shards == 0, st.jobs});
+        else if (o.shards > 0)
+            record = RecordPieceSink(tifPath, pieceGrid, meta, o.years, o.perYear);
+        else
+            record = RecordSetSink(set->folder(), pieceGrid, meta, o.years, o.perYear);
+        const std::size_t years = st.record ? static_cast<std::size_t>(o.years.count()) : 1;
+        RiskBlock risk;
+        std::vector<float> riskBands;
         batch::Progress progress(
             static_cast<long long>(pieceGrid.width) * pieceGrid.height, !o.quiet,
             batch::Progress::CellsLine(o.shards > 0 ? "shard " + std::to_string(o.shard) + "/" +
@@ -606,10 +681,29 @@ int RunMap(const MapOptions& o) {
             inputs.push_back(
                 {st.window.x0 + w.x0, st.window.y0 + rowFirst + w.y0, w.width, w.height});
         std::vector<float> bestOvlr;
-        BlockPipeline blocks(st, pool, std::move(inputs));
-        for (std::size_t k = 0; k < outs.size(); ++k) {
-            const Block& b = blocks.take(k);
-            writer.write(outs[k], b.bands);
+        // A record's block is predicted once for each year, in year order.
+        auto storeYear = [&](std::size_t k, Block& b) {
+            const Window& out = outs[k / years];
+            if (b.year == 0) risk.reset(static_cast<std::size_t>(out.cells()));
+            risk.add(b.bands, b.fault);
+            record->writeYear(out, b.year, b.bands);
+            if (static_cast<std::size_t>(b.year) + 1 < years) return;
+            risk.bands(st.manifest.kind, st.manifest.start, riskBands);
+            record->writeRisk(out, riskBands);
+            b.fault = risk.faults();  // a cell's warning once, for its first year without values
+            tally(st, b, warnings);
+            done += out.cells();
+            progress.update(done);
+        };
+        BlockPipeline blocks(st, pool, std::move(inputs), years);
+        for (std::size_t k = 0; k < blocks.units(); ++k) {
+            Block& b = blocks.take(k);
+            if (record) {
+                storeYear(k, b);
+                blocks.release(k);
+                continue;
+            }
+            writer->write(outs[k], b.bands);
             const std::size_t cells = static_cast<std::size_t>(outs[k].cells());
             bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
                             b.bands.begin() + (kBandBestOvlr + 1) * cells);
@@ -620,7 +714,10 @@ int RunMap(const MapOptions& o) {
             progress.update(done);
         }
         progress.end();
-        writer.finish();
+        if (writer)
+            writer->finish();
+        else
+            record->finish();
     }
 
     if (o.shards > 0) {
@@ -636,7 +733,12 @@ int RunMap(const MapOptions& o) {
         piece.provenance = meta.provenance;
         piece.sha256 = pieceGrid.height > 0 ? Sha256OfFile(tifPath) : std::string();
         piece.warnings = warnings;
+        piece.firstYear = o.years.first;
+        piece.lastYear = o.years.last;
+        piece.perYear = o.perYear;
         WriteSidecar(tifPath + kSidecarSuffix, piece);
+    } else if (st.record) {
+        set->commit();
     } else {
         setOptions.threads = st.jobs;
         setOptions.pool = &pool;

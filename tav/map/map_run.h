@@ -7,6 +7,7 @@
 
 #include "batch/usage_error.h"
 #include "tav/map/grid.h"
+#include "tav/map/record_map.h"
 
 namespace tav::map {
 
@@ -26,6 +27,8 @@ struct MapOptions {
     int shard = 0, shards = 0;  // 0: the whole map
     bool netcdf = false;        // --format netcdf: PLANT.nc besides the GeoTIFFs
     bool allowRemote = false;   // GDAL's virtual file systems and URLs as inputs
+    YearRange years;            // --years: the items hold these years of a climate record
+    bool perYear = false;       // --per-year: each year's map besides the risk
 };
 
 // Rows per shard block: shards take whole blocks of this many rows, in order.

@@ -127,14 +127,14 @@ void MapRasterWriter::finish() {
     work_.commit();
 }
 
-MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path) {
+MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path, int bands) {
     MapMeta meta;
     const char* plant = ds.GetMetadataItem("TAV_PLANT");
     const char* kind = ds.GetMetadataItem("TAV_CLIMATE_KIND");
     const char* start = ds.GetMetadataItem("TAV_START");
     const char* labels = ds.GetMetadataItem("TAV_PERIOD_LABELS");
     const char* provenance = ds.GetMetadataItem("TAV_PROVENANCE");
-    if (!plant || !kind || !start || !labels || !provenance || ds.GetRasterCount() != kBandCount)
+    if (!plant || !kind || !start || !labels || !provenance || ds.GetRasterCount() != bands)
         throw FatalError(path + ": not a map of this suite (metadata or bands missing)");
     meta.plant = plant;
     meta.kind = std::atoi(kind);

@@ -61,8 +61,9 @@ class MapRasterWriter {
     TileSize tile_;
 };
 
-// Reads the map's metadata back from an output raster or a piece; FatalError when it lacks it.
-MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path);
+// Reads the map's metadata back from an output raster or a piece of `bands` bands; FatalError
+// when it lacks them.
+MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path, int bands = 28);
 
 // Cells by best OVLR: index 0 to 9 for the OVLR, 10 for nodata.
 using ClassCounts = std::array<long long, 11>;

@@ -24,6 +24,7 @@
 #include "tav/map/output_set.h"
 #include "tav/map/outputs.h"
 #include "tav/map/provenance.h"
+#include "tav/map/record_map.h"
 #include "tav/map/task_group.h"
 
 namespace tav::map {
@@ -112,6 +113,10 @@ std::string SidecarText(const PieceInfo& p) {
     j["sha256"] = p.sha256.empty() ? json(nullptr) : json(p.sha256);
     j["provenance"] = json::parse(p.provenance);
     j["warnings"] = warningsJson(p.warnings);
+    if (p.firstYear > 0) {
+        j["years"] = {p.firstYear, p.lastYear};
+        j["per_year"] = p.perYear;
+    }
     return j.dump(2) + "\n";
 }
 
@@ -168,6 +173,17 @@ PieceInfo ReadSidecar(const std::string& path) {
         if (!j.at("provenance").is_object()) throw std::runtime_error("no provenance record");
         p.provenance = j.at("provenance").dump();
         p.warnings = warningsFrom(j.at("warnings"));
+        if (j.contains("years")) {
+            const json& y = j.at("years");
+            if (!y.is_array() || y.size() != 2 || !y[0].is_number_integer() ||
+                !y[1].is_number_integer() || y[0].get<long long>() < 1 ||
+                y[1].get<long long>() > 9999 || y[0].get<long long>() > y[1].get<long long>() ||
+                y[1].get<long long>() - y[0].get<long long>() >= kMaxRecordYears)
+                throw std::runtime_error("\"years\" is not [FIRST, LAST]");
+            p.firstYear = static_cast<int>(y[0].get<long long>());
+            p.lastYear = static_cast<int>(y[1].get<long long>());
+            p.perYear = j.at("per_year").get<bool>();
+        }
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {
@@ -284,7 +300,10 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         if (rasters[s]->GetRasterXSize() != p.grid.width ||
             rasters[s]->GetRasterYSize() != p.lastRow - p.firstRow + 1)
             throw FatalError(path + ": the piece's size does not match its sidecar");
-        const MapMeta m = ReadMapMeta(*rasters[s], path);
+        const MapMeta m = ReadMapMeta(
+            *rasters[s], path,
+            first.firstYear > 0 ? RecordPieceBands({first.firstYear, first.lastYear}, first.perYear)
+                                : kBandCount);
         if (m.provenance != p.provenance)
             throw FatalError(path + ": the piece's provenance differs from its sidecar's");
         if (!meta) meta = m;
@@ -293,7 +312,11 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
 
     MapSetOptions setOptions;
     setOptions.netcdf = netcdf;
-    const std::vector<std::string> setNames = MapSetNames(first.plant, setOptions);
+    const YearRange years{first.firstYear, first.lastYear};
+    if (years.any() && netcdf) throw FatalError("a map of a climate record has no NetCDF");
+    const std::vector<std::string> setNames =
+        years.any() ? RecordSetNames(first.plant, years, first.perYear)
+                    : MapSetNames(first.plant, setOptions);
     // The merge never writes over a piece it reads.
     for (const std::string& name : setNames)
         for (int s = 1; s <= n; ++s) {
@@ -310,6 +333,13 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
     ClassCounts counts{};
     for (int s = 1; s <= n; ++s)
         addWarnings(warnings, pieces[byShard[s]].warnings, sidecars[byShard[s]]);
+    if (years.any()) {
+        const auto sink = RecordSetSink(set.folder(), first.grid, *meta, years, first.perYear);
+        MergeRecordPieces(rasters, pieces, byShard, *sink, quiet);
+        set.commit();
+        std::fputs(WarningText(warnings).c_str(), stderr);
+        return warnings.failed() ? 1 : 0;
+    }
     // The merged map's files are made on every core, as a map's are by default.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     batch::ThreadPool pool(threads);

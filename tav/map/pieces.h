@@ -23,6 +23,8 @@ struct PieceInfo {
     std::string provenance;  // the map's provenance record (compact JSON)
     std::string sha256;      // of the piece raster's bytes; empty: no rows
     MapWarnings warnings;
+    int firstYear = 0, lastYear = 0;  // a map over a climate record's years (0: one year)
+    bool perYear = false;             // its piece holds each year's bands too
 };
 
 // "MAIZE.map-2-of-4.tif"

@@ -80,6 +80,7 @@ std::string ProvenanceJson(const ProvenanceOptions& o, const std::string& manife
     options["start"] = o.start;
     options["window"] =
         o.hasWindow ? json(std::vector<int>(o.window, o.window + 4)) : json(nullptr);
+    if (o.firstYear > 0) options["years"] = {o.firstYear, o.lastYear};
     json files = json::array();
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const ProvenanceInput& in = inputs[i];
@@ -126,6 +127,8 @@ std::string HistoryOf(const std::string& provenance) {
         h += " --window ";
         for (std::size_t i = 0; i < 4; ++i) h += (i ? "," : "") + o["window"][i].dump();
     }
+    if (o.contains("years") && o["years"].is_array() && o["years"].size() == 2)
+        h += " --years " + o["years"][0].dump() + "-" + o["years"][1].dump();
     return h;
 }
 

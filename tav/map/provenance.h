@@ -30,6 +30,7 @@ struct ProvenanceOptions {
     int kind = 0, start = 1;
     bool hasWindow = false;
     int window[4] = {0, 0, 0, 0};
+    int firstYear = 0, lastYear = 0;  // --years; 0: one year (no "years" in the record)
 };
 
 // The record as compact JSON text (one line). `manifestText` is the manifest's bytes. With a

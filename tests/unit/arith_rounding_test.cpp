@@ -79,5 +79,77 @@ TEST(FitsInt16, EdgesOfTheRange) {
     }
 }
 
+// The two conversions to integers against the library's floor and nearbyint, saturated, at the
+// edges of their ranges and on many values around them.
+TEST(IntegerConversions, AreTheLibrarysSaturated) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto floorRef = [](double x) -> int {
+        if (std::isnan(x)) return 0;
+        const double r = std::floor(x);
+        if (r >= 2147483647.0) return std::numeric_limits<int>::max();
+        if (r <= -2147483648.0) return std::numeric_limits<int>::min();
+        return static_cast<int>(r);
+    };
+    const auto int16Ref = [](double x) -> int16_t {
+        if (std::isnan(x)) return 0;
+        const double r = std::nearbyint(x);
+        if (r >= 32767.0) return 32767;
+        if (r <= -32768.0) return -32768;
+        return static_cast<int16_t>(r);
+    };
+    const double cases[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.5,
+                            -1.5,
+                            2.5,
+                            -2.5,
+                            -1e-300,
+                            1e-300,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            32766.5,
+                            32767.0,
+                            32767.4999,
+                            32767.5,
+                            32768.0,
+                            -32767.5,
+                            -32768.0,
+                            -32768.4999,
+                            -32768.5,
+                            -32768.5001,
+                            -32769.0,
+                            2147483646.5,
+                            2147483647.0,
+                            2147483647.5,
+                            2147483648.0,
+                            -2147483647.5,
+                            -2147483648.0,
+                            -2147483648.5,
+                            -2147483649.0,
+                            4503599627370495.5,
+                            -4503599627370495.5,
+                            1e300,
+                            -1e300,
+                            inf,
+                            -inf,
+                            std::nan("")};
+    for (double x : cases) {
+        EXPECT_EQ(intDown(x), floorRef(x)) << x;
+        EXPECT_EQ(toInt16(x), int16Ref(x)) << x;
+    }
+    std::mt19937_64 random(33);
+    std::uniform_real_distribution<double> wide(-70000, 70000);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = wide(random);
+        const double half = std::floor(x) + 0.5;
+        for (double v : {x, half, -half, x * 40000}) {
+            EXPECT_EQ(intDown(v), floorRef(v)) << v;
+            EXPECT_EQ(toInt16(v), int16Ref(v)) << v;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tav

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "tav/console/console_observer.h"
+#include "tav/engine/climate_input.h"
 #include "tav/engine/factors.h"
 #include "tests/support/step_reports.h"
 #include "tests/support/test_console.h"
@@ -256,6 +258,39 @@ TEST_F(ClimatePage, OtherKindLetterAndScreenMessages) {
     for (const char* step : {"Entering CLIMATE sub-routines", "Writing CLIMATE inputs",
                              "Using development sub-routine", "Using water balance sub-routine"})
         EXPECT_NE(shown.find(std::string(9, ' ') + step + "\n"), std::string::npos) << step;
+}
+
+// Values given by a program (a map's cell) are checked as a file's are: a whole-number item
+// beyond the 16-bit range, or not a number, is refused with the item and the period; the edges
+// of the range are rounded, halves to even.
+TEST(ClimateInput, GivenValuesAreCheckedAndRounded) {
+    ClimateInput climate{};
+    climate.path = "CELL";
+    climate.items[6][0] = 32767.4f;
+    climate.items[6][1] = -32768.5f;
+    climate.items[6][2] = 2.5f;
+    climate.items[7][0] = -3.5f;
+    EngineState e;
+    ApplyClimateInput(e, climate);
+    EXPECT_EQ(e.tmax[1], 32767);
+    EXPECT_EQ(e.tmax[2], -32768);
+    EXPECT_EQ(e.tmax[3], 2);
+    EXPECT_EQ(e.tmin[1], -4);
+    for (float bad : {32767.5f, -32769.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        ClimateInput given = climate;
+        given.items[10][4] = bad;
+        try {
+            ApplyClimateInput(e, given);
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const FatalError& err) {
+            EXPECT_NE(std::string(err.what()).find("item 11, period 5"), std::string::npos)
+                << err.what();
+        }
+    }
+    // Day length and solar radiation are kept as they are.
+    climate.items[4][0] = 40000.25f;
+    ApplyClimateInput(e, climate);
+    EXPECT_EQ(e.daylength[1], 40000.25f);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
+#include "common/arith.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
@@ -127,6 +129,54 @@ TEST(DevelopmentUnits, QualityPassWritesRow23Only) {
         EXPECT_EQ(e.du[p], before.du[p]);
         EXPECT_EQ(e.L[18][p], before.L[18][p]);
         EXPECT_EQ(e.L[24][p], before.L[24][p]);
+    }
+}
+
+// The units of a period are remembered by TMAX, TMIN and DLFACTOR-pc from call to call: they must
+// follow every change of what the plant gives (a cardinal temperature, OPTDU), of the period
+// length and of the pass (the quality pass's cardinals are its own), and equal the steps that
+// make them.
+TEST(DevelopmentUnits, FollowThePlantFromCallToCall) {
+    std::mt19937 random(33);
+    struct Plant {
+        float ta, tb, tc, td, optdu;
+    };
+    const Plant plants[] = {{5, 10, 30, 40, 50}, {5, 10, 30, 40, 60}, {5, 10, 30, 30, 50},
+                            {6, 10, 30, 40, 50}, {0, 0, 20, 35, 0},   {10, 15, 25, 32, 70}};
+    const float days[] = {30, 10, 7};
+    const float dlfs[] = {0, 1.0f / 9, 5.0f / 9, 1};
+    EngineState e;
+    for (int call = 0; call < 400; ++call) {
+        const Plant& plant = plants[std::uniform_int_distribution<int>(0, 5)(random)];
+        const Plant& quality = plants[std::uniform_int_distribution<int>(0, 5)(random)];
+        const bool qualityPass = call % 4 == 3;
+        const float d = days[std::uniform_int_distribution<int>(0, 2)(random)];
+        e.T[18][1] = plant.ta, e.T[18][2] = plant.tb, e.T[18][3] = plant.tc, e.T[18][4] = plant.td;
+        e.T[18][21] = plant.optdu;
+        e.T[23][1] = quality.ta, e.T[23][2] = quality.tb, e.T[23][3] = quality.tc,
+        e.T[23][4] = quality.td;
+        for (int p = 1; p <= 12; ++p) {
+            e.tmin[p] = static_cast<int16_t>(std::uniform_int_distribution<int>(-2, 30)(random));
+            e.tmax[p] =
+                static_cast<int16_t>(e.tmin[p] + std::uniform_int_distribution<int>(0, 12)(random));
+            e.dlfPc[p] = dlfs[std::uniform_int_distribution<int>(0, 3)(random)];
+        }
+        ComputeDevelopmentUnits(e, d, qualityPass);
+        const int g = qualityPass ? 23 : 18;
+        const Cardinals k = workingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
+        const RatingLine line = ratingLineFor(plant.optdu);
+        for (int p = 1; p <= 12; ++p) {
+            const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);
+            const int16_t tu = periodTotal(u, d);
+            const int16_t du = periodTotal(keep(double(e.dlfPc[p]) * u), d);
+            const std::string where =
+                "call " + std::to_string(call) + ", period " + std::to_string(p);
+            ASSERT_EQ(e.L[g][p], 9 - weeklyRating(line, weeklyAmount(tu, d))) << where;
+            if (qualityPass) continue;
+            ASSERT_EQ(e.tu[p], tu) << where;
+            ASSERT_EQ(e.du[p], du) << where;
+            ASSERT_EQ(e.L[24][p], 9 - weeklyRating(line, weeklyAmount(du, d))) << where;
+        }
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/arith.h"
 #include "engine_run_fixture.h"
 #include "tav/render/text/prediction_section.h"
 #include "tav/render/text/report_copy.h"
@@ -189,6 +193,55 @@ TEST(EvaluateFactorCalendar, QualityPass) {
         EvaluateFactorCalendar(t.e, t.run, 19);
         EXPECT_EQ(t.e.L[23][5], 77) << qf;
         EXPECT_FALSE(t.e.climatePassFlag);
+    }
+}
+
+// The LRs of a calendar row are remembered by value from call to call: they must follow every
+// change of the relationship row (a breakpoint, a rating, the end mark, the flooding rule's
+// 0.01), whichever rows the calls before met, and equal the breakpoint search.
+TEST(RateFactorCalendar, LrsFollowTheRowFromCallToCall) {
+    std::mt19937 random(33);
+    const auto randomRow = [&random] {
+        std::array<float, 31> row{};
+        const int n = std::uniform_int_distribution<int>(1, 9)(random);  // 9: no end mark
+        float x = std::uniform_int_distribution<int>(-5, 5)(random);
+        for (int k = 1; k <= 8; ++k) {
+            row[static_cast<std::size_t>(k)] = k == n ? 999.0f : x;
+            x += static_cast<float>(std::uniform_int_distribution<int>(0, 6)(random)) / 2;
+            row[static_cast<std::size_t>(k + 10)] =
+                static_cast<float>(std::uniform_int_distribution<int>(0, 18)(random)) / 2;
+        }
+        return row;
+    };
+    std::vector<std::array<float, 31>> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back(randomRow());
+        // The same breakpoints with one rating changed, and with no second breakpoint.
+        std::array<float, 31> other = rows.back();
+        other[12] += 1;
+        rows.push_back(other);
+        other[2] = 0;
+        rows.push_back(other);
+    }
+    const float values[] = {-6, -2.5f, 0, 0.5f, 1, 2, 3.25f, 4, 7, 12, 999, 1000, -0.0f};
+    EngineState e;
+    for (int call = 0; call < 600; ++call) {
+        const int f = call % 3 == 0 ? 14 : call % 3 == 1 ? 21 : 22;
+        const auto& row =
+            rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(random)];
+        std::copy(row.begin(), row.end(), e.T[static_cast<std::size_t>(f)].begin());
+        for (int p = 1; p <= 12; ++p) {
+            e.V[p] = values[std::uniform_int_distribution<std::size_t>(0, 12)(random)];
+            e.fl[p] = static_cast<int16_t>(p % 2);
+        }
+        RateFactorCalendar(e, f);
+        // The flooding rule has made a second breakpoint of 0 into 0.01 before it rated.
+        for (int p = 1; p <= 12; ++p) {
+            int16_t expected = toInt16(9.0 - RatingAt(e, f, e.V[p]));
+            if (f == 21 && e.fl[p] == 0) expected = toInt16(9.0 - e.T[21][11]);
+            ASSERT_EQ(e.L[f][p], expected)
+                << "call " << call << ", factor " << f << ", period " << p << ", value " << e.V[p];
+        }
     }
 }
 

@@ -92,5 +92,35 @@ TEST(RecordRisk, TheBestStartsAreEveryStartWithTheMostHighYears) {
     EXPECT_FALSE(s.byYear[0].ovlr.has_value());
 }
 
+TEST(RecordRisk, YearsTalliedOneAtATimeGiveTheSummarysCounts) {
+    // A grid keeps counts, not years: the tallies of years added one by one are the summary's.
+    const std::vector<YearSeasons> years = {year(2001, 4, 2, 4, 1), year(2002, 99, 9, 88, 88),
+                                            year(2003, 4, 6, 4, 8)};
+    std::array<SeasonTally, 12> tally{};
+    for (const YearSeasons& y : years) TallyYear(y, tally);
+    const RecordRisk r = SummariseYears(years);
+    for (std::size_t s = 0; s < 12; ++s) {
+        EXPECT_EQ(tally[s].counts, r.starts[s].counts) << s;
+        EXPECT_EQ(tally[s].stop, r.starts[s].stop) << s;
+    }
+    // Starts 1 and 2 are high in one year each: the window of both. No high year: none.
+    EXPECT_EQ(MostHighYears(tally), 0b11);
+    EXPECT_EQ(MostHighYears(std::array<SeasonTally, 12>{}), 0);
+}
+
+TEST(RecordRisk, TheMostFrequentBestStartIsTheEarliestOnATie) {
+    const struct {
+        BestStartCounts counts;
+        int expected;
+    } cases[] = {
+        {{}, 0},                                        // no year
+        {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},   // no year with a season
+        {{0, 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 3},   // the most years
+        {{0, 0, 5, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, 2},   // a tie: the earliest start
+        {{9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 12},  // years without a season never win
+    };
+    for (const auto& c : cases) EXPECT_EQ(MostFrequentBest(c.counts), c.expected);
+}
+
 }  // namespace
 }  // namespace tav
