@@ -85,7 +85,7 @@ const Inputs& inputs() {
                     } catch (...) {
                         continue;
                     }
-                    if (r.stop == RunStop::None && !r.perennial) i.runs.push_back({f, p, s, c});
+                    if (r.end == RunEnd::Complete && !r.perennial) i.runs.push_back({f, p, s, c});
                 }
         return i;
     }();

@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "climate/climate_file.h"
 #include "climate/climate_store.h"
 #include "climate/data_entry.h"
 #include "climate/site_texts.h"
-#include "common/catalogue.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/climate_file.h"
 #include "formats/day_length.h"
 
 namespace tav {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <set>
 
-#include "climate/climate_file.h"
-#include "common/catalogue.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/file_lock.h"
 #include "common/files.h"
+#include "formats/catalogue_file.h"
+#include "formats/climate_file.h"
 
 namespace tav {
 
@@ -41,7 +41,7 @@ void StoreClimateFile(const ClimateState& state) {
         throw FatalError("cannot store " + path + ": the name is now in use");
     refuseReadOnly(catalogue);
     const std::string newCatalogue = catalogueWithEntry(catalogue, b.storedName, b.siteName);
-    writeWorkFile(path, ClimateFileText(state), work);
+    writeWorkFile(path, ClimateFileText(state.build), work);
     try {
         writeWorkFile(catalogue, newCatalogue, catalogueWork);
     } catch (const FatalError&) {

@@ -3,7 +3,7 @@
 
 #include "climate/climate_dialogue.h"
 #include "climate/table_command.h"
-#include "common/program.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
     // "climate import ..." and "climate export ..." are the table commands; anything else is the

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "climate/climate_file.h"
 #include "climate/table_columns.h"
 #include "climate/table_csv.h"
 #include "climate/table_import.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "formats/climate_file.h"
 #include "formats/day_length.h"
 
 namespace tav {

@@ -12,13 +12,13 @@
 #include <set>
 
 #include "batch/work_file.h"
-#include "climate/climate_file.h"
 #include "climate/climate_store.h"
 #include "climate/plausibility.h"
-#include "common/catalogue.h"
 #include "common/errors.h"
 #include "common/file_lock.h"
 #include "common/files.h"
+#include "formats/catalogue_file.h"
+#include "formats/climate_file.h"
 
 namespace tav {
 
@@ -149,29 +149,8 @@ CheckedTable CheckTableText(const std::string& text, const TableOptions& options
     return checked;
 }
 
-std::vector<std::string> catalogueWithEntries(
-    std::vector<std::string> lines,
-    const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::set<std::string> names;
-    for (const auto& entry : entries) names.insert(entry.first);
-    std::erase_if(
-        lines, [&names](const std::string& line) { return names.count(catalogueFileName(line)); });
-    for (const auto& [name, description] : entries) {
-        std::string entry = name;
-        if (entry.size() < 16) entry.resize(16, ' ');
-        entry += description;
-        auto at = lines.begin();
-        while (at != lines.end() && at->compare(name) <= 0) ++at;
-        lines.insert(at, entry);
-    }
-    return lines;
-}
-
 std::string stationFileText(const ClimateBuild& build) {
-    ClimateState state;
-    LoadItemLabels(state);
-    state.build = build;
-    return ClimateFileText(state);
+    return ClimateFileText(build);
 }
 
 std::vector<std::string> StationWarnings(const std::string& table, const TableStation& station) {

@@ -37,14 +37,6 @@ inline constexpr std::size_t kTableSizeLimit = 64u << 20;
 CheckedTable CheckTableText(const std::string& text, const TableOptions& options,
                             const std::string& name, std::vector<std::string>& messages);
 
-// The catalogue with the entries of new files (stored name, site name) as CLIMATE enters them:
-// each line goes before the first line that sorts after its file name, or at the end. An old line
-// for one of the names (a file replaced, or a stale line of a file deleted by hand) is dropped, so
-// the catalogue lists every file once.
-std::vector<std::string> catalogueWithEntries(
-    std::vector<std::string> lines,
-    const std::vector<std::pair<std::string, std::string>>& entries);
-
 // Checks the table; when every value is good and no name is in use (or `replace`), writes every
 // station's climate file and the catalogues of their kinds in the working directory. Nothing is
 // written when anything is wrong.

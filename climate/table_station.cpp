@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "climate/climate_dialogue.h"
-#include "climate/climate_file.h"
 #include "climate/data_entry.h"
 #include "climate/site_texts.h"
 #include "common/arith.h"
 #include "common/files.h"
 #include "common/number_format.h"
 #include "common/shown_text.h"
+#include "formats/climate_file.h"
 #include "formats/day_length.h"
 
 namespace tav {

@@ -1,4 +1,5 @@
-// The record that survives a hand-over from one program of the suite to another.
+// The record that survives a hand-over from one program of the suite to another (its file, the
+// context file, is formats/context_file.h).
 #pragma once
 
 #include <array>
@@ -30,19 +31,5 @@ struct ChainContext {
         periodHeadings.fill(std::string());
     }
 };
-
-// The context file: the fifteen slots in their fixed order, one line each, "name=value". Numbers
-// are written as decimals; texts in double quotes, with \" and \\ standing for a quote and a
-// backslash; the period headings are "none" or twelve quoted texts separated by commas.
-std::string formatContext(const ChainContext& c);
-// Reads a context file's text; a slot that is missing or unreadable keeps its fresh value. Throws
-// FatalError naming `source` for a line that names no slot.
-ChainContext parseContext(const std::string& text, const std::string& source);
-
-ChainContext loadContextFile(const std::string& path);
-void saveContextFile(const std::string& path, const ChainContext& c);
-
-// The name of the context file that `chain` writes in the working directory.
-inline constexpr const char* kContextFileName = "CHAIN.CTX";
 
 }  // namespace tav

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "common/program.h"
 #include "tav_build_commit.h"
 
 namespace tav {

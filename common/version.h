@@ -5,6 +5,9 @@
 
 namespace tav {
 
+// The release of the suite, as `--version` and the maps' provenance name it.
+inline constexpr const char* kSuiteVersion = "1.0.0";
+
 // The commit of the source tree at build time: an abbreviated hash, with "-dirty" when tracked
 // files had changes; "unknown" for a build from sources without git history.
 const char* BuildCommit();

@@ -14,6 +14,13 @@ namespace tav {
 template <typename T>
 using Periods = std::array<T, 12>;
 
+// A climate file holds items 1 to 11, each with a value for each of its twelve columns.
+inline constexpr int kClimateItems = 11;
+inline constexpr int kClimateColumns = 12;
+// Climate item 5 (day length) is held as text; its grid row is not used.
+inline constexpr int kDayLengthItem = 5;
+inline constexpr int kSolarItem = 6;
+
 // The climate items of one file, as TAV takes them from it (items 1 to 11 of the climate file:
 // rain, evap, irrig, flood, daylength, solar, tmax, tmin, tlow, wind, wind_max).
 struct ClimateInput {
@@ -60,6 +67,52 @@ ParsedClimate ParseWholeClimateFile(const std::string& path);
 // rotated to the starting month, or the period or week numbers in free format, wrapping round
 // the year.
 std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startPeriod);
+
+// --- The writer: the file as CLIMATE and `climate import` write it ----------------------------
+
+// The identification texts of a climate file, as typed.
+struct ClimateIdentification {
+    std::string longitude;
+    std::string country;
+    std::string stationNumber;
+    std::string elevation;
+    std::string yearsOfData;
+    std::string author;
+    std::string date;
+    std::string provider;
+    std::string printedSources;
+    std::string specialReasons;
+    std::array<std::string, 3> remarks;
+};
+
+// What a written climate file holds.
+struct ClimateFileContent {
+    const ClimateKindInfo* kind = nullptr;
+    std::string siteName;
+    std::string storedName;    // upper-cased base name and extension, "SITE1.CML"
+    std::string latitudeText;  // " 43 S"
+    std::array<std::string, kClimateColumns> periodLabels;
+    std::array<std::string, kClimateColumns> dayLengths;  // item 5, as typed
+    // grid[i - 1][j - 1]: item i, column j (item 5's row is not used).
+    std::array<std::array<int16_t, kClimateColumns>, kClimateItems> grid{};
+    ClimateIdentification identification;
+};
+
+// The label of item 1 to kClimateItems above its values: "CLIM 1. Rainfall (mm)" ("" for a
+// number that is no item).
+const char* ClimateItemLabel(int item);
+
+// The path of the file: "CLIMATES/MONTHS/ACTUAL/SITE1.CML".
+std::string climateFilePath(const ClimateFileContent& file);
+
+// The 59 lines of the file, each ended by CR LF.
+std::string ClimateFileText(const ClimateFileContent& file);
+
+// Writes the file in its kind's directory (created when missing) through a work file that is
+// renamed into place, so that no half-written climate file is ever left under its name.
+void WriteClimateFile(const ClimateFileContent& file);
+
+// --- Shared by the reader and its checks -----------------------------------------------------
 
 // Refuses, as the reader does, a whole-number item (1 to 4, 7 to 11) beyond the 16-bit range: a
 // FatalError naming the file and the line.

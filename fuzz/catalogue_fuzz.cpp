@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "common/catalogue.h"
 #include "common/clock.h"
 #include "common/errors.h"
+#include "formats/catalogue_file.h"
 #include "fuzz/fuzz_support.h"
+#include "program/catalogue_chooser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = tav::fuzz::serve("CAT.NAM", data, size);

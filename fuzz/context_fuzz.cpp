@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/chain_context.h"
 #include "common/errors.h"
+#include "formats/context_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,7 @@
 #include "multitav/file_lists.h"
 
-#include "common/catalogue.h"
+#include "formats/catalogue_file.h"
+#include "program/catalogue_chooser.h"
 
 namespace tav {
 

@@ -1,5 +1,5 @@
-#include "common/program.h"
 #include "multitav/multitav.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
     return tav::runProgram(

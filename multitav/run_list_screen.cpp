@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/text_out.h"
 #include "common/typed_name.h"
+#include "formats/context_file.h"
 
 namespace tav {
 

@@ -1,5 +1,5 @@
-#include "common/program.h"
 #include "phasetav/phasetav_program.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
     return tav::runProgram({"phasetav", "phase sequences: a plant's growth phases end to end"},

@@ -4,12 +4,13 @@
 #include <optional>
 
 #include "common/arith.h"
-#include "common/catalogue.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text_out.h"
+#include "formats/catalogue_file.h"
 #include "formats/run_list.h"
+#include "program/catalogue_chooser.h"
 
 namespace tav {
 

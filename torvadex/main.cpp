@@ -1,4 +1,4 @@
-#include "common/program.h"
+#include "program/program.h"
 #include "torvadex/main_menu.h"
 
 int main(int argc, char** argv) {

@@ -665,7 +665,7 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                     run(state, files[soil], plant.data->parsed, soils.soils[soil]->data->parsed,
                         climate, r);
                     bands = m::CellBands(r, in.kind, in.start);
-                    if (r.stop != tav::RunStop::None) {
+                    if (r.end != tav::RunEnd::Complete) {
                         fault = m::kCellSoilStopped;
                         windowSize = windowMask = 0;
                     } else {

@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 
-#include "common/catalogue.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/shown_text.h"
+#include "formats/catalogue_file.h"
 #include "tav/cli/check_files.h"
 #include "tav/cli/subcommand.h"
 

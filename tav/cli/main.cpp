@@ -1,4 +1,4 @@
-#include "common/program.h"
+#include "program/program.h"
 #include "tav/cli/command_line.h"
 #include "tav/console/startup.h"
 

@@ -12,7 +12,7 @@
 
 #include "batch/fingerprint.h"
 #include "batch/output_file.h"
-#include "climate/climate_file.h"
+#include "climate/climate_state.h"
 #include "climate/table_columns.h"
 #include "climate/table_csv.h"
 #include "climate/table_import.h"
@@ -20,6 +20,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/climate_file.h"
 #include "formats/plant_file.h"
 #include "formats/soil_file.h"
 #include "tav/cli/piece.h"

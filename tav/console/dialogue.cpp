@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "common/catalogue.h"
 #include "common/climate_kind.h"
 #include "common/errors.h"
+#include "formats/catalogue_file.h"
+#include "program/catalogue_chooser.h"
 #include "tav/console/report_file_name.h"
 #include "tav/console/report_notice.h"
 #include "tav/console/run_prediction.h"

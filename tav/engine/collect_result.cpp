@@ -36,8 +36,7 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
     r.climateKind = names.climateKind;
     r.periodHeading = names.periodHeading;
     r.perennial = e.sumdu == 9999;
-    r.stop = RunStop::None;
-    r.stopStage = StopStage::None;
+    r.end = end;
 
     r.nominatedHeight = e.nominatedHeight;
     r.potentialRootingDepth = e.potentialRootingDepth;
@@ -64,9 +63,7 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
     r.ovlr = {};
     r.dummyFactors.clear();
 
-    if (end == RunEnd::NoSoilHorizons || end == RunEnd::SoilTooHard) {
-        r.stop = end == RunEnd::NoSoilHorizons ? RunStop::NoSoilHorizons : RunStop::TextureTooHard;
-        r.stopStage = StopStage::Soil;
+    if (StoppedAtSoil(end)) {
         r.warnings.clear();
         clearFromClimate(r);
         return;
@@ -111,8 +108,6 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
     }
 
     if (end == RunEnd::QualityTooHard) {
-        r.stop = RunStop::TextureTooHard;
-        r.stopStage = StopStage::Quality;
         r.lr[23] = {};
         r.warnings.clear();
         return;

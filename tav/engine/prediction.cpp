@@ -10,18 +10,6 @@
 
 namespace tav {
 
-const char* stopText(RunStop stop) {
-    switch (stop) {
-        case RunStop::NoSoilHorizons:
-            return "no soil horizons";
-        case RunStop::TextureTooHard:
-            return "texture too hard";
-        case RunStop::None:
-            break;
-    }
-    return "";
-}
-
 namespace {
 
 // The name given, else the file name of the path (as PlantNameOf and its siblings give it),

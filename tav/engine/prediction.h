@@ -12,27 +12,10 @@
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine_state.h"
 #include "tav/engine/plant_file.h"
+#include "tav/engine/run_end.h"
 #include "tav/engine/soil.h"
 
 namespace tav {
-
-// Why a run ended before its growing seasons.
-enum class RunStop {
-    None,            // the run went through to its seasons (or a perennial's notice)
-    NoSoilHorizons,  // "No soil horizons. Ceasing here."
-    TextureTooHard,  // "Texture too hard for root entry.  Ceasing here." (soil or quality pass)
-};
-
-// Which step stopped the run.
-enum class StopStage {
-    None,
-    Soil,     // the soil ratings (factor 11): nothing of the climate was read
-    Quality,  // the soil quality pass of the prediction page (QF 11): the climate page is complete,
-              // the LR calendar holds its rows up to factor 13, no GLRs or seasons
-};
-
-// A short text for a stop: "", "no soil horizons", "texture too hard".
-const char* stopText(RunStop stop);
 
 // The files of one run and how to name them in the results.
 struct PredictionFiles {
@@ -52,9 +35,8 @@ struct PredictionResult {
     int climateKind = 0;                // 1 to 6
     std::string periodHeading;          // "", "Tenday period", "Week no."
     Periods<std::string> periodLabels;  // as the climate file names its periods
-    RunStop stop = RunStop::None;
-    StopStage stopStage = StopStage::None;
-    bool perennial = false;  // SUMDU 9999: no seasons (lgs and ovlr not meaningful)
+    RunEnd end = RunEnd::Complete;      // how the run ended, as the run driver gave it
+    bool perennial = false;             // SUMDU 9999: no seasons (lgs and ovlr not meaningful)
 
     // --- Key plant data ------------------------------------------------------------------------
     float nominatedHeight = 0, potentialRootingDepth = 0, nld = 0, crdrdep = 0;
@@ -98,7 +80,7 @@ struct PredictionResult {
     bool operator==(const PredictionResult&) const = default;
 };
 
-// What is filled: everything up to the step that stopped the run (see StopStage); the rest stays
+// What is filled: everything up to the step that stopped the run (see RunEnd); the rest stays
 // as a fresh PredictionResult has it.
 //
 // Runs one prediction from its three files on `state`. The state carries over from run to run as

@@ -6,18 +6,10 @@
 #include "tav/engine/climate_input.h"
 #include "tav/engine/engine.h"
 #include "tav/engine/plant_file.h"
+#include "tav/engine/run_end.h"
 #include "tav/engine/soil.h"
 
 namespace tav {
-
-// How a run ended, as the run driver gives it (a PredictionResult carries it as its stop and
-// stopStage).
-enum class RunEnd {
-    Complete,        // through to the outcome (or a perennial's notice)
-    NoSoilHorizons,  // stopped by the soil ratings
-    SoilTooHard,     // stopped by the soil ratings: texture too hard
-    QualityTooHard,  // stopped by the soil quality pass on the prediction page
-};
 
 // Where the run's climate comes from: given values (and a failure to read them, raised at the
 // climate step), or when `input` is null the climate file sc.climatePath, read at that step.

@@ -36,7 +36,7 @@ CellBandValues NodataBands() {
 
 CellBandValues CellBands(const PredictionResult& r, int kind, int start) {
     CellBandValues v = NodataBands();
-    if (r.stop != RunStop::None) {
+    if (r.end != RunEnd::Complete) {
         v[kBandBestStart] = 0;
         v[kBandBestOvlr] = 9;
         v[kBandWindowSize] = 0;

@@ -262,7 +262,7 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
                              RunInputs{&st.plant, &st.parsedSoils[soil], &climate},
                              RunNames{n.plant, n.soil, n.climate, st.manifest.kind, heading}, r);
             out = CellBands(r, st.manifest.kind, st.manifest.start);
-            if (r.stop != RunStop::None) fault = kCellSoilStopped;
+            if (r.end != RunEnd::Complete) fault = kCellSoilStopped;
         }
         for (int band = 0; band < kBandCount; ++band) b.bands[band * cells + c] = out[band];
         b.fault[c] = fault;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/program.h"
+#include "common/version.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/map_files.h"
 #include "tav/map/map_palette.h"

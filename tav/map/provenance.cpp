@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/errors.h"
-#include "common/program.h"
+#include "common/version.h"
 #include "tav/map/task_group.h"
 #include "tav_map_commit.h"
 

@@ -15,12 +15,12 @@ namespace tav::render {
 // True when the run reached its climate page (every run but one stopped by the soil pass; the
 // quality pass on texture stops after the calendar of LRs).
 inline bool climateComputed(const PredictionResult& r) {
-    return r.stop == RunStop::None || r.stopStage == StopStage::Quality;
+    return !StoppedAtSoil(r.end);
 }
 
 // True when the run reached its GLRs (and its seasons, unless the plant is perennial).
 inline bool seasonsComputed(const PredictionResult& r) {
-    return r.stop == RunStop::None;
+    return r.end == RunEnd::Complete;
 }
 
 // A text without the blanks around it (period labels are padded to their field).

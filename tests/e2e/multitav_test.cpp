@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/chain_context.h"
+#include "formats/context_file.h"
 #include "tests/e2e/harness.h"
 
 namespace tav::e2e {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/chain_context.h"
+#include "formats/context_file.h"
 #include "tests/e2e/batch_context.h"
 #include "tests/e2e/climate_session.h"
 #include "tests/e2e/harness.h"

@@ -1,3 +1,5 @@
+#include "program/catalogue_chooser.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/catalogue.h"
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "formats/catalogue_file.h"
 
 namespace tav {
 namespace {

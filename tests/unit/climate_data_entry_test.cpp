@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "climate/climate_file.h"
+#include "climate/climate_state.h"
 #include "climate/data_entry.h"
 #include "common/arith.h"
 #include "common/number_format.h"
+#include "formats/climate_file.h"
 #include "formats/day_length.h"
 #include "tests/support/test_console.h"
 

@@ -1,4 +1,4 @@
-#include "climate/climate_file.h"
+#include "formats/climate_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "climate/climate_dialogue.h"
+#include "climate/climate_state.h"
 #include "common/files.h"
 #include "formats/day_length.h"
 
@@ -82,7 +83,7 @@ TEST(ClimateFile, PeriodLabelsWrapRoundTheYear) {
 }
 
 TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
-    const std::vector<std::string> lines = splitCrLf(ClimateFileText(sampleState(5, 50)));
+    const std::vector<std::string> lines = splitCrLf(ClimateFileText(sampleState(5, 50).build));
     ASSERT_EQ(lines.size(), 59u);
     EXPECT_EQ(lines[0], "***CLIMATE FILE*** - HOBART.CWL  -  (WEEKS - ACTUAL)");
     EXPECT_EQ(lines[1], "");
@@ -104,7 +105,16 @@ TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
         EXPECT_EQ(lines[26 + 3 * (i - 1)], "");
         EXPECT_EQ(label.substr(0, 4), "CLIM");
         EXPECT_EQ(std::stoi(label.substr(4, 2)), i);
+        EXPECT_EQ(label, ClimateItemLabel(i));
     }
+    // CLIMATE's screens show the labels the file holds; a number that is no item has none.
+    ClimateState shown;
+    LoadItemLabels(shown);
+    ASSERT_EQ(shown.itemLabels.size(), static_cast<std::size_t>(kClimateItems));
+    EXPECT_EQ(shown.itemLabels[0], "CLIM 1. Rainfall (mm)");
+    EXPECT_EQ(shown.itemLabels[10], "CLIM11. Wind - extreme (km/hr)");
+    EXPECT_STREQ(ClimateItemLabel(0), "");
+    EXPECT_STREQ(ClimateItemLabel(kClimateItems + 1), "");
     // -32768 fills its whole field; the next value still starts 6 columns on.
     EXPECT_EQ(lines[28], "-32768 32767 8     7     6     5     4     3     2     1     0    -1");
     EXPECT_EQ(lines[40], " 16.5  16.5  16.5  16.3  16.2  15.9  15.7  15.4  15.0  14.7  14.3  14.0");
@@ -113,10 +123,10 @@ TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
 
 TEST_F(InScratchDirectory, WritesTheFileInItsKindDirectoryInOneStep) {
     const ClimateState s = sampleState(4, 35);
-    WriteClimateFile(s);
+    WriteClimateFile(s.build);
     const std::string path = "CLIMATES/TENDAYS/AVERAGE/HOBART.CTV";
     ASSERT_TRUE(fileExists(path));
-    EXPECT_EQ(readAllLines(path), splitCrLf(ClimateFileText(s)));
+    EXPECT_EQ(readAllLines(path), splitCrLf(ClimateFileText(s.build)));
     // Only the file itself is left in the new directory.
     int entries = 0;
     for (const auto& e : fs::directory_iterator("CLIMATES/TENDAYS/AVERAGE")) {

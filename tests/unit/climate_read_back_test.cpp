@@ -6,9 +6,10 @@
 #include <string>
 
 #include "climate/climate_dialogue.h"
-#include "climate/climate_file.h"
+#include "climate/climate_state.h"
 #include "common/arith.h"
 #include "common/number_format.h"
+#include "formats/climate_file.h"
 #include "formats/day_length.h"
 #include "tav/engine/climate_page.h"
 #include "tests/support/step_reports.h"
@@ -61,7 +62,7 @@ TEST_F(ClimateReadBack, EveryKindReadsBackAsWritten) {
         SCOPED_TRACE(kind);
         const ClimateState s = builtState(kind, starts[kind - 1], kind % 2 ? -43 : 60);
         const ClimateBuild& b = s.build;
-        WriteClimateFile(s);
+        WriteClimateFile(s.build);
 
         testing::EngineRun t;
         setClimateSlots(t.context, *b.kind, "");

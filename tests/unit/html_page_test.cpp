@@ -149,7 +149,7 @@ TEST(HtmlBestStart, LowestOvlrAmongCompletedSeasonsEarliestOnATie) {
     EXPECT_EQ(BestStartOf(perennial).start, 0);
     EXPECT_EQ(BestStartOf(perennial).ovlr, 9);
     PredictionResult stopped = MaizeResult();
-    stopped.stop = RunStop::NoSoilHorizons;
+    stopped.end = RunEnd::NoSoilHorizons;
     EXPECT_EQ(BestStartOf(stopped).start, 0);
 }
 
@@ -329,42 +329,36 @@ TEST(HtmlPredictionPage, TablesHoldTheNumbersOfTheResult) {
 TEST(HtmlPredictionPage, ShowsWhatARunWithoutSeasonsHas) {
     struct Case {
         const char* name;
-        RunStop stop;
-        StopStage stage;
+        RunEnd end;
         bool perennial;
         std::vector<std::string> charts;
         const char* warning;
     };
     const std::vector<Case> cases = {
         {"perennial",
-         RunStop::None,
-         StopStage::None,
+         RunEnd::Complete,
          true,
          {"run-lr", "run-water", "run-units", "run-soil"},
          "perennial"},
         {"no horizons",
-         RunStop::NoSoilHorizons,
-         StopStage::Soil,
+         RunEnd::NoSoilHorizons,
          false,
          {"run-soil"},
          "No soil horizons. Ceasing here."},
         {"too hard",
-         RunStop::TextureTooHard,
-         StopStage::Soil,
+         RunEnd::SoilTooHard,
          false,
          {"run-soil"},
          "Texture too hard for root entry.  Ceasing here."},
         {"too hard in the quality pass",
-         RunStop::TextureTooHard,
-         StopStage::Quality,
+         RunEnd::QualityTooHard,
          false,
          {"run-water", "run-units", "run-soil"},
          "Texture too hard for root entry.  Ceasing here."},
     };
     for (const Case& c : cases) {
         PredictionResult r = MaizeResult();
-        r.stop = c.stop;
-        r.stopStage = c.stage;
+        r.end = c.end;
         r.perennial = c.perennial;
         const ParsedPage page(Page(r));
         ASSERT_TRUE(page.ok()) << c.name << page.error();
@@ -449,7 +443,7 @@ BatchPage SampleBatch(SectionPolicy policy, std::size_t extraRuns = 0) {
     runs.push_back(perennial);  // 4
     PredictionResult sand = maize;
     sand.soilName = "SAND.SOL";
-    sand.stop = RunStop::TextureTooHard;
+    sand.end = RunEnd::SoilTooHard;
     runs.push_back(sand);  // 5
     const std::size_t total = runs.size() + 1 + extraRuns;
     BatchPage page({"22-12-2026", policy}, total);
@@ -460,7 +454,7 @@ BatchPage SampleBatch(SectionPolicy policy, std::size_t extraRuns = 0) {
     for (std::size_t i = 0; i < extraRuns; ++i) {
         PredictionResult r = maize;
         r.climateName = "C" + std::to_string(i) + ".CMV";
-        r.stop = RunStop::NoSoilHorizons;
+        r.end = RunEnd::NoSoilHorizons;
         page.add(r);
     }
     return page;
@@ -574,7 +568,7 @@ TEST(HtmlBatchPage, RecordsMadeElsewhereGiveTheSamePage) {
     perennial.perennial = true;
     PredictionResult sand = maize;
     sand.soilName = "SAND.SOL";
-    sand.stop = RunStop::TextureTooHard;
+    sand.end = RunEnd::SoilTooHard;
     const bool s = chunked.writesSections();
     const std::string& d = chunked.date();
     chunked.addRecords(RunRecord(maize, 1, s, d) + RunRecord(oxford, 2, s, d));
@@ -603,6 +597,27 @@ TEST(HtmlBatchPage, RecordsMadeElsewhereGiveTheSamePage) {
     EXPECT_TRUE(std::isnan(back.lgs[0]));
     EXPECT_TRUE(std::signbit(back.lgs[1]));
     EXPECT_EQ(back.section, "");
+
+    // Each way a run ends comes back as it was; a number that names none is refused.
+    for (const RunEnd end :
+         {RunEnd::Complete, RunEnd::NoSoilHorizons, RunEnd::SoilTooHard, RunEnd::QualityTooHard}) {
+        RunSummary run;
+        run.number = 1;
+        run.plant = "P";
+        run.soil = "S";
+        run.climate = "C";
+        run.end = end;
+        std::string bytes;
+        AppendRecord(bytes, run);
+        std::size_t from = 0;
+        ASSERT_TRUE(ReadRecord(bytes, from, back));
+        EXPECT_EQ(back.end, end);
+        const std::string head = "3:run1:11:P1:S1:C0:";  // the fields before the end's
+        ASSERT_EQ(bytes.substr(0, head.size() + 3),
+                  head + "1:" + std::to_string(static_cast<int>(end)));
+        from = 0;
+        EXPECT_FALSE(ReadRecord(head + "1:4" + bytes.substr(head.size() + 3), from, back));
+    }
 
     // Bytes that are not whole records are refused.
     for (const std::string& bad : {record.substr(0, record.size() - 1), std::string("3:run"),

@@ -60,7 +60,7 @@ TEST(HtmlSampleRuns, EveryClimateKindGivesAPageWithItsLabelsAndNumbers) {
     for (const std::string& climate : climates) {
         SCOPED_TRACE(climate);
         const PredictionResult r = Predict("MAIZE.PLT", "DEEPLOAM.SOL", climate);
-        ASSERT_EQ(r.stop, RunStop::None);
+        ASSERT_EQ(r.end, RunEnd::Complete);
         const testing::ParsedPage page(RenderPredictionPage(r, {"22-12-2026"}));
         ASSERT_TRUE(page.ok()) << page.error();
         EXPECT_EQ(page.count("//figure[svg]"), 5u);

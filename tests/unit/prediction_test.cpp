@@ -213,7 +213,7 @@ TEST(PredictFromFiles, ResultsAreTheNumbersOfTheReport) {
         EngineState e = freshState();
         const PredictionResult r = PredictFromFiles(e, run);
         SCOPED_TRACE(run.climatePath);
-        EXPECT_EQ(r.stop, RunStop::None);
+        EXPECT_EQ(r.end, RunEnd::Complete);
         EXPECT_EQ(r.climateKind, kindOfName(run.climatePath));
         EXPECT_EQ(numbersOf(report, "GLRs"), asDoubles(r.glr));
         EXPECT_EQ(numbersOf(report, "OVLR"), asDoubles(r.ovlr));
@@ -246,17 +246,19 @@ TEST(PredictFromFiles, EarlyStopsAreDataWithTheirStage) {
     SampleDir dir;
     struct Case {
         const char* soil;
-        RunStop stop;
-        StopStage stage;
+        RunEnd end;
+        const char* stop;
+        const char* stage;
     };
-    for (const Case& c : {Case{"NOHORIZ.SOL", RunStop::NoSoilHorizons, StopStage::Soil},
-                          Case{"HARDPAN.SOL", RunStop::TextureTooHard, StopStage::Soil},
-                          Case{"DEEPLOAM.SOL", RunStop::None, StopStage::None}}) {
+    for (const Case& c : {Case{"NOHORIZ.SOL", RunEnd::NoSoilHorizons, "no soil horizons", "soil"},
+                          Case{"HARDPAN.SOL", RunEnd::SoilTooHard, "texture too hard", "soil"},
+                          Case{"DEEPLOAM.SOL", RunEnd::Complete, "", ""}}) {
         EngineState e = freshState();
         const PredictionResult r = PredictFromFiles(e, files("WHEAT.PLT", c.soil, "OXFORD.CML"));
-        EXPECT_EQ(r.stop, c.stop) << c.soil;
-        EXPECT_EQ(r.stopStage, c.stage) << c.soil;
-        if (c.stop != RunStop::None) {
+        EXPECT_EQ(r.end, c.end) << c.soil;
+        EXPECT_STREQ(stopText(r.end), c.stop) << c.soil;
+        EXPECT_STREQ(StopStageText(r.end), c.stage) << c.soil;
+        if (c.end != RunEnd::Complete) {
             EXPECT_TRUE(r.climateSite.empty());
             EXPECT_EQ(r.glr, Periods<int16_t>{});
             EXPECT_TRUE(r.warnings.empty());
@@ -429,7 +431,7 @@ TEST(CarryOver, ReplayingTheEarlierRunsGivesEachRunWhatTheWholeListGivesIt) {
     // PART.SOL takes HARDPAN's textures from run 7: the run stops at the soil, before it would
     // open its missing climate file.
     ASSERT_TRUE(inOrder[9].result) << inOrder[9].error;
-    EXPECT_EQ(inOrder[9].result->stop, RunStop::TextureTooHard);
+    EXPECT_EQ(inOrder[9].result->end, RunEnd::SoilTooHard);
 }
 
 // The page breaks of a LASTLINES batch (after every third extract) depend on which earlier runs

@@ -67,30 +67,28 @@ TEST(CsvTables, SeasonRowsCarryTheCodesOfRanOutAndDeath) {
 TEST(CsvTables, RunsWithoutSeasonsHaveOneRowWithTheirStop) {
     const struct {
         const char* name;
-        RunStop stop;
-        StopStage stage;
+        RunEnd end;
         bool perennial;
         const char* row;
     } cases[] = {
-        {"perennial", RunStop::None, StopStage::None, true,
+        {"perennial", RunEnd::Complete, true,
          "1,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,,2,perennial"},
-        {"no horizons", RunStop::NoSoilHorizons, StopStage::Soil, false,
+        {"no horizons", RunEnd::NoSoilHorizons, false,
          "1,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,,,no soil horizons"},
-        {"quality pass", RunStop::TextureTooHard, StopStage::Quality, false,
+        {"quality pass", RunEnd::QualityTooHard, false,
          "1,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,,2,texture too hard"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PredictionResult r = seasonsRun();
-        r.stop = c.stop;
-        r.stopStage = c.stage;
+        r.end = c.end;
         r.perennial = c.perennial;
         std::string out;
         csv::appendRows(out, csv::Table::Seasons, 1, r);
         EXPECT_EQ(out, std::string(c.row) + "\n");
         std::string calendar;
         csv::appendRows(calendar, csv::Table::Calendar, 1, r);
-        EXPECT_EQ(calendar.empty(), c.stop != RunStop::None);
+        EXPECT_EQ(calendar.empty(), c.end != RunEnd::Complete);
     }
     PredictionFiles f;
     f.plantName = "BAD.PLT";
@@ -182,7 +180,7 @@ TEST(CsvTables, RunsTableHoldsTheSowingWindow) {
         EXPECT_EQ(out, std::string(c.row) + "\n");
     }
     PredictionResult stopped = seasonsRun();
-    stopped.stop = RunStop::NoSoilHorizons;
+    stopped.end = RunEnd::NoSoilHorizons;
     std::string out;
     csv::appendRows(out, csv::Table::Runs, 4, stopped, {true});
     EXPECT_EQ(out, "4,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,no soil horizons\r\n");

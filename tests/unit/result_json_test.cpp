@@ -129,8 +129,7 @@ TEST(JsonResult, WhatAStopOrAPerennialPlantLeavesOut) {
     EXPECT_EQ(p["glr"][0], 3);
 
     PredictionResult soil = completeRun();
-    soil.stop = RunStop::NoSoilHorizons;
-    soil.stopStage = StopStage::Soil;
+    soil.end = RunEnd::NoSoilHorizons;
     const nlohmann::json s = parsed(soil);
     EXPECT_EQ(s["stop"], "no soil horizons");
     EXPECT_EQ(s["stop_stage"], "soil");
@@ -139,8 +138,7 @@ TEST(JsonResult, WhatAStopOrAPerennialPlantLeavesOut) {
         EXPECT_TRUE(s[member].is_null()) << member;
 
     PredictionResult hard = completeRun();
-    hard.stop = RunStop::TextureTooHard;
-    hard.stopStage = StopStage::Quality;
+    hard.end = RunEnd::QualityTooHard;
     const nlohmann::json h = parsed(hard);
     EXPECT_EQ(h["stop"], "texture too hard");
     EXPECT_EQ(h["stop_stage"], "quality");

@@ -381,7 +381,7 @@ void computeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t
             tav::EngineState state;
             tav::PredictParsed(state, st.files, st.plant, st.soil, climate, r);
             out = tav::map::CellBands(r, st.kind, st.start);
-            if (r.stop != tav::RunStop::None) f = tav::map::kCellSoilStopped;
+            if (r.end != tav::RunEnd::Complete) f = tav::map::kCellSoilStopped;
         }
         for (int band = 0; band < tav::map::kBandCount; ++band)
             b.bands[band * cells + c] = out[band] == tav::map::kNodata ? NA_REAL : out[band];

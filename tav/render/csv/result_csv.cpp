@@ -110,13 +110,13 @@ void appendRows(std::string& out, Table table, long long run, const PredictionRe
             out += ',';
             appendInt(out, w.size);
             out += ',';
-        } else if (r.perennial && r.stop == RunStop::None) {
+        } else if (r.perennial && r.end == RunEnd::Complete) {
             out += ',';
             appendField(out, palette::kPerennialName);
             out += ",,,,perennial";
         } else {
             out += ",,,,,";
-            out += stopText(r.stop);
+            out += stopText(r.end);
         }
         out += eol.text();
         return;
@@ -151,7 +151,7 @@ void appendRows(std::string& out, Table table, long long run, const PredictionRe
         out += ",,,,,,";
         if (soilRated) appendInt(out, r.soilGlr);
         out += ',';
-        out += r.perennial && r.stop == RunStop::None ? "perennial" : stopText(r.stop);
+        out += r.perennial && r.end == RunEnd::Complete ? "perennial" : stopText(r.end);
         out += eol.text();
         return;
     }

@@ -160,10 +160,9 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
                     const std::string why = run.error != 0  ? "error"
                                             : run.perennial ? "perennial"
                                                             : "stopped";
-                    hover += run.error != 0 ? "Failed: " + errors_[run.error - 1]
-                             : run.perennial
-                                 ? std::string("Perennial: no seasons to rate.")
-                                 : std::string(StopMessage(static_cast<RunStop>(run.stop)));
+                    hover += run.error != 0  ? "Failed: " + errors_[run.error - 1]
+                             : run.perennial ? std::string("Perennial: no seasons to rate.")
+                                             : std::string(StopMessage(run.end));
                     out += "<title>" + Escape(hover) + "</title>";
                     Rect(out, x0, top, 12 * kSlotWidth, kStripHeight, "#f4f4f4", {},
                          "stroke=\"#808080\" stroke-width=\"0.6\"");

@@ -73,7 +73,7 @@ void AppendRecord(std::string& out, const RunSummary& run) {
     Field(out, run.soil);
     Field(out, run.climate);
     Field(out, run.error);
-    Number(out, static_cast<int>(run.stop));
+    Number(out, static_cast<int>(run.end));
     Number(out, run.perennial ? 1 : 0);
     Number(out, run.climateKind);
     for (float x : run.lgs) Single(out, x);
@@ -89,17 +89,17 @@ bool ReadRecord(std::string_view bytes, std::size_t& at, RunSummary& run) {
     Reader in(bytes, at);
     RunSummary r;
     std::string tag;
-    int stop = 0, perennial = 0;
+    int end = 0, perennial = 0;
     bool ok = in.field(tag) && tag == kTag && in.number(r.number) && in.field(r.plant) &&
-              in.field(r.soil) && in.field(r.climate) && in.field(r.error) && in.number(stop) &&
+              in.field(r.soil) && in.field(r.climate) && in.field(r.error) && in.number(end) &&
               in.number(perennial) && in.number(r.climateKind);
     for (float& x : r.lgs) ok = ok && in.single(x);
     for (int16_t& x : r.ovlr) ok = ok && in.number(x);
     for (std::string& label : r.labels) ok = ok && in.field(label);
     ok = ok && in.number(r.best.start) && in.number(r.best.ovlr) && in.single(r.best.lgs) &&
          in.field(r.section);
-    if (!ok || stop < 0 || stop > static_cast<int>(RunStop::TextureTooHard)) return false;
-    r.stop = static_cast<RunStop>(stop);
+    if (!ok || end < 0 || end > static_cast<int>(RunEnd::QualityTooHard)) return false;
+    r.end = static_cast<RunEnd>(end);
     r.perennial = perennial != 0;
     run = std::move(r);
     at = in.at();

@@ -15,7 +15,7 @@ struct RunSummary {
     long long number = 0;
     std::string plant, soil, climate;  // trimmed
     std::string error;                 // non-empty for a failed run
-    RunStop stop = RunStop::None;
+    RunEnd end = RunEnd::Complete;
     bool perennial = false;
     int climateKind = 0;
     Periods<float> lgs{};

@@ -27,7 +27,7 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
             const render::SowingWindow w = windowOf(b);
             return w.empty() ? 9 : std::clamp(w.ovlr, -1000, 1000);
         }
-        return b.perennial && b.error == 0 && b.stop == 0 ? 2000 : 3000;
+        return b.perennial && b.error == 0 && b.end == RunEnd::Complete ? 2000 : 3000;
     };
     std::vector<std::pair<int, std::uint32_t>> order;
     order.reserve(runs_.size());
@@ -88,7 +88,7 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
         } else if (run.rated()) {
             out += "<td class=\"name\" data-starts=\"0\">no season</td><td>9</td><td>&#8211;</td>";
         } else {
-            const bool perennial = run.perennial && run.error == 0 && run.stop == 0;
+            const bool perennial = run.perennial && run.error == 0 && run.end == RunEnd::Complete;
             out += "<td class=\"name\" data-starts=\"0\">" +
                    std::string(perennial ? kPerennialWords : "&#8211;") +
                    "</td><td>&#8211;</td><td>&#8211;</td>";
@@ -114,8 +114,8 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
         std::string note;
         if (run.error != 0) {
             note = "error: " + errors_[run.error - 1];
-        } else if (run.stop != 0) {
-            note = StopMessage(static_cast<RunStop>(run.stop));
+        } else if (run.end != RunEnd::Complete) {
+            note = StopMessage(run.end);
         } else if (run.perennial) {
             note = kPerennialWords;
         } else if (w.empty()) {

@@ -3,7 +3,7 @@
 namespace tav::html {
 
 bool HasSeasons(const PredictionResult& r) {
-    return r.stop == RunStop::None && !r.perennial;
+    return r.end == RunEnd::Complete && !r.perennial;
 }
 
 BestStart BestStartOf(const PredictionResult& r) {

@@ -158,7 +158,7 @@ std::string RunRecord(const PredictionResult& r, long long run, bool section,
     s.plant = FileText(Trim(r.plantName));
     s.soil = FileText(Trim(r.soilName));
     s.climate = FileText(Trim(r.climateName));
-    s.stop = r.stop;
+    s.end = r.end;
     s.perennial = r.perennial;
     s.climateKind = r.climateKind;
     s.lgs = r.lgs;
@@ -238,7 +238,7 @@ void BatchPage::keep(RunSummary&& run) {
         errors_.push_back(std::move(run.error));
         b.error = static_cast<std::uint32_t>(errors_.size());
     }
-    b.stop = static_cast<std::uint8_t>(run.stop);
+    b.end = run.end;
     b.kind = static_cast<std::uint8_t>(run.climateKind);
     b.perennial = run.perennial;
     b.ovlr = run.ovlr;

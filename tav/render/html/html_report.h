@@ -98,13 +98,13 @@ class BatchPage {
         std::uint32_t plant = 0, soil = 0, climate = 0;  // indices into the names
         std::uint32_t labels = 0;                        // index into the label sets
         std::uint32_t error = 0;                         // 1 + index into the errors; 0: none
-        std::uint8_t stop = 0;                           // RunStop
-        std::uint8_t kind = 0;                           // climate kind
+        RunEnd end = RunEnd::Complete;
+        std::uint8_t kind = 0;  // climate kind
         bool perennial = false;
         std::uint16_t ranOut = 0, died = 0;  // start j sets bit j - 1
         Periods<std::int16_t> ovlr{};
         float firstLgs = 0;  // the LGS of the window's first start
-        bool rated() const { return error == 0 && stop == 0 && !perennial; }
+        bool rated() const { return error == 0 && end == RunEnd::Complete && !perennial; }
     };
 
   private:

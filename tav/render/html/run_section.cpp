@@ -34,7 +34,7 @@ void WriteHeader(std::string& out, const RunView& v, int run, const std::string&
          std::to_string(r.climateKind) + (kind.empty() ? std::string() : " (" + kind + ")"));
     if (!date.empty()) Fact(out, "Date", date);
     if (HasSeasons(r)) Fact(out, "Sowing window", BestStartText(v));
-    if (r.perennial && r.stop == RunStop::None) Fact(out, "Sowing window", kPerennialWords);
+    if (r.perennial && r.end == RunEnd::Complete) Fact(out, "Sowing window", kPerennialWords);
     out += "</dl>\n<dl class=\"facts plant\">";
     Fact(out, "SUMDU", FloatText(r.sumdu));
     Fact(out, "OPTDU (per week)", FloatText(r.optdu));
@@ -51,14 +51,14 @@ void WriteHeader(std::string& out, const RunView& v, int run, const std::string&
 void WriteWarnings(std::string& out, const RunView& v) {
     const PredictionResult& r = v.result;
     out += "<section class=\"warnings\" id=\"" + v.id + "-warnings\"><h3>Warnings</h3>\n<ul>";
-    if (r.stop != RunStop::None) {
-        out += "<li class=\"stop\">" + Escape(StopMessage(r.stop)) + "</li>";
+    if (r.end != RunEnd::Complete) {
+        out += "<li class=\"stop\">" + Escape(StopMessage(r.end)) + "</li>";
     } else if (r.perennial) {
         out +=
             "<li>Plant treated as perennial without growth phases. Analysis has ceased here "
             "(no growing seasons).</li>";
     }
-    if (r.stop == RunStop::None) {
+    if (r.end == RunEnd::Complete) {
         if (r.dummyFactors.empty()) {
             out += "<li>No dummy relationships used.</li>";
         } else {
@@ -78,13 +78,14 @@ std::string RunTitle(const std::string& plant, const std::string& soil,
            std::string(Trim(climate));
 }
 
-const char* StopMessage(RunStop stop) {
-    switch (stop) {
-        case RunStop::NoSoilHorizons:
+const char* StopMessage(RunEnd end) {
+    switch (end) {
+        case RunEnd::NoSoilHorizons:
             return "No soil horizons. Ceasing here.";
-        case RunStop::TextureTooHard:
+        case RunEnd::SoilTooHard:
+        case RunEnd::QualityTooHard:
             return "Texture too hard for root entry.  Ceasing here.";
-        case RunStop::None:
+        case RunEnd::Complete:
             break;
     }
     return "";
@@ -95,15 +96,15 @@ void WriteRunSection(std::string& out, const PredictionResult& r, int run,
     const RunView v(r, run > 0 ? "run-" + std::to_string(run) : std::string("run"));
     out += "<section class=\"run\" id=\"" + v.id + "\">\n";
     WriteHeader(out, v, run, date);
-    if (r.stop != RunStop::None) {
-        if (r.stopStage == StopStage::Quality) {
+    if (r.end != RunEnd::Complete) {
+        if (r.end == RunEnd::QualityTooHard) {
             // The soil quality pass stopped it: the climate page was complete, the GLRs were not.
             out += "<p class=\"stop\">The run stopped at the soil quality pass: " +
-                   Escape(StopMessage(r.stop)) + " No GLRs or seasons were made.</p>\n";
+                   Escape(StopMessage(r.end)) + " No GLRs or seasons were made.</p>\n";
             WriteWaterChart(out, v);
             WriteUnitsChart(out, v);
         } else {
-            out += "<p class=\"stop\">The run stopped at the soil: " + Escape(StopMessage(r.stop)) +
+            out += "<p class=\"stop\">The run stopped at the soil: " + Escape(StopMessage(r.end)) +
                    " No climate ratings or seasons were made.</p>\n";
         }
         WriteSoilChart(out, v);

@@ -14,7 +14,7 @@ void WriteRunSection(std::string& out, const PredictionResult& r, int run, const
 // The run's name: "PLANT × SOIL × CLIMATE" (unescaped).
 std::string RunTitle(const std::string& plant, const std::string& soil, const std::string& climate);
 
-// The message of an early stop, as the report gives it ("" for RunStop::None).
-const char* StopMessage(RunStop stop);
+// The message of an early end, as the report gives it ("" for RunEnd::Complete).
+const char* StopMessage(RunEnd end);
 
 }  // namespace tav::html

@@ -159,14 +159,9 @@ void writeResult(Out& w, const PredictionResult& r, long long run = 0) {
     w.beginObject();
     identity(w, run, r.plantName, r.soilName, r.climateName, r.climateKind);
     w.key("stop");
-    r.stop != RunStop::None ? w.value(stopText(r.stop)) : w.null();
+    r.end != RunEnd::Complete ? w.value(stopText(r.end)) : w.null();
     w.key("stop_stage");
-    if (r.stopStage == StopStage::Soil)
-        w.value("soil");
-    else if (r.stopStage == StopStage::Quality)
-        w.value("quality");
-    else
-        w.null();
+    r.end != RunEnd::Complete ? w.value(StopStageText(r.end)) : w.null();
     w.key("soil_site").value(render::trimmed(r.soilSite));
     w.key("climate_site");
     climate ? w.value(render::trimmed(r.climateSite)) : w.null();

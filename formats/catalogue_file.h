@@ -1,21 +1,13 @@
-// Catalogue files (one line per data file: name in columns 1-12, description from column 17) and
-// the numbered, paged listing from which the user picks a data file.
+// Catalogue files: one line per data file, its name in columns 1-12 and its description from
+// column 17. How a line is read and how an entry is written (the numbered listing from which the
+// user picks a line is program/catalogue_chooser.h).
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "common/console.h"
+#include <utility>
+#include <vector>
 
 namespace tav {
-
-// The three programs' ways of listing a Catalogue.
-enum class ChooserFlavour { Tav, Phasetav, Multitav };
-
-// Lists the Catalogue page by page (20 lines a page) below the caller's heading and returns the
-// chosen line, or nullopt when the user quits. A missing Catalogue is a FatalError.
-std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::string& cataloguePath,
-                                               ChooserFlavour flavour);
 
 // The file name of a Catalogue line: its first 12 characters without trailing blanks.
 std::string catalogueFileName(const std::string& line);
@@ -32,5 +24,13 @@ std::string catalogueWithEntry(const std::string& cataloguePath, const std::stri
                                const std::string& description);
 void AddCatalogueEntry(const std::string& cataloguePath, const std::string& fileName,
                        const std::string& description);
+
+// The catalogue with the entries of new files (stored name, site name) as CLIMATE enters them:
+// each line goes before the first line that sorts after its file name, or at the end. An old line
+// for one of the names (a file replaced, or a stale line of a file deleted by hand) is dropped, so
+// the catalogue lists every file once.
+std::vector<std::string> catalogueWithEntries(
+    std::vector<std::string> lines,
+    const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace tav

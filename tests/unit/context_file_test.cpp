@@ -1,4 +1,4 @@
-#include "common/chain_context.h"
+#include "formats/context_file.h"
 
 #include <gtest/gtest.h>
 

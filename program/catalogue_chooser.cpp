@@ -1,12 +1,8 @@
-#include "common/catalogue.h"
+#include "program/catalogue_chooser.h"
 
-#include <filesystem>
-#include <vector>
-
-#include "common/errors.h"
-#include "common/file_lock.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "formats/catalogue_file.h"
 
 namespace tav {
 
@@ -34,14 +30,6 @@ std::string chosenLine(const std::string& path, int x) {
 }
 
 }  // namespace
-
-std::string catalogueNameField(const std::string& line) {
-    return line.substr(0, 12);
-}
-
-std::string catalogueFileName(const std::string& line) {
-    return trimRight(catalogueNameField(line));
-}
 
 std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::string& path,
                                                ChooserFlavour flavour) {
@@ -89,47 +77,6 @@ std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::strin
             if (x >= L - k && x <= L) return chosenLine(path, x);
         }
     }
-}
-
-std::string catalogueWorkFile(const std::string& path) {
-    std::string work = path;
-    auto dot = work.find_last_of('.');
-    auto slash = work.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) work.erase(dot);
-    return work + ".TMP";
-}
-
-std::string catalogueWithEntry(const std::string& path, const std::string& fileName,
-                               const std::string& description) {
-    std::string newLine = fileName;
-    if (newLine.size() < 16) newLine.resize(16, ' ');
-    newLine += description;
-
-    std::vector<std::string> lines;
-    std::error_code ec;
-    // Anything of the catalogue's name is read (a directory or a FIFO there is an error report).
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        lines = readAllLines(path);
-    std::string content;
-    bool written = false;
-    for (const std::string& old : lines) {
-        if (!written && old.compare(fileName) > 0) {
-            content += newLine + "\r\n";
-            written = true;
-        }
-        content += old + "\r\n";
-    }
-    if (!written) content += newLine + "\r\n";
-    return content;
-}
-
-void AddCatalogueEntry(const std::string& path, const std::string& fileName,
-                       const std::string& description) {
-    // Read, add and write back under the lock, so two programs adding a line at the same time
-    // both keep theirs.
-    FileLock lock;
-    writeFileAtomically(path, catalogueWithEntry(path, fileName, description),
-                        catalogueWorkFile(path));
 }
 
 }  // namespace tav

@@ -7,6 +7,7 @@
 
 #include "common/chain_context.h"
 #include "common/console.h"
+#include "common/version.h"
 
 namespace tav {
 
@@ -25,7 +26,5 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
 // in place of this one. With `withContext` the context is written to the context file and its name
 // passed on; otherwise the program starts fresh. A start that fails is a FatalError.
 void execProgram(const std::string& program, const ChainContext& c, bool withContext);
-
-inline constexpr const char* kSuiteVersion = "1.0.0";
 
 }  // namespace tav

@@ -1,4 +1,4 @@
-#include "common/program.h"
+#include "program/program.h"
 
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/version.h"
+#include "formats/context_file.h"
 
 namespace tav {
 
