@@ -22,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== build and test the threads under ThreadSanitizer"
 # The tests that run threads: the pool and the ordered runner, run lists read in slices, tav batch
 # for every --jobs (its HTML pages too) and its merge, the console batch, and tav map (a record too).
-threaded='^(ThreadPool|OrderedRunner|CliRunList|TavBatch|TavMerge|TavOutputTarget|HtmlBatchPage|HtmlResults|SuiteBatch|Modes/SuiteBatchMode|TavRun|Map(Outputs|Shards|Signals|Window|ThroughTav|Record))[./]'
+threaded='^(ThreadPool|TaskGroup|OrderedRunner|CliRunList|TavBatch|TavMerge|TavOutputTarget|HtmlBatchPage|HtmlResults|SuiteBatch|Modes/SuiteBatchMode|TavRun|Map(Outputs|Shards|Signals|Window|ThroughTav|Record|Blocks))[./]'
 cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TSAN=ON -DTAV_TESTS=ON >/dev/null
 cmake --build "$here/build-tsan" -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp" \

@@ -190,7 +190,10 @@ if [ -x "$bin/tav-map" ]; then
   many2=$("$here/scripts/bench_map.sh" "$build" 2000 2000 "$jobs" | tail -n 1)
   row "tav map, 2000 x 2000, --jobs $jobs / --jobs 1 (goal >= $(awk -v j="$jobs" 'BEGIN { printf "%.2f", 0.69 * j }'))" \
     "$(awk -v a="$(cells_of "$many2")" -v b="$(cells_of "$one2")" 'BEGIN { printf "%.2f", a / b }')"
-  row "tav map peak memory, 1000 x 1000 / 2000 x 2000, kB" "$(peak_of "$line") / $(peak_of "$many2")"
+  many4=$("$here/scripts/bench_map.sh" "$build" 4000 4000 "$jobs" | tail -n 1)
+  row "tav map, 4000 x 4000, --jobs $jobs, cells/s" "$(cells_of "$many4")"
+  row "tav map peak memory, 1000^2 / 2000^2 / 4000^2, kB" \
+    "$(peak_of "$line") / $(peak_of "$many2") / $(peak_of "$many4")"
   # A climate record of ten years against one year of the same grid alone: cells x years per
   # second stay those of as many single-year maps.
   years=$(TAV_BENCH_MAP_YEARS=10 "$here/scripts/bench_map.sh" "$build" 500 500 "$jobs" | tail -n 1)

@@ -283,4 +283,72 @@ void InputRaster::readBands(const Window& w, int first, int count, double scale,
     }
 }
 
+void InputRaster::releaseBlocks(const Window& w) {
+    for (const DatasetPtr& ds : ds_) {
+        int bx = 0, by = 0;
+        ds->GetRasterBand(1)->GetBlockSize(&bx, &by);
+        auto whole = [](int from, int size, int block, int total) {
+            return block > 0 && from % block == 0 && (size % block == 0 || from + size == total);
+        };
+        if (whole(w.x0, w.width, bx, grid_.width) && whole(w.y0, w.height, by, grid_.height))
+            ds->FlushCache();
+    }
+}
+
+void InputRaster::readByCell(const Window& w, double scale, double offset, const double* mul,
+                             const double* add, std::vector<double>& out) {
+    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    const std::size_t bands = static_cast<std::size_t>(bands_);
+    const bool float32 = std::all_of(bandInfo_.begin(), bandInfo_.end(),
+                                     [](const BandInfo& b) { return b.isFloat32; });
+    if (!float32) {
+        thread_local std::vector<double> byBand;
+        read(w, scale, offset, byBand);
+        releaseBlocks(w);
+        out.resize(cells * bands);
+        for (std::size_t b = 0; b < bands; ++b) {
+            const double* v = byBand.data() + b * cells;
+            double* to = out.data() + b;
+            if (mul)
+                for (std::size_t c = 0; c < cells; ++c) to[c * bands] = v[c] * mul[b] + add[b];
+            else
+                for (std::size_t c = 0; c < cells; ++c) to[c * bands] = v[c];
+        }
+        return;
+    }
+    // Float32 as it is stored, widened here exactly as GDAL widens it.
+    thread_local std::vector<float> raw;
+    raw.resize(cells * bands);
+    CPLErrorReset();
+    if (ds_.size() == 1) {
+        if (ds_.front()->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, raw.data(), w.width,
+                                  w.height, GDT_Float32, bands_, nullptr, 0, 0, 0,
+                                  nullptr) != CE_None)
+            throw FatalError(path_ + ": cannot read the " + label_ + " raster: " + LastGdalError());
+    } else {
+        for (int b = 0; b < bands_; ++b)
+            if (ds_[b]->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, raw.data() + b * cells,
+                                 w.width, w.height, GDT_Float32, 1, nullptr, 0, 0, 0,
+                                 nullptr) != CE_None)
+                throw FatalError((static_cast<std::size_t>(b) < files_.size() ? files_[b] : path_) +
+                                 ": cannot read the " + label_ + " raster: " + LastGdalError());
+    }
+    releaseBlocks(w);
+    out.resize(cells * bands);
+    for (std::size_t b = 0; b < bands; ++b) {
+        const BandInfo& info = bandInfo_[b];
+        const float nodataF = static_cast<float>(info.nodata);
+        const float* v = raw.data() + b * cells;
+        double* to = out.data() + b;
+        for (std::size_t c = 0; c < cells; ++c) {
+            const float f = v[c];
+            double x = std::isnan(f) || (info.hasNodata && f == nodataF)
+                           ? NAN
+                           : (static_cast<double>(f) * info.scale + info.offset) * scale + offset;
+            if (mul) x = x * mul[b] + add[b];
+            to[c * bands] = x;
+        }
+    }
+}
+
 }  // namespace tav::map

@@ -31,6 +31,8 @@ std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w);
 
 // GDAL's block cache unless GDAL_CACHEMAX says otherwise.
 inline constexpr long long kGdalCacheBytes = 256ll << 20;
+// The same while a finished map's files are made: they read and write a few tiles at a time.
+inline constexpr long long kGdalFilesCacheBytes = 16ll << 20;
 
 // Starts GDAL once (drivers, quiet error handler: failures are reported by the callers).
 void InitGdal();
@@ -71,6 +73,10 @@ class InputRaster {
     // width + col]), each value unpacked by the raster's own scale and offset, then times
     // `scale` plus `offset`; nodata values and NaN become NaN.
     void read(const Window& w, double scale, double offset, std::vector<double>& out);
+    // The same values cell by cell (out[cell * bands + b]), each then times mul[b] plus add[b]
+    // when `mul` is given: a single pass over Float32 rasters.
+    void readByCell(const Window& w, double scale, double offset, const double* mul,
+                    const double* add, std::vector<double>& out);
     // The same for the `count` bands from band `first` (0-based) alone: one year of a record.
     void readBands(const Window& w, int first, int count, double scale, double offset,
                    std::vector<double>& out);
@@ -80,6 +86,10 @@ class InputRaster {
 
   private:
     void open(const std::vector<std::string>& names, bool allowRemote);
+    // Drops the raster's cached blocks after a read of `w` when they lie wholly within it: no
+    // other window needs them, and GDAL's cache stays small. Blocks that reach beyond the window
+    // (strips, windows off the raster's block grid) stay for the windows beside it.
+    void releaseBlocks(const Window& w);
 
     std::string path_, label_;
     int bands_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "tav/map/legend.h"
 #include "tav/map/map_palette.h"
 #include "tav/map/netcdf_out.h"
+#include "tav/map/task_group.h"
 
 namespace tav::map {
 
@@ -179,20 +181,21 @@ int OverviewCount(int width, int height) {
     return std::max(0, n - 1);
 }
 
-void WriteCog(GDALDataset& src, const std::string& path, int block) {
+void WriteCog(GDALDataset& src, const std::string& path, int block, int threads) {
     GDALDriver* cog = GetGDALDriverManager()->GetDriverByName("COG");
     if (!cog) throw FatalError("GDAL has no COG driver");
     const bool isFloat = src.GetRasterBand(1)->GetRasterDataType() == GDT_Float32;
     const std::string bs = "BLOCKSIZE=" + std::to_string(block);
     const std::string count = "OVERVIEW_COUNT=" + std::to_string(OverviewCount(
                                                       src.GetRasterXSize(), src.GetRasterYSize()));
+    const std::string numThreads = "NUM_THREADS=" + std::to_string(std::max(1, threads));
     const char* options[] = {bs.c_str(),
                              "COMPRESS=DEFLATE",
                              isFloat ? "PREDICTOR=YES" : "PREDICTOR=NO",
                              "RESAMPLING=NEAREST",
                              count.c_str(),
                              "BIGTIFF=IF_SAFER",
-                             "NUM_THREADS=1",
+                             numThreads.c_str(),
                              nullptr};
     CPLErrorReset();
     GDALDataset* out =
@@ -249,29 +252,62 @@ std::vector<StyleEntry> StartClasses(const MapMeta& meta) {
 void WriteMapSet(const std::string& workTif, const std::string& dir, const MapMeta& meta,
                  const ClassCounts& counts, const MapSetOptions& options) {
     InitGdal();
-    DatasetPtr map(GDALDataset::Open(workTif.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-    if (!map) throw FatalError(workTif + ": cannot open the map: " + LastGdalError());
+    // A small block cache while the files are made: each reads and writes a few tiles at a time,
+    // and a large cache only fills with tiles done with (GDAL_CACHEMAX set by the user decides).
+    struct CacheLimit {
+        long long before = GDALGetCacheMax64();
+        CacheLimit() {
+            if (!CPLGetConfigOption("GDAL_CACHEMAX", nullptr))
+                GDALSetCacheMax64(std::min(before, kGdalFilesCacheBytes));
+        }
+        ~CacheLimit() { GDALSetCacheMax64(before); }
+    } cacheLimit;
+    auto open = [&] {
+        DatasetPtr map(GDALDataset::Open(workTif.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        if (!map) throw FatalError(workTif + ": cannot open the map: " + LastGdalError());
+        return map;
+    };
+    DatasetPtr map = open();
     const TileSize tile = tileSizeFor(map->GetRasterXSize(), map->GetRasterYSize());
     const int block = std::max(tile.x, tile.y);
-    WriteCog(*map, (fs::path(dir) / (meta.plant + ".tif")).string(), block);
-    writeClassRaster(*map, dir, meta,
-                     {"_best_ovlr", "best OVLR (255 nodata)", OvlrClasses(), ovlrValue}, block);
-    writeClassRaster(*map, dir, meta,
-                     {"_best_start",
-                      "best start: first of the sowing window (period of the year, 0 no season, "
-                      "254 any start, 255 nodata)",
-                      StartClasses(meta), startValue},
-                     block);
+    // The files are independent of each other: the pool's threads make the others (each from a
+    // dataset of its own) while this thread makes the COG, the largest.
+    TaskGroup files(options.pool);
+    files.run([&] {
+        writeClassRaster(*open(), dir, meta,
+                         {"_best_ovlr", "best OVLR (255 nodata)", OvlrClasses(), ovlrValue}, block);
+    });
+    files.run([&] {
+        writeClassRaster(*open(), dir, meta,
+                         {"_best_start",
+                          "best start: first of the sowing window (period of the year, 0 no "
+                          "season, 254 any start, 255 nodata)",
+                          StartClasses(meta), startValue},
+                         block);
+    });
+    files.run([&] { WriteQuickLooks(workTif, dir); });
+    if (options.netcdf)
+        files.run(
+            [&] { WriteNetcdf(*open(), (fs::path(dir) / (meta.plant + ".nc")).string(), meta); });
+    std::exception_ptr cogFailure;
+    try {
+        WriteCog(*map, (fs::path(dir) / (meta.plant + ".tif")).string(), block, options.threads);
+    } catch (...) {
+        cogFailure = std::current_exception();
+    }
     map.reset();
-    WriteQuickLooks(workTif, dir);
+    // The COG's failure first, as when the files were made one after the other.
+    std::exception_ptr filesFailure;
+    try {
+        files.wait();
+    } catch (...) {
+        filesFailure = std::current_exception();
+    }
+    if (cogFailure) std::rethrow_exception(cogFailure);
+    if (filesFailure) std::rethrow_exception(filesFailure);
     WriteTextFile((fs::path(dir) / (meta.plant + "_classes.csv")).string(), ClassesCsv(counts));
     WriteTextFile((fs::path(dir) / (meta.plant + ".provenance.json")).string(),
                   nlohmann::json::parse(meta.provenance).dump(2) + "\n");
-    if (options.netcdf) {
-        DatasetPtr again(GDALDataset::Open(workTif.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-        if (!again) throw FatalError(workTif + ": cannot open the map: " + LastGdalError());
-        WriteNetcdf(*again, (fs::path(dir) / (meta.plant + ".nc")).string(), meta);
-    }
 }
 
 }  // namespace tav::map

@@ -11,6 +11,10 @@
 
 class GDALDataset;
 
+namespace tav::batch {
+class ThreadPool;
+}
+
 namespace tav::map {
 
 // Class raster values besides the OVLR 0-9 and the periods of the year.
@@ -24,6 +28,10 @@ int BestStartClass(float start, float windowSize);
 
 struct MapSetOptions {
     bool netcdf = false;
+    // GDAL's threads that compress the map's COG (the same bytes for any number), and the pool
+    // whose threads make the other files meanwhile (none: one after the other).
+    int threads = 1;
+    batch::ThreadPool* pool = nullptr;
 };
 
 // The names of the files a map of `plant` writes.
@@ -34,8 +42,8 @@ std::vector<std::string> MapSetNames(const std::string& plant, const MapSetOptio
 int OverviewCount(int width, int height);
 
 // Copies `src` into a COG at `path` (tiles of `block` cells, deflate, nearest-neighbour
-// overviews). FatalError on failure.
-void WriteCog(GDALDataset& src, const std::string& path, int block);
+// overviews), compressed on `threads` of GDAL's threads. FatalError on failure.
+void WriteCog(GDALDataset& src, const std::string& path, int block, int threads = 1);
 
 // Writes every file of the map set into `dir` from the work raster `workTif` (which it leaves in
 // place). `counts` are the cells by best OVLR.

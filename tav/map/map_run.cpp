@@ -3,8 +3,11 @@
 #include <gdal_priv.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +38,7 @@
 #include "tav/map/pieces.h"
 #include "tav/map/provenance.h"
 #include "tav/map/soil_grid.h"
+#include "tav/map/task_group.h"
 #include "tav/map/units.h"
 
 namespace tav::map {
@@ -81,9 +85,11 @@ struct MapState {
 
 // The buffers of one block of cells.
 struct Block {
-    Window input;                            // input grid coordinates
-    int year = 0;                            // of a record (0-based)
-    std::vector<std::vector<double>> items;  // by position in MapState::items
+    Window input;  // input grid coordinates
+    int year = 0;  // of a record (0-based)
+    // By position in MapState::items: the twelve values of a cell side by side (cell c from
+    // 12 c), so that a cell's climate is read from eleven short runs.
+    std::vector<std::vector<double>> items;
     std::vector<double> soilClass;
     std::vector<double> latitude;
     std::vector<float> bands;  // band-major
@@ -178,42 +184,55 @@ void checkFiles(MapState& st, const MapOptions& o) {
     }
 }
 
-void readBlock(MapState& st, Block& b) {
-    b.items.resize(st.items.size());
-    for (std::size_t k = 0; k < st.items.size(); ++k) {
-        const ItemSource& src = *st.manifest.items[st.items[k].first];
-        if (st.record)
-            st.record->read(k, st.items[k].second, b.input, b.year, src.scale, src.offset,
-                            b.items[k]);
-        else
-            st.items[k].second.read(b.input, src.scale, src.offset, b.items[k]);
-        const UnitConversion& u = st.units[k];
-        if (u.identity) continue;
-        const std::size_t cells = static_cast<std::size_t>(b.input.cells());
-        for (int p = 0; p < 12; ++p) {
-            double* v = b.items[k].data() + p * cells;
-            for (std::size_t c = 0; c < cells; ++c) v[c] = v[c] * u.mul[p] + u.add[p];
-        }
+// Reads item k of the block's cells (of year `year` of a record), in its units: the twelve
+// values of each cell side by side.
+void readItem(MapState& st, std::size_t k, const Window& w, int year, std::vector<double>& out) {
+    const ItemSource& src = *st.manifest.items[st.items[k].first];
+    const UnitConversion& u = st.units[k];
+    const double* mul = u.identity ? nullptr : u.mul.data();
+    const double* add = u.identity ? nullptr : u.add.data();
+    if (!st.record) {
+        st.items[k].second.readByCell(w, src.scale, src.offset, mul, add, out);
+        return;
     }
-    if (st.soilGrid) st.soilGrid->read(b.input, 1, 0, b.soilClass);
-    if (st.latitudes) st.latitudes->find(b.input, b.latitude);
+    thread_local std::vector<double> bands;
+    st.record->read(k, st.items[k].second, w, year, src.scale, src.offset, bands);
+    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    out.resize(cells * 12);
+    for (int p = 0; p < 12; ++p) {
+        const double* v = bands.data() + p * cells;
+        double* to = out.data() + p;
+        if (mul)
+            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c] * mul[p] + add[p];
+        else
+            for (std::size_t c = 0; c < cells; ++c) to[c * 12] = v[c];
+    }
 }
 
 // Predicts the cells [from, to) of the block.
 void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to) {
     const std::size_t cells = static_cast<std::size_t>(b.input.cells());
-    CellValues values;
+    // A thread's buffers, kept from chunk to chunk: the result's storage serves every cell, the
+    // state is set to the soil's start for every cell (each cell starts afresh).
+    struct Scratch {
+        CellValues values;
+        ParsedClimate climate;
+        PredictionResult r;
+        EngineState state;
+        DayLengthMemo dayLengths;
+    };
+    thread_local Scratch scratch;
+    CellValues& values = scratch.values;
     values.fill(NAN);
-    ParsedClimate climate;
-    PredictionResult r;  // its storage serves every cell of the thread
-    EngineState state;   // set to the soil's start for every cell: each cell starts afresh
-    DayLengthMemo dayLengths;
+    ParsedClimate& climate = scratch.climate;
+    PredictionResult& r = scratch.r;
+    EngineState& state = scratch.state;
+    DayLengthMemo& dayLengths = scratch.dayLengths;
     const char* heading = climateKindInfo(st.manifest.kind)->periodLabel;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
-            const int item = st.items[k].first;
-            const double* v = b.items[k].data() + c;
-            for (int p = 0; p < 12; ++p) values[item * 12 + p] = v[p * cells];
+            const double* v = b.items[k].data() + c * 12;
+            std::copy(v, v + 12, values.begin() + st.items[k].first * 12);
         }
         CellBandValues out = NodataBands();
         int soil = 0;
@@ -254,68 +273,186 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
 // The cells a thread takes at a time.
 constexpr std::size_t kChunk = 256;
 
-// Predicts every cell of a block on the pool's threads while the caller reads and writes other
-// blocks. The cells are independent, so the result is the same for any number of threads.
-class BlockJob {
+// The blocks of a map in flight at once: the one being written, the one being predicted and the
+// one being read.
+constexpr std::size_t kSlots = 3;
+
+// Reads and predicts the blocks of a map on the pool's threads, in order, while the caller
+// writes each finished block: a block's items are read by tasks of their own (each raster by
+// one thread at a time), and once its last item is in its cells are predicted in chunks. The
+// cells are independent, so the result is the same for any number of threads; the caller takes
+// the blocks in order, and the first failure (by block, then by cell) ends the map.
+class BlockPipeline {
   public:
-    BlockJob(const MapState& st, Block& b, batch::ThreadPool& pool) : st_(st), b_(b), pool_(pool) {
-        cells_ = static_cast<std::size_t>(b.input.cells());
-        b.bands.assign(cells_ * kBandCount, kNodata);
-        b.fault.assign(cells_, kCellOk);
-        b.soilIndex.assign(cells_, 0);
-        failAt_ = cells_;
-        // Without threads the caller predicts the cells in finish().
-        pool_.start(job_);
+    // The blocks of `inputs`, each once for every one of `years` (a record's, in year order):
+    // unit k is block k / years in year k % years.
+    BlockPipeline(MapState& st, batch::ThreadPool& pool, std::vector<Window> inputs,
+                  std::size_t years)
+        : st_(st), inputs_(std::move(inputs)), years_(years), tasks_(&pool) {
+        for (std::size_t i = 0; i < st.items.size() + (st.soilGrid ? 1 : 0); ++i)
+            rasterLocks_.push_back(std::make_unique<std::mutex>());
+        for (std::size_t k = 0; k < std::min(kSlots, units()); ++k) submit(k);
     }
-    BlockJob(const BlockJob&) = delete;
-    BlockJob& operator=(const BlockJob&) = delete;
-    ~BlockJob() {
-        if (waited_) return;
-        // Left early (a block could not be read or written): the threads stop at their chunk.
-        next_ = cells_;
-        try {
-            pool_.wait();
-        } catch (...) {
-        }
+    std::size_t units() const { return inputs_.size() * years_; }
+    BlockPipeline(const BlockPipeline&) = delete;
+    BlockPipeline& operator=(const BlockPipeline&) = delete;
+    ~BlockPipeline() {
+        // Left early (a block failed, or could not be written): the tasks still queued do
+        // nothing, and tasks_ waits for those running.
+        cancelled_ = true;
     }
 
-    // Waits for the cells; the first failure (by cell order) is a FatalError.
-    void finish() {
-        if (pool_.size() == 0) work();
-        waited_ = true;
-        pool_.wait();
-        if (failAt_ < cells_) throw FatalError(failure_);
+    // Block k (the blocks are taken in order), read and predicted; FatalError from its reading
+    // or its cells.
+    Block& take(std::size_t k) {
+        Slot& s = slots_[k % kSlots];
+        std::unique_lock lock(m_);
+        done_.wait(lock, [&] { return s.done; });
+        if (s.readFailure) std::rethrow_exception(s.readFailure);
+        if (s.cellFailedAt < s.cells) throw FatalError(s.cellFailure);
+        return s.block;
+    }
+    // Block k is written: its buffers take block k + kSlots.
+    void release(std::size_t k) {
+        if (k + kSlots < units()) submit(k + kSlots);
     }
 
   private:
-    void work() {
-        for (;;) {
-            const std::size_t from = next_.fetch_add(kChunk);
-            if (from >= cells_) return;
-            try {
-                computeCells(st_, b_, from, std::min(cells_, from + kChunk));
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> lock(failLock_);
-                if (from < failAt_) {
-                    failAt_ = from;
-                    failure_ = e.what();
-                }
-                next_ = cells_;  // the run ends: the other threads stop too
+    struct Slot {
+        Block block;
+        std::size_t cells = 0;
+        // Under m_:
+        std::size_t readsLeft = 0, chunksLeft = 0;
+        bool done = false;
+        std::size_t readFailedAt = 0;
+        std::exception_ptr readFailure;
+        std::size_t cellFailedAt = 0;
+        std::string cellFailure;
+        std::atomic<bool> stop{false};  // a chunk failed: the others are left
+    };
+
+    void submit(std::size_t k) {
+        Slot& s = slots_[k % kSlots];
+        Block& b = s.block;
+        b.input = inputs_[k / years_];
+        b.year = static_cast<int>(k % years_);
+        s.cells = static_cast<std::size_t>(b.input.cells());
+        b.bands.assign(s.cells * kBandCount, kNodata);
+        b.fault.assign(s.cells, kCellOk);
+        b.soilIndex.assign(s.cells, 0);
+        b.items.resize(st_.items.size());
+        // The latitudes on this thread: a coordinate transformation belongs to the thread that
+        // made it.
+        std::exception_ptr latitudeFailure;
+        try {
+            if (st_.latitudes) st_.latitudes->find(b.input, b.latitude);
+        } catch (...) {
+            latitudeFailure = std::current_exception();
+        }
+        const std::size_t reads = rasterLocks_.size();
+        {
+            std::lock_guard lock(m_);
+            s.done = false;
+            s.readsLeft = reads;
+            s.readFailure = latitudeFailure;
+            s.readFailedAt = reads;  // the latitudes come after the rasters
+            s.cellFailedAt = s.cells;
+            s.cellFailure.clear();
+            s.stop = false;
+        }
+        if (reads == 0) {
+            readDone(s, 0, nullptr);
+            return;
+        }
+        for (std::size_t i = 0; i < reads; ++i) tasks_.run([this, &s, i] { read(s, i); });
+    }
+
+    void read(Slot& s, std::size_t i) {
+        std::exception_ptr failure;
+        try {
+            if (!cancelled_) {
+                std::lock_guard lock(*rasterLocks_[i]);
+                Block& b = s.block;
+                if (i < st_.items.size())
+                    readItem(st_, i, b.input, b.year, b.items[i]);
+                else
+                    st_.soilGrid->read(b.input, 1, 0, b.soilClass);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        readDone(s, i, failure);
+    }
+
+    void readDone(Slot& s, std::size_t i, std::exception_ptr failure) {
+        std::size_t chunks = 0;
+        {
+            std::lock_guard lock(m_);
+            if (failure && (!s.readFailure || i < s.readFailedAt)) {
+                s.readFailure = failure;
+                s.readFailedAt = i;
+            }
+            if (s.readsLeft > 0) --s.readsLeft;
+            if (s.readsLeft > 0) return;
+            if (s.readFailure || cancelled_ || s.cells == 0) {
+                s.done = true;
+                done_.notify_all();
                 return;
+            }
+            chunks = (s.cells + kChunk - 1) / kChunk;
+            s.chunksLeft = chunks;
+        }
+        std::size_t c = 0;
+        try {
+            for (; c < chunks; ++c) tasks_.run([this, &s, from = c * kChunk] { predict(s, from); });
+        } catch (...) {
+            // Out of memory for a task: the chunks not handed out end the block with the failure.
+            std::lock_guard lock(m_);
+            s.stop = true;
+            if (!s.readFailure) s.readFailure = std::current_exception();
+            s.chunksLeft -= chunks - c;
+            if (s.chunksLeft == 0) {
+                s.done = true;
+                done_.notify_all();
             }
         }
     }
 
-    const MapState& st_;
-    Block& b_;
-    batch::ThreadPool& pool_;
-    const std::function<void(int)> job_ = [this](int) { work(); };
-    std::size_t cells_ = 0;
-    std::atomic<std::size_t> next_{0};
-    std::mutex failLock_;
-    std::size_t failAt_ = 0;
-    std::string failure_;
-    bool waited_ = false;
+    void predict(Slot& s, std::size_t from) {
+        std::string failure;
+        bool failed = false;
+        try {
+            if (!cancelled_ && !s.stop)
+                computeCells(st_, s.block, from, std::min(s.cells, from + kChunk));
+        } catch (const std::exception& e) {
+            failure = e.what();
+            failed = true;
+        } catch (...) {
+            failure = "a cell's prediction failed";
+            failed = true;
+        }
+        if (failed) s.stop = true;
+        // The block is done when its last chunk is, whatever became of the others.
+        std::lock_guard lock(m_);
+        if (failed && from < s.cellFailedAt) {
+            s.cellFailedAt = from;
+            s.cellFailure = std::move(failure);
+        }
+        if (--s.chunksLeft == 0) {
+            s.done = true;
+            done_.notify_all();
+        }
+    }
+
+    MapState& st_;
+    const std::vector<Window> inputs_;
+    const std::size_t years_;
+    std::vector<std::unique_ptr<std::mutex>> rasterLocks_;  // the items' rasters, the soil grid
+    std::array<Slot, kSlots> slots_;
+    std::mutex m_;
+    std::condition_variable done_;
+    std::atomic<bool> cancelled_{false};
+    TaskGroup tasks_;  // last: waits for the tasks before the slots go
 };
 
 void tally(const MapState& st, const Block& b, MapWarnings& w) {
@@ -381,7 +518,7 @@ std::string fingerprintOf(const MapState& st, const MapOptions& o) {
     return fp.hex();
 }
 
-std::string provenanceOf(const MapState& st, const MapOptions& o) {
+std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadPool& pool) {
     ProvenanceOptions p;
     p.plant = o.plant;
     p.soil = o.soil;
@@ -419,7 +556,7 @@ std::string provenanceOf(const MapState& st, const MapOptions& o) {
     if (st.soilGrid)
         for (const std::string& f : st.soilGrid->remoteNames())
             inputs.push_back({"soil grid", f, true});
-    return ProvenanceJson(p, st.manifest.text, inputs);
+    return ProvenanceJson(p, st.manifest.text, inputs, &pool);
 }
 
 // An output must never replace one of the map's own inputs (an OUTDIR that is the folder of the
@@ -478,7 +615,15 @@ int RunMap(const MapOptions& o) {
     int rowFirst = 0, rowEnd = outGrid.height;
     if (o.shards > 0) std::tie(rowFirst, rowEnd) = shardRows(outGrid.height, o.shard, o.shards);
 
-    meta.provenance = provenanceOf(st, o);
+    // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
+    const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+    // A thread for each chunk of the largest block at the most: more would only wait.
+    const std::size_t chunks =
+        (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) / kChunk;
+    batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
+    const OpenTasks openTasks(pool);
+
+    meta.provenance = provenanceOf(st, o, pool);
 
     const fs::path dir(o.outDir);
     MapSetOptions setOptions;
@@ -507,11 +652,12 @@ int RunMap(const MapOptions& o) {
     MapWarnings warnings;
     ClassCounts counts{};
     if (pieceGrid.height > 0) {
-        // A record's years go to its own files; a single year's cells to the map raster.
+        // A record's years go to its own files; a single year's cells to the map raster (a piece
+        // written as it stays, the work raster of a whole map for speed).
         std::optional<MapRasterWriter> writer;
         std::unique_ptr<RecordSink> record;
         if (!st.record)
-            writer.emplace(tifPath, pieceGrid, meta);
+            writer.emplace(tifPath, pieceGrid, meta, RasterEncoding{o.shards == 0, st.jobs});
         else if (o.shards > 0)
             record = RecordPieceSink(tifPath, pieceGrid, meta, o.years, o.perYear);
         else
@@ -525,32 +671,18 @@ int RunMap(const MapOptions& o) {
                                                           std::to_string(o.shards) + ":"
                                                     : std::string("map")));
         long long done = 0;
-        // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
-        const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
-        // A thread for each chunk of the largest block at the most: more would only wait.
-        const std::size_t chunks =
-            (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) /
-            kChunk;
-        batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
         std::vector<Window> outs;
         for (int ty = 0; ty < pieceGrid.height; ty += tile.y)
             for (int tx = 0; tx < pieceGrid.width; tx += tile.x)
                 outs.push_back({tx, ty, std::min(tile.x, pieceGrid.width - tx),
                                 std::min(tile.y, pieceGrid.height - ty)});
-        // Two blocks in turn: while the cells of one are predicted, the one before is written and
-        // the next one read. A record's block is predicted once for each year, in year order.
-        std::array<Block, 2> blocks;
+        std::vector<Window> inputs;
+        for (const Window& w : outs)
+            inputs.push_back(
+                {st.window.x0 + w.x0, st.window.y0 + rowFirst + w.y0, w.width, w.height});
         std::vector<float> bestOvlr;
-        auto load = [&](std::size_t k) {
-            Block& b = blocks[k % 2];
-            const Window& out = outs[k / years];
-            b.input = {st.window.x0 + out.x0, st.window.y0 + rowFirst + out.y0, out.width,
-                       out.height};
-            b.year = static_cast<int>(k % years);
-            readBlock(st, b);
-        };
-        auto storeYear = [&](std::size_t k) {
-            Block& b = blocks[k % 2];
+        // A record's block is predicted once for each year, in year order.
+        auto storeYear = [&](std::size_t k, Block& b) {
             const Window& out = outs[k / years];
             if (b.year == 0) risk.reset(static_cast<std::size_t>(out.cells()));
             risk.add(b.bands, b.fault);
@@ -563,27 +695,24 @@ int RunMap(const MapOptions& o) {
             done += out.cells();
             progress.update(done);
         };
-        auto store = [&](std::size_t k) {
-            if (record) return storeYear(k);
-            const Block& b = blocks[k % 2];
+        BlockPipeline blocks(st, pool, std::move(inputs), years);
+        for (std::size_t k = 0; k < blocks.units(); ++k) {
+            Block& b = blocks.take(k);
+            if (record) {
+                storeYear(k, b);
+                blocks.release(k);
+                continue;
+            }
             writer->write(outs[k], b.bands);
             const std::size_t cells = static_cast<std::size_t>(outs[k].cells());
             bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
                             b.bands.begin() + (kBandBestOvlr + 1) * cells);
             countClasses(bestOvlr, counts);
             tally(st, b, warnings);
+            blocks.release(k);
             done += outs[k].cells();
             progress.update(done);
-        };
-        const std::size_t units = outs.size() * years;
-        load(0);
-        for (std::size_t k = 0; k < units; ++k) {
-            BlockJob job(st, blocks[k % 2], pool);
-            if (k > 0) store(k - 1);
-            if (k + 1 < units) load(k + 1);
-            job.finish();
         }
-        store(units - 1);
         progress.end();
         if (writer)
             writer->finish();
@@ -611,6 +740,8 @@ int RunMap(const MapOptions& o) {
     } else if (st.record) {
         set->commit();
     } else {
+        setOptions.threads = st.jobs;
+        setOptions.pool = &pool;
         WriteMapSet(tifPath, set->folder(), meta, counts, setOptions);
         std::remove(tifPath.c_str());
         set->commit();

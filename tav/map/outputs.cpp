@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -44,7 +46,17 @@ std::string joinLabels(const std::array<std::string, 12>& labels) {
 
 }  // namespace
 
-MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta)
+namespace {
+
+bool gtiffHasZstd(GDALDriver& gtiff) {
+    const char* list = gtiff.GetMetadataItem(GDAL_DMD_CREATIONOPTIONLIST);
+    return list && std::strstr(list, "ZSTD") != nullptr;
+}
+
+}  // namespace
+
+MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
+                                 RasterEncoding encoding)
     : finalPath_(std::move(finalPath)),
       work_(finalPath_),
       tile_(tileSizeFor(grid.width, grid.height)) {
@@ -53,11 +65,19 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     if (!gtiff) throw FatalError("GDAL has no GTiff driver");
     const std::string bx = "BLOCKXSIZE=" + std::to_string(tile_.x);
     const std::string by = "BLOCKYSIZE=" + std::to_string(tile_.y);
-    const char* options[] = {"TILED=YES",   bx.c_str(),         by.c_str(), "COMPRESS=DEFLATE",
-                             "PREDICTOR=3", "BIGTIFF=IF_SAFER", nullptr};
+    const std::string threads = "NUM_THREADS=" + std::to_string(std::max(1, encoding.threads));
+    std::vector<const char*> options = {"TILED=YES", bx.c_str(), by.c_str(), "BIGTIFF=IF_SAFER"};
+    if (!encoding.work) {
+        options.insert(options.end(), {"COMPRESS=DEFLATE", "PREDICTOR=3", threads.c_str()});
+    } else if (gtiffHasZstd(*gtiff)) {
+        options.insert(options.end(), {"COMPRESS=ZSTD", "ZSTD_LEVEL=1", "INTERLEAVE=BAND"});
+    } else {
+        options.insert(options.end(), {"COMPRESS=DEFLATE", "ZLEVEL=1", "INTERLEAVE=BAND"});
+    }
+    options.push_back(nullptr);
     CPLErrorReset();
     ds_.reset(gtiff->Create(work_.workPath().c_str(), grid.width, grid.height, kBandCount,
-                            GDT_Float32, const_cast<char**>(options)));
+                            GDT_Float32, const_cast<char**>(options.data())));
     if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
     if (grid.hasGeotransform) {
         double gt[6];

@@ -28,12 +28,23 @@ struct TileSize {
 };
 TileSize tileSizeFor(int width, int height);
 
-// Float32 GeoTIFF, tiled (tileSizeFor), deflate, with band descriptions, nodata and the map's
-// metadata. Made under a work name; finish() renames it, and a writer destroyed without finish()
-// removes its work file.
+// How a map raster is stored. A piece is a file of its own (deflate with the floating-point
+// predictor, compressed on `threads` of GDAL's threads: the same bytes for any number). The work
+// raster of a whole map is read back once, into the map's files, so it is stored for speed:
+// zstd at its fastest level (deflate at its fastest where GDAL lacks zstd), bands apart, so that
+// a class raster or a quick-look reads only its bands.
+struct RasterEncoding {
+    bool work = false;
+    int threads = 1;
+};
+
+// Float32 GeoTIFF, tiled (tileSizeFor), compressed, with band descriptions, nodata and the
+// map's metadata. Made under a work name; finish() renames it, and a writer destroyed without
+// finish() removes its work file.
 class MapRasterWriter {
   public:
-    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta);
+    MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
+                    RasterEncoding encoding = {});
     ~MapRasterWriter();
     MapRasterWriter(const MapRasterWriter&) = delete;
     MapRasterWriter& operator=(const MapRasterWriter&) = delete;

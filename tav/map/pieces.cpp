@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "batch/fingerprint.h"
 #include "batch/names.h"
 #include "batch/progress.h"
+#include "batch/thread_pool.h"
 #include "common/errors.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/legend.h"
@@ -23,6 +25,7 @@
 #include "tav/map/outputs.h"
 #include "tav/map/provenance.h"
 #include "tav/map/record_map.h"
+#include "tav/map/task_group.h"
 
 namespace tav::map {
 
@@ -337,8 +340,12 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         std::fputs(WarningText(warnings).c_str(), stderr);
         return warnings.failed() ? 1 : 0;
     }
+    // The merged map's files are made on every core, as a map's are by default.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    batch::ThreadPool pool(threads);
+    const OpenTasks openTasks(pool);
     {
-        MapRasterWriter writer(tifPath, first.grid, *meta);
+        MapRasterWriter writer(tifPath, first.grid, *meta, {true, threads});
         batch::Progress progress(static_cast<long long>(first.grid.width) * first.grid.height,
                                  !quiet, batch::Progress::CellsLine("merge"));
         long long done = 0;
@@ -373,6 +380,8 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         progress.end();
         writer.finish();
     }
+    setOptions.threads = threads;
+    setOptions.pool = &pool;
     WriteMapSet(tifPath, set.folder(), *meta, counts, setOptions);
     std::remove(tifPath.c_str());
     set.commit();

@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "common/version.h"
+#include "tav/map/task_group.h"
 #include "tav_map_commit.h"
 
 namespace tav::map {
@@ -61,7 +62,14 @@ const char* SourceCommit() {
 }
 
 std::string ProvenanceJson(const ProvenanceOptions& o, const std::string& manifestText,
-                           const std::vector<ProvenanceInput>& inputs) {
+                           const std::vector<ProvenanceInput>& inputs, batch::ThreadPool* pool) {
+    std::vector<std::string> sums(inputs.size());
+    {
+        TaskGroup hashes(pool);
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            if (!inputs[i].remote) hashes.run([&, i] { sums[i] = Sha256OfFile(inputs[i].path); });
+        hashes.wait();
+    }
     json options = json::object();
     options["plant"] = o.plant;
     if (!o.soil.empty()) options["soil"] = o.soil;
@@ -74,7 +82,8 @@ std::string ProvenanceJson(const ProvenanceOptions& o, const std::string& manife
         o.hasWindow ? json(std::vector<int>(o.window, o.window + 4)) : json(nullptr);
     if (o.firstYear > 0) options["years"] = {o.firstYear, o.lastYear};
     json files = json::array();
-    for (const ProvenanceInput& in : inputs) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const ProvenanceInput& in = inputs[i];
         if (in.remote) {
             files.push_back(
                 {{"role", in.role}, {"path", in.path}, {"size", nullptr}, {"sha256", nullptr}});
@@ -82,10 +91,8 @@ std::string ProvenanceJson(const ProvenanceOptions& o, const std::string& manife
         }
         struct stat st {};
         const long long size = ::stat(in.path.c_str(), &st) == 0 ? st.st_size : -1;
-        files.push_back({{"role", in.role},
-                         {"path", in.path},
-                         {"size", size},
-                         {"sha256", Sha256OfFile(in.path)}});
+        files.push_back(
+            {{"role", in.role}, {"path", in.path}, {"size", size}, {"sha256", sums[i]}});
     }
     json record;
     record["suite"] = {{"version", kSuiteVersion}, {"commit", SourceCommit()}};

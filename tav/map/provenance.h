@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace tav::batch {
+class ThreadPool;
+}
+
 namespace tav::map {
 
 // The SHA-256 of a file's bytes, in hex; FatalError naming the file when it cannot be read.
@@ -29,9 +33,11 @@ struct ProvenanceOptions {
     int firstYear = 0, lastYear = 0;  // --years; 0: one year (no "years" in the record)
 };
 
-// The record as compact JSON text (one line). `manifestText` is the manifest's bytes.
+// The record as compact JSON text (one line). `manifestText` is the manifest's bytes. With a
+// pool whose queue is open, its threads compute the checksums side by side.
 std::string ProvenanceJson(const ProvenanceOptions& options, const std::string& manifestText,
-                           const std::vector<ProvenanceInput>& inputs);
+                           const std::vector<ProvenanceInput>& inputs,
+                           batch::ThreadPool* pool = nullptr);
 
 // The command line that makes the map again (the options of a record), for a NetCDF history.
 std::string HistoryOf(const std::string& provenance);

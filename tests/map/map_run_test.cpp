@@ -1,9 +1,11 @@
 // tav-map on grids the tests make: the files it writes, windows, threads, shards and merge, and
 // the inputs it refuses.
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -74,6 +76,74 @@ TEST(MapOutputs, EveryNumberOfJobsWritesTheSameBytes) {
     for (const char* f :
          {"MAIZE.tif", "MAIZE_best_ovlr.png", "MAIZE_best_start.png", "MAIZE_classes.csv"})
         EXPECT_TRUE(s.read(std::string("one/") + f) == s.read(std::string("four/") + f)) << f;
+}
+
+// A grid of several blocks (tiles of 256 x 64 cells: three across, the last a sliver): the
+// blocks are read, predicted and written on the threads in any order they finish, and every
+// file of the set is the same for any number of jobs.
+TEST(MapBlocks, ManyBlocksGiveTheSameFilesOnAnyNumberOfJobs) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 520, 40));
+    std::vector<std::string> dirs;
+    for (const char* jobs : {"1", "3", "8"}) {
+        dirs.push_back(std::string("jobs") + jobs);
+        const Result r = s.run("tav-map", "",
+                               mapArgs("g/grid.json", dirs.back()) +
+                                   std::vector<std::string>{"--jobs", jobs, "--format", "netcdf"});
+        ASSERT_EQ(r.status, 0) << runDiff(r);
+    }
+    const std::vector<std::string> names = filesIn(s, dirs[0]);
+    ASSERT_EQ(names.size(), 12u);
+    for (std::size_t d = 1; d < dirs.size(); ++d) {
+        EXPECT_EQ(filesIn(s, dirs[d]), names);
+        for (const std::string& n : names)
+            EXPECT_TRUE(s.read(dirs[0] + "/" + n) == s.read(dirs[d] + "/" + n))
+                << dirs[d] << "/" << n;
+    }
+}
+
+// A tile of an input that cannot be decoded, in the second block: the map fails with the
+// raster's name on any number of jobs, and leaves neither outputs nor work files.
+TEST(MapBlocks, ABlockThatCannotBeReadEndsTheMapWithoutOutputs) {
+    Scratch s;
+    writeClimateGrid(s, "g", variedGrid(s, 520, 40));
+    {
+        GDALAllRegister();
+        GDALDataset* src = GDALDataset::Open(s.path("g/rain.tif").c_str(), GDAL_OF_RASTER);
+        ASSERT_NE(src, nullptr);
+        const char* options[] = {"TILED=YES", "COMPRESS=DEFLATE", nullptr};
+        GDALDataset* tiled = GetGDALDriverManager()->GetDriverByName("GTiff")->CreateCopy(
+            s.path("g/rain_tiled.tif").c_str(), src, FALSE, const_cast<char**>(options), nullptr,
+            nullptr);
+        ASSERT_NE(tiled, nullptr);
+        GDALClose(tiled);
+        GDALClose(src);
+    }
+    GDALDataset* ds = GDALDataset::Open(s.path("g/rain_tiled.tif").c_str(), GDAL_OF_RASTER);
+    ASSERT_NE(ds, nullptr);
+    const char* offset = ds->GetRasterBand(1)->GetMetadataItem("BLOCK_OFFSET_1_0", "TIFF");
+    ASSERT_NE(offset, nullptr);
+    const long at = std::atol(offset);
+    GDALClose(ds);
+    fs::rename(s.path("g/rain_tiled.tif"), s.path("g/rain.tif"));
+    {
+        // The deflate stream of tile (1, 0) loses its header.
+        std::FILE* f = std::fopen(s.path("g/rain.tif").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fseek(f, at, SEEK_SET), 0);
+        const char zeros[4] = {};
+        ASSERT_EQ(std::fwrite(zeros, 1, 4, f), 4u);
+        std::fclose(f);
+    }
+    for (const char* jobs : {"1", "4"}) {
+        const std::string out = std::string("out") + jobs;
+        const Result r = s.run(
+            "tav-map", "", mapArgs("g/grid.json", out) + std::vector<std::string>{"--jobs", jobs});
+        EXPECT_EQ(r.status, 1) << runDiff(r);
+        EXPECT_NE(r.err.find("rain.tif: cannot read the \"rain\" raster"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(filesIn(s, out), std::vector<std::string>{}) << jobs;
+    }
 }
 
 TEST(MapWindow, TheOutputsCoverTheWindowWithTheValuesOfTheWholeMap) {

@@ -1,0 +1,69 @@
+#include "tav/map/task_group.h"
+
+#include <utility>
+
+#include "batch/thread_pool.h"
+
+namespace tav::map {
+
+OpenTasks::OpenTasks(batch::ThreadPool& pool) : pool_(pool) {
+    pool_.startTasks();
+}
+
+OpenTasks::~OpenTasks() {
+    try {
+        pool_.finishTasks();
+    } catch (...) {
+        // Every task of a map reports its own failure.
+    }
+}
+
+TaskGroup::TaskGroup(batch::ThreadPool* pool)
+    : pool_(pool && pool->takesTasks() ? pool : nullptr) {}
+
+TaskGroup::~TaskGroup() {
+    std::unique_lock lock(m_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+}
+
+void TaskGroup::run(std::function<void()> task) {
+    std::size_t index;
+    {
+        std::lock_guard lock(m_);
+        index = added_++;
+        ++pending_;
+    }
+    auto body = [this, index, task = std::move(task)] {
+        std::exception_ptr failure;
+        try {
+            task();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard lock(m_);
+        if (failure && (!failure_ || index < failedAt_)) {
+            failure_ = failure;
+            failedAt_ = index;
+        }
+        if (--pending_ == 0) done_.notify_all();
+    };
+    if (!pool_) {
+        body();
+        return;
+    }
+    try {
+        pool_->addTask(std::move(body));
+    } catch (...) {
+        std::lock_guard lock(m_);
+        if (--pending_ == 0) done_.notify_all();
+        throw;
+    }
+}
+
+void TaskGroup::wait() {
+    std::unique_lock lock(m_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+}  // namespace tav::map
