@@ -31,7 +31,7 @@ int KindOfHeader(const std::string& path) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
     for (int k = 1; k <= 6; ++k) {
-        const ClimateKindInfo& info = *climateKindInfo(k);
+        const ClimateKindInfo& info = *ClimateKindInfoOf(k);
         if (words == std::string(info.periodDirectory) + "-" + info.dataKind) return k;
     }
     return 0;
@@ -46,9 +46,9 @@ std::string KindWords(int kind) {
 
 namespace {
 
-std::string kindText(int kind) {
-    return std::to_string(kind) + " (" + KindWords(kind) + ", " + climateKindInfo(kind)->extension +
-           ")";
+std::string KindText(int kind) {
+    return std::to_string(kind) + " (" + KindWords(kind) + ", " +
+           ClimateKindInfoOf(kind)->extension + ")";
 }
 
 }  // namespace
@@ -58,24 +58,24 @@ int ClimateKindOfFile(const std::string& path, int asked) {
 }
 
 int ClimateKindOfFile(const std::string& path, int asked, int byHeader) {
-    const int byName = climateKindOfPath(path);
+    const int byName = ClimateKindOfPath(path);
     auto refuse = [&](const std::string& reason, long line) -> int {
         throw FatalError(path + (line ? ":1" : "") + ": " + reason, path, line, reason);
     };
     if (asked != 0) {
         if (byHeader != 0 && byHeader != asked)
-            return refuse("the file's first line names kind " + kindText(byHeader) +
-                              ", not the kind " + kindText(asked) + " it is to be run as",
+            return refuse("the file's first line names kind " + KindText(byHeader) +
+                              ", not the kind " + KindText(asked) + " it is to be run as",
                           1);
         if (byName != 0 && byName != asked)
-            return refuse("the file's extension names kind " + kindText(byName) +
-                              ", not the kind " + kindText(asked) + " it is to be run as",
+            return refuse("the file's extension names kind " + KindText(byName) +
+                              ", not the kind " + KindText(asked) + " it is to be run as",
                           0);
         return asked;
     }
     if (byName != 0 && byHeader != 0 && byName != byHeader)
-        return refuse("the file's extension names kind " + kindText(byName) +
-                          " but its first line names kind " + kindText(byHeader),
+        return refuse("the file's extension names kind " + KindText(byName) +
+                          " but its first line names kind " + KindText(byHeader),
                       1);
     if (byName != 0) return byName;
     if (byHeader != 0) return byHeader;

@@ -14,7 +14,7 @@ namespace tav::batch {
 namespace {
 
 // The folder of the running executable, with its trailing slash.
-std::string ownFolder() {
+std::string OwnFolder() {
     std::vector<char> buf(4096);
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return "";
@@ -26,7 +26,7 @@ std::string ownFolder() {
 }  // namespace
 
 int ExecSibling(const std::string& program, int argc, char** argv, const std::string& missing) {
-    const std::string path = ownFolder() + program;
+    const std::string path = OwnFolder() + program;
     if (::access(path.c_str(), X_OK) != 0) {
         PrintError(missing);
         return kExitUsage;

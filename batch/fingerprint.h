@@ -11,7 +11,7 @@ namespace tav::batch {
 
 inline constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 
-inline std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = kFnvOffset) {
+inline std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = kFnvOffset) {
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
@@ -20,22 +20,22 @@ inline std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = kFnvOffs
 }
 
 // 16 lower-case hex digits.
-std::string hexText(std::uint64_t value);
+std::string HexText(std::uint64_t value);
 
 // A hash built up from the parts of what is fingerprinted.
 class Fingerprint {
   public:
-    void add(const void* data, std::size_t n) {
-        hash_ = fnv1a(std::string_view(static_cast<const char*>(data), n), hash_);
+    void Add(const void* data, std::size_t n) {
+        hash_ = Fnv1a(std::string_view(static_cast<const char*>(data), n), hash_);
     }
     // The text's length (as a double), then its bytes: "ab" + "c" differs from "a" + "bc".
-    void add(const std::string& s);
+    void Add(const std::string& s);
     // The number's eight bytes as they lie in memory.
-    void addNumber(double v) { add(&v, sizeof v); }
+    void AddNumber(double v) { Add(&v, sizeof v); }
     // The bytes of a file, or the text "(unreadable)" when it cannot be read.
-    void addFile(const std::string& path);
-    std::uint64_t value() const { return hash_; }
-    std::string hex() const { return hexText(hash_); }
+    void AddFile(const std::string& path);
+    std::uint64_t Value() const { return hash_; }
+    std::string Hex() const { return HexText(hash_); }
 
   private:
     std::uint64_t hash_ = kFnvOffset;

@@ -19,7 +19,7 @@ struct Slot {
     bool done = false;
 };
 
-void runSerially(const OrderedSteps& steps) {
+void RunSerially(const OrderedSteps& steps) {
     ChunkOutput out;
     while (steps.prepare(0)) {
         if (steps.advance) steps.advance(0);
@@ -33,11 +33,11 @@ void runSerially(const OrderedSteps& steps) {
 }  // namespace
 
 std::size_t OrderedWindow(const ThreadPool& pool) {
-    return static_cast<std::size_t>(std::max(1, pool.size() - 1)) * 4;
+    return static_cast<std::size_t>(std::max(1, pool.Size() - 1)) * 4;
 }
 
 void RunOrdered(ThreadPool& pool, const OrderedSteps& steps) {
-    if (pool.size() < 2) return runSerially(steps);
+    if (pool.Size() < 2) return RunSerially(steps);
     const long long window = static_cast<long long>(OrderedWindow(pool));
     std::vector<Slot> ring(static_cast<std::size_t>(window));  // chunk i in ring[i % window]
     const auto slotOf = [&](long long i) { return static_cast<std::size_t>(i % window); };
@@ -132,10 +132,10 @@ void RunOrdered(ThreadPool& pool, const OrderedSteps& steps) {
         }
         work.notify_all();
         finished.notify_all();
-        pool.wait();
+        pool.Wait();
     };
 
-    pool.start(job);
+    pool.Start(job);
     // A chunk that cannot be prepared ends the run as a serial run would end there: the chunks
     // before it are made and reach the sink, then its exception goes on.
     std::exception_ptr prepareFailure;

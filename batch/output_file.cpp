@@ -38,9 +38,9 @@ OutputFile::OutputFile(const std::string& path, bool hashed)
         std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
         return;
     }
-    if (exists) refuseReadOnly(path);
+    if (exists) RefuseReadOnly(path);
     work_ = std::make_unique<WorkFile>(path);
-    const int fd = work_->takeDescriptor();
+    const int fd = work_->TakeDescriptor();
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         const int error = errno;
@@ -57,7 +57,7 @@ OutputFile::~OutputFile() {
     // The work file, if any, is removed with work_.
 }
 
-void OutputFile::write(std::string_view bytes) {
+void OutputFile::Write(std::string_view bytes) {
     if (bytes.empty()) return;
     const auto fail = [&] {
         return FatalError((toStdout_ ? std::string("standard output") : path_) +
@@ -77,10 +77,10 @@ void OutputFile::write(std::string_view bytes) {
         }
     }
     size_ += bytes.size();
-    if (hashed_) hash_ = fnv1a(bytes, hash_);
+    if (hashed_) hash_ = Fnv1a(bytes, hash_);
 }
 
-void OutputFile::commit() {
+void OutputFile::Commit() {
     if (committed_) return;
     const std::string name = toStdout_ ? std::string("standard output") : path_;
     if (std::fflush(file_) != 0) throw FatalError(name + ": cannot write: " + std::strerror(errno));
@@ -95,7 +95,7 @@ void OutputFile::commit() {
         committed_ = true;
         return;
     }
-    work_->commit();
+    work_->Commit();
     committed_ = true;
 }
 

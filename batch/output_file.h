@@ -24,13 +24,13 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    void write(std::string_view bytes);
+    void Write(std::string_view bytes);
     // Flushes and, for a file, renames the work file to its name. FatalError when that fails.
-    void commit();
+    void Commit();
 
     // Bytes written so far, and their FNV-1a 64 hash (when hashed).
-    unsigned long long size() const { return size_; }
-    unsigned long long checksum() const { return hash_; }
+    unsigned long long Size() const { return size_; }
+    unsigned long long Checksum() const { return hash_; }
 
   private:
     std::string path_;

@@ -15,25 +15,25 @@ Progress::Progress(long long total, bool enabled, Line line)
       last_(start_) {}
 
 Progress::~Progress() {
-    end();
+    End();
 }
 
-void Progress::update(long long done) {
+void Progress::Update(long long done) {
     if (!shown_ || ended_) return;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && done < total_ && now - last_ < std::chrono::milliseconds(200)) return;
     last_ = now;
-    draw(done, now);
+    Draw(done, now);
 }
 
-void Progress::end() {
+void Progress::End() {
     if (!drawn_ || ended_) return;
     ended_ = true;
-    if (drawnDone_ != total_) draw(total_, std::chrono::steady_clock::now());
+    if (drawnDone_ != total_) Draw(total_, std::chrono::steady_clock::now());
     std::fputc('\n', stderr);
 }
 
-void Progress::draw(long long done, std::chrono::steady_clock::time_point now) {
+void Progress::Draw(long long done, std::chrono::steady_clock::time_point now) {
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
     const long long left =

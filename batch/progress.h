@@ -17,15 +17,15 @@ class Progress {
                                            long long secondsLeft)>;
     // `enabled` false (--quiet) keeps it silent; so does an stderr that is not a terminal.
     Progress(long long total, bool enabled, Line line);
-    ~Progress();  // end()
+    ~Progress();  // End()
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
     // Records that `done` are finished; redraws when the last drawing is 0.2 s old, or all are
     // done.
-    void update(long long done);
+    void Update(long long done);
     // Draws the whole total once more if the last drawing did not, and ends the line.
-    void end();
+    void End();
 
     // The line of a batch: "N of T runs  R runs/s  M:SS left".
     static std::string RunsLine(long long done, long long total, double rate,
@@ -34,7 +34,7 @@ class Progress {
     static Line CellsLine(std::string what);
 
   private:
-    void draw(long long done, std::chrono::steady_clock::time_point now);
+    void Draw(long long done, std::chrono::steady_clock::time_point now);
 
     long long total_;
     bool shown_;

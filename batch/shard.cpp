@@ -9,7 +9,7 @@ namespace tav::batch {
 
 namespace {
 
-bool parseCount(std::string_view text, long long& value) {
+bool ParseCount(std::string_view text, long long& value) {
     if (text.empty()) return false;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
@@ -21,8 +21,8 @@ Shard ParseShard(const std::string& text) {
     const auto slash = text.find('/');
     Shard s;
     if (slash == std::string::npos ||
-        !parseCount(std::string_view(text).substr(0, slash), s.index) ||
-        !parseCount(std::string_view(text).substr(slash + 1), s.count) || s.count < 1 ||
+        !ParseCount(std::string_view(text).substr(0, slash), s.index) ||
+        !ParseCount(std::string_view(text).substr(slash + 1), s.count) || s.count < 1 ||
         s.count > kMaxShards || s.index < 1 || s.index > s.count)
         throw UsageError("--shard " + text +
                          ": expected I/N with 1 <= I <= N <= " + std::to_string(kMaxShards));

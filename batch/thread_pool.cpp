@@ -7,7 +7,7 @@ namespace tav::batch {
 
 ThreadPool::ThreadPool(int threads) {
     try {
-        for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { loop(i); });
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Loop(i); });
     } catch (const std::system_error&) {
         // Fewer threads: the work is shared among those that started.
     }
@@ -20,7 +20,7 @@ ThreadPool::~ThreadPool() {
     for (std::thread& t : threads_) t.join();
 }
 
-void ThreadPool::loop(int index) {
+void ThreadPool::Loop(int index) {
     int seen = 0;
     for (;;) {
         generation_.wait(seen, std::memory_order_acquire);
@@ -40,35 +40,35 @@ void ThreadPool::loop(int index) {
     }
 }
 
-void ThreadPool::start(const std::function<void(int)>& job) {
+void ThreadPool::Start(const std::function<void(int)>& job) {
     if (threads_.empty()) return;
     {
         std::lock_guard lock(m_);
         failure_ = nullptr;
-        running_ = size();
+        running_ = Size();
     }
     job_ = &job;
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
 }
 
-void ThreadPool::wait() {
+void ThreadPool::Wait() {
     std::unique_lock lock(m_);
     done_.wait(lock, [&] { return running_ == 0; });
     job_ = nullptr;
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-void ThreadPool::startTasks() {
+void ThreadPool::StartTasks() {
     tasksClosed_ = false;
     sleeping_ = waking_ = 0;
     taskFailure_ = nullptr;
-    taskJob_ = [this](int) { runQueuedTasks(); };
-    start(taskJob_);
+    taskJob_ = [this](int) { RunQueuedTasks(); };
+    Start(taskJob_);
     takesTasks_ = !threads_.empty();
 }
 
-void ThreadPool::addTask(std::function<void()> task) {
+void ThreadPool::AddTask(std::function<void()> task) {
     bool wake;
     {
         std::lock_guard lock(tasksM_);
@@ -82,7 +82,7 @@ void ThreadPool::addTask(std::function<void()> task) {
     if (wake) taskAdded_.notify_one();
 }
 
-void ThreadPool::runQueuedTasks() {
+void ThreadPool::RunQueuedTasks() {
     for (;;) {
         std::function<void()> task;
         {
@@ -106,15 +106,15 @@ void ThreadPool::runQueuedTasks() {
     }
 }
 
-void ThreadPool::finishTasks() {
+void ThreadPool::FinishTasks() {
     takesTasks_ = false;
     {
         std::lock_guard lock(tasksM_);
         tasksClosed_ = true;
     }
     taskAdded_.notify_all();
-    runQueuedTasks();  // this thread's share
-    wait();
+    RunQueuedTasks();  // this thread's share
+    Wait();
     if (taskFailure_) std::rethrow_exception(std::exchange(taskFailure_, nullptr));
 }
 

@@ -22,29 +22,29 @@ class ThreadPool {
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    int size() const { return static_cast<int>(threads_.size()); }
+    int Size() const { return static_cast<int>(threads_.size()); }
 
-    // Calls job(i) on pool thread i for every i below size() and returns at once; `job` must
-    // live until wait() has returned. One job at a time.
-    void start(const std::function<void(int)>& job);
+    // Calls job(i) on pool thread i for every i below Size() and returns at once; `job` must
+    // live until Wait() has returned. One job at a time.
+    void Start(const std::function<void(int)>& job);
     // Returns when every call of the job started last has returned; the first exception a call
     // threw is then thrown again.
-    void wait();
+    void Wait();
 
-    // Tasks handed to the pool one by one while its threads take them: startTasks() opens the
-    // queue (the pool's job until finishTasks()), addTask() adds one, and finishTasks() returns
+    // Tasks handed to the pool one by one while its threads take them: StartTasks() opens the
+    // queue (the pool's job until FinishTasks()), AddTask() adds one, and FinishTasks() returns
     // once every task added has run (this thread takes its share), throwing the first exception
-    // a task threw again. Without threads, finishTasks() runs them all.
-    void startTasks();
-    void addTask(std::function<void()> task);
-    void finishTasks();
-    // True from startTasks() to finishTasks() on a pool with threads: a task added is taken by
-    // a thread without this one waiting in finishTasks().
-    bool takesTasks() const { return takesTasks_; }
+    // a task threw again. Without threads, FinishTasks() runs them all.
+    void StartTasks();
+    void AddTask(std::function<void()> task);
+    void FinishTasks();
+    // True from StartTasks() to FinishTasks() on a pool with threads: a task added is taken by
+    // a thread without this one waiting in FinishTasks().
+    bool TakesTasks() const { return takesTasks_; }
 
   private:
-    void loop(int index);
-    void runQueuedTasks();  // runs queued tasks until the queue is closed and empty
+    void Loop(int index);
+    void RunQueuedTasks();  // runs queued tasks until the queue is closed and empty
 
     std::vector<std::thread> threads_;
     // A job is handed over by publishing it and counting up `generation_`; the threads wait on

@@ -9,7 +9,7 @@ namespace tav::batch {
 void PrintError(const std::string& message) {
     // Names from files and run lists may hold control characters: shown as '?', as the console
     // shows them.
-    const std::string line = shownText("tav: " + message) + "\n";
+    const std::string line = ShownText("tav: " + message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

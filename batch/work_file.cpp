@@ -66,7 +66,7 @@ struct LinuxDirent64 {
 };
 
 // Removes a file, or a work folder with the files in it, with system calls only.
-void removeNow(const char* path) {
+void RemoveNow(const char* path) {
     if (::unlink(path) == 0 || errno != EISDIR) return;
     const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -90,7 +90,7 @@ extern "C" void removeWorkFilesAndEnd(int sig) {
     for (long spins = 0; gMaking.load() > 0 && spins < 2000000; ++spins) ::sched_yield();
     for (Block* b = &gFirst; b; b = b->next.load(std::memory_order_acquire))
         for (Slot& slot : b->slots)
-            if (slot.armed.load(std::memory_order_acquire)) removeNow(slot.name);
+            if (slot.armed.load(std::memory_order_acquire)) RemoveNow(slot.name);
     errno = saved;
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -101,7 +101,7 @@ extern "C" void removeWorkFilesAndEnd(int sig) {
     ::raise(sig);
 }
 
-void installHandlers() {
+void InstallHandlers() {
     static const bool installed = [] {
         for (const int sig : kEndingSignals) {
             struct sigaction old {};
@@ -121,8 +121,8 @@ void installHandlers() {
 }
 
 // A slot that holds `name` for the handlers.
-Slot* arm(const std::string& name) {
-    installHandlers();
+Slot* Arm(const std::string& name) {
+    InstallHandlers();
     std::lock_guard lock(gSlotsM);
     if (!gFree) gFree = new std::vector<Slot*>();  // lives as long as the process
     Slot* slot;
@@ -149,7 +149,7 @@ Slot* arm(const std::string& name) {
     return slot;
 }
 
-void disarm(Slot* slot) {
+void Disarm(Slot* slot) {
     if (!slot) return;
     slot->armed.store(0, std::memory_order_release);
     // A handler on this thread never interrupts it while it holds the lock a making thread waits
@@ -162,26 +162,26 @@ void disarm(Slot* slot) {
 
 }  // namespace
 
-RemovedOnSignal::RemovedOnSignal(const std::string& path) : slot_(arm(path)) {}
+RemovedOnSignal::RemovedOnSignal(const std::string& path) : slot_(Arm(path)) {}
 
 RemovedOnSignal::RemovedOnSignal(RemovedOnSignal&& other) noexcept
     : slot_(std::exchange(other.slot_, nullptr)) {}
 
 RemovedOnSignal& RemovedOnSignal::operator=(RemovedOnSignal&& other) noexcept {
     if (this != &other) {
-        forget();
+        Forget();
         slot_ = std::exchange(other.slot_, nullptr);
     }
     return *this;
 }
 
-void RemovedOnSignal::forget() {
-    disarm(slot_);
+void RemovedOnSignal::Forget() {
+    Disarm(slot_);
     slot_ = nullptr;
 }
 
 BlockEndingSignals::BlockEndingSignals() {
-    installHandlers();
+    InstallHandlers();
     sigset_t ending;
     sigemptyset(&ending);
     for (const int sig : kEndingSignals) sigaddset(&ending, sig);
@@ -230,16 +230,16 @@ WorkFile::WorkFile(const std::string& path) : path_(path) {
 }
 
 WorkFile::~WorkFile() {
-    if (!done_) discard();
+    if (!done_) Discard();
 }
 
-int WorkFile::takeDescriptor() {
+int WorkFile::TakeDescriptor() {
     const int fd = fd_;
     fd_ = -1;
     return fd;
 }
 
-void WorkFile::commit() {
+void WorkFile::Commit() {
     if (done_) return;
     if (fd_ >= 0) {
         ::close(fd_);
@@ -250,22 +250,22 @@ void WorkFile::commit() {
     (void)::chmod(workPath_.c_str(), mode_);
     if (std::rename(workPath_.c_str(), path_.c_str()) != 0) {
         const int error = errno;
-        discard();
+        Discard();
         throw FatalError(path_ + ": cannot rename the work file " + workPath_ +
                          " to it: " + std::strerror(error));
     }
     done_ = true;
-    removal_.forget();
+    removal_.Forget();
 }
 
-void WorkFile::discard() {
+void WorkFile::Discard() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     if (!done_) ::unlink(workPath_.c_str());
     done_ = true;
-    removal_.forget();
+    removal_.Forget();
 }
 
 }  // namespace tav::batch

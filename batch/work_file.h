@@ -23,11 +23,11 @@ class RemovedOnSignal {
   public:
     RemovedOnSignal() = default;
     explicit RemovedOnSignal(const std::string& path);
-    ~RemovedOnSignal() { forget(); }
+    ~RemovedOnSignal() { Forget(); }
     RemovedOnSignal(RemovedOnSignal&& other) noexcept;
     RemovedOnSignal& operator=(RemovedOnSignal&& other) noexcept;
     // The file is the program's own again (renamed into place, or removed).
-    void forget();
+    void Forget();
 
   private:
     SignalSlot* slot_ = nullptr;
@@ -54,15 +54,15 @@ class WorkFile {
     WorkFile& operator=(const WorkFile&) = delete;
 
     // The work file's name, for a library that writes a file by its name.
-    const std::string& workPath() const { return workPath_; }
+    const std::string& WorkPath() const { return workPath_; }
     // The open descriptor of the work file, taken over by the caller (closed here otherwise).
-    int takeDescriptor();
+    int TakeDescriptor();
     // Gives the work file the permissions of the file it replaces (or those of a new file under
     // the umask) and renames it to its name. FatalError when that fails (the work file is
     // removed).
-    void commit();
+    void Commit();
     // Removes the work file now.
-    void discard();
+    void Discard();
 
   private:
     std::string path_, workPath_;

@@ -53,13 +53,13 @@ struct Inputs {
     std::vector<Run> runs;  // combinations that reach their seasons (no early stop, no perennial)
 };
 
-EngineState freshState() {
+EngineState FreshState() {
     EngineState e;
     LoadFactorNames(e);
     return e;
 }
 
-const Inputs& inputs() {
+const Inputs& BenchInputs() {
     static const Inputs in = [] {
         Inputs i;
         for (const char* p : kPlants)
@@ -67,7 +67,7 @@ const Inputs& inputs() {
         for (const char* s : kSoils) i.soils.push_back(ParseSoilFile(kSample + "SOILS/" + s));
         for (const char* c : kClimates)
             i.climates.push_back(ParseClimateFile(kSample + "CLIMATES/" + c));
-        EngineState e = freshState();
+        EngineState e = FreshState();
         PredictionResult r;
         for (std::size_t p = 0; p < i.plants.size(); ++p)
             for (std::size_t s = 0; s < i.soils.size(); ++s)
@@ -79,7 +79,7 @@ const Inputs& inputs() {
                     f.plantName = kPlants[p];
                     f.soilName = kSoils[s];
                     f.climateName = f.climatePath.substr(f.climatePath.rfind('/') + 1);
-                    f.climateKind = climateKindOfPath(f.climateName);
+                    f.climateKind = ClimateKindOfPath(f.climateName);
                     try {
                         PredictParsed(e, f, i.plants[p], i.soils[s], i.climates[c], r);
                     } catch (...) {
@@ -94,12 +94,12 @@ const Inputs& inputs() {
 
 // Full predictions, cycling over the runs; items per second = predictions per second.
 void BM_Predict(benchmark::State& state) {
-    const Inputs& in = inputs();
+    const Inputs& in = BenchInputs();
     if (in.runs.empty()) {
         state.SkipWithError("no sample run reaches its seasons");
         return;
     }
-    EngineState e = freshState();
+    EngineState e = FreshState();
     PredictionResult result;
     std::size_t k = 0;
     for (auto _ : state) {
@@ -212,7 +212,7 @@ void BM_BatchRunsOnThreads(benchmark::State& state) {
         state.SkipWithError("set TAV_BENCH_DIR to a directory made by make_bench_data.sh");
         return;
     }
-    EngineState e = freshState();
+    EngineState e = FreshState();
     PredictionResult result;
     std::string out;
     // Each thread starts at its own place in the run list.
@@ -222,7 +222,7 @@ void BM_BatchRunsOnThreads(benchmark::State& state) {
         try {
             PredictParsed(e, batch->files[k], batch->plants[batch->p[k]], batch->soils[batch->s[k]],
                           batch->climates[batch->c[k]], result);
-            csv::appendRows(out, csv::Table::Seasons, static_cast<long long>(k + 1), result);
+            csv::AppendRows(out, csv::Table::Seasons, static_cast<long long>(k + 1), result);
         } catch (const FatalError&) {
         }
         if (out.size() >= (1u << 16)) out.clear();
@@ -265,7 +265,7 @@ BENCHMARK(BM_ParseClimate);
 // The text report of a run (the prediction included), in a mode: 0 FULL report file, 1 the
 // LASTLINES extract of a batch.
 void BM_TextReport(benchmark::State& state) {
-    const Inputs& in = inputs();
+    const Inputs& in = BenchInputs();
     if (in.runs.empty()) {
         state.SkipWithError("no sample run reaches its seasons");
         return;
@@ -274,7 +274,7 @@ void BM_TextReport(benchmark::State& state) {
     options.mode = state.range(0) == 0 ? "FULL" : "LASTLINES";
     options.header = false;
     options.lastRun = false;
-    RunState e{freshState(), {}};
+    RunState e{FreshState(), {}};
     std::size_t k = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -292,11 +292,11 @@ void BM_TextReport(benchmark::State& state) {
 BENCHMARK(BM_TextReport)->Arg(0)->Arg(1)->ArgName("lastlines");
 
 // The results of every run, made once, for the renderers' benchmarks.
-const std::vector<PredictionResult>& results() {
+const std::vector<PredictionResult>& Results() {
     static const std::vector<PredictionResult> all = [] {
-        const Inputs& in = inputs();
+        const Inputs& in = BenchInputs();
         std::vector<PredictionResult> r(in.runs.size());
-        EngineState e = freshState();
+        EngineState e = FreshState();
         for (std::size_t k = 0; k < in.runs.size(); ++k) {
             const Inputs::Run& run = in.runs[k];
             PredictParsed(e, run.files, in.plants[run.plant], in.soils[run.soil],
@@ -309,12 +309,12 @@ const std::vector<PredictionResult>& results() {
 
 // One run's JSON object (a jsonl line), cycling over the results.
 void BM_RenderJson(benchmark::State& state) {
-    const std::vector<PredictionResult>& all = results();
+    const std::vector<PredictionResult>& all = Results();
     std::string out;
     std::size_t k = 0, bytes = 0;
     for (auto _ : state) {
         out.clear();
-        json::appendResult(out, all[k], static_cast<long long>(k + 1));
+        json::AppendResult(out, all[k], static_cast<long long>(k + 1));
         bytes += out.size();
         benchmark::DoNotOptimize(out.data());
         if (++k == all.size()) k = 0;
@@ -326,13 +326,13 @@ BENCHMARK(BM_RenderJson);
 
 // One run's CSV rows: 0 the seasons table, 1 the calendar table.
 void BM_RenderCsv(benchmark::State& state) {
-    const std::vector<PredictionResult>& all = results();
+    const std::vector<PredictionResult>& all = Results();
     const csv::Table table = state.range(0) == 0 ? csv::Table::Seasons : csv::Table::Calendar;
     std::string out;
     std::size_t k = 0, bytes = 0;
     for (auto _ : state) {
         out.clear();
-        csv::appendRows(out, table, static_cast<long long>(k + 1), all[k]);
+        csv::AppendRows(out, table, static_cast<long long>(k + 1), all[k]);
         bytes += out.size();
         benchmark::DoNotOptimize(out.data());
         if (++k == all.size()) k = 0;
@@ -363,8 +363,8 @@ void BM_ReadRunList(benchmark::State& state) {
     for (auto _ : state) {
         const cli::RunList list = cli::RunList::Read(path, "PLANTS/GENERAL/", 1);
         cli::RunList::Cursor cursor(list);
-        for (long long r = 0; r < list.size(); ++r) benchmark::DoNotOptimize(cursor.next());
-        runs += list.size();
+        for (long long r = 0; r < list.Size(); ++r) benchmark::DoNotOptimize(cursor.Next());
+        runs += list.Size();
     }
     std::filesystem::remove(path);
     state.SetItemsProcessed(runs);

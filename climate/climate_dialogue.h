@@ -16,6 +16,6 @@ void RunClimate(Console& screen, ChainContext& context);
 void BuildClimateFile(Console& screen, ClimateState& state);
 
 // Sets the hemisphere word, its letter and the latitude text (" 43 S") of a confirmed latitude.
-void setLatitude(ClimateBuild& build, int latitude);
+void SetLatitude(ClimateBuild& build, int latitude);
 
 }  // namespace tav

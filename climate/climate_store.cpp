@@ -17,58 +17,58 @@
 namespace tav {
 
 void CheckClimateStoreWritable(const ClimateKindInfo& kind) {
-    makeDirectories(climateDirectory(kind));
-    const std::string catalogue = climateCataloguePath(kind);
+    MakeDirectories(ClimateDirectory(kind));
+    const std::string catalogue = ClimateCataloguePath(kind);
     FileLock lock;
-    refuseReadOnly(catalogue);
+    RefuseReadOnly(catalogue);
     // A work file made and removed again shows that the directory takes new files.
-    const std::string probe = catalogueWorkFile(catalogue);
-    writeWorkFile(catalogue, "", probe);
-    removeFile(probe);
+    const std::string probe = CatalogueWorkFile(catalogue);
+    WriteWorkFile(catalogue, "", probe);
+    RemoveFile(probe);
 }
 
 void StoreClimateFile(const ClimateState& state) {
     const ClimateBuild& b = state.build;
-    const std::string path = climateFilePath(b);
+    const std::string path = ClimateFilePath(b);
     const std::string work = path + ".NEW";
-    const std::string catalogue = climateCataloguePath(*b.kind);
-    const std::string catalogueWork = catalogueWorkFile(catalogue);
-    makeDirectories(climateDirectory(*b.kind));
+    const std::string catalogue = ClimateCataloguePath(*b.kind);
+    const std::string catalogueWork = CatalogueWorkFile(catalogue);
+    MakeDirectories(ClimateDirectory(*b.kind));
     FileLock lock;
     std::error_code ec;
     // Another program may have taken the name since it was checked.
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
         throw FatalError("cannot store " + path + ": the name is now in use");
-    refuseReadOnly(catalogue);
-    const std::string newCatalogue = catalogueWithEntry(catalogue, b.storedName, b.siteName);
-    writeWorkFile(path, ClimateFileText(state.build), work);
+    RefuseReadOnly(catalogue);
+    const std::string newCatalogue = CatalogueWithEntry(catalogue, b.storedName, b.siteName);
+    WriteWorkFile(path, ClimateFileText(state.build), work);
     try {
-        writeWorkFile(catalogue, newCatalogue, catalogueWork);
+        WriteWorkFile(catalogue, newCatalogue, catalogueWork);
     } catch (const FatalError&) {
-        removeFile(work);
+        RemoveFile(work);
         throw;
     }
     try {
-        writeFileAtomically(kStoreNoteFile, path + "\r\n" + b.storedName + "\r\n" + catalogue +
+        WriteFileAtomically(kStoreNoteFile, path + "\r\n" + b.storedName + "\r\n" + catalogue +
                                                 "\r\n" + b.siteName + "\r\n");
-        commitWorkFile(work, path);
+        CommitWorkFile(work, path);
     } catch (const FatalError&) {
-        removeFile(work);
-        removeFile(catalogueWork);
-        removeFile(kStoreNoteFile);
+        RemoveFile(work);
+        RemoveFile(catalogueWork);
+        RemoveFile(kStoreNoteFile);
         throw;
     }
     try {
-        commitWorkFile(catalogueWork, catalogue);
+        CommitWorkFile(catalogueWork, catalogue);
     } catch (const FatalError&) {
-        removeFile(path);  // the new climate file goes again with its catalogue line
-        removeFile(kStoreNoteFile);
+        RemoveFile(path);  // the new climate file goes again with its catalogue line
+        RemoveFile(kStoreNoteFile);
         throw;
     }
-    removeFile(kStoreNoteFile);
+    RemoveFile(kStoreNoteFile);
 }
 
-std::string recoveryFileName(const ClimateBuild& build) {
+std::string RecoveryFileName(const ClimateBuild& build) {
     std::string base = build.storedName.substr(0, build.storedName.find('.'));
     return (base.empty() ? std::string("CLIMATE") : base) + ".REC";
 }
@@ -76,8 +76,8 @@ std::string recoveryFileName(const ClimateBuild& build) {
 std::string SaveRecoveryFile(const ClimateBuild& build, const std::vector<std::string>& answers) {
     std::string text;
     for (const std::string& a : answers) text += a + "\n";
-    const std::string name = recoveryFileName(build);
-    writeFileAtomically(name, text);
+    const std::string name = RecoveryFileName(build);
+    WriteFileAtomically(name, text);
     return name;
 }
 
@@ -87,28 +87,28 @@ namespace tav {
 
 std::optional<UncataloguedFile> FindUncataloguedClimateFile() {
     FileLock lock;
-    if (!fileExists(kStoreNoteFile)) return std::nullopt;
+    if (!FileExists(kStoreNoteFile)) return std::nullopt;
     std::vector<std::string> note;
     try {
-        note = readAllLines(kStoreNoteFile);
+        note = ReadAllLines(kStoreNoteFile);
     } catch (const FatalError&) {
     }
-    if (note.size() >= 4 && fileExists(note[0])) {
+    if (note.size() >= 4 && FileExists(note[0])) {
         UncataloguedFile f{note[0], note[1], note[2], note[3]};
         bool listed = false;
-        if (fileExists(f.catalogue))
-            for (const std::string& line : readAllLines(f.catalogue))
-                listed = listed || catalogueFileName(line) == f.name;
+        if (FileExists(f.catalogue))
+            for (const std::string& line : ReadAllLines(f.catalogue))
+                listed = listed || CatalogueFileName(line) == f.name;
         if (!listed) return f;
     }
-    removeFile(kStoreNoteFile);
+    RemoveFile(kStoreNoteFile);
     return std::nullopt;
 }
 
 void SettleUncataloguedClimateFile(const UncataloguedFile& file, bool catalogue) {
     FileLock lock;
     if (catalogue) AddCatalogueEntry(file.catalogue, file.name, file.siteName);
-    removeFile(kStoreNoteFile);
+    RemoveFile(kStoreNoteFile);
 }
 
 }  // namespace tav
@@ -126,17 +126,17 @@ void SyncDirectory(const std::string& directory) {
 void WriteImportNote(const std::vector<ImportNoteEntry>& entries) {
     std::string text = "climate import\n";
     for (const ImportNoteEntry& e : entries) text += e.work + "\n" + e.path + "\n";
-    writeFileAtomically(kImportNoteFile, text);
+    WriteFileAtomically(kImportNoteFile, text);
 }
 
 std::size_t FinishStoppedImport() {
     // Without a note there is nothing to lock for (a running import removes its own note).
-    if (!fileExists(kImportNoteFile)) return 0;
+    if (!FileExists(kImportNoteFile)) return 0;
     FileLock lock;
-    if (!fileExists(kImportNoteFile)) return 0;
+    if (!FileExists(kImportNoteFile)) return 0;
     std::vector<std::string> note;
     try {
-        note = readAllLines(kImportNoteFile);
+        note = ReadAllLines(kImportNoteFile);
     } catch (const FatalError& e) {
         throw FatalError(std::string(kImportNoteFile) +
                          ": the note of a stopped import cannot be read: " + e.what());
@@ -148,9 +148,9 @@ std::size_t FinishStoppedImport() {
     std::size_t renamed = 0;
     std::set<std::string> directories;
     for (std::size_t i = 1; i + 1 < note.size(); i += 2) {
-        if (!fileExists(note[i])) continue;  // renamed before the import stopped
+        if (!FileExists(note[i])) continue;  // renamed before the import stopped
         try {
-            renameFile(note[i], note[i + 1]);
+            RenameFile(note[i], note[i + 1]);
         } catch (const FatalError& e) {
             throw FatalError(std::string(kImportNoteFile) +
                              ": cannot finish the stopped import: " + e.what());
@@ -159,7 +159,7 @@ std::size_t FinishStoppedImport() {
         directories.insert(note[i + 1].substr(0, note[i + 1].find_last_of('/') + 1));
     }
     for (const std::string& d : directories) SyncDirectory(d);
-    removeFile(kImportNoteFile);
+    RemoveFile(kImportNoteFile);
     return renamed;
 }
 

@@ -21,7 +21,7 @@ void CheckClimateStoreWritable(const ClimateKindInfo& kind);
 void StoreClimateFile(const ClimateState& state);
 
 // The recovery file of a build: "NAME.REC" in the working directory (NAME the file's base name).
-std::string recoveryFileName(const ClimateBuild& build);
+std::string RecoveryFileName(const ClimateBuild& build);
 
 // Writes `answers` (one a line, from the main menu's choice on, ending with the main menu's exit)
 // to the recovery file, so that `climate < NAME.REC` types them in again; returns its name.

@@ -13,12 +13,12 @@ void EnterClimateData(Console& screen, ClimateState& state);
 
 // The single-precision factor by which FAO data of item i are converted, or 0 when the item is
 // not converted.
-float faoFactor(int item);
+float FaoFactor(int item);
 // Multiplies every column of the converted items and rounds again to whole numbers.
 void ConvertFaoUnits(ClimateBuild& build);
 
 // True when a typed value can be held in the grid at item i: it fits a 16-bit integer after
 // rounding, and again after the FAO conversion when the build takes FAO data.
-bool storableValue(const ClimateBuild& build, int item, float value);
+bool StorableValue(const ClimateBuild& build, int item, float value);
 
 }  // namespace tav

@@ -12,7 +12,7 @@ namespace tav {
 namespace {
 
 // A value as the files show it: whole numbers without decimals, others with one.
-std::string shown(double v) {
+std::string Shown(double v) {
     std::ostringstream s;
     if (v == std::floor(v) && std::fabs(v) < 1e9)
         s << static_cast<long long>(v);
@@ -77,8 +77,8 @@ std::vector<PlausibilityWarning> CheckPlausibility(const ClimateValues& v) {
             const auto& hi = at(o.high, j);
             if (lo && hi && *lo > *hi)
                 out.push_back({o.low, j,
-                               period + o.lowName + " " + shown(*lo) + " is above " + o.highName +
-                                   " " + shown(*hi) + " (it may not exceed it)"});
+                               period + o.lowName + " " + Shown(*lo) + " is above " + o.highName +
+                                   " " + Shown(*hi) + " (it may not exceed it)"});
         }
         static constexpr const char* kAmounts[] = {"rain (item 1)", "evaporation (item 2)",
                                                    "irrigation (item 3)"};
@@ -86,7 +86,7 @@ std::vector<PlausibilityWarning> CheckPlausibility(const ClimateValues& v) {
             const auto& a = at(i, j);
             if (a && *a < 0)
                 out.push_back({i, j,
-                               period + kAmounts[i - 1] + " " + shown(*a) +
+                               period + kAmounts[i - 1] + " " + Shown(*a) +
                                    " is negative (an amount is 0 or more)"});
         }
         const auto& day = at(5, j);
@@ -94,19 +94,19 @@ std::vector<PlausibilityWarning> CheckPlausibility(const ClimateValues& v) {
         if (*day < 0 || *day > 24) {
             out.push_back(
                 {5, j,
-                 period + "day length (item 5) " + shown(*day) + " hours is outside 0 to 24"});
+                 period + "day length (item 5) " + Shown(*day) + " hours is outside 0 to 24"});
         } else if (compareDays) {
             const double civil =
-                civilDayLength(*v.latitude, dayLengthDay(*v.kind, v.startPeriod, j));
+                CivilDayLength(*v.latitude, DayLengthDay(*v.kind, v.startPeriod, j));
             if (std::fabs(*day - civil) > kDayLengthTolerance) {
                 std::ostringstream s;
                 s << std::fixed << std::setprecision(1) << civil;
                 out.push_back(
                     {5, j,
-                     period + "day length (item 5) " + shown(*day) + " hours is far from the " +
+                     period + "day length (item 5) " + Shown(*day) + " hours is far from the " +
                          s.str() + " hours of the civil day at latitude " +
                          std::to_string(std::abs(*v.latitude)) + (*v.latitude < 0 ? " S" : " N") +
-                         " (more than " + shown(kDayLengthTolerance) + " hours apart)"});
+                         " (more than " + Shown(kDayLengthTolerance) + " hours apart)"});
             }
         }
     }

@@ -4,22 +4,22 @@
 
 namespace tav {
 
-double inputNumberOnRow(Console& screen, int row, int col, const std::string& prompt) {
+double InputNumberOnRow(Console& screen, int row, int col, const std::string& prompt) {
     bool refused = false;
     for (;;) {
-        screen.locate(row, col);
-        const std::string typed = screen.inputText(prompt);
-        if (std::optional<double> v = parseEntry(typed)) {
+        screen.Locate(row, col);
+        const std::string typed = screen.InputText(prompt);
+        if (std::optional<double> v = ParseEntry(typed)) {
             if (refused) {
-                screen.blankRow(row + 1);
-                screen.locate(row + 1, 1);
+                screen.BlankRow(row + 1);
+                screen.Locate(row + 1, 1);
             }
             return *v;
         }
-        screen.blankRow(row);
-        screen.blankRow(row + 1);
-        screen.locate(row + 1, 1);
-        screen.print("Please type a number.");
+        screen.BlankRow(row);
+        screen.BlankRow(row + 1);
+        screen.Locate(row + 1, 1);
+        screen.Print("Please type a number.");
         refused = true;
     }
 }

@@ -11,6 +11,6 @@ namespace tav {
 // Prompts at `row`, `col` for a number. An entry that is not a number is refused with
 // "Please type a number." on the row below and the prompt is shown again on its own row (cleared
 // first); the message is cleared once a number comes.
-double inputNumberOnRow(Console& screen, int row, int col, const std::string& prompt);
+double InputNumberOnRow(Console& screen, int row, int col, const std::string& prompt);
 
 }  // namespace tav

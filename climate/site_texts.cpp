@@ -4,7 +4,7 @@ namespace tav {
 
 namespace {
 
-const char* fieldName(SiteText text) {
+const char* FieldName(SiteText text) {
     switch (text) {
         case SiteText::SiteName:
             return "Site name";
@@ -17,7 +17,7 @@ const char* fieldName(SiteText text) {
 
 }  // namespace
 
-std::size_t siteTextLimit(SiteText text) {
+std::size_t SiteTextLimit(SiteText text) {
     switch (text) {
         case SiteText::SiteName:
             return kSiteNameMax;
@@ -28,20 +28,20 @@ std::size_t siteTextLimit(SiteText text) {
     }
 }
 
-bool siteTextRefuses(SiteText text, char c) {
+bool SiteTextRefuses(SiteText text, char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code < 0x20 || code == 0x7f) return true;
     return text == SiteText::Remarks && c == ',';
 }
 
-std::string siteTextProblem(SiteText text, std::string_view value) {
-    const std::string name = fieldName(text);
-    const std::size_t limit = siteTextLimit(text);
+std::string SiteTextProblem(SiteText text, std::string_view value) {
+    const std::string name = FieldName(text);
+    const std::size_t limit = SiteTextLimit(text);
     if (limit > 0 && value.size() > limit)
         return name + " too long (" + std::to_string(limit) + " chars max.)";
     bool comma = false;
     for (const char c : value) {
-        if (!siteTextRefuses(text, c)) continue;
+        if (!SiteTextRefuses(text, c)) continue;
         if (c != ',') return name + " may not hold control characters";
         comma = true;
     }

@@ -34,15 +34,15 @@ inline constexpr std::size_t kSiteNameMax = 46;
 inline constexpr std::size_t kRemarksMax = 50;
 
 // The most characters the text may hold; 0 when its length is not limited.
-std::size_t siteTextLimit(SiteText text);
+std::size_t SiteTextLimit(SiteText text);
 
 // True when the text may not hold the character: control characters (a line break would split the
 // file's line, other codes would reach the screens of TAV's listings) in every text, and commas in
 // the remarks (their prompts ask for none).
-bool siteTextRefuses(SiteText text, char c);
+bool SiteTextRefuses(SiteText text, char c);
 
 // Why the text cannot be stored, as CLIMATE tells the user ("Site name too long (46 chars max.)"),
 // or empty when it can. An empty text is always allowed.
-std::string siteTextProblem(SiteText text, std::string_view value);
+std::string SiteTextProblem(SiteText text, std::string_view value);
 
 }  // namespace tav

@@ -74,22 +74,22 @@ const std::array<std::array<std::string, kTableLines>, kStationTables> kTables =
 
 }  // namespace
 
-const std::string& stationTableLine(int table, int line) {
+const std::string& StationTableLine(int table, int line) {
     return kTables.at(static_cast<std::size_t>(table - 1)).at(static_cast<std::size_t>(line - 1));
 }
 
-const std::string& stationLine(int table, int station) {
-    return stationTableLine(table, station <= 8 ? station : station + 1);
+const std::string& StationLine(int table, int station) {
+    return StationTableLine(table, station <= 8 ? station : station + 1);
 }
 
-std::array<float, 4> seasonalValues(const std::string& line) {
+std::array<float, 4> SeasonalValues(const std::string& line) {
     const std::string tail = line.size() > 14 ? line.substr(line.size() - 14) : line;
     std::array<float, 4> v{};
-    for (int q = 0; q < 4; ++q) v[q] = keep(readNumber(midText(tail, 1 + 4 * q, 2)));
+    for (int q = 0; q < 4; ++q) v[q] = Keep(ReadNumber(MidText(tail, 1 + 4 * q, 2)));
     return v;
 }
 
-std::array<float, 12> expandSeasons(const std::array<float, 4>& seasons,
+std::array<float, 12> ExpandSeasons(const std::array<float, 4>& seasons,
                                     const ClimateKindInfo& kind, int startPeriod) {
     const int year = kind.periodsPerYear;
     const int perSeason = year / 4;
@@ -97,10 +97,10 @@ std::array<float, 12> expandSeasons(const std::array<float, 4>& seasons,
     // The year's period values, period p at index p - 1.
     std::array<float, 52> periods{};
     for (int q = 1; q <= 4; ++q) {
-        const float step = keep((static_cast<double>(v[q - 1]) - v[q]) / perSeason);
+        const float step = Keep((static_cast<double>(v[q - 1]) - v[q]) / perSeason);
         for (int i = 1; i <= perSeason; ++i)
             periods[(q - 1) * perSeason + i - 1] =
-                keep(static_cast<double>(v[q - 1]) - static_cast<double>(step) * (i - 1));
+                Keep(static_cast<double>(v[q - 1]) - static_cast<double>(step) * (i - 1));
     }
     std::array<float, 12> columns{};
     for (int j = 1; j <= 12; ++j) {
@@ -114,41 +114,41 @@ std::array<float, 12> expandSeasons(const std::array<float, 4>& seasons,
 void RunSolarHelp(Console& screen, ClimateBuild& build) {
     int table = 0;
     do {
-        screen.clear();
-        screen.locate(1, 10);
-        screen.print("Solar radiation help system - estimation by analogy");
-        screen.locate(5, 14);
-        screen.print("Examples available:  ");
-        screen.locate(7, 18);
-        screen.print("(1) Northern hemisphere");
-        screen.locate(9, 18);
-        screen.print("(2) Southern hemisphere");
-        screen.locate(11, 18);
-        screen.print("(3) Australia");
-        screen.locate(13, 14);
-        table = menuNumber(screen.inputNumber("Enter no.:"));
+        screen.Clear();
+        screen.Locate(1, 10);
+        screen.Print("Solar radiation help system - estimation by analogy");
+        screen.Locate(5, 14);
+        screen.Print("Examples available:  ");
+        screen.Locate(7, 18);
+        screen.Print("(1) Northern hemisphere");
+        screen.Locate(9, 18);
+        screen.Print("(2) Southern hemisphere");
+        screen.Locate(11, 18);
+        screen.Print("(3) Australia");
+        screen.Locate(13, 14);
+        table = MenuNumber(screen.InputNumber("Enter no.:"));
     } while (table < 1 || table > kStationTables);
 
     // Row 13 and whatever a refused answer wrote below it.
-    const int lastUsed = screen.row() - 1;
-    for (int r = 1; r <= std::max(13, lastUsed); ++r) screen.blankRow(r);
-    screen.locate(2, 3);
-    screen.print("Choose most similar line - start with latitude and then winter");
-    screen.locate(4, 1);
-    screen.print(" No.  Lat      Place             El'n  Location    Jan Apr Jul Oct");
+    const int lastUsed = screen.Row() - 1;
+    for (int r = 1; r <= std::max(13, lastUsed); ++r) screen.BlankRow(r);
+    screen.Locate(2, 3);
+    screen.Print("Choose most similar line - start with latitude and then winter");
+    screen.Locate(4, 1);
+    screen.Print(" No.  Lat      Place             El'n  Location    Jan Apr Jul Oct");
     for (int line = 1; line <= kTableLines; ++line) {
-        screen.locate(5 + line, 1);
-        screen.print(stationTableLine(table, line));
+        screen.Locate(5 + line, 1);
+        screen.Print(StationTableLine(table, line));
     }
     int station = 0;
     for (;;) {
-        station = menuNumber(inputNumberOnRow(screen, 23, 4, "Enter no.:   "));
+        station = MenuNumber(InputNumberOnRow(screen, 23, 4, "Enter no.:   "));
         if (station >= 1 && station <= 16) break;
-        screen.blankRow(23);
+        screen.BlankRow(23);
     }
     const std::array<float, 12> values =
-        expandSeasons(seasonalValues(stationLine(table, station)), *build.kind, build.startPeriod);
-    for (int j = 0; j < 12; ++j) build.grid[kSolarItem - 1][j] = toInt16(values[j]);
+        ExpandSeasons(SeasonalValues(StationLine(table, station)), *build.kind, build.startPeriod);
+    for (int j = 0; j < 12; ++j) build.grid[kSolarItem - 1][j] = ToInt16(values[j]);
 }
 
 }  // namespace tav

@@ -4,20 +4,20 @@
 
 namespace tav {
 
-int tableColumnIndex(const std::string& name) {
+int TableColumnIndex(const std::string& name) {
     for (int c = 0; c < kTableColumnCount; ++c)
         if (name == kTableColumns[c]) return c;
     return -1;
 }
 
-bool requiredColumn(int column) {
-    return column < kFirstTextColumn && column != itemColumn(kDayLengthItem);
+bool RequiredColumn(int column) {
+    return column < kFirstTextColumn && column != ItemColumn(kDayLengthItem);
 }
 
 namespace {
 
 template <typename Build>
-auto& textOf(Build& b, int column) {
+auto& TextOf(Build& b, int column) {
     auto& id = b.identification;
     switch (column - kFirstTextColumn) {
         case 0:
@@ -53,7 +53,7 @@ auto& textOf(Build& b, int column) {
 
 }  // namespace
 
-SiteText siteTextOfColumn(int column) {
+SiteText SiteTextOfColumn(int column) {
     static constexpr std::array<SiteText, kTextColumns> kTexts = {
         SiteText::SiteName,       SiteText::Country,        SiteText::Longitude,
         SiteText::StationNumber,  SiteText::Elevation,      SiteText::YearsOfData,
@@ -63,12 +63,12 @@ SiteText siteTextOfColumn(int column) {
     return kTexts.at(static_cast<std::size_t>(column - kFirstTextColumn));
 }
 
-std::string& textOfColumn(ClimateBuild& build, int column) {
-    return textOf(build, column);
+std::string& TextOfColumn(ClimateBuild& build, int column) {
+    return TextOf(build, column);
 }
 
-const std::string& textOfColumn(const ClimateBuild& build, int column) {
-    return textOf(build, column);
+const std::string& TextOfColumn(const ClimateBuild& build, int column) {
+    return TextOf(build, column);
 }
 
 }  // namespace tav

@@ -27,21 +27,21 @@ inline constexpr int kItemColumn0 = 3;
 inline constexpr int kFirstTextColumn = 15;
 inline constexpr int kTextColumns = kTableColumnCount - kFirstTextColumn;
 
-inline int itemColumn(int item) {
+inline int ItemColumn(int item) {
     return kItemColumn0 + item;
 }
 
 // The column's index, or -1 when no column has that name.
-int tableColumnIndex(const std::string& name);
+int TableColumnIndex(const std::string& name);
 
 // True when a table must have the column: every column but the day length and the texts.
-bool requiredColumn(int column);
+bool RequiredColumn(int column);
 
 // The text that text column `column` holds in a build: the site name, the country, ...
-std::string& textOfColumn(ClimateBuild& build, int column);
-const std::string& textOfColumn(const ClimateBuild& build, int column);
+std::string& TextOfColumn(ClimateBuild& build, int column);
+const std::string& TextOfColumn(const ClimateBuild& build, int column);
 
 // The rules of CLIMATE's typed text that text column `column` holds.
-SiteText siteTextOfColumn(int column);
+SiteText SiteTextOfColumn(int column);
 
 }  // namespace tav

@@ -22,29 +22,29 @@ namespace {
 
 // One line on stderr; names and texts from tables and files may hold control characters, shown
 // as '?' so that none reaches the terminal.
-void say(const std::string& line) {
-    const std::string shown = shownText(line) + "\n";
+void Say(const std::string& line) {
+    const std::string shown = ShownText(line) + "\n";
     std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
-void printMessages(const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) say(m);
+void PrintMessages(const std::vector<std::string>& messages) {
+    for (const std::string& m : messages) Say(m);
 }
 
 // Writes all of the text to standard output; false when it cannot.
-bool writeOut(const std::string& text) {
+bool WriteOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return false;
     return std::fflush(stdout) == 0;
 }
 
 // A device, pipe or socket given as the output is written into, never replaced by a file.
-bool isSpecialFile(const std::string& path) {
+bool IsSpecialFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 // Writes the text into the device or pipe; the system's reason when it cannot, else "".
-std::string writeInto(const std::string& path, const std::string& text) {
+std::string WriteInto(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return std::strerror(errno);
     int error = 0;
@@ -54,7 +54,7 @@ std::string writeInto(const std::string& path, const std::string& text) {
     return error == 0 ? std::string() : std::strerror(error != 0 ? error : EIO);
 }
 
-std::string unitHelp(const TableUnitGroup& g) {
+std::string UnitHelp(const TableUnitGroup& g) {
     std::string items;
     static const char* names[] = {"",      "rain", "evap", "irrig", "flood", "daylength",
                                   "solar", "tmax", "tmin", "tlow",  "wind",  "wind_max"};
@@ -67,13 +67,13 @@ std::string unitHelp(const TableUnitGroup& g) {
 
 }  // namespace
 
-bool isTableCommand(int argc, char** argv) {
+bool IsTableCommand(int argc, char** argv) {
     if (argc < 2) return false;
     const std::string first = argv[1];
     return first == "import" || first == "export";
 }
 
-const char* tableCommandsHelp() {
+const char* TableCommandsHelp() {
     return "\nClimate tables:\n"
            "       climate import TABLE.csv [--replace] [--fao] [--UNIT-unit U]\n"
            "                         climate files and catalogue lines from a table\n"
@@ -87,7 +87,7 @@ int RunTableCommand(int argc, char** argv) {
     app.require_subcommand(1, 1);
 
     ImportRequest import;
-    std::vector<std::string> unitNames(tableUnitGroups().size());
+    std::vector<std::string> unitNames(TableUnitGroups().size());
     bool quiet = false;
     CLI::App* importCommand = app.add_subcommand(
         "import",
@@ -102,11 +102,11 @@ int RunTableCommand(int argc, char** argv) {
     importCommand->add_flag("--fao", import.options.fao,
                             "monthly averages (kind 2) in the FAO data set's units: evap x 1.2, "
                             "solar x 0.0418, wind and wind_max x 3.6, as CLIMATE converts them");
-    for (std::size_t g = 0; g < tableUnitGroups().size(); ++g) {
-        const TableUnitGroup& group = tableUnitGroups()[g];
+    for (std::size_t g = 0; g < TableUnitGroups().size(); ++g) {
+        const TableUnitGroup& group = TableUnitGroups()[g];
         std::vector<std::string> choices;
         for (const TableUnit& u : group.units) choices.emplace_back(u.name);
-        importCommand->add_option(group.option, unitNames[g], unitHelp(group))
+        importCommand->add_option(group.option, unitNames[g], UnitHelp(group))
             ->check(CLI::IsMember(choices));
     }
     importCommand->add_flag("-q,--quiet", quiet, "no summary line on success");
@@ -133,15 +133,15 @@ int RunTableCommand(int argc, char** argv) {
     } catch (const CLI::CallForHelp&) {
         // The help of the subcommand named, or of both.
         errno = 0;
-        if (!writeOut(app.help())) {
-            say(std::string("climate: cannot write to standard output: ") +
+        if (!WriteOut(app.help())) {
+            Say(std::string("climate: cannot write to standard output: ") +
                 std::strerror(errno != 0 ? errno : EIO));
             return 1;
         }
         return 0;
     } catch (const CLI::ParseError& e) {
-        say(std::string("climate: ") + e.what());
-        say(std::string("climate: see climate ") +
+        Say(std::string("climate: ") + e.what());
+        Say(std::string("climate: see climate ") +
             (importCommand->parsed()   ? "import"
              : exportCommand->parsed() ? "export"
                                        : "") +
@@ -152,54 +152,54 @@ int RunTableCommand(int argc, char** argv) {
     if (importCommand->parsed()) {
         for (std::size_t g = 0; g < unitNames.size(); ++g) {
             if (unitNames[g].empty()) continue;
-            import.options.units.chosen[g] = *findTableUnit(tableUnitGroups()[g], unitNames[g]);
+            import.options.units.chosen[g] = *FindTableUnit(TableUnitGroups()[g], unitNames[g]);
         }
-        if (import.options.fao && import.options.units.any()) {
+        if (import.options.fao && import.options.units.Any()) {
             std::fprintf(stderr,
                          "climate: --fao takes the values in the FAO data set's own units; it "
                          "cannot be combined with a unit option\n");
             return 2;
         }
         const ImportOutcome outcome = ImportTable(import);
-        printMessages(outcome.notices);
-        printMessages(outcome.warnings);
-        printMessages(outcome.messages);
+        PrintMessages(outcome.notices);
+        PrintMessages(outcome.warnings);
+        PrintMessages(outcome.messages);
         // One line on success, so that a script's log shows what was done.
         if (outcome.status == 0 && !quiet)
-            say("climate: " + import.table + ": " + std::to_string(outcome.written.size()) +
+            Say("climate: " + import.table + ": " + std::to_string(outcome.written.size()) +
                 " climate files made and catalogued");
         return outcome.status;
     }
 
     std::error_code same;
     if (!output.empty() && std::filesystem::equivalent(output, exportFile, same)) {
-        say("climate: " + output + ": the table would replace the climate file itself");
+        Say("climate: " + output + ": the table would replace the climate file itself");
         return 2;
     }
     const ExportOutcome outcome = ExportClimateFile(exportFile);
-    printMessages(outcome.messages);
+    PrintMessages(outcome.messages);
     if (outcome.status != 0) return outcome.status;
     if (output.empty()) {
         errno = 0;
-        if (!writeOut(outcome.table)) {
+        if (!WriteOut(outcome.table)) {
             const int error = errno != 0 ? errno : EIO;
-            say(std::string("climate: cannot write the table to standard output: ") +
+            Say(std::string("climate: cannot write the table to standard output: ") +
                 std::strerror(error));
             return 1;
         }
         return 0;
     }
-    if (isSpecialFile(output)) {
-        if (const std::string why = writeInto(output, outcome.table); !why.empty()) {
-            say("climate: cannot write the table to " + output + ": " + why);
+    if (IsSpecialFile(output)) {
+        if (const std::string why = WriteInto(output, outcome.table); !why.empty()) {
+            Say("climate: cannot write the table to " + output + ": " + why);
             return 1;
         }
         return 0;
     }
     try {
-        writeFileAtomically(output, outcome.table);
+        WriteFileAtomically(output, outcome.table);
     } catch (const FatalError& e) {
-        say(std::string("climate: ") + e.what());
+        Say(std::string("climate: ") + e.what());
         return 1;
     }
     return 0;

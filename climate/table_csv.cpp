@@ -6,7 +6,7 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
 }
 
-bool CsvReader::next(CsvRecord& record) {
+bool CsvReader::Next(CsvRecord& record) {
     const std::string_view text = text_;
     const std::size_t n = text.size();
     std::size_t& i = pos_;
@@ -87,12 +87,12 @@ CsvTable ParseCsv(std::string_view text) {
     CsvTable table;
     CsvReader reader(text);
     CsvRecord record;
-    while (reader.next(record)) table.records.push_back(std::move(record));
-    table.error = reader.error();
+    while (reader.Next(record)) table.records.push_back(std::move(record));
+    table.error = reader.Error();
     return table;
 }
 
-std::string csvField(std::string_view value) {
+std::string CsvField(std::string_view value) {
     const bool quoted = value.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!value.empty() && (value.front() == ' ' || value.back() == ' '));
     if (!quoted) return std::string(value);
@@ -104,11 +104,11 @@ std::string csvField(std::string_view value) {
     return out + '"';
 }
 
-std::string csvRecord(const std::vector<std::string>& fields) {
+std::string CsvRecordText(const std::vector<std::string>& fields) {
     std::string out;
     for (std::size_t f = 0; f < fields.size(); ++f) {
         if (f > 0) out += ',';
-        out += csvField(fields[f]);
+        out += CsvField(fields[f]);
     }
     return out + "\r\n";
 }

@@ -30,9 +30,9 @@ struct CsvTable {
 class CsvReader {
   public:
     explicit CsvReader(std::string_view text);
-    // The next record; false at the end of the text or at a syntax fault (then error() is set).
-    bool next(CsvRecord& record);
-    const std::optional<CsvSyntaxError>& error() const { return error_; }
+    // The next record; false at the end of the text or at a syntax fault (then Error() is set).
+    bool Next(CsvRecord& record);
+    const std::optional<CsvSyntaxError>& Error() const { return error_; }
 
   private:
     std::string_view text_;
@@ -47,8 +47,8 @@ CsvTable ParseCsv(std::string_view text);
 
 // The field as a table holds it: as it stands, or quoted when it holds a comma, a quote, a line
 // end, or blanks at either end (which spreadsheets would otherwise drop).
-std::string csvField(std::string_view value);
+std::string CsvField(std::string_view value);
 // The fields joined by commas and ended by CR LF.
-std::string csvRecord(const std::vector<std::string>& fields);
+std::string CsvRecordText(const std::vector<std::string>& fields);
 
 }  // namespace tav

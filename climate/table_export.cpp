@@ -43,7 +43,7 @@ const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Lines ended by CR LF, LF or CR alone.
-std::vector<std::string> splitLines(const std::string& text) {
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,7 +60,7 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-std::string trimmed(const std::string& s) {
+std::string Trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
     if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
@@ -71,12 +71,12 @@ struct FileError {
     std::string reason;
 };
 
-const ClimateKindInfo* kindOfPath(const std::filesystem::path& p) {
-    return climateKindInfo(climateKindOfPath(p.string()));
+const ClimateKindInfo* KindOfPath(const std::filesystem::path& p) {
+    return ClimateKindInfoOf(ClimateKindOfPath(p.string()));
 }
 
 // The twelve rows of the file's table, or the first fault that keeps the file from being read.
-std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& lines,
+std::vector<std::vector<std::string>> TableRows(const std::vector<std::string>& lines,
                                                 const ClimateKindInfo& kind,
                                                 const std::string& base) {
     std::vector<std::string> common(kTableColumnCount);
@@ -89,16 +89,16 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
         const std::size_t n = k + 3;
         const std::string prefix = kIdentification[k].prefix;
         if (lines.size() < n || lines[n - 1].rfind(prefix, 0) != 0)
-            throw FileError{n, "not the identification line \"" + trimmed(prefix) + "\""};
+            throw FileError{n, "not the identification line \"" + Trimmed(prefix) + "\""};
         const std::string text = lines[n - 1].substr(prefix.size());
         if (kIdentification[k].column >= 0) {
             common[static_cast<std::size_t>(kIdentification[k].column)] = text;
             continue;
         }
-        const std::string t = trimmed(text);
+        const std::string t = Trimmed(text);
         const char letter = t.empty() ? ' ' : t.back();
         const std::optional<double> degrees =
-            t.size() < 2 ? std::nullopt : parseEntry(t.substr(0, t.size() - 1));
+            t.size() < 2 ? std::nullopt : ParseEntry(t.substr(0, t.size() - 1));
         if ((letter != 'N' && letter != 'S') || !degrees || *degrees != static_cast<int>(*degrees))
             throw FileError{n, "the latitude is not whole degrees N or S: \"" + text + "\""};
         latitude = static_cast<int>(*degrees) * (letter == 'S' ? -1 : 1);
@@ -112,12 +112,12 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
         throw FileError{
             lines.size(),
             "the file ends before the period labels, three lines after its data line \"***\""};
-    const std::string first = trimmed(midText(lines[labelsAt], 1, 5));
+    const std::string first = Trimmed(MidText(lines[labelsAt], 1, 5));
     int start = 0;
     if (kind.periodsPerYear == 12) {
         for (int m = 0; m < 12; ++m)
             if (first == kMonths[m]) start = m + 1;
-    } else if (const auto v = parseEntry(first); v && *v == static_cast<int>(*v)) {
+    } else if (const auto v = ParseEntry(first); v && *v == static_cast<int>(*v)) {
         start = static_cast<int>(*v);
     }
     if (start < 1 || start > kind.periodsPerYear)
@@ -132,7 +132,7 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
     std::vector<bool> seen(kClimateItems + 1, false);
     for (std::size_t n = labelsAt + 1; n < lines.size(); ++n) {
         if (lines[n].rfind("CLIM", 0) != 0) continue;
-        const double number = readNumber(midText(lines[n], 5, 2));
+        const double number = ReadNumber(MidText(lines[n], 5, 2));
         const int item = number >= 1 && number <= kClimateItems ? static_cast<int>(number) : 0;
         // Other item numbers are passed over with their values line, as TAV passes them over;
         // the check of the table then tells that the import would not write them.
@@ -147,14 +147,14 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
                             "the file ends before the values of item " + std::to_string(item)};
         seen[static_cast<std::size_t>(item)] = true;
         for (int j = 1; j <= 12; ++j) {
-            const std::string field = midText(lines[n + 1], static_cast<std::size_t>(6 * j - 5), 6);
+            const std::string field = MidText(lines[n + 1], static_cast<std::size_t>(6 * j - 5), 6);
             // A day length as computed from the latitude is left to the import to compute again
             // (a typed 16.0 would be kept as " 16", not as the computed " 16.0").
             if (item == kDayLengthItem &&
-                trimRight(field) == dayLengths[static_cast<std::size_t>(j - 1)])
+                TrimRight(field) == dayLengths[static_cast<std::size_t>(j - 1)])
                 continue;
-            rows[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(itemColumn(item))] =
-                trimmed(field);
+            rows[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(ItemColumn(item))] =
+                Trimmed(field);
         }
         ++n;
     }
@@ -169,7 +169,7 @@ std::vector<std::vector<std::string>> tableRows(const std::vector<std::string>& 
 ExportOutcome ExportClimateFile(const std::string& path) {
     ExportOutcome out;
     const std::filesystem::path p(path);
-    const ClimateKindInfo* kind = kindOfPath(p);
+    const ClimateKindInfo* kind = KindOfPath(p);
     if (!kind) {
         out.status = 1;
         out.messages.push_back("climate: " + path +
@@ -178,7 +178,7 @@ ExportOutcome ExportClimateFile(const std::string& path) {
     }
     std::string text;
     try {
-        text = readTableFile(path);
+        text = ReadTableFile(path);
     } catch (const FatalError& e) {
         out.status = 1;
         out.messages.push_back(std::string("climate: ") + e.what());
@@ -186,14 +186,14 @@ ExportOutcome ExportClimateFile(const std::string& path) {
     }
     std::vector<std::vector<std::string>> rows;
     try {
-        rows = tableRows(splitLines(text), *kind, p.stem().string());
+        rows = TableRows(SplitLines(text), *kind, p.stem().string());
     } catch (const FileError& e) {
         out.status = 1;
         out.messages.push_back("climate: " + path + ":" + std::to_string(e.line) + ": " + e.reason);
         return out;
     }
-    out.table = csvRecord(std::vector<std::string>(kTableColumns.begin(), kTableColumns.end()));
-    for (const auto& row : rows) out.table += csvRecord(row);
+    out.table = CsvRecordText(std::vector<std::string>(kTableColumns.begin(), kTableColumns.end()));
+    for (const auto& row : rows) out.table += CsvRecordText(row);
 
     // The file the table imports as, against the file itself.
     std::vector<std::string> problems;
@@ -204,9 +204,9 @@ ExportOutcome ExportClimateFile(const std::string& path) {
         for (const std::string& m : problems) out.messages.push_back("  " + m);
         return out;
     }
-    const std::string again = stationFileText(checked.stations.at(0).build);
+    const std::string again = StationFileText(checked.stations.at(0).build);
     if (again == text) return out;
-    const auto a = splitLines(text), b = splitLines(again);
+    const auto a = SplitLines(text), b = SplitLines(again);
     std::size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
     if (n == a.size() && n == b.size())

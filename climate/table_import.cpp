@@ -24,11 +24,11 @@ namespace tav {
 
 namespace {
 
-std::string systemReason(int error) {
+std::string SystemReason(int error) {
     return std::strerror(error);
 }
 
-std::string problemMessage(const std::string& table, const TableProblem& p) {
+std::string ProblemMessage(const std::string& table, const TableProblem& p) {
     std::string m = "climate: " + table + ":" + std::to_string(p.line) + ": ";
     if (!p.column.empty()) m += p.column + ": ";
     return m + p.reason;
@@ -44,12 +44,12 @@ struct StagedFile {
 
 // Writes the work file of `path` (the lock is held), flushed to the disk, with the permissions of
 // the file it replaces.
-StagedFile stage(const std::string& path, const std::string& work, const std::string& content) {
+StagedFile Stage(const std::string& path, const std::string& work, const std::string& content) {
     StagedFile staged{path, work, {}};
     int fd;
     {
         const batch::BlockEndingSignals blocked;
-        fd = createWorkFile(work, path);
+        fd = CreateWorkFile(work, path);
         staged.removal = batch::RemovedOnSignal(work);
     }
     int error = 0;
@@ -70,13 +70,13 @@ StagedFile stage(const std::string& path, const std::string& work, const std::st
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         ::unlink(work.c_str());
-        throw FatalError("cannot write " + path + ": " + systemReason(error));
+        throw FatalError("cannot write " + path + ": " + SystemReason(error));
     }
     return staged;
 }
 
 // Why an existing climate file may not be replaced, or empty when it may.
-std::string replaceProblem(const std::string& path) {
+std::string ReplaceProblem(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
     if (S_ISDIR(st.st_mode)) return "a directory of that name is in the way";
@@ -88,16 +88,16 @@ std::string replaceProblem(const std::string& path) {
     return {};
 }
 
-bool nameInUse(const std::string& path) {
+bool NameInUse(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
 
-std::string readTableFile(const std::string& path) {
+std::string ReadTableFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw FatalError("cannot open " + path + ": " + systemReason(errno));
+    if (fd < 0) throw FatalError("cannot open " + path + ": " + SystemReason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -116,7 +116,7 @@ std::string readTableFile(const std::string& path) {
         if (n < 0) {
             const int e = errno;
             ::close(fd);
-            throw FatalError("cannot read " + path + ": " + systemReason(e));
+            throw FatalError("cannot read " + path + ": " + SystemReason(e));
         }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
@@ -135,13 +135,13 @@ CheckedTable CheckTableText(const std::string& text, const TableOptions& options
     // The records are checked as they are read, one station at a time.
     CsvReader reader(text);
     CheckedTable checked =
-        CheckTableRecords([&reader](CsvRecord& record) { return reader.next(record); }, options);
-    if (const auto& error = reader.error()) {
+        CheckTableRecords([&reader](CsvRecord& record) { return reader.Next(record); }, options);
+    if (const auto& error = reader.Error()) {
         messages.push_back("climate: " + name + ":" + std::to_string(error->line) + ": " +
                            error->reason);
         return {};
     }
-    for (const TableProblem& p : checked.problems) messages.push_back(problemMessage(name, p));
+    for (const TableProblem& p : checked.problems) messages.push_back(ProblemMessage(name, p));
     if (checked.moreProblems > 0)
         messages.push_back("climate: " + name + ": " + std::to_string(checked.moreProblems) +
                            " more problems (only the first " + std::to_string(kShownProblems) +
@@ -149,7 +149,7 @@ CheckedTable CheckTableText(const std::string& text, const TableOptions& options
     return checked;
 }
 
-std::string stationFileText(const ClimateBuild& build) {
+std::string StationFileText(const ClimateBuild& build) {
     return ClimateFileText(build);
 }
 
@@ -203,7 +203,7 @@ ImportOutcome ImportTable(const ImportRequest& request) {
     }
     std::string text;
     try {
-        text = readTableFile(request.table);
+        text = ReadTableFile(request.table);
     } catch (const FatalError& e) {
         return fail(std::string("climate: ") + e.what());
     }
@@ -227,21 +227,21 @@ ImportOutcome ImportTable(const ImportRequest& request) {
     }
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> catalogues;
     for (const TableStation& s : checked.stations) {
-        const std::string path = climateFilePath(s.build);
-        catalogues[climateCataloguePath(*s.build.kind)].emplace_back(s.build.storedName,
+        const std::string path = ClimateFilePath(s.build);
+        catalogues[ClimateCataloguePath(*s.build.kind)].emplace_back(s.build.storedName,
                                                                      s.build.siteName);
-        if (!nameInUse(path)) continue;
-        const std::string why = request.replace ? replaceProblem(path) : std::string();
+        if (!NameInUse(path)) continue;
+        const std::string why = request.replace ? ReplaceProblem(path) : std::string();
         if (request.replace && why.empty()) continue;
         TableProblem p{
             s.firstLine, 0, "file",
             path + " is already in use" +
                 (request.replace ? ": " + why : std::string(" (--replace replaces it)"))};
-        out.messages.push_back(problemMessage(request.table, p));
+        out.messages.push_back(ProblemMessage(request.table, p));
     }
     for (const auto& [path, entries] : catalogues) {
         try {
-            refuseReadOnly(path);
+            RefuseReadOnly(path);
         } catch (const FatalError& e) {
             out.messages.push_back(std::string("climate: ") + e.what());
         }
@@ -259,19 +259,19 @@ ImportOutcome ImportTable(const ImportRequest& request) {
     std::set<std::string> cataloguesInPlace;
     try {
         for (const TableStation& s : checked.stations) {
-            makeDirectories(climateDirectory(*s.build.kind));
-            const std::string path = climateFilePath(s.build);
-            fresh.push_back(!nameInUse(path));
-            catalogueOf.push_back(climateCataloguePath(*s.build.kind));
-            staged.push_back(stage(path, path + ".NEW", stationFileText(s.build)));
+            MakeDirectories(ClimateDirectory(*s.build.kind));
+            const std::string path = ClimateFilePath(s.build);
+            fresh.push_back(!NameInUse(path));
+            catalogueOf.push_back(ClimateCataloguePath(*s.build.kind));
+            staged.push_back(Stage(path, path + ".NEW", StationFileText(s.build)));
         }
         for (const auto& [path, entries] : catalogues) {
             std::vector<std::string> lines;
-            if (nameInUse(path)) lines = readAllLines(path);
+            if (NameInUse(path)) lines = ReadAllLines(path);
             std::string content;
-            for (const std::string& line : catalogueWithEntries(lines, entries))
+            for (const std::string& line : CatalogueWithEntries(lines, entries))
                 content += line + "\r\n";
-            staged.push_back(stage(path, catalogueWorkFile(path), content));
+            staged.push_back(Stage(path, CatalogueWorkFile(path), content));
         }
     } catch (const FatalError& e) {
         for (const StagedFile& f : staged) ::unlink(f.work.c_str());
@@ -291,9 +291,9 @@ ImportOutcome ImportTable(const ImportRequest& request) {
         const auto renameRange = [&](std::size_t from, std::size_t to) {
             std::set<std::string> directories;
             for (std::size_t i = from; i < to; ++i) {
-                renameFile(staged[i].work, staged[i].path);
+                RenameFile(staged[i].work, staged[i].path);
                 staged[i].work.clear();
-                staged[i].removal.forget();
+                staged[i].removal.Forget();
                 if (i >= files) cataloguesInPlace.insert(staged[i].path);
                 directories.insert(staged[i].path.substr(0, staged[i].path.find_last_of('/') + 1));
             }
@@ -302,7 +302,7 @@ ImportOutcome ImportTable(const ImportRequest& request) {
         renameRange(0, files);
         for (std::size_t i = 0; i < files; ++i) out.written.push_back(staged[i].path);
         renameRange(files, staged.size());
-        removeFile(kImportNoteFile);
+        RemoveFile(kImportNoteFile);
     } catch (const FatalError& e) {
         // Undone: the new climate files whose catalogue was not replaced go again (a replaced
         // file keeps its line), and so do the work files not renamed.

@@ -30,7 +30,7 @@ std::vector<std::string> StationWarnings(const std::string& table, const TableSt
 
 // The table's text: read whole from a regular file of at most kTableSizeLimit bytes, or a
 // FatalError naming the file.
-std::string readTableFile(const std::string& path);
+std::string ReadTableFile(const std::string& path);
 inline constexpr std::size_t kTableSizeLimit = 64u << 20;
 
 // The checked stations of a table's text, or the problems as messages naming `name`.
@@ -43,6 +43,6 @@ CheckedTable CheckTableText(const std::string& text, const TableOptions& options
 ImportOutcome ImportTable(const ImportRequest& request);
 
 // The climate file text of a station, as CLIMATE writes it.
-std::string stationFileText(const ClimateBuild& build);
+std::string StationFileText(const ClimateBuild& build);
 
 }  // namespace tav

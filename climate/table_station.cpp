@@ -23,7 +23,7 @@ namespace {
 constexpr int kFloodingItem = 4;
 constexpr std::size_t kFileNameMax = 8;
 
-std::string quoted(const std::string& s) {
+std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
@@ -34,60 +34,60 @@ class Checker {
         : header_(header), options_(options), problems_(problems) {}
 
     // The cell of the column in the row; nullopt when the table has no such column.
-    std::optional<std::string> cell(const CsvRecord& row, int column) const {
+    std::optional<std::string> Cell(const CsvRecord& row, int column) const {
         const int at = header_.position[static_cast<std::size_t>(column)];
         if (at < 0 || static_cast<std::size_t>(at) >= row.fields.size()) return std::nullopt;
         return row.fields[static_cast<std::size_t>(at)];
     }
-    std::string text(const CsvRecord& row, int column) const {
-        return cell(row, column).value_or(std::string());
+    std::string Text(const CsvRecord& row, int column) const {
+        return Cell(row, column).value_or(std::string());
     }
 
-    void report(const CsvRecord& row, int column, std::string reason) {
+    void Report(const CsvRecord& row, int column, std::string reason) {
         const int at = header_.position[static_cast<std::size_t>(column)];
         problems_.push_back({row.line, static_cast<std::size_t>(std::max(at, 0)),
                              kTableColumns[static_cast<std::size_t>(column)], std::move(reason)});
     }
 
     // A number typed at one of CLIMATE's prompts for a whole number within lo to hi.
-    std::optional<int> whole(const CsvRecord& row, int column, int lo, int hi,
+    std::optional<int> Whole(const CsvRecord& row, int column, int lo, int hi,
                              const std::string& range) {
-        const std::string t = text(row, column);
+        const std::string t = Text(row, column);
         if (t.find_first_not_of(" \t") == std::string::npos) {
-            report(row, column, "no value");
+            Report(row, column, "no value");
             return std::nullopt;
         }
-        const std::optional<double> v = parseEntry(t);
+        const std::optional<double> v = ParseEntry(t);
         if (!v) {
-            report(row, column, "not a number: " + quoted(t));
+            Report(row, column, "not a number: " + Quoted(t));
             return std::nullopt;
         }
         if (*v != std::floor(*v)) {
-            report(row, column, "not a whole number: " + t);
+            Report(row, column, "not a whole number: " + t);
             return std::nullopt;
         }
         if (*v < lo || *v > hi) {
-            report(row, column, range);
+            Report(row, column, range);
             return std::nullopt;
         }
         return static_cast<int>(*v);
     }
 
     // The kind of a row as the grouping sees it, without reporting anything.
-    static std::optional<int> kindOf(const std::string& t) {
-        const std::optional<double> v = parseEntry(t);
+    static std::optional<int> KindOf(const std::string& t) {
+        const std::optional<double> v = ParseEntry(t);
         if (!v || t.find_first_not_of(" \t") == std::string::npos || *v != std::floor(*v) ||
             *v < 1 || *v > 6)
             return std::nullopt;
         return static_cast<int>(*v);
     }
 
-    std::optional<ClimateBuild> station(const std::vector<const CsvRecord*>& rows);
+    std::optional<ClimateBuild> Station(const std::vector<const CsvRecord*>& rows);
 
   private:
-    std::optional<float> item(const CsvRecord& row, int item, const ClimateBuild& b);
-    void textColumn(const std::vector<const CsvRecord*>& rows, int column, ClimateBuild& b);
-    bool agree(const std::vector<const CsvRecord*>& rows, int column, bool numeric);
+    std::optional<float> Item(const CsvRecord& row, int item, const ClimateBuild& b);
+    void TextColumn(const std::vector<const CsvRecord*>& rows, int column, ClimateBuild& b);
+    bool Agree(const std::vector<const CsvRecord*>& rows, int column, bool numeric);
 
     const TableHeader& header_;
     const TableOptions& options_;
@@ -95,74 +95,74 @@ class Checker {
 };
 
 // Why CLIMATE would refuse the identification text, or empty when it takes it.
-std::string textProblem(int column, const std::string& value) {
-    const SiteText field = siteTextOfColumn(column);
-    const std::size_t limit = siteTextLimit(field);
+std::string TextProblem(int column, const std::string& value) {
+    const SiteText field = SiteTextOfColumn(column);
+    const std::size_t limit = SiteTextLimit(field);
     if (limit > 0 && value.size() > limit)
         return "longer than " + std::to_string(limit) + " characters (" +
                std::to_string(value.size()) + ")";
     bool comma = false;
     for (const char c : value) {
-        if (!siteTextRefuses(field, c)) continue;
+        if (!SiteTextRefuses(field, c)) continue;
         if (c != ',') return "holds a control character or a line break";
         comma = true;
     }
     if (comma) return "holds a comma";
     // A C1 control (0x9B is a terminal's CSI) drives a terminal as a C0 one does.
-    if (holdsControlCharacter(value)) return "holds a control character or a line break";
+    if (HoldsControlCharacter(value)) return "holds a control character or a line break";
     return {};
 }
 
 // True when every row holds the first row's value in the column (the same number, for a numeric
 // column whose cells are numbers); the rows that differ are reported.
-bool Checker::agree(const std::vector<const CsvRecord*>& rows, int column, bool numeric) {
-    const std::string first = text(*rows[0], column);
-    const std::optional<double> firstValue = numeric ? parseEntry(first) : std::nullopt;
+bool Checker::Agree(const std::vector<const CsvRecord*>& rows, int column, bool numeric) {
+    const std::string first = Text(*rows[0], column);
+    const std::optional<double> firstValue = numeric ? ParseEntry(first) : std::nullopt;
     bool all = true;
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        const std::string t = text(*rows[r], column);
+        const std::string t = Text(*rows[r], column);
         if (t == first) continue;
-        if (numeric && firstValue && parseEntry(t) == firstValue &&
+        if (numeric && firstValue && ParseEntry(t) == firstValue &&
             t.find_first_not_of(" \t") != std::string::npos)
             continue;
-        report(*rows[r], column,
+        Report(*rows[r], column,
                "differs from the station's first row (line " + std::to_string(rows[0]->line) +
-                   "): " + quoted(t) + " where that row has " + quoted(first));
+                   "): " + Quoted(t) + " where that row has " + Quoted(first));
         all = false;
     }
     return all;
 }
 
-std::optional<float> Checker::item(const CsvRecord& row, int item, const ClimateBuild& b) {
-    const int column = itemColumn(item);
-    const std::string t = text(row, column);
+std::optional<float> Checker::Item(const CsvRecord& row, int item, const ClimateBuild& b) {
+    const int column = ItemColumn(item);
+    const std::string t = Text(row, column);
     if (t.find_first_not_of(" \t") == std::string::npos) {
-        report(row, column, "no value");
+        Report(row, column, "no value");
         return std::nullopt;
     }
-    const std::optional<double> typed = parseEntry(t);
+    const std::optional<double> typed = ParseEntry(t);
     if (!typed) {
-        report(row, column, "not a number: " + quoted(t));
+        Report(row, column, "not a number: " + Quoted(t));
         return std::nullopt;
     }
-    const float v = toFileUnit(options_.units, item, keep(*typed));
+    const float v = ToFileUnit(options_.units, item, Keep(*typed));
     if (item == kFloodingItem && (v < 0 || v > 1)) {
-        report(row, column, "not 1 or 0: " + t);
+        Report(row, column, "not 1 or 0: " + t);
         return std::nullopt;
     }
     // A day length is no whole number: its own limit is its field, written as a plain number
     // (1e30 would fit it as " 1E+30").
-    const std::string dayLength = item == kDayLengthItem ? correctedDayLengthText(v) : "0";
+    const std::string dayLength = item == kDayLengthItem ? CorrectedDayLengthText(v) : "0";
     if (dayLength.empty() || dayLength.find_first_not_of(" -.0123456789") != std::string::npos) {
-        report(row, column, "does not fit the 6 characters of a day length: " + t);
+        Report(row, column, "does not fit the 6 characters of a day length: " + t);
         return std::nullopt;
     }
-    if (!fitsInt16(v)) {
-        report(row, column, "does not fit a whole number from -32768 to 32767: " + t);
+    if (!FitsInt16(v)) {
+        Report(row, column, "does not fit a whole number from -32768 to 32767: " + t);
         return std::nullopt;
     }
-    if (!storableValue(b, item, v)) {
-        report(row, column,
+    if (!StorableValue(b, item, v)) {
+        Report(row, column,
                "does not fit a whole number from -32768 to 32767 after the FAO " +
                    std::string("conversion: ") + t);
         return std::nullopt;
@@ -170,57 +170,57 @@ std::optional<float> Checker::item(const CsvRecord& row, int item, const Climate
     return v;
 }
 
-void Checker::textColumn(const std::vector<const CsvRecord*>& rows, int column, ClimateBuild& b) {
-    const std::string first = text(*rows[0], column);
-    const std::string problem = textProblem(column, first);
-    if (!problem.empty()) report(*rows[0], column, problem);
-    agree(rows, column, false);
-    textOfColumn(b, column) = first;
+void Checker::TextColumn(const std::vector<const CsvRecord*>& rows, int column, ClimateBuild& b) {
+    const std::string first = Text(*rows[0], column);
+    const std::string problem = TextProblem(column, first);
+    if (!problem.empty()) Report(*rows[0], column, problem);
+    Agree(rows, column, false);
+    TextOfColumn(b, column) = first;
 }
 
-std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>& rows) {
+std::optional<ClimateBuild> Checker::Station(const std::vector<const CsvRecord*>& rows) {
     const std::size_t before = problems_.size();
     const CsvRecord& first = *rows[0];
     ClimateBuild b;
 
-    const std::string file = text(first, kFileColumn);
+    const std::string file = Text(first, kFileColumn);
     if (file.empty())
-        report(first, kFileColumn, "no file name");
+        Report(first, kFileColumn, "no file name");
     else if (file.size() > kFileNameMax)
-        report(first, kFileColumn, "longer than 8 characters: " + quoted(file));
-    else if (!isPlainFileName(file) || holdsControlCharacter(file))
-        report(first, kFileColumn, "not a plain file name (a path, . or ..): " + quoted(file));
+        Report(first, kFileColumn, "longer than 8 characters: " + Quoted(file));
+    else if (!IsPlainFileName(file) || HoldsControlCharacter(file))
+        Report(first, kFileColumn, "not a plain file name (a path, . or ..): " + Quoted(file));
     else if (file.find_first_of(" \t") != std::string::npos)
         // A catalogue line ends its file name at the first blank.
-        report(first, kFileColumn,
-               "holds a blank, which no catalogue line can list: " + quoted(file));
+        Report(first, kFileColumn,
+               "holds a blank, which no catalogue line can list: " + Quoted(file));
 
     const std::optional<int> kind =
-        whole(first, kKindColumn, 1, 6, "not a kind of climate file (1 to 6)");
+        Whole(first, kKindColumn, 1, 6, "not a kind of climate file (1 to 6)");
     if (kind) {
-        b.kind = climateKindInfo(*kind);
+        b.kind = ClimateKindInfoOf(*kind);
         if (options_.fao && *kind != 2)
-            report(first, kKindColumn, "--fao takes monthly averages (kind 2) only");
+            Report(first, kKindColumn, "--fao takes monthly averages (kind 2) only");
         b.faoSource = options_.fao && *kind == 2;
-        b.storedName = upperCase(file) + b.kind->extension;
+        b.storedName = UpperCase(file) + b.kind->extension;
     }
 
     // The first row's latitude is checked even when other rows differ from it, so that neither
     // fault hides the other.
     const auto latitude =
-        whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)");
-    if (agree(rows, kLatitudeColumn, true) && latitude) setLatitude(b, *latitude);
+        Whole(first, kLatitudeColumn, -60, 60, "outside 60 to -60 (whole degrees)");
+    if (Agree(rows, kLatitudeColumn, true) && latitude) SetLatitude(b, *latitude);
 
     if (b.kind) {
         const int year = b.kind->periodsPerYear;
         const std::string range = "not a period of the year (1 to " + std::to_string(year) + ")";
         std::optional<int> start;
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::optional<int> p = whole(*rows[r], kPeriodColumn, 1, year, range);
+            const std::optional<int> p = Whole(*rows[r], kPeriodColumn, 1, year, range);
             if (!p) continue;
             if (r == 0) {
                 if (*kind == 2 && *p != 1)
-                    report(*rows[r], kPeriodColumn,
+                    Report(*rows[r], kPeriodColumn,
                            "a station of monthly averages starts in month 1, not " +
                                std::to_string(*p));
                 else
@@ -230,25 +230,25 @@ std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>
             if (!start) continue;
             const int expected = (*start - 1 + static_cast<int>(r)) % year + 1;
             if (*p != expected)
-                report(*rows[r], kPeriodColumn,
+                Report(*rows[r], kPeriodColumn,
                        std::to_string(*p) + " where the period after line " +
                            std::to_string(rows[r - 1]->line) + "'s is " + std::to_string(expected));
         }
         if (start) b.startPeriod = *start;
     }
 
-    for (int c = kFirstTextColumn; c < kTableColumnCount; ++c) textColumn(rows, c, b);
+    for (int c = kFirstTextColumn; c < kTableColumnCount; ++c) TextColumn(rows, c, b);
 
     std::array<std::optional<float>, kClimateColumns> typedDayLengths;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (int i = 1; i <= kClimateItems; ++i) {
             if (i == kDayLengthItem) {
-                const std::string t = text(*rows[r], itemColumn(i));
+                const std::string t = Text(*rows[r], ItemColumn(i));
                 if (t.find_first_not_of(" \t") == std::string::npos) continue;
             }
-            const std::optional<float> v = item(*rows[r], i, b);
+            const std::optional<float> v = Item(*rows[r], i, b);
             if (!v) continue;
-            b.grid[static_cast<std::size_t>(i - 1)][r] = toInt16(*v);
+            b.grid[static_cast<std::size_t>(i - 1)][r] = ToInt16(*v);
             if (i == kDayLengthItem) typedDayLengths[r] = *v;
         }
     }
@@ -257,12 +257,12 @@ std::optional<ClimateBuild> Checker::station(const std::vector<const CsvRecord*>
     b.periodLabels = PeriodLabels(*b.kind, b.startPeriod);
     b.dayLengths = DayLengths(*b.kind, b.startPeriod, b.latitude);
     for (std::size_t j = 0; j < typedDayLengths.size(); ++j)
-        if (typedDayLengths[j]) b.dayLengths[j] = correctedDayLengthText(*typedDayLengths[j]);
+        if (typedDayLengths[j]) b.dayLengths[j] = CorrectedDayLengthText(*typedDayLengths[j]);
     if (b.faoSource) ConvertFaoUnits(b);
     return b;
 }
 
-std::optional<TableHeader> readHeader(const CsvRecord& header,
+std::optional<TableHeader> ReadHeader(const CsvRecord& header,
                                       std::vector<TableProblem>& problems) {
     TableHeader h;
     h.position.fill(-1);
@@ -281,7 +281,7 @@ std::optional<TableHeader> readHeader(const CsvRecord& header,
             h.unnamed.push_back(f);
             continue;
         }
-        const int column = tableColumnIndex(name);
+        const int column = TableColumnIndex(name);
         if (column < 0) {
             problems.push_back(
                 {header.line, f, header.fields[f], "not a column of a climate table"});
@@ -295,7 +295,7 @@ std::optional<TableHeader> readHeader(const CsvRecord& header,
         at = static_cast<int>(f);
     }
     for (int c = 0; c < kTableColumnCount; ++c)
-        if (requiredColumn(c) && h.position[static_cast<std::size_t>(c)] < 0)
+        if (RequiredColumn(c) && h.position[static_cast<std::size_t>(c)] < 0)
             problems.push_back({header.line, header.fields.size(),
                                 kTableColumns[static_cast<std::size_t>(c)],
                                 "the table has no such column"});
@@ -307,16 +307,16 @@ std::optional<TableHeader> readHeader(const CsvRecord& header,
 
 namespace {
 
-bool problemBefore(const TableProblem& a, const TableProblem& b) {
+bool ProblemBefore(const TableProblem& a, const TableProblem& b) {
     return a.line != b.line ? a.line < b.line : a.field < b.field;
 }
 
 // Keeps the first kShownProblems problems in table order and counts the rest, once the list has
 // grown well beyond them: a table bad everywhere is checked in little memory.
-void keepFirstProblems(CheckedTable& out, bool now) {
+void KeepFirstProblems(CheckedTable& out, bool now) {
     if (out.problems.size() <= kShownProblems || (!now && out.problems.size() < 8 * kShownProblems))
         return;
-    std::stable_sort(out.problems.begin(), out.problems.end(), problemBefore);
+    std::stable_sort(out.problems.begin(), out.problems.end(), ProblemBefore);
     out.moreProblems += out.problems.size() - kShownProblems;
     out.problems.resize(kShownProblems);
 }
@@ -342,7 +342,7 @@ CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
         out.problems.push_back({1, 0, "", "the table is empty: no header, no stations"});
         return out;
     }
-    const std::optional<TableHeader> header = readHeader(headerRecord, out.problems);
+    const std::optional<TableHeader> header = ReadHeader(headerRecord, out.problems);
     if (!header) return out;
     Checker checker(*header, options, out.problems);
 
@@ -361,22 +361,22 @@ CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
         std::vector<const CsvRecord*> rows;
         for (const CsvRecord& row : group.rows) rows.push_back(&row);
         if (rows.size() != kClimateColumns) {
-            checker.report(first, kFileColumn,
-                           "the station " + quoted(checker.text(first, kFileColumn)) + " has " +
+            checker.Report(first, kFileColumn,
+                           "the station " + Quoted(checker.Text(first, kFileColumn)) + " has " +
                                std::to_string(rows.size()) +
                                " rows; a station is 12 consecutive rows of one file and kind");
             // Its values are checked all the same, so that a missing period hides no other
             // fault (a latitude out of range, a bad value).
-            if (group.whole) checker.station(rows);
+            if (group.whole) checker.Station(rows);
             return;
         }
         if (!group.whole) return;
-        std::optional<ClimateBuild> build = checker.station(rows);
+        std::optional<ClimateBuild> build = checker.Station(rows);
         if (!build) return;
-        const std::string path = climateFilePath(*build);
+        const std::string path = ClimateFilePath(*build);
         const auto [at, fresh] = made.emplace(path, first.line);
         if (!fresh) {
-            checker.report(first, kFileColumn,
+            checker.Report(first, kFileColumn,
                            build->storedName + " is made by the station at line " +
                                std::to_string(at->second) + " already");
             return;
@@ -403,15 +403,15 @@ CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
                 out.problems.push_back({row.line, f, "",
                                         "a value in column " + std::to_string(f + 1) +
                                             ", which has no name in the header"});
-                keepFirstProblems(out, false);
+                KeepFirstProblems(out, false);
             }
-        const std::string kindText = checker.text(row, kKindColumn);
-        const std::optional<int> kind = Checker::kindOf(kindText);
-        const std::string key = upperCase(checker.text(row, kFileColumn)) + '\n' +
+        const std::string kindText = checker.Text(row, kKindColumn);
+        const std::optional<int> kind = Checker::KindOf(kindText);
+        const std::string key = UpperCase(checker.Text(row, kFileColumn)) + '\n' +
                                 (kind ? std::to_string(*kind) : "?" + kindText);
         if (groups == 0 || key != lastKey || group.rows.size() == kClimateColumns) {
             finishGroup();
-            keepFirstProblems(out, false);
+            KeepFirstProblems(out, false);
             group.rows.clear();
             group.whole = true;
             ++groups;
@@ -433,8 +433,8 @@ CheckedTable CheckTableRecords(const std::function<bool(CsvRecord&)>& next,
             {headerRecord.line, 0, "", "the table holds no stations, only its header"});
         return out;
     }
-    std::stable_sort(out.problems.begin(), out.problems.end(), problemBefore);
-    keepFirstProblems(out, true);
+    std::stable_sort(out.problems.begin(), out.problems.end(), ProblemBefore);
+    KeepFirstProblems(out, true);
     if (!out.problems.empty()) out.stations.clear();
     return out;
 }

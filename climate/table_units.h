@@ -24,18 +24,18 @@ struct TableUnitGroup {
 };
 
 // The four groups: water depths (rain, evap, irrig), solar radiation, temperatures, winds.
-const std::vector<TableUnitGroup>& tableUnitGroups();
+const std::vector<TableUnitGroup>& TableUnitGroups();
 
 // The unit chosen for each group, by index into its units (0: the file's own).
 struct TableUnits {
-    std::vector<int> chosen = std::vector<int>(tableUnitGroups().size(), 0);
-    bool any() const;
+    std::vector<int> chosen = std::vector<int>(TableUnitGroups().size(), 0);
+    bool Any() const;
 };
 
 // The index of the unit of that name in the group, or nullopt.
-std::optional<int> findTableUnit(const TableUnitGroup& group, const std::string& name);
+std::optional<int> FindTableUnit(const TableUnitGroup& group, const std::string& name);
 
 // The value of climate item `item` given in the chosen unit, in the file's unit.
-float toFileUnit(const TableUnits& units, int item, float value);
+float ToFileUnit(const TableUnits& units, int item, float value);
 
 }  // namespace tav

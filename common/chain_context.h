@@ -26,7 +26,7 @@ struct ChainContext {
     std::array<std::string, 12> periodHeadings;  // periods 1 to 12
 
     // Creates an empty table of 12 empty texts.
-    void newPeriodHeadings() {
+    void NewPeriodHeadings() {
         hasPeriodHeadings = true;
         periodHeadings.fill(std::string());
     }

@@ -17,12 +17,12 @@ const ClimateKindInfo kKinds[6] = {
 
 }  // namespace
 
-const ClimateKindInfo* climateKindInfo(int kind) {
+const ClimateKindInfo* ClimateKindInfoOf(int kind) {
     if (kind < 1 || kind > 6) return nullptr;
     return &kKinds[kind - 1];
 }
 
-int climateKindOfPath(const std::string& path) {
+int ClimateKindOfPath(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = name.rfind('.');
@@ -34,15 +34,15 @@ int climateKindOfPath(const std::string& path) {
     return 0;
 }
 
-std::string climateDirectory(const ClimateKindInfo& k) {
+std::string ClimateDirectory(const ClimateKindInfo& k) {
     return std::string("CLIMATES/") + k.periodDirectory + "/" + k.dataKind + "/";
 }
 
-std::string climateCataloguePath(const ClimateKindInfo& k) {
-    return climateDirectory(k) + k.catalogueFile;
+std::string ClimateCataloguePath(const ClimateKindInfo& k) {
+    return ClimateDirectory(k) + k.catalogueFile;
 }
 
-void setClimateSlots(ChainContext& c, const ClimateKindInfo& k, const std::string& monthLabel) {
+void SetClimateSlots(ChainContext& c, const ClimateKindInfo& k, const std::string& monthLabel) {
     c.climateKind = static_cast<float>(k.kind);
     c.climateDataKind = k.dataKind;
     c.periodDirectory = k.periodDirectory;

@@ -19,20 +19,20 @@ struct ClimateKindInfo {
 };
 
 // The kind's row; nullptr for a number that is not a kind (1 to 6).
-const ClimateKindInfo* climateKindInfo(int kind);
+const ClimateKindInfo* ClimateKindInfoOf(int kind);
 
 // The kind that a climate file's extension names (.CML to .CWV, in any case), or 0 when it names
 // none. A name that is only an extension (".CML") is a hidden file without one: it names no kind.
-int climateKindOfPath(const std::string& path);
+int ClimateKindOfPath(const std::string& path);
 
 // "CLIMATES/MONTHS/ACTUAL/"
-std::string climateDirectory(const ClimateKindInfo& k);
+std::string ClimateDirectory(const ClimateKindInfo& k);
 // "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"
-std::string climateCataloguePath(const ClimateKindInfo& k);
+std::string ClimateCataloguePath(const ClimateKindInfo& k);
 
 // Writes climateKind, climateDataKind, periodDirectory, periodLabel and daysPerPeriod together.
 // `monthLabel` is the heading for monthly files: "" (TAV) or " " (MULTITAV, PHASETAV).
-void setClimateSlots(ChainContext& c, const ClimateKindInfo& k, const std::string& monthLabel);
+void SetClimateSlots(ChainContext& c, const ClimateKindInfo& k, const std::string& monthLabel);
 
 // The catalogues and directories of plant and soil files.
 inline constexpr const char* kGeneralPlantDirectory = "PLANTS/GENERAL/";

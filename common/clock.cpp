@@ -11,9 +11,9 @@ namespace {
 
 class RealClock : public Clock {
   public:
-    std::string date() override { return format("%m-%d-%Y"); }
-    std::string time() override { return format("%H:%M:%S"); }
-    double secondsSinceMidnight() override {
+    std::string Date() override { return Format("%m-%d-%Y"); }
+    std::string Time() override { return Format("%H:%M:%S"); }
+    double SecondsSinceMidnight() override {
         auto now = std::chrono::system_clock::now();
         std::time_t t = std::chrono::system_clock::to_time_t(now);
         std::tm tm{};
@@ -24,7 +24,7 @@ class RealClock : public Clock {
     }
 
   private:
-    static std::string format(const char* f) {
+    static std::string Format(const char* f) {
         std::time_t t = std::time(nullptr);
         std::tm tm{};
         localtime_r(&t, &tm);
@@ -37,14 +37,14 @@ class RealClock : public Clock {
 class FixedClock : public Clock {
   public:
     FixedClock(std::string d, std::string t) : d_(std::move(d)), t_(std::move(t)) {}
-    std::string date() override { return d_; }
-    std::string time() override { return t_; }
-    double secondsSinceMidnight() override {
+    std::string Date() override { return d_; }
+    std::string Time() override { return t_; }
+    double SecondsSinceMidnight() override {
         int h = 0, m = 0, s = 0;
         std::sscanf(t_.c_str(), "%d:%d:%d", &h, &m, &s);
         return h * 3600.0 + m * 60.0 + s;
     }
-    bool fixed() const override { return true; }
+    bool Fixed() const override { return true; }
 
   private:
     std::string d_, t_;
@@ -52,7 +52,7 @@ class FixedClock : public Clock {
 
 }  // namespace
 
-Clock& systemClock() {
+Clock& SystemClock() {
     static Clock* clock = []() -> Clock* {
         const char* env = std::getenv("TAV_CLOCK");
         if (env) {
@@ -65,13 +65,13 @@ Clock& systemClock() {
     return *clock;
 }
 
-double secondsElapsed(double start, double now) {
+double SecondsElapsed(double start, double now) {
     double d = now - start;
     if (d < 0) d += 86400.0;
     return d;
 }
 
-std::string dayMonthYear(const std::string& mdy) {
+std::string DayMonthYear(const std::string& mdy) {
     if (mdy.size() < 6) return mdy;
     // characters 4 to 6 (day and hyphen), 1 and 2 (month), 6 to the end (hyphen and year)
     return mdy.substr(3, 3) + mdy.substr(0, 2) + mdy.substr(5);

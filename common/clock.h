@@ -9,24 +9,24 @@ class Clock {
   public:
     virtual ~Clock() = default;
     // "MM-DD-YYYY"
-    virtual std::string date() = 0;
+    virtual std::string Date() = 0;
     // "HH:MM:SS", 24-hour clock
-    virtual std::string time() = 0;
+    virtual std::string Time() = 0;
     // Seconds since midnight, with fractions.
-    virtual double secondsSinceMidnight() = 0;
+    virtual double SecondsSinceMidnight() = 0;
     // True when the clock stands still (a fixed clock for reproducible reports).
-    virtual bool fixed() const { return false; }
+    virtual bool Fixed() const { return false; }
 };
 
 // The system clock, or a fixed one when the environment variable TAV_CLOCK holds
 // "MM-DD-YYYY HH:MM:SS" (used by the tests so that report headers are reproducible).
-Clock& systemClock();
+Clock& SystemClock();
 
 // Seconds that have passed from `start` to `now`, both seconds since midnight; a reading below the
 // start means that midnight has passed in between.
-double secondsElapsed(double start, double now);
+double SecondsElapsed(double start, double now);
 
 // "MM-DD-YYYY" rearranged to "DD-MM-YYYY", as the report headers show it.
-std::string dayMonthYear(const std::string& monthDayYear);
+std::string DayMonthYear(const std::string& monthDayYear);
 
 }  // namespace tav

@@ -20,17 +20,17 @@ StdinInput::StdinInput() {
 }
 
 StdinInput::~StdinInput() {
-    giveBackReadAhead();
+    GiveBackReadAhead();
 }
 
-void StdinInput::giveBackReadAhead() {
+void StdinInput::GiveBackReadAhead() {
     if (blocks_ && next_ < buffer_.size())
         ::lseek(0, -static_cast<off_t>(buffer_.size() - next_), SEEK_CUR);
     buffer_.clear();
     next_ = 0;
 }
 
-bool StdinInput::fill() {
+bool StdinInput::Refill() {
     buffer_.resize(blocks_ ? 65536 : 1);
     next_ = 0;
     for (;;) {
@@ -41,11 +41,11 @@ bool StdinInput::fill() {
     }
 }
 
-std::optional<std::string> StdinInput::readLine() {
+std::optional<std::string> StdinInput::ReadLine() {
     std::string line;
     bool any = false;
     for (;;) {
-        if (next_ >= buffer_.size() && !fill()) break;
+        if (next_ >= buffer_.size() && !Refill()) break;
         const char c = buffer_[next_++];
         any = true;
         if (c == '\n') {
@@ -62,16 +62,16 @@ std::optional<std::string> StdinInput::readLine() {
     return line;
 }
 
-bool StdinInput::interactive() const {
+bool StdinInput::Interactive() const {
     return ::isatty(0) != 0;
 }
 
-std::optional<std::string> ScriptInput::readLine() {
+std::optional<std::string> ScriptInput::ReadLine() {
     if (next_ >= lines_.size()) return std::nullopt;
     return lines_[next_++];
 }
 
-int menuNumber(double answer) {
+int MenuNumber(double answer) {
     if (std::isnan(answer) || answer != std::floor(answer) || std::fabs(answer) > 1e9)
         return kNotWhole;
     return static_cast<int>(answer);
@@ -82,7 +82,7 @@ Console::Console(LineInput& input, std::FILE* out, bool ansi, Clock& clock)
     for (auto& r : screen_) r.assign(kScreenColumns, ' ');
 }
 
-std::unique_ptr<Console> Console::standard(Clock& clock) {
+std::unique_ptr<Console> Console::Standard(Clock& clock) {
     auto in = std::make_unique<StdinInput>();
     auto c = std::make_unique<Console>(*in, stdout, ::isatty(1) != 0, clock);
     c->ownedInput_ = std::move(in);
@@ -91,15 +91,15 @@ std::unique_ptr<Console> Console::standard(Clock& clock) {
 
 Console::~Console() {
     if (outputFailed_) return;
-    if (dirty_ && !ansi_) snapshot();
+    if (dirty_ && !ansi_) Snapshot();
     if (out_) std::fflush(out_);
 }
 
-void Console::writeOut(std::string_view s) {
+void Console::WriteOut(std::string_view s) {
     if (out_ && !outputFailed_) std::fwrite(s.data(), 1, s.size(), out_);
 }
 
-void Console::flushOut() {
+void Console::FlushOut() {
     if (!out_ || outputFailed_) return;
     if (std::fflush(out_) != 0 || std::ferror(out_)) {
         const int err = errno;
@@ -108,7 +108,7 @@ void Console::flushOut() {
     }
 }
 
-void Console::emit(std::string_view chars) {
+void Console::Emit(std::string_view chars) {
     // Text from files (catalogue descriptions, site names, identification lines) may hold control
     // characters: each is shown as '?', so that no file can drive the terminal.
     std::string shown(chars);
@@ -116,121 +116,121 @@ void Console::emit(std::string_view chars) {
         const unsigned char u = static_cast<unsigned char>(ch);
         if ((u < 32 && ch != '\f') || u == 127) ch = '?';
     }
-    int c = column();
+    int c = Column();
     for (char ch : shown) {
         if (ch == '\f') continue;
         if (c >= 1 && c <= kScreenColumns) screen_[row_ - 1][c - 1] = ch;
         ++c;
     }
     dirty_ = true;
-    if (ansi_) writeOut(shown);
+    if (ansi_) WriteOut(shown);
 }
 
-void Console::emitLineEnd() {
+void Console::EmitLineEnd() {
     if (row_ == kScreenRows)
-        scroll();
+        Scroll();
     else
         ++row_;
-    if (ansi_) writeOut("\r\n");
+    if (ansi_) WriteOut("\r\n");
 }
 
-void Console::scroll() {
+void Console::Scroll() {
     for (int r = 0; r + 1 < kScreenRows; ++r) screen_[r] = screen_[r + 1];
     screen_[kScreenRows - 1].assign(kScreenColumns, ' ');
     dirty_ = true;
 }
 
-std::string Console::rowText(int r) const {
+std::string Console::RowText(int r) const {
     if (r < 1 || r > kScreenRows) return std::string();
-    return trimRight(screen_[r - 1]);
+    return TrimRight(screen_[r - 1]);
 }
 
-void Console::snapshot() {
+void Console::Snapshot() {
     int last = 0;
     for (int r = 1; r <= kScreenRows; ++r)
-        if (!rowText(r).empty()) last = r;
+        if (!RowText(r).empty()) last = r;
     std::string s = std::string(kScreenMarker) + "\n";
-    for (int r = 1; r <= last; ++r) s += rowText(r) + "\n";
-    writeOut(s);
+    for (int r = 1; r <= last; ++r) s += RowText(r) + "\n";
+    WriteOut(s);
     dirty_ = false;
 }
 
-void Console::flush() {
-    if (!ansi_ && dirty_) snapshot();
-    flushOut();
+void Console::Flush() {
+    if (!ansi_ && dirty_) Snapshot();
+    FlushOut();
 }
 
-void Console::clear() {
-    flush();
+void Console::Clear() {
+    Flush();
     for (auto& r : screen_) r.assign(kScreenColumns, ' ');
     row_ = 1;
-    setColumn(1);
-    if (ansi_) writeOut("\x1b[2J\x1b[H");
+    SetColumn(1);
+    if (ansi_) WriteOut("\x1b[2J\x1b[H");
     dirty_ = false;
 }
 
-void Console::locate(int row, int col) {
+void Console::Locate(int row, int col) {
     if (row < 1) row = 1;
     if (row > kScreenRows) row = kScreenRows;
     if (col < 1) col = 1;
     if (col > kScreenColumns) col = kScreenColumns;
     row_ = row;
-    setColumn(col);
+    SetColumn(col);
     if (ansi_) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row, col);
-        writeOut(buf);
+        WriteOut(buf);
     }
 }
 
-void Console::locateRow(int row) {
-    locate(row, column() > kScreenColumns ? 1 : column());
+void Console::LocateRow(int row) {
+    Locate(row, Column() > kScreenColumns ? 1 : Column());
 }
 
-void Console::blankRow(int row) {
-    locate(row, 1);
-    print(std::string(78, ' '));
-    endLine();
+void Console::BlankRow(int row) {
+    Locate(row, 1);
+    Print(std::string(78, ' '));
+    EndLine();
 }
 
-std::string Console::inputText(const std::string& prompt) {
-    print(prompt);
-    flush();
-    std::optional<std::string> line = input_.readLine();
+std::string Console::InputText(const std::string& prompt) {
+    Print(prompt);
+    Flush();
+    std::optional<std::string> line = input_.ReadLine();
     if (!line) throw InputEnded();
     answers_.push_back(*line);
-    if (input_.interactive() && ansi_) {
+    if (input_.Interactive() && ansi_) {
         // The terminal has echoed the answer and moved to the next line: follow it on the
         // virtual screen without writing it again.
         bool saved = ansi_;
         ansi_ = false;
-        print(*line);
-        emitLineEnd();
-        setColumn(1);
+        Print(*line);
+        EmitLineEnd();
+        SetColumn(1);
         ansi_ = saved;
     } else {
-        print(*line);
-        endLine();
+        Print(*line);
+        EndLine();
     }
     return *line;
 }
 
-double Console::inputNumber(const std::string& prompt) {
+double Console::InputNumber(const std::string& prompt) {
     for (;;) {
-        std::string typed = inputText(prompt);
-        if (std::optional<double> v = parseEntry(typed)) return *v;
-        print("Please type a number.");
-        endLine();
+        std::string typed = InputText(prompt);
+        if (std::optional<double> v = ParseEntry(typed)) return *v;
+        Print("Please type a number.");
+        EndLine();
     }
 }
 
-void Console::pause(double seconds) {
-    flush();
-    if (!input_.interactive() || clock_.fixed()) return;
-    const double start = clock_.secondsSinceMidnight();
+void Console::Pause(double seconds) {
+    Flush();
+    if (!input_.Interactive() || clock_.Fixed()) return;
+    const double start = clock_.SecondsSinceMidnight();
     const auto realStart = std::chrono::steady_clock::now();
     for (;;) {
-        if (secondsElapsed(start, clock_.secondsSinceMidnight()) >= seconds) break;
+        if (SecondsElapsed(start, clock_.SecondsSinceMidnight()) >= seconds) break;
         // Guard against a clock that is set back: never wait much longer than asked.
         if (std::chrono::steady_clock::now() - realStart >
             std::chrono::duration<double>(seconds + 1))
@@ -239,10 +239,10 @@ void Console::pause(double seconds) {
     }
 }
 
-void Console::beep() {
+void Console::Beep() {
     if (ansi_) {
-        writeOut("\a");
-        flushOut();
+        WriteOut("\a");
+        FlushOut();
     }
 }
 

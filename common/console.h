@@ -28,9 +28,9 @@ class LineInput {
   public:
     virtual ~LineInput() = default;
     // The next typed line without its line end, or nullopt at the end of the input.
-    virtual std::optional<std::string> readLine() = 0;
+    virtual std::optional<std::string> ReadLine() = 0;
     // True when a person types the answers at a terminal (which echoes them).
-    virtual bool interactive() const = 0;
+    virtual bool Interactive() const = 0;
 };
 
 // The longest answer taken from standard input; a longer one ends the program (FatalError).
@@ -46,13 +46,13 @@ class StdinInput : public LineInput {
     ~StdinInput() override;
     StdinInput(const StdinInput&) = delete;
     StdinInput& operator=(const StdinInput&) = delete;
-    std::optional<std::string> readLine() override;
-    bool interactive() const override;
+    std::optional<std::string> ReadLine() override;
+    bool Interactive() const override;
     // Sets the read position of a regular file back to the first byte not yet taken.
-    void giveBackReadAhead();
+    void GiveBackReadAhead();
 
   private:
-    bool fill();
+    bool Refill();
     bool blocks_ = false;
     std::string buffer_;
     std::size_t next_ = 0;
@@ -62,8 +62,8 @@ class StdinInput : public LineInput {
 class ScriptInput : public LineInput {
   public:
     explicit ScriptInput(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    std::optional<std::string> readLine() override;
-    bool interactive() const override { return false; }
+    std::optional<std::string> ReadLine() override;
+    bool Interactive() const override { return false; }
 
   private:
     std::vector<std::string> lines_;
@@ -74,11 +74,11 @@ inline constexpr const char* kScreenMarker = "--- screen ---";
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
-// The value that `menuNumber` gives for an answer that is not a whole number: below every menu's
+// The value that `MenuNumber` gives for an answer that is not a whole number: below every menu's
 // range, so the menu asks again.
 inline constexpr int kNotWhole = -32768;
 // A menu answer as a whole number, or kNotWhole.
-int menuNumber(double answer);
+int MenuNumber(double answer);
 
 class Console : public TextOut {
   public:
@@ -86,47 +86,47 @@ class Console : public TextOut {
     // With `out` null the console shows nothing (a run made for its results alone).
     Console(LineInput& input, std::FILE* out, bool ansi, Clock& clock);
     // The console of a program: standard input and output, modes chosen by what they are.
-    static std::unique_ptr<Console> standard(Clock& clock);
+    static std::unique_ptr<Console> Standard(Clock& clock);
     ~Console() override;
 
-    void clear();
-    void locate(int row, int col);
+    void Clear();
+    void Locate(int row, int col);
     // Cursor to the row; the column stays.
-    void locateRow(int row);
+    void LocateRow(int row);
     // Position at the row, column 1, and print 78 blanks with a line end.
-    void blankRow(int row);
+    void BlankRow(int row);
 
     // Prints the prompt and reads a number; an entry that is not a number is refused with a short
     // message and the prompt is shown again on the next row. ENTER alone is 0.
-    double inputNumber(const std::string& prompt);
+    double InputNumber(const std::string& prompt);
     // Prints the prompt and reads one line of text.
-    std::string inputText(const std::string& prompt);
+    std::string InputText(const std::string& prompt);
     // Prompt for a text and ignore what is typed.
-    void enterPause(const std::string& prompt) { inputText(prompt); }
+    void EnterPause(const std::string& prompt) { InputText(prompt); }
     // Waits s seconds by the clock (skipped with scripted input or a fixed clock).
-    void pause(double seconds);
-    void beep();
+    void Pause(double seconds);
+    void Beep();
 
     // Writes a snapshot of the virtual screen if it changed since the last one (plain output),
     // and flushes the output. A write error on the output (a full disk, a closed standard output)
     // is a FatalError, once; after it nothing more is written.
-    void flush();
-    int row() const { return row_; }
+    void Flush();
+    int Row() const { return row_; }
     // Row r (1 to 25) of the virtual screen, trailing blanks trimmed.
-    std::string rowText(int r) const;
-    bool scripted() const { return !input_.interactive(); }
+    std::string RowText(int r) const;
+    bool Scripted() const { return !input_.Interactive(); }
     // Every answer read so far, in order (for a record of what was typed).
-    const std::vector<std::string>& answers() const { return answers_; }
+    const std::vector<std::string>& TypedAnswers() const { return answers_; }
 
   protected:
-    void emit(std::string_view chars) override;
-    void emitLineEnd() override;
+    void Emit(std::string_view chars) override;
+    void EmitLineEnd() override;
 
   private:
-    void scroll();
-    void snapshot();
-    void writeOut(std::string_view s);
-    void flushOut();
+    void Scroll();
+    void Snapshot();
+    void WriteOut(std::string_view s);
+    void FlushOut();
 
     LineInput& input_;
     std::FILE* out_;

@@ -33,7 +33,7 @@ class FileLock {
 };
 
 // True while this process holds the lock on `lockPath` (for checks and tests).
-bool holdsFileLock(const std::string& lockPath = kLockFileName);
+bool HoldsFileLock(const std::string& lockPath = kLockFileName);
 
 // Creates the work file `work` afresh and returns its descriptor, open for writing (close-on-exec).
 // A regular file or a symbolic link left at that name (by a program that was killed) is removed
@@ -42,6 +42,6 @@ bool holdsFileLock(const std::string& lockPath = kLockFileName);
 // else in the way (a directory) is an error. Call it while holding the FileLock, which keeps the
 // name to this process until the work file is renamed or removed. Errors are FatalError naming
 // `shownAs`, the file the user knows (the work file's final name), and the system's reason.
-int createWorkFile(const std::string& work, const std::string& shownAs, unsigned mode = 0644);
+int CreateWorkFile(const std::string& work, const std::string& shownAs, unsigned mode = 0644);
 
 }  // namespace tav

@@ -18,11 +18,11 @@ namespace tav {
 
 namespace {
 
-std::string systemReason() {
+std::string SystemReason() {
     return std::strerror(errno);
 }
 
-std::vector<std::string> splitLines(const std::string& data) {
+std::vector<std::string> SplitLines(const std::string& data) {
     // CR LF, LF and a CR alone each end a line.
     // The ends are looked for byte by byte: find_first_of would search its set for every byte.
     std::vector<std::string> lines;
@@ -42,7 +42,7 @@ std::vector<std::string> splitLines(const std::string& data) {
     return lines;
 }
 
-const char* kindOfFile(mode_t mode) {
+const char* KindOfFile(mode_t mode) {
     if (S_ISDIR(mode)) return "it is a directory, not a file";
     if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
     if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
@@ -50,34 +50,34 @@ const char* kindOfFile(mode_t mode) {
     return "it is not a regular file";
 }
 
-std::string tooLarge() {
+std::string TooLarge() {
     return "it is larger than the " + std::to_string(kMaxReadFileSize >> 20) +
            " MiB that any file of the suite can be";
 }
 
-FatalError readFailure(const std::string& path, const std::string& verb, const std::string& why) {
+FatalError ReadFailure(const std::string& path, const std::string& verb, const std::string& why) {
     return FatalError(verb + " " + path + ": " + why, path, 0, verb + ": " + why);
 }
 
 // Opens a regular file for reading and returns its descriptor and size; a FIFO, device, socket or
 // directory, and a file above `limit` bytes (none when negative), are refused.
-int openForReading(const std::string& path, off_t& size, long long limit = kMaxReadFileSize) {
+int OpenForReading(const std::string& path, off_t& size, long long limit = kMaxReadFileSize) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw readFailure(path, "cannot open", systemReason());
+    if (fd < 0) throw ReadFailure(path, "cannot open", SystemReason());
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        const std::string why = systemReason();
+        const std::string why = SystemReason();
         ::close(fd);
-        throw readFailure(path, "cannot open", why);
+        throw ReadFailure(path, "cannot open", why);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw readFailure(path, "cannot open", kindOfFile(st.st_mode));
+        throw ReadFailure(path, "cannot open", KindOfFile(st.st_mode));
     }
     if (limit >= 0 && st.st_size > limit) {
         ::close(fd);
-        throw readFailure(path, "cannot read", tooLarge());
+        throw ReadFailure(path, "cannot read", TooLarge());
     }
     size = st.st_size;
     return fd;
@@ -85,9 +85,9 @@ int openForReading(const std::string& path, off_t& size, long long limit = kMaxR
 
 }  // namespace
 
-std::string readWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
     off_t size = 0;
-    const int fd = openForReading(path, size);
+    const int fd = OpenForReading(path, size);
     // A file that grows while it is read is read up to one byte beyond the limit, no further.
     constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxReadFileSize);
     std::string data(static_cast<std::size_t>(size), '\0');
@@ -100,48 +100,48 @@ std::string readWholeFile(const std::string& path) {
         const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            const std::string why = systemReason();
+            const std::string why = SystemReason();
             ::close(fd);
-            throw readFailure(path, "cannot read", why);
+            throw ReadFailure(path, "cannot read", why);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (done > kLimit) throw readFailure(path, "cannot read", tooLarge());
+    if (done > kLimit) throw ReadFailure(path, "cannot read", TooLarge());
     data.resize(done);
     return data;
 }
 
-std::vector<std::string> readAllLines(const std::string& path) {
-    return splitLines(readWholeFile(path));
+std::vector<std::string> ReadAllLines(const std::string& path) {
+    return SplitLines(ReadWholeFile(path));
 }
 
 namespace {
 
-bool textEndsInMidLine(const std::string& text) {
+bool TextEndsInMidLine(const std::string& text) {
     return !text.empty() && text.back() != '\n' && text.back() != '\r';
 }
 
 }  // namespace
 
 LineFile::LineFile(const std::string& path) : path_(path) {
-    const std::string text = readWholeFile(path);
-    lines_ = splitLines(text);
-    endsInMidLine_ = textEndsInMidLine(text);
+    const std::string text = ReadWholeFile(path);
+    lines_ = SplitLines(text);
+    endsInMidLine_ = TextEndsInMidLine(text);
 }
 
-LineFile LineFile::fromText(const std::string& name, const std::string& text) {
+LineFile LineFile::FromText(const std::string& name, const std::string& text) {
     LineFile f;
     f.path_ = name;
-    f.lines_ = splitLines(text);
-    f.endsInMidLine_ = textEndsInMidLine(text);
+    f.lines_ = SplitLines(text);
+    f.endsInMidLine_ = TextEndsInMidLine(text);
     return f;
 }
 
 LineStream::LineStream(std::string path, long long limit) : path_(std::move(path)), limit_(limit) {
     off_t size = 0;
-    fd_ = openForReading(path_, size, limit_);
+    fd_ = OpenForReading(path_, size, limit_);
     size_ = size;
 }
 
@@ -153,14 +153,14 @@ LineStream::LineStream(const LineStream& whole, long long from, long long to)
       to_(to),
       limit_(kNoSizeLimit) {
     fd_ = ::fcntl(whole.fd_, F_DUPFD_CLOEXEC, 0);
-    if (fd_ < 0) throw readFailure(path_, "cannot read", systemReason());
+    if (fd_ < 0) throw ReadFailure(path_, "cannot read", SystemReason());
 }
 
 LineStream::~LineStream() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool LineStream::fill() {
+bool LineStream::Refill() {
     if (buffer_.empty()) buffer_.resize(65536);
     for (;;) {
         // A slice reads at its own offset (the descriptor's position is shared with the whole).
@@ -171,23 +171,23 @@ bool LineStream::fill() {
                                             static_cast<long long>(buffer_.size()), to_ - offset_)),
                                         offset_);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw readFailure(path_, "cannot read", systemReason());
+        if (n < 0) throw ReadFailure(path_, "cannot read", SystemReason());
         pos_ = 0;
         end_ = static_cast<std::size_t>(n);
         read_ += n;
         if (offset_ >= 0) offset_ += n;
-        // As readWholeFile: a file that grows beyond the limit while it is read is refused.
-        if (limit_ >= 0 && read_ > limit_) throw readFailure(path_, "cannot read", tooLarge());
+        // As ReadWholeFile: a file that grows beyond the limit while it is read is refused.
+        if (limit_ >= 0 && read_ > limit_) throw ReadFailure(path_, "cannot read", TooLarge());
         return n > 0;
     }
 }
 
-bool LineStream::next(std::string& line) {
-    // CR LF, LF and a CR alone each end a line, as splitLines splits them; a CR LF may be cut by
+bool LineStream::Next(std::string& line) {
+    // CR LF, LF and a CR alone each end a line, as SplitLines splits them; a CR LF may be cut by
     // the end of the buffer.
     line.clear();
     for (;;) {
-        if (pos_ == end_ && !fill()) return false;
+        if (pos_ == end_ && !Refill()) return false;
         if (skipLineFeed_) {
             skipLineFeed_ = false;
             if (buffer_[pos_] == '\n') {
@@ -212,31 +212,31 @@ bool LineStream::next(std::string& line) {
             return true;
         }
         pos_ = end_;
-        if (!fill()) return true;  // the last line, without a line end
+        if (!Refill()) return true;  // the last line, without a line end
     }
 }
 
-long long LineStream::skipLine() {
+long long LineStream::SkipLine() {
     std::string rest;
-    next(rest);
+    Next(rest);
     // A CR that ended the line may be the first half of a CR LF.
-    if (skipLineFeed_ && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
+    if (skipLineFeed_ && (pos_ < end_ || Refill()) && buffer_[pos_] == '\n') ++pos_;
     skipLineFeed_ = false;
     return offset_ - static_cast<long long>(end_ - pos_);
 }
 
-void LineStream::rewind() {
+void LineStream::Rewind() {
     if (from_ >= 0)
         offset_ = from_;
     else if (::lseek(fd_, 0, SEEK_SET) != 0)
-        throw readFailure(path_, "cannot read", systemReason());
+        throw ReadFailure(path_, "cannot read", SystemReason());
     pos_ = end_ = 0;
     read_ = 0;
     skipLineFeed_ = false;
 }
 
-const std::string& LineFile::readLine() {
-    if (atEnd()) {
+const std::string& LineFile::ReadLine() {
+    if (AtEnd()) {
         const std::string where = "after line " + std::to_string(lines_.size());
         throw FatalError(path_ + ": read past the end of the file (" + where + ")", path_,
                          static_cast<long>(lines_.size()),
@@ -245,28 +245,28 @@ const std::string& LineFile::readLine() {
     return lines_[next_++];
 }
 
-bool fileExists(const std::string& path) {
+bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool removeFile(const std::string& path) {
+bool RemoveFile(const std::string& path) {
     return std::remove(path.c_str()) == 0;
 }
 
-void renameFile(const std::string& from, const std::string& to) {
+void RenameFile(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0)
-        throw FatalError("cannot rename " + from + " to " + to + ": " + systemReason());
+        throw FatalError("cannot rename " + from + " to " + to + ": " + SystemReason());
 }
 
-void makeDirectories(const std::string& dir) {
+void MakeDirectories(const std::string& dir) {
     if (dir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) throw FatalError("cannot create the directory " + dir + ": " + ec.message());
 }
 
-void refuseReadOnly(const std::string& path) {
+void RefuseReadOnly(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     // A file without any write permission is the user's own choice to keep it as it is, even for
@@ -275,19 +275,19 @@ void refuseReadOnly(const std::string& path) {
         throw FatalError("cannot replace " + path + ": it is read-only");
 }
 
-void writeAllTo(int fd, const std::string& content, const std::string& shownAs) {
+void WriteAllTo(int fd, const std::string& content, const std::string& shownAs) {
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             throw FatalError("cannot write " + shownAs + ": " +
-                             (n < 0 ? systemReason() : std::string("nothing could be written")));
+                             (n < 0 ? SystemReason() : std::string("nothing could be written")));
         done += static_cast<std::size_t>(n);
     }
 }
 
-void syncDirectoryOf(const std::string& path) {
+void SyncDirectoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -297,8 +297,8 @@ void syncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
-void writeFileAtomically(const std::string& path, const std::string& content) {
-    writeFileAtomically(path, content, path + ".NEW");
+void WriteFileAtomically(const std::string& path, const std::string& content) {
+    WriteFileAtomically(path, content, path + ".NEW");
 }
 
 namespace {
@@ -307,10 +307,10 @@ namespace {
 // permissions of the file it replaces and is flushed to the disk; on a failure, or whatever `fill`
 // throws, it is removed and the error thrown on.
 template <typename Fill>
-void makeWorkFile(const std::string& path, const std::string& work, Fill&& fill) {
+void MakeWorkFile(const std::string& path, const std::string& work, Fill&& fill) {
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const int fd = createWorkFile(work, path);
+    const int fd = CreateWorkFile(work, path);
     try {
         fill(fd);
     } catch (...) {
@@ -321,12 +321,12 @@ void makeWorkFile(const std::string& path, const std::string& work, Fill&& fill)
     std::string failure;
     // The new file keeps the permissions of the one it replaces.
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
-        failure = "cannot write " + path + ": " + systemReason();
+        failure = "cannot write " + path + ": " + SystemReason();
     // Flushed before the rename shows it: after a power cut the old file or the new one.
     if (failure.empty() && ::fsync(fd) != 0)
-        failure = "cannot write " + path + ": " + systemReason();
+        failure = "cannot write " + path + ": " + SystemReason();
     if (::close(fd) != 0 && failure.empty())
-        failure = "cannot write " + path + ": " + systemReason();
+        failure = "cannot write " + path + ": " + SystemReason();
     if (!failure.empty()) {
         std::remove(work.c_str());
         throw FatalError(failure);
@@ -337,17 +337,17 @@ void makeWorkFile(const std::string& path, const std::string& work, Fill&& fill)
 class WorkFileOut final : public TextOut {
   public:
     WorkFileOut(int fd, const std::string& shownAs) : fd_(fd), shownAs_(shownAs) {}
-    void flush() {
-        writeAllTo(fd_, buffer_, shownAs_);
+    void Flush() {
+        WriteAllTo(fd_, buffer_, shownAs_);
         buffer_.clear();
     }
 
   protected:
-    void emit(std::string_view chars) override {
+    void Emit(std::string_view chars) override {
         buffer_.append(chars);
-        if (buffer_.size() >= kFlushAt) flush();
+        if (buffer_.size() >= kFlushAt) Flush();
     }
-    void emitLineEnd() override { emit("\r\n"); }
+    void EmitLineEnd() override { Emit("\r\n"); }
 
   private:
     static constexpr std::size_t kFlushAt = 1 << 16;
@@ -358,40 +358,40 @@ class WorkFileOut final : public TextOut {
 
 }  // namespace
 
-void writeWorkFile(const std::string& path, const std::string& content, const std::string& work) {
-    makeWorkFile(path, work, [&](int fd) { writeAllTo(fd, content, path); });
+void WriteWorkFile(const std::string& path, const std::string& content, const std::string& work) {
+    MakeWorkFile(path, work, [&](int fd) { WriteAllTo(fd, content, path); });
 }
 
-void writeFileAtomically(const std::string& path, const std::function<void(TextOut&)>& write) {
+void WriteFileAtomically(const std::string& path, const std::function<void(TextOut&)>& write) {
     const std::string work = path + ".NEW";
     FileLock lock;
-    refuseReadOnly(path);
-    makeWorkFile(path, work, [&](int fd) {
+    RefuseReadOnly(path);
+    MakeWorkFile(path, work, [&](int fd) {
         WorkFileOut out(fd, path);
         write(out);
-        out.flush();
+        out.Flush();
     });
-    commitWorkFile(work, path);
+    CommitWorkFile(work, path);
 }
 
-void commitWorkFile(const std::string& work, const std::string& path) {
+void CommitWorkFile(const std::string& work, const std::string& path) {
     if (std::rename(work.c_str(), path.c_str()) != 0) {
-        const std::string why = systemReason();
+        const std::string why = SystemReason();
         std::remove(work.c_str());  // the file stays as it was, and no work file is left
         throw FatalError("cannot replace " + path + ": " + why);
     }
-    syncDirectoryOf(path);
+    SyncDirectoryOf(path);
 }
 
-void writeFileAtomically(const std::string& path, const std::string& content,
+void WriteFileAtomically(const std::string& path, const std::string& content,
                          const std::string& work) {
     FileLock lock;
-    refuseReadOnly(path);
-    writeWorkFile(path, content, work);
-    commitWorkFile(work, path);
+    RefuseReadOnly(path);
+    WriteWorkFile(path, content, work);
+    CommitWorkFile(work, path);
 }
 
-bool isPlainFileName(const std::string& name) {
+bool IsPlainFileName(const std::string& name) {
     if (name == "." || name == "..") return false;
     for (unsigned char c : name) {
         if (c == '/' || c == '\\' || c < 32 || c == 127) return false;

@@ -16,7 +16,7 @@ namespace {
 // Seven significant digits of a positive finite value, rounded as the exact binary value (exact
 // halves to even): the digits without trailing zeros, their count, and the decimal exponent of the
 // first digit. std::to_chars rounds like printf's %.6e without its locale and stream overhead.
-int sevenDigits(double a, char* digits, int& exp10) {
+int SevenDigits(double a, char* digits, int& exp10) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 6);
     // buf is d.dddddde[+-]xx[x]
@@ -31,24 +31,24 @@ int sevenDigits(double a, char* digits, int& exp10) {
     return n;
 }
 
-char* putChars(char* out, const char* from, int count) {
+char* PutChars(char* out, const char* from, int count) {
     std::memcpy(out, from, static_cast<std::size_t>(count));
     return out + count;
 }
 
-char* putRepeat(char* out, char c, int count) {
+char* PutRepeat(char* out, char c, int count) {
     if (count > 0) std::memset(out, c, static_cast<std::size_t>(count));
     return out + (count > 0 ? count : 0);
 }
 
 }  // namespace
 
-int numberTextTo(float value, char* out) {
+int NumberTextTo(float value, char* out) {
     double v = value;
     char* o = out;
     *o++ = (v < 0) ? '-' : ' ';
-    if (std::isnan(v)) return static_cast<int>(putChars(o, "NaN", 3) - out);
-    if (std::isinf(v)) return static_cast<int>(putChars(o, "INF", 3) - out);
+    if (std::isnan(v)) return static_cast<int>(PutChars(o, "NaN", 3) - out);
+    if (std::isinf(v)) return static_cast<int>(PutChars(o, "INF", 3) - out);
     double a = std::fabs(v);
     if (a == 0) {
         out[0] = ' ';
@@ -57,30 +57,30 @@ int numberTextTo(float value, char* out) {
     }
     char d[8];
     int e;
-    int n = sevenDigits(a, d, e);
+    int n = SevenDigits(a, d, e);
     // Plain form needs (n - 1 - e) digits after the point when that is positive.
     int decimals = n - 1 - e;
     if (e < 7 && decimals <= 7) {
         if (e >= 0) {
             if (n <= e + 1) {
-                o = putChars(o, d, n);
-                o = putRepeat(o, '0', e + 1 - n);
+                o = PutChars(o, d, n);
+                o = PutRepeat(o, '0', e + 1 - n);
             } else {
-                o = putChars(o, d, e + 1);
+                o = PutChars(o, d, e + 1);
                 *o++ = '.';
-                o = putChars(o, d + e + 1, n - e - 1);
+                o = PutChars(o, d + e + 1, n - e - 1);
             }
         } else {
             *o++ = '.';
-            o = putRepeat(o, '0', -e - 1);
-            o = putChars(o, d, n);
+            o = PutRepeat(o, '0', -e - 1);
+            o = PutChars(o, d, n);
         }
         return static_cast<int>(o - out);
     }
     *o++ = d[0];
     if (n > 1) {
         *o++ = '.';
-        o = putChars(o, d + 1, n - 1);
+        o = PutChars(o, d + 1, n - 1);
     }
     *o++ = 'E';
     *o++ = e < 0 ? '-' : '+';
@@ -91,28 +91,28 @@ int numberTextTo(float value, char* out) {
     return static_cast<int>(o - out);
 }
 
-std::string numberText(float value) {
+std::string NumberText(float value) {
     char buf[kNumberTextMax];
-    return std::string(buf, static_cast<std::size_t>(numberTextTo(value, buf)));
+    return std::string(buf, static_cast<std::size_t>(NumberTextTo(value, buf)));
 }
 
-int intTextTo(int v, char* out) {
+int IntTextTo(int v, char* out) {
     out[0] = v < 0 ? '-' : ' ';
     long a = v < 0 ? -static_cast<long>(v) : v;
     auto r = std::to_chars(out + 1, out + kNumberTextMax, a);
     return static_cast<int>(r.ptr - out);
 }
 
-std::string intText(int v) {
+std::string IntText(int v) {
     char buf[kNumberTextMax];
-    return std::string(buf, static_cast<std::size_t>(intTextTo(v, buf)));
+    return std::string(buf, static_cast<std::size_t>(IntTextTo(v, buf)));
 }
 
 namespace {
 
 // The template layout of a rounded value given as its sign and digit string (the digits of
 // |v| * 10^decimals, without leading zeros beyond the one before the point).
-std::string layoutTemplate(int width, int decimals, int intPositions, bool vNegative,
+std::string LayoutTemplate(int width, int decimals, int intPositions, bool vNegative,
                            std::string digits) {
     if (digits.size() < static_cast<std::size_t>(decimals) + 1)
         digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
@@ -141,7 +141,7 @@ std::string layoutTemplate(int width, int decimals, int intPositions, bool vNega
 
 // The digits of |v| * 10^decimals rounded half away from zero, from the exact decimal expansion
 // of the binary value (any magnitude).
-std::string roundedDigitsExact(double a, int decimals) {
+std::string RoundedDigitsExact(double a, int decimals) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.80f", a);
     std::string s(buf);
@@ -165,13 +165,13 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 }  // namespace
 
-std::string formatTemplate(std::string_view tmpl, double v) {
+std::string FormatTemplate(std::string_view tmpl, double v) {
     const int width = static_cast<int>(tmpl.size());
     const auto point = tmpl.find('.');
     const int decimals =
         point == std::string_view::npos ? 0 : static_cast<int>(tmpl.size() - point - 1);
     const int intPositions = point == std::string_view::npos ? width : static_cast<int>(point);
-    if (std::isnan(v) || std::isinf(v)) return "%" + numberText(static_cast<float>(v)).substr(1);
+    if (std::isnan(v) || std::isinf(v)) return "%" + NumberText(static_cast<float>(v)).substr(1);
 
     const double a = std::fabs(v);
     if (decimals <= 9 && a < 1e6) {
@@ -186,13 +186,13 @@ std::string formatTemplate(std::string_view tmpl, double v) {
         const auto n = static_cast<std::uint64_t>(q) + (up ? 1 : 0);
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, n);
-        return layoutTemplate(width, decimals, intPositions, v < 0,
+        return LayoutTemplate(width, decimals, intPositions, v < 0,
                               std::string(buf, static_cast<std::size_t>(r.ptr - buf)));
     }
-    return layoutTemplate(width, decimals, intPositions, v < 0, roundedDigitsExact(a, decimals));
+    return LayoutTemplate(width, decimals, intPositions, v < 0, RoundedDigitsExact(a, decimals));
 }
 
-std::string textField4(std::string_view text) {
+std::string TextField4(std::string_view text) {
     std::string s(text.substr(0, 4));
     s.resize(4, ' ');
     return s;
@@ -201,7 +201,7 @@ std::string textField4(std::string_view text) {
 namespace {
 
 // Length of the longest prefix of s that reads as a number, and its value.
-std::size_t numberPrefix(std::string_view s, double& value) {
+std::size_t NumberPrefix(std::string_view s, double& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -256,7 +256,7 @@ std::size_t numberPrefix(std::string_view s, double& value) {
     return i;
 }
 
-double clampToFloat(double v) {
+double ClampToFloat(double v) {
     if (v > FLT_MAX) return FLT_MAX;
     if (v < -FLT_MAX) return -FLT_MAX;
     return v;
@@ -264,7 +264,7 @@ double clampToFloat(double v) {
 
 }  // namespace
 
-double readNumber(std::string_view field) {
+double ReadNumber(std::string_view field) {
     // Blanks and tabs anywhere in the field are skipped.
     char small[128];
     std::string large;
@@ -277,41 +277,41 @@ double readNumber(std::string_view field) {
     for (char c : field)
         if (c != ' ' && c != '\t') s[n++] = c;
     double v = 0;
-    numberPrefix(std::string_view(s, n), v);
-    return clampToFloat(v);
+    NumberPrefix(std::string_view(s, n), v);
+    return ClampToFloat(v);
 }
 
-std::optional<double> parseEntry(std::string_view typed) {
+std::optional<double> ParseEntry(std::string_view typed) {
     std::size_t b = typed.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return 0.0;
     std::size_t e = typed.find_last_not_of(" \t\r\n");
     std::string_view s = typed.substr(b, e - b + 1);
     double v = 0;
-    std::size_t used = numberPrefix(s, v);
+    std::size_t used = NumberPrefix(s, v);
     if (used == 0 || used != s.size()) return std::nullopt;
     if (std::isinf(v) || std::isnan(v) || std::fabs(v) > FLT_MAX) return std::nullopt;
     return v;
 }
 
-std::string upperCase(std::string_view s) {
+std::string UpperCase(std::string_view s) {
     std::string r(s);
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return r;
 }
 
-std::string trimRight(std::string_view s) {
+std::string TrimRight(std::string_view s) {
     std::size_t e = s.find_last_not_of(' ');
     return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string midText(std::string_view s, std::size_t from, std::size_t count) {
+std::string MidText(std::string_view s, std::size_t from, std::size_t count) {
     if (from < 1 || from > s.size()) return std::string();
     return std::string(s.substr(from - 1, count));
 }
 
-std::string numberWord(float v) {
-    std::string t = numberText(v);
+std::string NumberWord(float v) {
+    std::string t = NumberText(v);
     if (!t.empty() && t[0] == ' ') t.erase(0, 1);
     return t;
 }

@@ -11,44 +11,44 @@ namespace tav {
 // minus sign, then at most 7 significant digits, no trailing zeros, no 0 before the point, and the
 // exponent form (mantissa, "E", sign, two digits) when the plain form would need more than 7
 // digits after the point or the value reaches 10^7.
-std::string numberText(float v);
+std::string NumberText(float v);
 // The free format of a 16-bit integer without the trailing blank.
-std::string intText(int v);
+std::string IntText(int v);
 // The same texts written to `out` (room for kNumberTextMax characters); the length is returned.
 inline constexpr int kNumberTextMax = 24;
-int numberTextTo(float v, char* out);
-int intTextTo(int v, char* out);
+int NumberTextTo(float v, char* out);
+int IntTextTo(int v, char* out);
 // The number as a word of a message: its free format without the blank before a positive value,
 // to be written with a blank on each side ("holds -3.4E+38", "holds 99999").
-std::string numberWord(float v);
+std::string NumberWord(float v);
 // As printed as an item: the text followed by one blank.
-inline std::string numberItem(float v) {
-    return numberText(v) + " ";
+inline std::string NumberItem(float v) {
+    return NumberText(v) + " ";
 }
-inline std::string intItem(int v) {
-    return intText(v) + " ";
+inline std::string IntItem(int v) {
+    return IntText(v) + " ";
 }
 
 // A numeric print template such as "###.#": right-aligned, rounded (exact binary value, halves
 // away from zero); a value that does not fit is a percent sign and the value with the template's
 // decimals.
-std::string formatTemplate(std::string_view tmpl, double v);
+std::string FormatTemplate(std::string_view tmpl, double v);
 // The text template "\  \": the first 4 characters, padded with blanks to 4.
-std::string textField4(std::string_view text);
+std::string TextField4(std::string_view text);
 
 // Reads a number from a text field: blanks are ignored, reading stops at the first character that
 // cannot belong to a number, and a field without a number gives 0. Magnitudes beyond the float
 // range are held at the largest float.
-double readNumber(std::string_view field);
+double ReadNumber(std::string_view field);
 // Parses a typed answer: blanks around it are ignored, ENTER alone is 0, anything that is not a
 // whole number text (or lies beyond the float range) is refused with nullopt.
-std::optional<double> parseEntry(std::string_view typed);
+std::optional<double> ParseEntry(std::string_view typed);
 
 // Letters a to z become A to Z; every other character is kept.
-std::string upperCase(std::string_view s);
+std::string UpperCase(std::string_view s);
 // Text without its trailing blanks.
-std::string trimRight(std::string_view s);
+std::string TrimRight(std::string_view s);
 // Characters from 1-based position `from`, `count` of them, clipped to the text.
-std::string midText(std::string_view s, std::size_t from, std::size_t count = std::string::npos);
+std::string MidText(std::string_view s, std::size_t from, std::size_t count = std::string::npos);
 
 }  // namespace tav

@@ -26,18 +26,18 @@ Printer::Printer(int width) : TextOut(width) {}
 
 Printer::~Printer() {
     try {
-        close();
+        Close();
     } catch (...) {
     }
 }
 
-std::string Printer::destination() {
+std::string Printer::Destination() {
     const char* env = std::getenv("TAV_PRINTER");
     if (env && *env) return env;
     return "LPT1.PRN";
 }
 
-double Printer::timeoutSeconds() {
+double Printer::TimeoutSeconds() {
     const char* env = std::getenv("TAV_PRINTER_TIMEOUT");
     if (!env || !*env) return kDefaultPrinterTimeout;
     char* end = nullptr;
@@ -48,12 +48,12 @@ double Printer::timeoutSeconds() {
     return v;
 }
 
-void Printer::open() {
+void Printer::OpenPrinter() {
     if (file_ || pid_ > 0) return;
     lock_.emplace();
-    dest_ = destination();
+    dest_ = Destination();
     if (dest_[0] == '|') {
-        startCommand();
+        StartCommand();
     } else {
         file_ = std::fopen(dest_.c_str(), "ab");
         if (!file_) {
@@ -63,8 +63,8 @@ void Printer::open() {
     }
 }
 
-void Printer::startCommand() {
-    timeout_ = timeoutSeconds();
+void Printer::StartCommand() {
+    timeout_ = TimeoutSeconds();
     // A command that ends before it has read every line must make the writes fail (and the
     // program end with an error report), not kill the program with a broken-pipe signal.
     std::signal(SIGPIPE, SIG_IGN);
@@ -96,7 +96,7 @@ void Printer::startCommand() {
     ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 }
 
-void Printer::stopCommand() {
+void Printer::StopCommand() {
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     int st = 0;
@@ -105,13 +105,13 @@ void Printer::stopCommand() {
     pid_ = -1;
 }
 
-std::string Printer::timeoutText() const {
+std::string Printer::TimeoutText() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", timeout_);
     return std::string(buf) + (timeout_ == 1 ? " second" : " seconds");
 }
 
-void Printer::writeToCommand(std::string_view s) {
+void Printer::WriteToCommand(std::string_view s) {
     // Each wait for the command to take more lines is bounded by the time limit.
     std::size_t done = 0;
     while (done < s.size()) {
@@ -125,24 +125,24 @@ void Printer::writeToCommand(std::string_view s) {
             pollfd p{pipe_, POLLOUT, 0};
             const int r = ::poll(&p, 1, static_cast<int>(timeout_ * 1000));
             if (r > 0 || (r < 0 && errno == EINTR)) continue;
-            abandonCommand();
-            throw FatalError("the printer (" + dest_ + ") took no lines for " + timeoutText() +
+            AbandonCommand();
+            throw FatalError("the printer (" + dest_ + ") took no lines for " + TimeoutText() +
                              " (TAV_PRINTER_TIMEOUT); it was stopped");
         }
-        abandonCommand();
+        AbandonCommand();
         throw FatalError("cannot write to the printer (" + dest_ + ")");
     }
 }
 
-void Printer::abandonCommand() {
+void Printer::AbandonCommand() {
     pending_.clear();
     ::close(pipe_);
     pipe_ = -1;
-    stopCommand();
+    StopCommand();
     lock_.reset();
 }
 
-void Printer::close() {
+void Printer::Close() {
     if (file_) {
         std::FILE* f = file_;
         file_ = nullptr;
@@ -152,7 +152,7 @@ void Printer::close() {
         return;
     }
     if (pid_ <= 0) return;
-    flushToCommand();
+    FlushToCommand();
     ::close(pipe_);
     pipe_ = -1;
     // The command has all the lines; it must end within the time limit.
@@ -167,9 +167,9 @@ void Printer::close() {
             break;
         }
         if (Clock::now() >= deadline) {
-            stopCommand();
+            StopCommand();
             lock_.reset();
-            throw FatalError("the printer (" + dest_ + ") did not finish within " + timeoutText() +
+            throw FatalError("the printer (" + dest_ + ") did not finish within " + TimeoutText() +
                              " (TAV_PRINTER_TIMEOUT); it was stopped");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -179,29 +179,29 @@ void Printer::close() {
     if (st != 0) throw FatalError("the printer (" + dest_ + ") failed");
 }
 
-void Printer::flushToCommand() {
+void Printer::FlushToCommand() {
     std::string out;
     out.swap(pending_);
-    writeToCommand(out);
+    WriteToCommand(out);
 }
 
-void Printer::write(std::string_view s) {
-    open();
+void Printer::Write(std::string_view s) {
+    OpenPrinter();
     if (pid_ > 0) {
         pending_.append(s);
-        if (pending_.size() >= 4096) flushToCommand();
+        if (pending_.size() >= 4096) FlushToCommand();
         return;
     }
     if (std::fwrite(s.data(), 1, s.size(), file_) != s.size())
         throw FatalError("cannot write to the printer (" + dest_ + ")");
 }
 
-void Printer::emit(std::string_view chars) {
-    write(chars);
+void Printer::Emit(std::string_view chars) {
+    Write(chars);
 }
 
-void Printer::emitLineEnd() {
-    write("\r\n");
+void Printer::EmitLineEnd() {
+    Write("\r\n");
 }
 
 }  // namespace tav

@@ -26,26 +26,26 @@ class Printer : public TextOut {
     ~Printer() override;
     // Closes the destination (it is opened again by the next line); a print command has then to
     // end within the time limit.
-    void close();
+    void Close();
     // Where the lines go: the file name, or "|command".
-    static std::string destination();
+    static std::string Destination();
     // The time limit of a print command in seconds, from TAV_PRINTER_TIMEOUT; FatalError when it
     // is not a number of seconds above 0.
-    static double timeoutSeconds();
+    static double TimeoutSeconds();
 
   protected:
-    void emit(std::string_view chars) override;
-    void emitLineEnd() override;
+    void Emit(std::string_view chars) override;
+    void EmitLineEnd() override;
 
   private:
-    void open();
-    void startCommand();
-    void writeToCommand(std::string_view s);
-    void flushToCommand();
-    void abandonCommand();
-    void stopCommand();
-    std::string timeoutText() const;
-    void write(std::string_view s);
+    void OpenPrinter();
+    void StartCommand();
+    void WriteToCommand(std::string_view s);
+    void FlushToCommand();
+    void AbandonCommand();
+    void StopCommand();
+    std::string TimeoutText() const;
+    void Write(std::string_view s);
     // Held from the first line of a printout to its close, so printouts of two programs never
     // interleave.
     std::optional<FileLock> lock_;

@@ -5,7 +5,7 @@ namespace tav {
 namespace {
 
 // The length of the UTF-8 sequence at text[i] (2 to 4), or 0 when none begins there.
-std::size_t utf8Length(std::string_view text, std::size_t i, unsigned& codePoint) {
+std::size_t Utf8Length(std::string_view text, std::size_t i, unsigned& codePoint) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned lead = byte(i);
     std::size_t n = 0;
@@ -29,13 +29,13 @@ std::size_t utf8Length(std::string_view text, std::size_t i, unsigned& codePoint
     return n;
 }
 
-// Calls shown(from, length, control) for each character of the text.
+// Calls Shown(from, length, control) for each character of the text.
 template <typename F>
-void eachCharacter(std::string_view text, F&& shown) {
+void EachCharacter(std::string_view text, F&& shown) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         unsigned codePoint = 0;
-        const std::size_t n = b < 0x80 ? 0 : utf8Length(text, i, codePoint);
+        const std::size_t n = b < 0x80 ? 0 : Utf8Length(text, i, codePoint);
         if (n > 0) {
             shown(i, n, codePoint >= 0x80 && codePoint <= 0x9F);
             i += n;
@@ -48,10 +48,10 @@ void eachCharacter(std::string_view text, F&& shown) {
 
 }  // namespace
 
-std::string shownText(std::string_view text) {
+std::string ShownText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    eachCharacter(text, [&](std::size_t from, std::size_t n, bool control) {
+    EachCharacter(text, [&](std::size_t from, std::size_t n, bool control) {
         if (control)
             out += '?';
         else
@@ -60,9 +60,9 @@ std::string shownText(std::string_view text) {
     return out;
 }
 
-bool holdsControlCharacter(std::string_view text) {
+bool HoldsControlCharacter(std::string_view text) {
     bool found = false;
-    eachCharacter(text, [&](std::size_t, std::size_t, bool control) { found = found || control; });
+    EachCharacter(text, [&](std::size_t, std::size_t, bool control) { found = found || control; });
     return found;
 }
 

@@ -10,9 +10,9 @@ namespace tav {
 // The control characters are C0 (below 0x20), DEL and C1: the code points U+0080 to U+009F
 // written in UTF-8, and a byte 0x80 to 0x9F outside a UTF-8 sequence (0x9B is a terminal's CSI).
 // Other characters, UTF-8 or single bytes, are kept as they are.
-std::string shownText(std::string_view text);
+std::string ShownText(std::string_view text);
 
-// Whether the text holds a control character as shownText finds them.
-bool holdsControlCharacter(std::string_view text);
+// Whether the text holds a control character as ShownText finds them.
+bool HoldsControlCharacter(std::string_view text);
 
 }  // namespace tav

@@ -12,94 +12,94 @@
 
 namespace tav {
 
-void TextOut::putChar(char c) {
+void TextOut::PutChar(char c) {
     if (c == '\n') {
-        endLine();
+        EndLine();
         return;
     }
     if (c == '\f') {  // a page break takes no print column
-        emit(std::string_view(&c, 1));
+        Emit(std::string_view(&c, 1));
         return;
     }
     if (width_ > 0 && col_ > width_) {
-        emitLineEnd();
+        EmitLineEnd();
         col_ = 1;
     }
-    emit(std::string_view(&c, 1));
+    Emit(std::string_view(&c, 1));
     ++col_;
 }
 
-void TextOut::emitPlain(std::string_view chars) {
+void TextOut::EmitPlain(std::string_view chars) {
     // As many characters at a time as fit on the line; a full line wraps before the next one.
     while (!chars.empty()) {
         if (width_ > 0 && col_ > width_) {
-            emitLineEnd();
+            EmitLineEnd();
             col_ = 1;
         }
         std::size_t take = chars.size();
         if (width_ > 0) take = std::min(take, static_cast<std::size_t>(width_ - col_ + 1));
-        emit(chars.substr(0, take));
+        Emit(chars.substr(0, take));
         col_ += static_cast<int>(take);
         chars.remove_prefix(take);
     }
 }
 
-TextOut& TextOut::print(std::string_view text) {
+TextOut& TextOut::Print(std::string_view text) {
     // Runs of ordinary characters go out in one piece; a line end or a page break on its own.
     while (!text.empty()) {
         const char* nl = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
         const std::size_t upTo = nl ? static_cast<std::size_t>(nl - text.data()) : text.size();
         const char* ff = static_cast<const char*>(std::memchr(text.data(), '\f', upTo));
         const std::size_t plain = ff ? static_cast<std::size_t>(ff - text.data()) : upTo;
-        emitPlain(text.substr(0, plain));
+        EmitPlain(text.substr(0, plain));
         if (plain == text.size()) break;
-        putChar(text[plain]);
+        PutChar(text[plain]);
         text.remove_prefix(plain + 1);
     }
     return *this;
 }
 
-TextOut& TextOut::num(float v) {
+TextOut& TextOut::Num(float v) {
     char buf[kNumberTextMax + 1];
-    int n = numberTextTo(v, buf);
+    int n = NumberTextTo(v, buf);
     buf[n++] = ' ';
-    return print(std::string_view(buf, static_cast<std::size_t>(n)));
+    return Print(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
-TextOut& TextOut::integer(int v) {
+TextOut& TextOut::Integer(int v) {
     char buf[kNumberTextMax + 1];
-    int n = intTextTo(v, buf);
+    int n = IntTextTo(v, buf);
     buf[n++] = ' ';
-    return print(std::string_view(buf, static_cast<std::size_t>(n)));
+    return Print(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
-TextOut& TextOut::blanks(int count) {
+TextOut& TextOut::Blanks(int count) {
     static constexpr std::string_view kBlanks =
         "                                                                ";
     while (count > 0) {
         int step =
             count < static_cast<int>(kBlanks.size()) ? count : static_cast<int>(kBlanks.size());
-        emitPlain(kBlanks.substr(0, static_cast<std::size_t>(step)));
+        EmitPlain(kBlanks.substr(0, static_cast<std::size_t>(step)));
         count -= step;
     }
     return *this;
 }
 
-TextOut& TextOut::tab(int n) {
+TextOut& TextOut::Tab(int n) {
     if (n < 1) n = 1;
-    if (col_ > n) endLine();
-    if (col_ < n) blanks(n - col_);
+    if (col_ > n) EndLine();
+    if (col_ < n) Blanks(n - col_);
     return *this;
 }
 
-TextOut& TextOut::zone() {
+TextOut& TextOut::Zone() {
     int next = ((col_ - 1) / 14 + 1) * 14 + 1;
-    if (width_ > 0 && next > width_) return endLine();
-    return blanks(next - col_);
+    if (width_ > 0 && next > width_) return EndLine();
+    return Blanks(next - col_);
 }
 
-TextOut& TextOut::endLine() {
-    emitLineEnd();
+TextOut& TextOut::EndLine() {
+    EmitLineEnd();
     col_ = 1;
     return *this;
 }
@@ -114,15 +114,15 @@ FileOut::FileOut(const std::string& path, int fd) : path_(path), fd_(fd) {}
 
 FileOut::~FileOut() {
     if (fd_ < 0) return;
-    // Without close(): what is buffered is still written, and a failure can only be dropped.
+    // Without Close(): what is buffered is still written, and a failure can only be dropped.
     try {
-        flushBuffer();
+        FlushBuffer();
     } catch (const FatalError&) {
     }
     ::close(fd_);
 }
 
-void FileOut::flushBuffer() {
+void FileOut::FlushBuffer() {
     std::size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -137,11 +137,11 @@ void FileOut::flushBuffer() {
     buffer_.clear();
 }
 
-void FileOut::close() {
+void FileOut::Close() {
     if (fd_ < 0) return;
     const int fd = fd_;
     try {
-        flushBuffer();
+        FlushBuffer();
     } catch (...) {
         fd_ = -1;
         ::close(fd);
@@ -152,14 +152,14 @@ void FileOut::close() {
         throw FatalError("cannot write to " + path_ + ": " + std::strerror(errno));
 }
 
-void FileOut::emit(std::string_view chars) {
+void FileOut::Emit(std::string_view chars) {
     if (fd_ < 0) throw FatalError("cannot write to " + path_ + ": the file is closed");
     buffer_.append(chars);
-    if (buffer_.size() >= 1 << 16) flushBuffer();
+    if (buffer_.size() >= 1 << 16) FlushBuffer();
 }
 
-void FileOut::emitLineEnd() {
-    emit("\r\n");
+void FileOut::EmitLineEnd() {
+    Emit("\r\n");
 }
 
 }  // namespace tav

@@ -15,35 +15,35 @@ class TextOut {
     TextOut& operator=(const TextOut&) = delete;
 
     // Characters as they are; '\n' ends the line, a form feed takes no print column.
-    TextOut& print(std::string_view text);
+    TextOut& Print(std::string_view text);
     // A single in free format, followed by one blank.
-    TextOut& num(float v);
+    TextOut& Num(float v);
     // A 16-bit integer (or any whole number) in free format, followed by one blank.
-    TextOut& integer(int v);
+    TextOut& Integer(int v);
     // Move to column n by writing blanks; past it, end the line first.
-    TextOut& tab(int n);
+    TextOut& Tab(int n);
     // Move to the start of the next 14-column print zone.
-    TextOut& zone();
-    TextOut& endLine();
+    TextOut& Zone();
+    TextOut& EndLine();
     // `count` blanks.
-    TextOut& blanks(int count);
+    TextOut& Blanks(int count);
     // A line holding only a form feed.
-    TextOut& formFeedLine() { return print("\f").endLine(); }
+    TextOut& FormFeedLine() { return Print("\f").EndLine(); }
 
-    int column() const { return col_; }
-    int width() const { return width_; }
-    void setWidth(int w) { width_ = w; }
+    int Column() const { return col_; }
+    int Width() const { return width_; }
+    void SetWidth(int w) { width_ = w; }
 
   protected:
     // Characters without line ends, already laid out.
-    virtual void emit(std::string_view chars) = 0;
-    virtual void emitLineEnd() = 0;
-    void setColumn(int c) { col_ = c; }
+    virtual void Emit(std::string_view chars) = 0;
+    virtual void EmitLineEnd() = 0;
+    void SetColumn(int c) { col_ = c; }
 
   private:
-    void putChar(char c);
+    void PutChar(char c);
     // Characters without line ends or page breaks, wrapped at the line width.
-    void emitPlain(std::string_view chars);
+    void EmitPlain(std::string_view chars);
     int col_ = 1;
     int width_ = 0;  // 0: no line width
 };
@@ -53,15 +53,15 @@ class StringOut : public TextOut {
   public:
     explicit StringOut(std::string lineEnd = "\n", int width = 0)
         : TextOut(width), lineEnd_(std::move(lineEnd)) {}
-    const std::string& text() const { return text_; }
-    void clear() {
+    const std::string& Text() const { return text_; }
+    void Clear() {
         text_.clear();
-        setColumn(1);
+        SetColumn(1);
     }
 
   protected:
-    void emit(std::string_view chars) override { text_.append(chars); }
-    void emitLineEnd() override { text_ += lineEnd_; }
+    void Emit(std::string_view chars) override { text_.append(chars); }
+    void EmitLineEnd() override { text_ += lineEnd_; }
 
   private:
     std::string lineEnd_;
@@ -73,20 +73,20 @@ class FileOut : public TextOut {
   public:
     enum class Mode { Write, Append };
     FileOut(const std::string& path, Mode mode);
-    // Writes to `fd`, already open for writing (a work file made by createWorkFile); the FileOut
+    // Writes to `fd`, already open for writing (a work file made by CreateWorkFile); the FileOut
     // closes it.
     FileOut(const std::string& path, int fd);
     ~FileOut() override;
     // Writes what is buffered and closes the file; FatalError when that fails.
-    void close();
-    const std::string& path() const { return path_; }
+    void Close();
+    const std::string& Path() const { return path_; }
 
   protected:
-    void emit(std::string_view chars) override;
-    void emitLineEnd() override;
+    void Emit(std::string_view chars) override;
+    void EmitLineEnd() override;
 
   private:
-    void flushBuffer();
+    void FlushBuffer();
     std::string path_;
     int fd_ = -1;
     std::string buffer_;

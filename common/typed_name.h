@@ -8,10 +8,10 @@
 namespace tav {
 
 // The typed text without the blanks around it.
-std::string withoutBlanksAround(std::string_view typed);
+std::string WithoutBlanksAround(std::string_view typed);
 
 // Why `name` (blanks around it already dropped) cannot be the base name of a file of the working
 // directory of at most `maxLength` characters, as the prompt tells the user; empty when it can.
-std::string typedNameProblem(std::string_view name, std::size_t maxLength);
+std::string TypedNameProblem(std::string_view name, std::size_t maxLength);
 
 }  // namespace tav

@@ -13,7 +13,7 @@ namespace tav {
 namespace {
 
 // A data file's line: its name, blanks to column 16, its description.
-std::string catalogueLine(const std::string& fileName, const std::string& description) {
+std::string CatalogueLine(const std::string& fileName, const std::string& description) {
     std::string line = fileName;
     if (line.size() < 16) line.resize(16, ' ');
     return line + description;
@@ -21,15 +21,15 @@ std::string catalogueLine(const std::string& fileName, const std::string& descri
 
 }  // namespace
 
-std::string catalogueNameField(const std::string& line) {
+std::string CatalogueNameField(const std::string& line) {
     return line.substr(0, 12);
 }
 
-std::string catalogueFileName(const std::string& line) {
-    return trimRight(catalogueNameField(line));
+std::string CatalogueFileName(const std::string& line) {
+    return TrimRight(CatalogueNameField(line));
 }
 
-std::string catalogueWorkFile(const std::string& path) {
+std::string CatalogueWorkFile(const std::string& path) {
     std::string work = path;
     auto dot = work.find_last_of('.');
     auto slash = work.find_last_of('/');
@@ -37,15 +37,15 @@ std::string catalogueWorkFile(const std::string& path) {
     return work + ".TMP";
 }
 
-std::string catalogueWithEntry(const std::string& path, const std::string& fileName,
+std::string CatalogueWithEntry(const std::string& path, const std::string& fileName,
                                const std::string& description) {
-    const std::string newLine = catalogueLine(fileName, description);
+    const std::string newLine = CatalogueLine(fileName, description);
 
     std::vector<std::string> lines;
     std::error_code ec;
     // Anything of the catalogue's name is read (a directory or a FIFO there is an error report).
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        lines = readAllLines(path);
+        lines = ReadAllLines(path);
     std::string content;
     bool written = false;
     for (const std::string& old : lines) {
@@ -64,21 +64,21 @@ void AddCatalogueEntry(const std::string& path, const std::string& fileName,
     // Read, add and write back under the lock, so two programs adding a line at the same time
     // both keep theirs.
     FileLock lock;
-    writeFileAtomically(path, catalogueWithEntry(path, fileName, description),
-                        catalogueWorkFile(path));
+    WriteFileAtomically(path, CatalogueWithEntry(path, fileName, description),
+                        CatalogueWorkFile(path));
 }
 
-std::vector<std::string> catalogueWithEntries(
+std::vector<std::string> CatalogueWithEntries(
     std::vector<std::string> lines,
     const std::vector<std::pair<std::string, std::string>>& entries) {
     std::set<std::string> names;
     for (const auto& entry : entries) names.insert(entry.first);
     std::erase_if(
-        lines, [&names](const std::string& line) { return names.count(catalogueFileName(line)); });
+        lines, [&names](const std::string& line) { return names.count(CatalogueFileName(line)); });
     for (const auto& [name, description] : entries) {
         auto at = lines.begin();
         while (at != lines.end() && at->compare(name) <= 0) ++at;
-        lines.insert(at, catalogueLine(name, description));
+        lines.insert(at, CatalogueLine(name, description));
     }
     return lines;
 }

@@ -14,7 +14,7 @@ namespace {
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool startsWith(const std::string& line, const char* head) {
+bool StartsWith(const std::string& line, const char* head) {
     return line.rfind(head, 0) == 0;
 }
 
@@ -34,7 +34,7 @@ const char* const kItemLabels[kClimateItems] = {
 };
 
 // Appends `text` at column `col` (1-based) of the line, padding with blanks up to it.
-void putAt(std::string& line, int col, const std::string& text) {
+void PutAt(std::string& line, int col, const std::string& text) {
     if (static_cast<int>(line.size()) < col - 1) line.resize(col - 1, ' ');
     line += text;
 }
@@ -48,10 +48,10 @@ void CheckWholeNumberItems(const ClimateInput& climate) {
         const auto& values = climate.items[static_cast<std::size_t>(item - 1)];
         for (int p = 1; p <= 12; ++p) {
             const float v = values[static_cast<std::size_t>(p - 1)];
-            if (fitsInt16(v)) continue;
+            if (FitsInt16(v)) continue;
             const long line = climate.itemLines[static_cast<std::size_t>(item - 1)];
             const std::string why = "item " + std::to_string(item) + ", period " +
-                                    std::to_string(p) + ", holds " + numberWord(v) +
+                                    std::to_string(p) + ", holds " + NumberWord(v) +
                                     ", which does not fit a whole number from -32768 to 32767";
             throw FatalError(climate.path + ", line " + std::to_string(line) + ": " + why,
                              climate.path, line, why);
@@ -67,58 +67,58 @@ std::array<std::string, 12> PeriodLabels(const ClimateKindInfo& kind, int startP
         if (kind.periodsPerYear == 12)
             labels[j - 1] = kMonthNames[(n - 1) % 12];
         else
-            labels[j - 1] = intText(n);
+            labels[j - 1] = IntText(n);
     }
     return labels;
 }
 
 namespace {
 
-ClimateInput readClimate(LineFile& file) {
-    const std::string& path = file.path();
+ClimateInput ReadClimate(LineFile& file) {
+    const std::string& path = file.Path();
     ClimateInput climate{};
     climate.path = path;
-    file.readLine();  // the title line
+    file.ReadLine();  // the title line
     for (;;) {
-        if (file.atEnd()) {
+        if (file.AtEnd()) {
             const std::string why = "the file ends before its data line \"***\"";
-            throw FatalError(path + ": " + why, path, static_cast<long>(file.lineNumber()), why);
+            throw FatalError(path + ": " + why, path, static_cast<long>(file.LineNumber()), why);
         }
-        const std::string& line = file.readLine();
-        if (startsWith(line, "***")) break;
+        const std::string& line = file.ReadLine();
+        if (StartsWith(line, "***")) break;
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
-        if (midText(line, 5, 12) == "CLIMATE site") climate.siteName = line.substr(colon + 1);
+        if (MidText(line, 5, 12) == "CLIMATE site") climate.siteName = line.substr(colon + 1);
     }
 
-    file.readLine();
-    file.readLine();
-    const std::string names = file.readLine();
+    file.ReadLine();
+    file.ReadLine();
+    const std::string names = file.ReadLine();
     for (int p = 1; p <= 12; ++p)
-        climate.periodLabels[static_cast<std::size_t>(p - 1)] = midText(names, 6 * p - 5, 5);
+        climate.periodLabels[static_cast<std::size_t>(p - 1)] = MidText(names, 6 * p - 5, 5);
 
-    while (!file.atEnd()) {
-        const std::string& line = file.readLine();
-        if (!startsWith(line, "CLIM")) continue;
-        const int item = toInt16(readNumber(midText(line, 5, 2)));
-        const std::string& values = file.readLine();
+    while (!file.AtEnd()) {
+        const std::string& line = file.ReadLine();
+        if (!StartsWith(line, "CLIM")) continue;
+        const int item = ToInt16(ReadNumber(MidText(line, 5, 2)));
+        const std::string& values = file.ReadLine();
         // Only items 1 to 11 are used; items 0 and 12 to 20 are read and passed over, any other
         // number is passed over too.
         if (item < 1 || item > 11) continue;
         climate.itemLines[static_cast<std::size_t>(item - 1)] =
-            static_cast<long>(file.lineNumber());
+            static_cast<long>(file.LineNumber());
         auto& row = climate.items[static_cast<std::size_t>(item - 1)];
         std::uint16_t& held = climate.itemPeriods[static_cast<std::size_t>(item - 1)];
         held = 0;
         for (int p = 1; p <= 12; ++p) {
-            const std::string field = midText(values, 6 * p - 5, 6);
-            row[static_cast<std::size_t>(p - 1)] = keep(readNumber(field));
+            const std::string field = MidText(values, 6 * p - 5, 6);
+            row[static_cast<std::size_t>(p - 1)] = Keep(ReadNumber(field));
             if (field.find_first_not_of(' ') != std::string::npos)
                 held = static_cast<std::uint16_t>(held | (1u << (p - 1)));
         }
     }
-    climate.lineCount = static_cast<long>(file.lineCount());
-    climate.endsInMidLine = file.endsInMidLine();
+    climate.lineCount = static_cast<long>(file.LineCount());
+    climate.endsInMidLine = file.EndsInMidLine();
     CheckWholeNumberItems(climate);
     return climate;
 }
@@ -127,18 +127,18 @@ ClimateInput readClimate(LineFile& file) {
 
 ClimateInput LoadClimateInput(const std::string& path) {
     LineFile file(path);
-    return readClimate(file);
+    return ReadClimate(file);
 }
 
 ClimateInput ClimateInputOfText(const std::string& name, const std::string& text) {
-    LineFile file = LineFile::fromText(name, text);
-    return readClimate(file);
+    LineFile file = LineFile::FromText(name, text);
+    return ReadClimate(file);
 }
 
 namespace {
 
 // "6", "6 and 9", "6 to 12", "1, 4 and 6 to 12": the numbers of `ns` (ascending) in ranges.
-std::string numberRanges(const std::vector<int>& ns) {
+std::string NumberRanges(const std::vector<int>& ns) {
     std::vector<std::string> parts;
     for (std::size_t i = 0; i < ns.size();) {
         std::size_t j = i;
@@ -161,7 +161,7 @@ std::string numberRanges(const std::vector<int>& ns) {
     return text;
 }
 
-[[noreturn]] void notWhole(const ClimateInput& climate, long line, const std::string& why) {
+[[noreturn]] void NotWhole(const ClimateInput& climate, long line, const std::string& why) {
     throw FatalError(climate.path + ", line " + std::to_string(line) + ": " + why, climate.path,
                      line, why);
 }
@@ -182,7 +182,7 @@ void RequireWholeClimate(const ClimateInput& climate) {
             if (!(held & (1u << (p - 1)))) periods.push_back(p);
         why = "item " + std::to_string(item) + " has " + std::to_string(12 - periods.size()) +
               " of its twelve values (no value for " +
-              (periods.size() == 1 ? "period " : "periods ") + numberRanges(periods) + ")";
+              (periods.size() == 1 ? "period " : "periods ") + NumberRanges(periods) + ")";
         line = climate.itemLines[i];
     }
     std::vector<int> missing;
@@ -190,12 +190,12 @@ void RequireWholeClimate(const ClimateInput& climate) {
         if (climate.itemLines[static_cast<std::size_t>(item - 1)] == 0) missing.push_back(item);
     if (!missing.empty()) {
         if (!why.empty()) why += "; ";
-        why += std::string(missing.size() == 1 ? "item " : "items ") + numberRanges(missing) +
+        why += std::string(missing.size() == 1 ? "item " : "items ") + NumberRanges(missing) +
                (missing.size() == 1 ? " is" : " are") + " missing (the file ends at line " +
                std::to_string(climate.lineCount) +
                "; items 1 to 11 each need a \"CLIM\" line and a line of twelve values)";
     }
-    if (!why.empty()) notWhole(climate, line, why + ": the file may be cut short");
+    if (!why.empty()) NotWhole(climate, line, why + ": the file may be cut short");
 }
 
 ParsedClimate ParseWholeClimateFile(const std::string& path) {
@@ -225,8 +225,8 @@ const char* ClimateItemLabel(int item) {
     return item >= 1 && item <= kClimateItems ? kItemLabels[item - 1] : "";
 }
 
-std::string climateFilePath(const ClimateFileContent& file) {
-    return climateDirectory(*file.kind) + file.storedName;
+std::string ClimateFilePath(const ClimateFileContent& file) {
+    return ClimateDirectory(*file.kind) + file.storedName;
 }
 
 std::string ClimateFileText(const ClimateFileContent& b) {
@@ -265,7 +265,7 @@ std::string ClimateFileText(const ClimateFileContent& b) {
     line(std::string(29, ' ') + kinds);
     line("");
     std::string labels;
-    for (int j = 1; j <= 12; ++j) putAt(labels, 6 * j - 5, b.periodLabels[j - 1]);
+    for (int j = 1; j <= 12; ++j) PutAt(labels, 6 * j - 5, b.periodLabels[j - 1]);
     line(labels + "      (period name or no.)");
 
     for (int i = 1; i <= kClimateItems; ++i) {
@@ -274,8 +274,8 @@ std::string ClimateFileText(const ClimateFileContent& b) {
         std::string values;
         for (int j = 1; j <= 12; ++j) {
             const std::string text =
-                i == kDayLengthItem ? b.dayLengths[j - 1] : intText(b.grid[i - 1][j - 1]);
-            putAt(values, 6 * j - 5, text);
+                i == kDayLengthItem ? b.dayLengths[j - 1] : IntText(b.grid[i - 1][j - 1]);
+            PutAt(values, 6 * j - 5, text);
         }
         line(values);
     }
@@ -283,8 +283,8 @@ std::string ClimateFileText(const ClimateFileContent& b) {
 }
 
 void WriteClimateFile(const ClimateFileContent& file) {
-    makeDirectories(climateDirectory(*file.kind));
-    writeFileAtomically(climateFilePath(file), ClimateFileText(file));
+    MakeDirectories(ClimateDirectory(*file.kind));
+    WriteFileAtomically(ClimateFilePath(file), ClimateFileText(file));
 }
 
 }  // namespace tav

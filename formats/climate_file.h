@@ -103,7 +103,7 @@ struct ClimateFileContent {
 const char* ClimateItemLabel(int item);
 
 // The path of the file: "CLIMATES/MONTHS/ACTUAL/SITE1.CML".
-std::string climateFilePath(const ClimateFileContent& file);
+std::string ClimateFilePath(const ClimateFileContent& file);
 
 // The 59 lines of the file, each ended by CR LF.
 std::string ClimateFileText(const ClimateFileContent& file);

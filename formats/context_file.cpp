@@ -16,7 +16,7 @@ namespace tav {
 
 namespace {
 
-std::string quote(const std::string& s) {
+std::string Quote(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') r += '\\';
@@ -25,14 +25,14 @@ std::string quote(const std::string& s) {
     return r + "\"";
 }
 
-std::string number(float v) {
+std::string NumberText(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
     return buf;
 }
 
 // Reads one quoted text from s at position i; false when there is none or it is not closed.
-bool unquote(const std::string& s, std::size_t& i, std::string& out) {
+bool Unquote(const std::string& s, std::size_t& i, std::string& out) {
     while (i < s.size() && s[i] == ' ') ++i;
     if (i >= s.size() || s[i] != '"') return false;
     ++i;
@@ -46,7 +46,7 @@ bool unquote(const std::string& s, std::size_t& i, std::string& out) {
     return true;
 }
 
-bool onlyBlanksFrom(const std::string& s, std::size_t i) {
+bool OnlyBlanksFrom(const std::string& s, std::size_t i) {
     return s.find_first_not_of(' ', i) == std::string::npos;
 }
 
@@ -57,66 +57,66 @@ struct Slot {
     const std::string& name;
     const std::string& value;
 
-    [[noreturn]] void refuse(const std::string& why) const {
+    [[noreturn]] void Refuse(const std::string& why) const {
         throw FatalError(source + ": line " + std::to_string(line) + ", " + name + "=" + value +
                          ": " + why);
     }
 
-    std::string text() const {
+    std::string Text() const {
         std::size_t i = 0;
         std::string t;
-        if (!unquote(value, i, t) || !onlyBlanksFrom(value, i))
-            refuse("not a text in double quotes");
+        if (!Unquote(value, i, t) || !OnlyBlanksFrom(value, i))
+            Refuse("not a text in double quotes");
         return t;
     }
 
-    float number() const {
+    float NumberValue() const {
         const char* begin = value.c_str();
         char* end = nullptr;
         const double v = std::strtod(begin, &end);
-        if (end == begin || !onlyBlanksFrom(value, static_cast<std::size_t>(end - begin)) ||
+        if (end == begin || !OnlyBlanksFrom(value, static_cast<std::size_t>(end - begin)) ||
             !std::isfinite(v) || std::fabs(v) > 3.4e38)
-            refuse("not a number");
+            Refuse("not a number");
         return static_cast<float>(v);
     }
 
     // A number from `low` to `high`, whole when `whole`.
-    float numberIn(double low, double high, bool whole, const std::string& range) const {
-        const float v = number();
+    float NumberIn(double low, double high, bool whole, const std::string& range) const {
+        const float v = NumberValue();
         const double d = v;
-        if (d < low || d > high || (whole && d != std::floor(d))) refuse(range);
+        if (d < low || d > high || (whole && d != std::floor(d))) Refuse(range);
         return v;
     }
 
-    float numberOf(std::initializer_list<double> allowed, const std::string& range) const {
-        const float v = number();
+    float NumberOf(std::initializer_list<double> allowed, const std::string& range) const {
+        const float v = NumberValue();
         for (double a : allowed)
             if (static_cast<double>(v) == a) return v;
-        refuse(range);
+        Refuse(range);
     }
 };
 
-std::string upper(std::string s) {
+std::string Upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
 }
 
-bool endsWith(const std::string& s, const std::string& tail) {
+bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // A name in a context that a program writes to: a plain name in the working directory that is not
 // one of the files the suite keeps there for itself. TAV.OUT is allowed only where `mayBeTavOut`.
-void checkOutputName(const Slot& slot, const std::string& name, bool mayBeTavOut) {
+void CheckOutputName(const Slot& slot, const std::string& name, bool mayBeTavOut) {
     if (name.empty()) return;  // no output file (a fresh context, MULTITAV's placeholders)
-    if (!isPlainFileName(name)) slot.refuse("must be a plain file name in the working directory");
+    if (!IsPlainFileName(name)) slot.Refuse("must be a plain file name in the working directory");
     // A typed name never has blanks at its ends: " " or "TAV.OUT " would be a file that looks
     // like no name, or like one of the suite's own.
     if (name.front() == ' ' || name.back() == ' ')
-        slot.refuse("must be a plain file name without blanks at its start or end");
-    const std::string u = upper(name);
-    std::string printer = upper(Printer::destination());
+        slot.Refuse("must be a plain file name without blanks at its start or end");
+    const std::string u = Upper(name);
+    std::string printer = Upper(Printer::Destination());
     static const char* const kOwn[] = {"CHAIN.CTX", "MULTFILE.TMP", "REQUEST.TMP", "PHASE.DAT",
                                        "LPT1.PRN",  kLockFileName,  "CLIMATE.JNL"};
     bool own = u == printer || (u == "TAV.OUT" && !mayBeTavOut);
@@ -124,43 +124,43 @@ void checkOutputName(const Slot& slot, const std::string& name, bool mayBeTavOut
     // Catalogues and data files, and the work files written beside kept files.
     static const char* const kOwnKinds[] = {".NAM", ".PLT", ".SOL", ".CML", ".CMV", ".CTL",
                                             ".CTV", ".CWL", ".CWV", ".NEW", ".TMP"};
-    for (const char* ext : kOwnKinds) own = own || endsWith(u, ext);
-    if (own) slot.refuse("is a file the suite keeps for itself");
+    for (const char* ext : kOwnKinds) own = own || EndsWith(u, ext);
+    if (own) slot.Refuse("is a file the suite keeps for itself");
 }
 }  // namespace
 
-std::string formatContext(const ChainContext& c) {
+std::string FormatContext(const ChainContext& c) {
     std::ostringstream o;
-    o << "climateKind=" << number(c.climateKind) << "\n";
-    o << "criticalPhase=" << number(c.criticalPhase) << "\n";
-    o << "climateDataKind=" << quote(c.climateDataKind) << "\n";
-    o << "outputToFile=" << quote(c.outputToFile) << "\n";
-    o << "phaseReturn=" << number(c.phaseReturn) << "\n";
-    o << "permanentOutputFile=" << quote(c.permanentOutputFile) << "\n";
-    o << "batchFlag=" << quote(c.batchFlag) << "\n";
-    o << "periodDirectory=" << quote(c.periodDirectory) << "\n";
-    o << "periodLabel=" << quote(c.periodLabel) << "\n";
-    o << "phaseCount=" << number(c.phaseCount) << "\n";
-    o << "reportMode=" << quote(c.reportMode) << "\n";
-    o << "reportFile=" << quote(c.reportFile) << "\n";
-    o << "plantDirectory=" << quote(c.plantDirectory) << "\n";
-    o << "daysPerPeriod=" << number(c.daysPerPeriod) << "\n";
+    o << "climateKind=" << NumberText(c.climateKind) << "\n";
+    o << "criticalPhase=" << NumberText(c.criticalPhase) << "\n";
+    o << "climateDataKind=" << Quote(c.climateDataKind) << "\n";
+    o << "outputToFile=" << Quote(c.outputToFile) << "\n";
+    o << "phaseReturn=" << NumberText(c.phaseReturn) << "\n";
+    o << "permanentOutputFile=" << Quote(c.permanentOutputFile) << "\n";
+    o << "batchFlag=" << Quote(c.batchFlag) << "\n";
+    o << "periodDirectory=" << Quote(c.periodDirectory) << "\n";
+    o << "periodLabel=" << Quote(c.periodLabel) << "\n";
+    o << "phaseCount=" << NumberText(c.phaseCount) << "\n";
+    o << "reportMode=" << Quote(c.reportMode) << "\n";
+    o << "reportFile=" << Quote(c.reportFile) << "\n";
+    o << "plantDirectory=" << Quote(c.plantDirectory) << "\n";
+    o << "daysPerPeriod=" << NumberText(c.daysPerPeriod) << "\n";
     o << "periodHeadings=";
     if (!c.hasPeriodHeadings) {
         o << "none";
     } else {
-        for (int p = 0; p < 12; ++p) o << (p ? "," : "") << quote(c.periodHeadings[p]);
+        for (int p = 0; p < 12; ++p) o << (p ? "," : "") << Quote(c.periodHeadings[p]);
     }
     o << "\n";
     return o.str();
 }
 
-ChainContext parseContext(const std::string& text, const std::string& source) {
+ChainContext ParseContext(const std::string& text, const std::string& source) {
     ChainContext c;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
-    const std::string sourceName = upper(source.substr(source.find_last_of('/') + 1));
+    const std::string sourceName = Upper(source.substr(source.find_last_of('/') + 1));
     int outputLine = 0;  // the line of permanentOutputFile, and its value as written
     std::string outputValue;
     while (std::getline(in, line)) {
@@ -175,63 +175,63 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
         const Slot slot{source, lineNo, name, value};
         const std::string kinds = "must be a climate kind, 1 to 6 (0: none chosen yet)";
         auto output = [&](bool mayBeTavOut) {
-            std::string t = slot.text();
-            checkOutputName(slot, t, mayBeTavOut);
-            if (!t.empty() && upper(t) == sourceName) slot.refuse("is the context file itself");
+            std::string t = slot.Text();
+            CheckOutputName(slot, t, mayBeTavOut);
+            if (!t.empty() && Upper(t) == sourceName) slot.Refuse("is the context file itself");
             return t;
         };
         if (name == "climateKind")
-            c.climateKind = slot.numberIn(0, 6, true, kinds);
+            c.climateKind = slot.NumberIn(0, 6, true, kinds);
         else if (name == "criticalPhase")
-            c.criticalPhase = slot.numberIn(0, 6, true, "must be a phase number, 0 to 6");
+            c.criticalPhase = slot.NumberIn(0, 6, true, "must be a phase number, 0 to 6");
         else if (name == "climateDataKind")
-            c.climateDataKind = slot.text();
+            c.climateDataKind = slot.Text();
         else if (name == "outputToFile")
-            c.outputToFile = slot.text();
+            c.outputToFile = slot.Text();
         else if (name == "phaseReturn")
-            c.phaseReturn = slot.numberOf({0, 1, 999}, "must be 0, 1 or 999");
+            c.phaseReturn = slot.NumberOf({0, 1, 999}, "must be 0, 1 or 999");
         else if (name == "permanentOutputFile") {
             c.permanentOutputFile = output(false);
             outputLine = lineNo;
             outputValue = value;
         } else if (name == "batchFlag")
-            c.batchFlag = slot.text();
+            c.batchFlag = slot.Text();
         else if (name == "periodDirectory")
-            c.periodDirectory = slot.text();
+            c.periodDirectory = slot.Text();
         else if (name == "periodLabel")
-            c.periodLabel = slot.text();
+            c.periodLabel = slot.Text();
         else if (name == "phaseCount")
             c.phaseCount =
-                slot.numberIn(0, 6, false, "a phase sequence has 1 to 6 phases (0: none)");
+                slot.NumberIn(0, 6, false, "a phase sequence has 1 to 6 phases (0: none)");
         else if (name == "reportMode")
-            c.reportMode = slot.text();
+            c.reportMode = slot.Text();
         else if (name == "reportFile")
             c.reportFile = output(true);
         else if (name == "plantDirectory")
-            c.plantDirectory = slot.text();
+            c.plantDirectory = slot.Text();
         else if (name == "daysPerPeriod")
             c.daysPerPeriod =
-                slot.numberOf({0, 7, 10, 30, 9999}, "must be 30, 10 or 7 (0 or 9999: none yet)");
+                slot.NumberOf({0, 7, 10, 30, 9999}, "must be 30, 10 or 7 (0 or 9999: none yet)");
         else if (name == "periodHeadings") {
             if (value == "none") {
                 c.hasPeriodHeadings = false;
             } else {
-                c.newPeriodHeadings();
+                c.NewPeriodHeadings();
                 std::size_t i = 0;
                 std::string t;
                 for (int p = 0; p < 12; ++p) {
                     if (p > 0) {
                         while (i < value.size() && value[i] == ' ') ++i;
                         if (i >= value.size() || value[i] != ',')
-                            slot.refuse("must be none or twelve texts in double quotes");
+                            slot.Refuse("must be none or twelve texts in double quotes");
                         ++i;
                     }
-                    if (!unquote(value, i, t))
-                        slot.refuse("must be none or twelve texts in double quotes");
+                    if (!Unquote(value, i, t))
+                        slot.Refuse("must be none or twelve texts in double quotes");
                     c.periodHeadings[static_cast<std::size_t>(p)] = t;
                 }
-                if (!onlyBlanksFrom(value, i))
-                    slot.refuse("must be none or twelve texts in double quotes");
+                if (!OnlyBlanksFrom(value, i))
+                    slot.Refuse("must be none or twelve texts in double quotes");
             }
         } else {
             throw FatalError(source + ": line " + std::to_string(lineNo) + " names no slot (" +
@@ -244,20 +244,20 @@ ChainContext parseContext(const std::string& text, const std::string& source) {
             "names no batch output file, but the batch writes to a file (batchFlag=\"Y\", "
             "outputToFile=\"y\")";
         const std::string slotName = "permanentOutputFile";
-        if (outputLine > 0) Slot{source, outputLine, slotName, outputValue}.refuse(why);
+        if (outputLine > 0) Slot{source, outputLine, slotName, outputValue}.Refuse(why);
         throw FatalError(source + ": permanentOutputFile " + why);
     }
     return c;
 }
 
-ChainContext loadContextFile(const std::string& path) {
+ChainContext LoadContextFile(const std::string& path) {
     std::string text;
-    for (const std::string& l : readAllLines(path)) text += l + "\n";
-    return parseContext(text, path);
+    for (const std::string& l : ReadAllLines(path)) text += l + "\n";
+    return ParseContext(text, path);
 }
 
-void saveContextFile(const std::string& path, const ChainContext& c) {
-    writeFileAtomically(path, formatContext(c));
+void SaveContextFile(const std::string& path, const ChainContext& c) {
+    WriteFileAtomically(path, FormatContext(c));
 }
 
 }  // namespace tav

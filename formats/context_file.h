@@ -10,13 +10,13 @@ namespace tav {
 // Its text: the fifteen slots in their fixed order, one line each, "name=value". Numbers
 // are written as decimals; texts in double quotes, with \" and \\ standing for a quote and a
 // backslash; the period headings are "none" or twelve quoted texts separated by commas.
-std::string formatContext(const ChainContext& c);
+std::string FormatContext(const ChainContext& c);
 // Reads a context file's text; a slot that is missing or unreadable keeps its fresh value. Throws
 // FatalError naming `source` for a line that names no slot.
-ChainContext parseContext(const std::string& text, const std::string& source);
+ChainContext ParseContext(const std::string& text, const std::string& source);
 
-ChainContext loadContextFile(const std::string& path);
-void saveContextFile(const std::string& path, const ChainContext& c);
+ChainContext LoadContextFile(const std::string& path);
+void SaveContextFile(const std::string& path, const ChainContext& c);
 
 // The name of the context file that `chain` writes in the working directory.
 inline constexpr const char* kContextFileName = "CHAIN.CTX";

@@ -7,7 +7,7 @@
 
 namespace tav {
 
-int dayLengthDay(const ClimateKindInfo& kind, int startPeriod, int column) {
+int DayLengthDay(const ClimateKindInfo& kind, int startPeriod, int column) {
     const int n = kind.daysPerPeriod;
     int d = n * (startPeriod + column - 1) - n / 2;
     const int yearDays = kind.daysPerPeriod == 7 ? 364 : 360;
@@ -15,12 +15,12 @@ int dayLengthDay(const ClimateKindInfo& kind, int startPeriod, int column) {
     return d + 1;
 }
 
-float civilDayLength(int latitude, int day) {
+float CivilDayLength(int latitude, int day) {
     // Single-precision constants of the declination series.
-    const double pi = kf(3.141593);
-    const double yearLength = kf(365.24);
-    const double c1 = kf(0.00713), c2 = kf(0.03268), c3 = kf(0.000318), c4 = kf(0.000145);
-    const double obliquity = kf(0.3979);
+    const double pi = Kf(3.141593);
+    const double yearLength = Kf(365.24);
+    const double c1 = Kf(0.00713), c2 = Kf(0.03268), c3 = Kf(0.000318), c4 = Kf(0.000145);
+    const double obliquity = Kf(0.3979);
     // Used in double exactly as written.
     const double toRadians = 0.0174533;
     const double quarterTurn = 1.5708;
@@ -30,31 +30,31 @@ float civilDayLength(int latitude, int day) {
     const double b =
         a + c1 * std::sin(a) + c2 * std::cos(a) - c3 * std::sin(2 * a) + c4 * std::cos(2 * a);
     const double s = obliquity * std::sin(b);
-    const double declination = keep(std::atan(s / std::sqrt(1 - s * s)));
+    const double declination = Keep(std::atan(s / std::sqrt(1 - s * s)));
     const double phi = latitude * toRadians;
     const double x = std::tan(phi) * std::tan(declination) +
                      std::sin(6 * toRadians) / (std::cos(phi) * std::cos(declination));
     // The latitude limit keeps |x| below 1; a value at or beyond it would have no hour angle.
     if (!(std::fabs(x) < 1)) return x > 0 ? 24.0f : 0.0f;
-    const float w = keep(std::atan(x / std::sqrt(1 - x * x)) + quarterTurn);
-    return keep(hoursPerRadian * w);
+    const float w = Keep(std::atan(x / std::sqrt(1 - x * x)) + quarterTurn);
+    return Keep(hoursPerRadian * w);
 }
 
-std::string dayLengthText(float hours) {
-    std::string text = numberText(hours);
+std::string DayLengthText(float hours) {
+    std::string text = NumberText(hours);
     return text.substr(0, hours < 10 ? 4 : 5);
 }
 
 std::array<std::string, 12> DayLengths(const ClimateKindInfo& kind, int startPeriod, int latitude) {
     std::array<std::string, 12> texts;
     for (int j = 1; j <= 12; ++j)
-        texts[j - 1] = dayLengthText(civilDayLength(latitude, dayLengthDay(kind, startPeriod, j)));
+        texts[j - 1] = DayLengthText(CivilDayLength(latitude, DayLengthDay(kind, startPeriod, j)));
     return texts;
 }
 
-std::string correctedDayLengthText(float value) {
+std::string CorrectedDayLengthText(float value) {
     constexpr std::size_t kField = 6;
-    std::string text = numberText(value);
+    std::string text = NumberText(value);
     if (text.size() <= kField) return text;
     // Longer texts are cut like the computed day lengths, which only works while the whole part
     // and the point lie within the field.

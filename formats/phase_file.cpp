@@ -5,32 +5,32 @@
 
 namespace tav {
 
-std::string phaseField(float v) {
-    return textField4(numberText(v));
+std::string PhaseField(float v) {
+    return TextField4(NumberText(v));
 }
 
-std::string phaseLine(const std::string& prefix, const std::array<int16_t, 13>& values) {
+std::string PhaseLine(const std::string& prefix, const std::array<int16_t, 13>& values) {
     std::string s = prefix;
-    for (int p = 1; p <= 12; ++p) s += textField4(intText(values[p]));
+    for (int p = 1; p <= 12; ++p) s += TextField4(IntText(values[p]));
     return s;
 }
 
-std::string phaseLine(const std::string& prefix, const std::array<float, 13>& values) {
+std::string PhaseLine(const std::string& prefix, const std::array<float, 13>& values) {
     std::string s = prefix;
-    for (int p = 1; p <= 12; ++p) s += phaseField(values[p]);
+    for (int p = 1; p <= 12; ++p) s += PhaseField(values[p]);
     return s;
 }
 
-std::string phaseSumLine(float sumdu) {
-    std::string t = numberText(sumdu);
+std::string PhaseSumLine(float sumdu) {
+    std::string t = NumberText(sumdu);
     if (t.size() < 4) t.resize(4, ' ');
     return "SUM " + t;
 }
 
-void appendPhaseLine(const std::string& path, const std::string& line) {
+void AppendPhaseLine(const std::string& path, const std::string& line) {
     FileOut out(path, FileOut::Mode::Append);
-    out.print(line).endLine();
-    out.close();
+    out.Print(line).EndLine();
+    out.Close();
 }
 
 }  // namespace tav

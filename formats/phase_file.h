@@ -9,14 +9,14 @@
 namespace tav {
 
 // A 4-character field: the number's text cut to 4 characters or filled with blanks to 4.
-std::string phaseField(float v);
+std::string PhaseField(float v);
 // "DU ", "GLR " or "LGS " followed by the twelve fields of periods 1 to 12.
 // The values are indexed by period, 1 to 12 (index 0 is not used).
-std::string phaseLine(const std::string& prefix, const std::array<int16_t, 13>& values);
-std::string phaseLine(const std::string& prefix, const std::array<float, 13>& values);
+std::string PhaseLine(const std::string& prefix, const std::array<int16_t, 13>& values);
+std::string PhaseLine(const std::string& prefix, const std::array<float, 13>& values);
 // "SUM " and the whole text of SUMDU, filled with blanks to at least 4 characters, never cut.
-std::string phaseSumLine(float sumdu);
+std::string PhaseSumLine(float sumdu);
 // Appends one line to the phase file, creating it when missing.
-void appendPhaseLine(const std::string& path, const std::string& line);
+void AppendPhaseLine(const std::string& path, const std::string& line);
 
 }  // namespace tav

@@ -13,33 +13,33 @@ namespace tav {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* tag) {
+bool StartsWith(const std::string& s, const char* tag) {
     return s.rfind(tag, 0) == 0;
 }
 
-bool blankLine(const std::string& s) {
+bool BlankLine(const std::string& s) {
     return s.find_first_not_of(" \t") == std::string::npos;
 }
 
 }  // namespace
 
-float duField(const std::string& line, int p) {
-    return keep(readNumber(midText(line, static_cast<std::size_t>(4 * p + 1), 4)));
+float DuField(const std::string& line, int p) {
+    return Keep(ReadNumber(MidText(line, static_cast<std::size_t>(4 * p + 1), 4)));
 }
 
-int16_t glrField(const std::string& line, int p) {
-    return toInt16(readNumber(midText(line, static_cast<std::size_t>(4 * p + 2), 4)));
+int16_t GlrField(const std::string& line, int p) {
+    return ToInt16(ReadNumber(MidText(line, static_cast<std::size_t>(4 * p + 2), 4)));
 }
 
-float lgsField(const std::string& line, int p) {
-    return keep(readNumber(midText(line, static_cast<std::size_t>(4 * p + 2), 4)));
+float LgsField(const std::string& line, int p) {
+    return Keep(ReadNumber(MidText(line, static_cast<std::size_t>(4 * p + 2), 4)));
 }
 
-float sumField(const std::string& line) {
-    return keep(readNumber(midText(line, 5)));
+float SumField(const std::string& line) {
+    return Keep(ReadNumber(MidText(line, 5)));
 }
 
-PhaseData readPhaseFile(const std::string& path, int phaseCount) {
+PhaseData ReadPhaseFile(const std::string& path, int phaseCount) {
     if (phaseCount < 0 || phaseCount > kMaxPhases)
         throw FatalError("a phase sequence has 1 to 6 phases, not " + std::to_string(phaseCount));
     PhaseData data;
@@ -47,15 +47,15 @@ PhaseData readPhaseFile(const std::string& path, int phaseCount) {
     LineFile file(path);
     int k = 0;     // the record being read
     int rank = 0;  // 1 DU, 2 GLR, 3 LGS, 4 SUM: the last line taken into record k
-    while (!file.atEnd()) {
-        const std::string& line = file.readLine();
-        if (blankLine(line)) continue;
-        int lineRank = startsWith(line, "DU ")    ? 1
-                       : startsWith(line, "GLR ") ? 2
-                       : startsWith(line, "LGS ") ? 3
-                       : startsWith(line, "SUM ") ? 4
+    while (!file.AtEnd()) {
+        const std::string& line = file.ReadLine();
+        if (BlankLine(line)) continue;
+        int lineRank = StartsWith(line, "DU ")    ? 1
+                       : StartsWith(line, "GLR ") ? 2
+                       : StartsWith(line, "LGS ") ? 3
+                       : StartsWith(line, "SUM ") ? 4
                                                   : 0;
-        const std::string where = path + ", line " + std::to_string(file.lineNumber());
+        const std::string where = path + ", line " + std::to_string(file.LineNumber());
         if (lineRank == 0) throw FatalError(where + ": not a line of a phase record");
         if (lineRank == 1) {
             ++k;
@@ -63,7 +63,7 @@ PhaseData readPhaseFile(const std::string& path, int phaseCount) {
             if (k > phaseCount) break;  // records beyond the sequence are not needed
             PhaseRecord& r = data.records[k];
             r.hasDu = true;
-            for (int p = 1; p <= kPeriods; ++p) r.du[p] = duField(line, p);
+            for (int p = 1; p <= kPeriods; ++p) r.du[p] = DuField(line, p);
             continue;
         }
         if (k == 0 || lineRank <= rank)
@@ -73,24 +73,24 @@ PhaseData readPhaseFile(const std::string& path, int phaseCount) {
         PhaseRecord& r = data.records[k];
         if (lineRank == 2) {
             r.hasGlr = true;
-            for (int p = 1; p <= kPeriods; ++p) r.glr[p] = glrField(line, p);
+            for (int p = 1; p <= kPeriods; ++p) r.glr[p] = GlrField(line, p);
         } else if (lineRank == 3) {
             r.hasLgs = true;
-            for (int p = 1; p <= kPeriods; ++p) r.lgs[p] = lgsField(line, p);
+            for (int p = 1; p <= kPeriods; ++p) r.lgs[p] = LgsField(line, p);
         } else {
             r.hasSum = true;
-            r.sumdu = sumField(line);
+            r.sumdu = SumField(line);
         }
     }
     // The total is held within the float range, whatever a hand-made file holds.
     for (int i = 1; i <= phaseCount; ++i)
         if (data.records[i].hasSum)
-            data.totalSumdu = keep(std::clamp(double(data.totalSumdu) + data.records[i].sumdu,
+            data.totalSumdu = Keep(std::clamp(double(data.totalSumdu) + data.records[i].sumdu,
                                               -double(FLT_MAX), double(FLT_MAX)));
     return data;
 }
 
-PhaseProblem phaseProblem(const PhaseRecord& r) {
+PhaseProblem PhaseProblemOf(const PhaseRecord& r) {
     if (!r.hasDu) return PhaseProblem::NoRecord;
     if (!r.hasGlr) return PhaseProblem::NoGlr;
     if (!r.hasSum) return PhaseProblem::NoSumdu;
@@ -101,7 +101,7 @@ PhaseProblem phaseProblem(const PhaseRecord& r) {
     return PhaseProblem::None;
 }
 
-std::string problemText(PhaseProblem p) {
+std::string ProblemText(PhaseProblem p) {
     switch (p) {
         case PhaseProblem::None:
             break;

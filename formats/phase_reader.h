@@ -47,18 +47,18 @@ struct PhaseData {
 // lines missing never puts later records out of step. Blank lines are skipped; a line with another
 // tag, or a tag out of its order, is a FatalError naming the file and the line, as is a missing
 // file.
-PhaseData readPhaseFile(const std::string& path, int phaseCount);
+PhaseData ReadPhaseFile(const std::string& path, int phaseCount);
 
 // The value of field p (1 to 12) of a DU, GLR or LGS line: the 4 characters that follow the
 // field's first column (which holds the blank of a non-negative number).
-float duField(const std::string& line, int p);
-int16_t glrField(const std::string& line, int p);
-float lgsField(const std::string& line, int p);
+float DuField(const std::string& line, int p);
+int16_t GlrField(const std::string& line, int p);
+float LgsField(const std::string& line, int p);
 // SUMDU: everything from column 5 to the end of the line.
-float sumField(const std::string& line);
+float SumField(const std::string& line);
 
-PhaseProblem phaseProblem(const PhaseRecord& r);
+PhaseProblem PhaseProblemOf(const PhaseRecord& r);
 // Words for the report, "no phase record in PHASE.DAT" and so on; empty for None.
-std::string problemText(PhaseProblem p);
+std::string ProblemText(PhaseProblem p);
 
 }  // namespace tav

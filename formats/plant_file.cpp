@@ -12,22 +12,22 @@ namespace tav {
 
 namespace {
 
-bool startsWith(std::string_view line, std::string_view prefix) {
+bool StartsWith(std::string_view line, std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
 }
 
 // One data line: ten fields of 8 characters; a field beyond the end of the line reads as 0.
-void readDataLine(const std::string& line, std::array<float, 30>& block, int firstRow) {
+void ReadDataLine(const std::string& line, std::array<float, 30>& block, int firstRow) {
     for (int j = 1; j <= 10; ++j)
         block[static_cast<std::size_t>(firstRow + j - 2)] =
-            keep(readNumber(midText(line, 8 * j - 7, 8)));
+            Keep(ReadNumber(MidText(line, 8 * j - 7, 8)));
 }
 
-std::string where(const LineFile& f) {
-    return f.path() + ", line " + std::to_string(f.lineNumber());
+std::string Where(const LineFile& f) {
+    return f.Path() + ", line " + std::to_string(f.LineNumber());
 }
 
-void readPlant(ParsedPlant& plant) {
+void ReadPlant(ParsedPlant& plant) {
     const std::string& path = plant.path;
     LineFile file = [&] {
         try {
@@ -41,61 +41,61 @@ void readPlant(ParsedPlant& plant) {
         }
     }();
 
-    if (file.atEnd())
+    if (file.AtEnd())
         throw FatalError("the plant file " + path + " is empty", path, 0,
                          "the plant file is empty");
-    file.readLine();  // line 1: any text
+    file.ReadLine();  // line 1: any text
 
     // Identification lines up to the "***" line.
     for (;;) {
-        if (file.atEnd()) {
+        if (file.AtEnd()) {
             const std::string why =
                 "no \"***\" line after the identification (the file ends at line " +
-                std::to_string(file.lineNumber()) + ")";
+                std::to_string(file.LineNumber()) + ")";
             throw FatalError("the plant file " + path +
                                  " has no \"***\" line after its identification (the file ends "
                                  "at line " +
-                                 std::to_string(file.lineNumber()) + ")",
-                             path, static_cast<long>(file.lineNumber()), why);
+                                 std::to_string(file.LineNumber()) + ")",
+                             path, static_cast<long>(file.LineNumber()), why);
         }
-        const std::string& line = file.readLine();
-        if (startsWith(line, "***")) break;
-        if (midText(line, 1, 12) == std::string(12, ' ')) continue;
-        plant.identification.push_back({line, startsWith(line, "   ")});
+        const std::string& line = file.ReadLine();
+        if (StartsWith(line, "***")) break;
+        if (MidText(line, 1, 12) == std::string(12, ' ')) continue;
+        plant.identification.push_back({line, StartsWith(line, "   ")});
     }
 
     // Relationship blocks: "Reln" and the three data lines that follow it.
     int f = 0;
-    while (!file.atEnd()) {
-        const std::string& line = file.readLine();
-        if (!startsWith(line, "Reln")) continue;
+    while (!file.AtEnd()) {
+        const std::string& line = file.ReadLine();
+        if (!StartsWith(line, "Reln")) continue;
         ++f;
-        const std::string opened = where(file);
-        const long relnLine = static_cast<long>(file.lineNumber());
+        const std::string opened = Where(file);
+        const long relnLine = static_cast<long>(file.LineNumber());
         std::string data[3];
         for (std::string& d : data) {
-            if (file.atEnd())
+            if (file.AtEnd())
                 throw FatalError("the plant file " + path + " ends inside relationship block " +
                                      std::to_string(f) + " (\"Reln\" at " + opened +
                                      "; three data lines expected, the file ends at line " +
-                                     std::to_string(file.lineNumber()) + ")",
+                                     std::to_string(file.LineNumber()) + ")",
                                  path, relnLine,
                                  "the file ends inside relationship block " + std::to_string(f) +
                                      " (three data lines expected after \"Reln\")");
-            d = file.readLine();
+            d = file.ReadLine();
         }
         plant.emptyLastDataLine = data[2].find_first_not_of(' ') == std::string::npos
-                                      ? static_cast<long>(file.lineNumber())
+                                      ? static_cast<long>(file.LineNumber())
                                       : 0;
         if (f > kMaxRelationshipBlocks) continue;
         std::array<float, 30>& block = plant.blocks.emplace_back();
-        readDataLine(data[0], block, 11);  // ratings y1..y10
-        readDataLine(data[1], block, 1);   // breakpoints x1..x10
-        readDataLine(data[2], block, 21);  // parameters P1..P10
+        ReadDataLine(data[0], block, 11);  // ratings y1..y10
+        ReadDataLine(data[1], block, 1);   // breakpoints x1..x10
+        ReadDataLine(data[2], block, 21);  // parameters P1..P10
         if (f == 4) plant.nldLine = relnLine + 3;
     }
-    plant.lineCount = static_cast<long>(file.lineCount());
-    plant.endsInMidLine = file.endsInMidLine();
+    plant.lineCount = static_cast<long>(file.LineCount());
+    plant.endsInMidLine = file.EndsInMidLine();
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ ParsedPlant ParsePlantFile(const std::string& path) {
     ParsedPlant plant;
     plant.path = path;
     try {
-        readPlant(plant);
+        ReadPlant(plant);
     } catch (...) {
         plant.error = std::current_exception();
     }

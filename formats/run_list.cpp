@@ -12,9 +12,9 @@ constexpr std::size_t kNameField = 12;
 
 void WriteRunListLine(TextOut& out, const std::string& plant, const std::string& soil,
                       const std::string& climate) {
-    out.print(midText(plant, 1, kNameField)).zone();
-    out.print(midText(soil, 1, kNameField)).zone();
-    out.print(midText(climate, 1, kNameField)).endLine();
+    out.Print(MidText(plant, 1, kNameField)).Zone();
+    out.Print(MidText(soil, 1, kNameField)).Zone();
+    out.Print(MidText(climate, 1, kNameField)).EndLine();
 }
 
 std::uint64_t RunCount(const RunLists& lists) {
@@ -30,13 +30,13 @@ void ForEachRun(
             for (const std::string& climate : lists.climates) each(plant, soil, climate);
 }
 
-bool isBlankRunLine(std::string_view line) {
+bool IsBlankRunLine(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-bool RunListFile::nextRun(std::string& line) {
-    while (lines_.next(line))
-        if (!isBlankRunLine(line)) return true;
+bool RunListFile::NextRun(std::string& line) {
+    while (lines_.Next(line))
+        if (!IsBlankRunLine(line)) return true;
     return false;
 }
 

@@ -51,10 +51,10 @@ inline std::string_view RunListField(std::string_view line, int k) {
 
 // A line that is empty or all blanks names no files and is no run (a hand-written run list often
 // ends with one).
-bool isBlankRunLine(std::string_view line);
+bool IsBlankRunLine(std::string_view line);
 
 // The run list at `path` read as it is needed, so that a batch of any length holds one line of it
-// at a time. Lines are split as readAllLines splits them; blank lines are skipped.
+// at a time. Lines are split as ReadAllLines splits them; blank lines are skipped.
 class RunListFile {
   public:
     // Opens the run list or throws FatalError naming it; `limit` as for LineStream.
@@ -64,12 +64,12 @@ class RunListFile {
     RunListFile(const RunListFile& whole, long long from, long long to)
         : lines_(whole.lines_, from, to) {}
     // The next line that makes a run; false at the end of the list.
-    bool nextRun(std::string& line);
+    bool NextRun(std::string& line);
     // Back to the first run of the list that was opened.
-    void rewind() { lines_.rewind(); }
-    const std::string& path() const { return lines_.path(); }
-    long long size() const { return lines_.size(); }
-    long long skipLine() { return lines_.skipLine(); }
+    void Rewind() { lines_.Rewind(); }
+    const std::string& Path() const { return lines_.Path(); }
+    long long Size() const { return lines_.Size(); }
+    long long SkipLine() { return lines_.SkipLine(); }
 
   private:
     LineStream lines_;

@@ -10,11 +10,11 @@
 #include "program/catalogue_chooser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = tav::fuzz::serve("CAT.NAM", data, size);
+    std::string path = tav::fuzz::Serve("CAT.NAM", data, size);
     static std::FILE* sink = std::fopen("/dev/null", "w");
     // Page through the whole listing, try numbers in and out of range, then pick line 1.
     tav::ScriptInput in({"-1", "2.5", "0", "0", "0", "0", "0", "30", "1", "999"});
-    tav::Console screen(in, sink, false, tav::systemClock());
+    tav::Console screen(in, sink, false, tav::SystemClock());
     try {
         tav::ChooseFromCatalogue(screen, path, tav::ChooserFlavour::Tav);
     } catch (const tav::InputEnded&) {

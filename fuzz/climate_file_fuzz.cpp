@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data += 16;
         size -= 16;
     }
-    tav::fuzz::serve("CLIMATES/MONTHS/AVERAGE/FUZZ.CMV", data, size);
+    tav::fuzz::Serve("CLIMATES/MONTHS/AVERAGE/FUZZ.CMV", data, size);
     tav::StringOut report;
     tav::ChainContext context;
-    tav::setClimateSlots(context, *tav::climateKindInfo(2), "");
+    tav::SetClimateSlots(context, *tav::ClimateKindInfoOf(2), "");
     tav::RunContext run{context, report, nullptr, "", "", "", "FUZZ.CMV"};
     tav::EngineState e;
     try {

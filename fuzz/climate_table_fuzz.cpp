@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<std::string> messages;
         const tav::CheckedTable checked = tav::CheckTableText(text, options, "T.CSV", messages);
         if (messages.empty())
-            for (const tav::TableStation& s : checked.stations) tav::stationFileText(s.build);
+            for (const tav::TableStation& s : checked.stations) tav::StationFileText(s.build);
     }
-    const std::string path = tav::fuzz::serve("T.CTV", data, size);
+    const std::string path = tav::fuzz::Serve("T.CTV", data, size);
     tav::ExportClimateFile(path);
     return 0;
 }

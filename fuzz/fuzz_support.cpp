@@ -7,7 +7,7 @@
 
 namespace tav::fuzz {
 
-const std::string& scratchDir() {
+const std::string& ScratchDir() {
     static const std::string dir = [] {
         std::filesystem::path p =
             std::filesystem::temp_directory_path() / ("tav-fuzz-" + std::to_string(::getpid()));
@@ -18,8 +18,8 @@ const std::string& scratchDir() {
     return dir;
 }
 
-std::string serve(const std::string& relPath, const uint8_t* data, std::size_t size) {
-    scratchDir();
+std::string Serve(const std::string& relPath, const uint8_t* data, std::size_t size) {
+    ScratchDir();
     std::filesystem::path p(relPath);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
     std::ofstream out(relPath, std::ios::binary | std::ios::trunc);

@@ -9,9 +9,9 @@
 namespace tav::fuzz {
 
 // The scratch directory of this fuzz process (created once; the process works inside it).
-const std::string& scratchDir();
+const std::string& ScratchDir();
 // Writes the bytes to `relPath` below the scratch directory (directories created) and returns the
 // relative path.
-std::string serve(const std::string& relPath, const uint8_t* data, std::size_t size);
+std::string Serve(const std::string& relPath, const uint8_t* data, std::size_t size);
 
 }  // namespace tav::fuzz

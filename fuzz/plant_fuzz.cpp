@@ -80,12 +80,12 @@ const char* kClimate =
     "CLIM11. Wind extreme\r\n"
     " 70    80    90    95    95    90    85    75    70    65    60    65\r\n";
 
-void writeText(const std::string& path, const char* text) {
+void WriteText(const std::string& path, const char* text) {
     std::string s(text);
-    tav::fuzz::serve(path, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    tav::fuzz::Serve(path, reinterpret_cast<const uint8_t*>(s.data()), s.size());
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -102,10 +102,10 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 // A number printed as "NaN" or "INF" on a report line that is not an identification line of the
 // plant file (those are copied as they stand, six blanks in front).
-bool printsNonFinite(const std::string& report, const std::string& plant) {
+bool PrintsNonFinite(const std::string& report, const std::string& plant) {
     std::set<std::string> copied;
-    for (const std::string& line : splitLines(plant)) copied.insert("      " + line);
-    for (const std::string& line : splitLines(report)) {
+    for (const std::string& line : SplitLines(plant)) copied.insert("      " + line);
+    for (const std::string& line : SplitLines(report)) {
         if (line.find("NaN") == std::string::npos && line.find("INF") == std::string::npos)
             continue;
         if (copied.count(line) == 0) return true;
@@ -117,28 +117,28 @@ bool printsNonFinite(const std::string& report, const std::string& plant) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = [] {
-        writeText("SOILS/FUZZ.SOL", kSoil);
-        writeText("CLIMATES/MONTHS/ACTUAL/FUZZ.CML", kClimate);
+        WriteText("SOILS/FUZZ.SOL", kSoil);
+        WriteText("CLIMATES/MONTHS/ACTUAL/FUZZ.CML", kClimate);
         return true;
     }();
     (void)once;
-    const std::string path = tav::fuzz::serve("PLANTS/PHASIC/TEMPDAY/FUZZ.PLT", data, size);
+    const std::string path = tav::fuzz::Serve("PLANTS/PHASIC/TEMPDAY/FUZZ.PLT", data, size);
 
     // Even sizes run as a run of a phase sequence (the phase file lines), odd sizes standalone.
     const bool phase = size % 2 == 0;
     std::remove("PHASE.DAT");
     tav::StringOut report("\r\n");
     tav::ChainContext context;
-    tav::setClimateSlots(context, *tav::climateKindInfo(1), "");
+    tav::SetClimateSlots(context, *tav::ClimateKindInfoOf(1), "");
     context.reportMode = size % 3 == 0 ? "SOIL" : "FULL";
     context.phaseCount = phase ? 1.0f : 0.0f;
-    context.newPeriodHeadings();
+    context.NewPeriodHeadings();
     tav::RunContext run{context, report, nullptr, path, "FUZZ.PLT", "FUZZ.SOL", "FUZZ.CML"};
     tav::EngineState e;
     tav::LoadFactorNames(e);
     // The run as the console program makes it: the run driver, then the report of the finished
     // run and its phase lines.
-    const tav::StepContext steps = run.steps();
+    const tav::StepContext steps = run.Steps();
     const tav::ParsedPlant parsedPlant = tav::ParsePlantFile(path);
     const tav::ParsedSoil soil = tav::ParseSoilFile(std::string(steps.soilPath));
     try {
@@ -154,6 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int p = 1; p <= 12; ++p)
         if (!std::isfinite(e.lgs[p]) || !std::isfinite(e.aetcf[p])) std::abort();
     const std::string plant(reinterpret_cast<const char*>(data), size);
-    if (printsNonFinite(report.text(), plant)) std::abort();
+    if (PrintsNonFinite(report.Text(), plant)) std::abort();
     return 0;
 }

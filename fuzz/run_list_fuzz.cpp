@@ -30,9 +30,9 @@ namespace {
 constexpr std::size_t kMaxRunsPerInput = 6;
 
 // The sample working directory of the source tree (this file is fuzz/run_list_fuzz.cpp).
-void copySampleData() {
+void CopySampleData() {
     const fs::path sample = fs::path(__FILE__).parent_path().parent_path() / "sample";
-    tav::fuzz::scratchDir();
+    tav::fuzz::ScratchDir();
     std::error_code ec;
     fs::copy(sample, ".", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
@@ -46,42 +46,42 @@ void copySampleData() {
 }
 
 // The lines that make runs: an empty or all-blank line is none.
-std::size_t countRunLines(const std::string& path) {
+std::size_t CountRunLines(const std::string& path) {
     std::size_t n = 0;
-    for (const std::string& line : tav::readAllLines(path))
-        if (!tav::isBlankRunLine(line)) ++n;
+    for (const std::string& line : tav::ReadAllLines(path))
+        if (!tav::IsBlankRunLine(line)) ++n;
     return n;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = (copySampleData(), true);
+    static const bool once = (CopySampleData(), true);
     (void)once;
-    tav::fuzz::serve(tav::kRunListFile, data, size);
+    tav::fuzz::Serve(tav::kRunListFile, data, size);
     std::remove("PHASE.DAT");
     std::remove("BATCH.OUT");
 
     // Reading: one entry per line that is not blank, names no longer than their 12-character
     // fields.
     const std::vector<tav::RunListEntry> list = tav::ReadRunList(tav::kRunListFile);
-    const std::size_t lines = countRunLines(tav::kRunListFile);
+    const std::size_t lines = CountRunLines(tav::kRunListFile);
     if (list.size() != lines) std::abort();
     for (const tav::RunListEntry& r : list)
         if (r.plantName.size() > 12 || r.soilName.size() > 12 || r.climateName.size() > 12)
             std::abort();
     tav::ChainContext summaryContext;
-    tav::batchSummaryText(summaryContext, "Fuzz", "22-12-2026", "10:30:00",
-                          tav::readAllLines(tav::kRunListFile));
+    tav::BatchSummaryText(summaryContext, "Fuzz", "22-12-2026", "10:30:00",
+                          tav::ReadAllLines(tav::kRunListFile));
     if (list.size() > kMaxRunsPerInput) return 0;
 
     // Running: a MULTITAV batch to a file or to the printer, or a phase sequence of one phase.
     static std::FILE* sink = std::fopen("/dev/null", "w");
     tav::ScriptInput in({"", "Fuzz"});
-    tav::Clock& clock = tav::systemClock();
+    tav::Clock& clock = tav::SystemClock();
     tav::Console screen(in, sink, false, clock);
     tav::ChainContext c;
-    tav::setClimateSlots(c, *tav::climateKindInfo(1), "");
+    tav::SetClimateSlots(c, *tav::ClimateKindInfoOf(1), "");
     c.plantDirectory = "PLANTS/GENERAL/";
     const char* modes[] = {"FULL", "PREDICN", "LASTLINES"};
     c.reportMode = modes[size % 3];
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             c.permanentOutputFile = "BATCH.OUT";
         }
     }
-    c.newPeriodHeadings();
+    c.NewPeriodHeadings();
     bool failed = false;
     try {
         tav::TavState st(c, screen, clock);
@@ -108,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)failed;
     for (const char* work : {"TAV.OUT.NEW", "BATCH.OUT.NEW", "REQUEST.TMP.NEW"})
-        if (tav::fileExists(work)) std::abort();
+        if (tav::FileExists(work)) std::abort();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "tests/support/step_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tav::fuzz::serve("SOILS/FUZZ.SOL", data, size);
+    tav::fuzz::Serve("SOILS/FUZZ.SOL", data, size);
     tav::StringOut report;
     tav::ChainContext context;
     context.reportMode = "FULL";

@@ -16,24 +16,24 @@ bool ChooseFileList(Console& screen, const std::string& cataloguePath, const Fil
                     std::vector<std::string>& names) {
     names.clear();
     for (;;) {
-        screen.clear();
-        screen.endLine();
-        screen.print(step.heading).endLine();
-        screen.endLine();
+        screen.Clear();
+        screen.EndLine();
+        screen.Print(step.heading).EndLine();
+        screen.EndLine();
         std::optional<std::string> line =
             ChooseFromCatalogue(screen, cataloguePath, ChooserFlavour::Multitav);
         if (!line) return false;
-        names.push_back(catalogueNameField(*line));
+        names.push_back(CatalogueNameField(*line));
 
-        screen.endLine();
-        int x = menuNumber(screen.inputNumber(step.question));
+        screen.EndLine();
+        int x = MenuNumber(screen.InputNumber(step.question));
         while (x != 0 && x != 1) {
             if (step.retryRow > 0) {
-                screen.clear();
-                screen.locate(step.retryRow, step.retryCol);
+                screen.Clear();
+                screen.Locate(step.retryRow, step.retryCol);
             }
-            screen.endLine();
-            x = menuNumber(screen.inputNumber(step.question));
+            screen.EndLine();
+            x = MenuNumber(screen.InputNumber(step.question));
         }
         if (x == 0) return true;
     }

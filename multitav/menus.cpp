@@ -19,10 +19,10 @@ struct MenuLine {
     const char* text;
 };
 
-void showLines(Console& screen, int col, std::initializer_list<MenuLine> lines) {
+void ShowLines(Console& screen, int col, std::initializer_list<MenuLine> lines) {
     for (const MenuLine& l : lines) {
-        screen.locate(l.row, col);
-        screen.print(l.text);
+        screen.Locate(l.row, col);
+        screen.Print(l.text);
     }
 }
 
@@ -44,64 +44,64 @@ void SetStartValues(ChainContext& c) {
 }
 
 void ShowTitle(Console& screen) {
-    screen.clear();
-    screen.endLine();
-    screen.locate(2, 4);
-    screen.print("This is MULTITAV for combinations of plant, soil,and climate files").endLine();
+    screen.Clear();
+    screen.EndLine();
+    screen.Locate(2, 4);
+    screen.Print("This is MULTITAV for combinations of plant, soil,and climate files").EndLine();
 }
 
 void OptionsMenu(Console& screen, ChainContext& context) {
     static const char* const kModes[] = {"FULL", "PREDICN", "LASTLINES"};
     for (;;) {
-        screen.locate(6, 20);
-        screen.print("The options are:");
-        showLines(screen, 24,
+        screen.Locate(6, 20);
+        screen.Print("The options are:");
+        ShowLines(screen, 24,
                   {{8, "(1) Full TAV-style reporting"},
                    {10, "(2) Prediction page only"},
                    {12, "(3) Final outcome only"},
                    {14, "(4) Return to Main Menu"},
                    {16, "(5) Return to DOS"}});
-        screen.locate(18, 20);
-        int x = menuNumber(screen.inputNumber("Enter no.:  "));
+        screen.Locate(18, 20);
+        int x = MenuNumber(screen.InputNumber("Enter no.:  "));
         if (x >= 1 && x <= 3) {
             context.reportMode = kModes[x - 1];
             return;
         }
         if (x == 4) throw ChainTo{"TORVADEX"};
         if (x == 5) {
-            screen.clear();
+            screen.Clear();
             throw ProgramExit{0};
         }
-        screen.clear();
+        screen.Clear();
     }
 }
 
 std::string OutputFileNameProblem(const std::string& typed) {
-    const std::string name = withoutBlanksAround(typed);
-    std::string problem = typedNameProblem(name, 8);
-    if (problem.empty() && upperCase(name) + ".OUT" == kTavReportFile)
+    const std::string name = WithoutBlanksAround(typed);
+    std::string problem = TypedNameProblem(name, 8);
+    if (problem.empty() && UpperCase(name) + ".OUT" == kTavReportFile)
         problem = "TAV.OUT is the work file of every run: please choose another name.";
     return problem;
 }
 
 std::optional<std::string> OutputFileName(const std::string& typed) {
     if (!OutputFileNameProblem(typed).empty()) return std::nullopt;
-    return upperCase(withoutBlanksAround(typed)) + ".OUT";
+    return UpperCase(WithoutBlanksAround(typed)) + ".OUT";
 }
 
 void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
     int x = 0;
     do {
-        screen.clear();
-        screen.locate(8, 20);
-        screen.print("Output to:");
-        showLines(screen, 24,
+        screen.Clear();
+        screen.Locate(8, 20);
+        screen.Print("Output to:");
+        ShowLines(screen, 24,
                   {{10, "(1) Printer"},
                    {12,
                     "(2) File (enough disk space ??"
                     "?)"}});
-        screen.locate(14, 20);
-        x = menuNumber(screen.inputNumber("Enter no.:   "));
+        screen.Locate(14, 20);
+        x = MenuNumber(screen.InputNumber("Enter no.:   "));
     } while (x < 1 || x > 2);
     if (x == 1) {
         state.output = OutputChoice::Printer;
@@ -112,14 +112,14 @@ void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
     // A refused name is asked for again with the reason below the prompt.
     std::string problem;
     for (;;) {
-        screen.clear();
+        screen.Clear();
         if (!problem.empty()) {
-            screen.locate(12, 8);
-            screen.print(problem);
+            screen.Locate(12, 8);
+            screen.Print(problem);
         }
-        screen.locate(10, 8);
+        screen.Locate(10, 8);
         std::string typed =
-            screen.inputText("Enter filename wanted (no extension, 8 chars max.):  ");
+            screen.InputText("Enter filename wanted (no extension, 8 chars max.):  ");
         if (std::optional<std::string> name = OutputFileName(typed)) {
             context.permanentOutputFile = *name;
             return;
@@ -131,13 +131,13 @@ void OutputMenu(Console& screen, ChainContext& context, MultitavState& state) {
 void PlantTypeMenu(Console& screen, ChainContext& context, MultitavState& state) {
     int x = 0;
     do {
-        screen.clear();
-        screen.locate(8, 12);
-        screen.print("Which type of plant file wanted?");
-        showLines(screen, 16,
+        screen.Clear();
+        screen.Locate(8, 12);
+        screen.Print("Which type of plant file wanted?");
+        ShowLines(screen, 16,
                   {{10, "(1) General"}, {12, "(2) Phasic (based on temp. & daylength)"}});
-        screen.locate(14, 12);
-        x = menuNumber(screen.inputNumber(" Enter no.(one only):  "));
+        screen.Locate(14, 12);
+        x = MenuNumber(screen.InputNumber(" Enter no.(one only):  "));
     } while (x < 1 || x > 2);
     state.plantType = x;
     if (x == 1) {
@@ -152,21 +152,21 @@ void PlantTypeMenu(Console& screen, ChainContext& context, MultitavState& state)
 void ClimateKindMenu(Console& screen, ChainContext& context, MultitavState& state) {
     const ClimateKindInfo* kind = nullptr;
     while (!kind) {
-        screen.clear();
-        screen.locate(6, 12);
-        screen.print("Which type of climate file wanted?");
-        showLines(screen, 16,
+        screen.Clear();
+        screen.Locate(6, 12);
+        screen.Print("Which type of climate file wanted?");
+        ShowLines(screen, 16,
                   {{8, "(1) Months  - actual"},
                    {10, "(2)   '     - average"},
                    {12, "(3) Tendays - actual"},
                    {14, "(4)   '     - average"},
                    {16, "(5) Weeks   - actual"},
                    {18, "(6)   '     - average"}});
-        screen.locate(20, 12);
-        kind = climateKindInfo(menuNumber(screen.inputNumber(" Enter no.(one only):  ")));
+        screen.Locate(20, 12);
+        kind = ClimateKindInfoOf(MenuNumber(screen.InputNumber(" Enter no.(one only):  ")));
     }
-    setClimateSlots(context, *kind, " ");
-    state.climateCatalogue = climateCataloguePath(*kind);
+    SetClimateSlots(context, *kind, " ");
+    state.climateCatalogue = ClimateCataloguePath(*kind);
 }
 
 }  // namespace tav

@@ -4,21 +4,21 @@
 
 namespace tav {
 
-void closingMenu(Console& screen, ChainContext& ctx) {
+void ClosingMenu(Console& screen, ChainContext& ctx) {
     bool first = true;
     for (;;) {
         if (first) {
-            screen.locate(6, 20);
-            screen.print("Current options are:");
+            screen.Locate(6, 20);
+            screen.Print("Current options are:");
         }
         static const char* const kOptions[4] = {"1. Another PHASETAV run", "2. Return to Main Menu",
                                                 kThirdOption, "4. Return to DOS"};
         for (int i = 0; i < 4; ++i) {
-            screen.locate(8 + 2 * i, 23);
-            screen.print(kOptions[i]);
+            screen.Locate(8 + 2 * i, 23);
+            screen.Print(kOptions[i]);
         }
-        screen.locate(17, 20);
-        const int answer = menuNumber(screen.inputNumber("Enter no.:    "));
+        screen.Locate(17, 20);
+        const int answer = MenuNumber(screen.InputNumber("Enter no.:    "));
         ctx.phaseReturn = 0;
         switch (answer) {
             case 1:
@@ -30,11 +30,11 @@ void closingMenu(Console& screen, ChainContext& ctx) {
                 throw ProgramExit{0};
             case 0:
             case 3:
-                screen.clear();
-                screen.locate(20, 1);
+                screen.Clear();
+                screen.Locate(20, 1);
                 throw ProgramExit{0};
             default:
-                screen.clear();
+                screen.Clear();
                 first = false;
                 break;
         }

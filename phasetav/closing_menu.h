@@ -13,6 +13,6 @@ inline constexpr const char* kThirdOption = "3. Return to the shell";
 // Shows the menu on the current screen. Returns after "1. Another PHASETAV run", with the context
 // reset to fresh values; the other options chain to TORVADEX or end the program. `phaseReturn` is
 // 0 once an answer has been given.
-void closingMenu(Console& screen, ChainContext& ctx);
+void ClosingMenu(Console& screen, ChainContext& ctx);
 
 }  // namespace tav

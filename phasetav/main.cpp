@@ -2,6 +2,6 @@
 #include "program/program.h"
 
 int main(int argc, char** argv) {
-    return tav::runProgram({"phasetav", "phase sequences: a plant's growth phases end to end"},
-                           argc, argv, tav::runPhasetav);
+    return tav::RunProgram({"phasetav", "phase sequences: a plant's growth phases end to end"},
+                           argc, argv, tav::RunPhasetav);
 }

@@ -31,20 +31,20 @@ struct PhaseList {
 // Deletes PHASE.DAT (a missing file is no error; one that stays is a FatalError) and shows the
 // start menu until it gets an option: 1 to 3 set `reportMode` and return; 4 chains to TORVADEX; 5
 // ends the program.
-void startMenu(Console& screen, ChainContext& ctx);
+void StartMenu(Console& screen, ChainContext& ctx);
 
 // Builds the phase list up to the confirmed summary, writing MULTFILE.TMP on the way. Returns
 // false when the user quits a file chooser (the list is dropped).
-bool buildPhaseList(Console& screen, ChainContext& ctx, PhaseList& list);
+bool BuildPhaseList(Console& screen, ChainContext& ctx, PhaseList& list);
 
 // The run list: one line per phase, the plant, soil and climate names in the print zones at
 // columns 1, 15 and 29, CR LF line ends.
-std::string runListText(const PhaseList& list);
+std::string RunListText(const PhaseList& list);
 
 // Asks whether a critical phase is wanted and reads its number into `criticalPhase`.
-void nominateCriticalPhase(Console& screen, ChainContext& ctx, const PhaseList& list);
+void NominateCriticalPhase(Console& screen, ChainContext& ctx, const PhaseList& list);
 
 // "Attaching TAV now." and the chain to TAV.
-[[noreturn]] void handOverToTav(Console& screen);
+[[noreturn]] void HandOverToTav(Console& screen);
 
 }  // namespace tav

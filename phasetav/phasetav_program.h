@@ -9,11 +9,11 @@
 namespace tav {
 
 // The whole program; leaves by a chain or the end of the program (thrown).
-void runPhasetav(Console& screen, ChainContext& ctx);
+void RunPhasetav(Console& screen, ChainContext& ctx);
 
 // The resumed start: reads PHASE.DAT and MULTFILE.TMP, prints the report on `printer`, shows the
 // progress on the screen and ends with "Run completed" on it.
-void reportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& state,
+void ReportPhaseSequence(Console& screen, ChainContext& ctx, PhasetavState& state,
                          TextOut& printer);
 
 }  // namespace tav

@@ -4,7 +4,7 @@
 
 namespace tav {
 
-void resetAnalysis(SequenceAnalysis& a) {
+void ResetAnalysis(SequenceAnalysis& a) {
     for (auto& start : a.grid)
         for (auto& phase : start) phase.fill(kNoValue);
     a.results.fill(SequenceResult{});
@@ -14,8 +14,8 @@ namespace {
 
 // One start s; returns when the sequence is complete, the plant has died or a phase needed more
 // than 20 steps.
-void runStart(const PhaseData& data, bool monthlyAverage, float criticalPhase, int s,
-              SequenceAnalysis& a) {
+void AnalyseStart(const PhaseData& data, bool monthlyAverage, float criticalPhase, int s,
+                  SequenceAnalysis& a) {
     SequenceResult& res = a.results[s];
     const bool ranOutFlag = res.ranOut;
     res = SequenceResult{};
@@ -43,38 +43,38 @@ void runStart(const PhaseData& data, bool monthlyAverage, float criticalPhase, i
                 a.grid[s][k][p] = 9;
                 if (critical) res.criticalLr = 9;
                 res.overallLr = 9;
-                res.lgs = keep(double(res.lgs) + 1000.0);
+                res.lgs = Keep(double(res.lgs) + 1000.0);
                 res.worstLr = 9;
                 res.died = true;
                 return;
             }
             const double du = ph.du[p];
-            gathered = keep(gathered + du * f);
-            running = keep(running + du * f);
+            gathered = Keep(gathered + du * f);
+            running = Keep(running + du * f);
             if (double(gathered) >= double(ph.sumdu)) {
                 // The phase ends inside this period: keep only the part of f that it needed.
                 // Here du * f > 0, because the DU gathered before this step was below SUMDU.
-                const float excess = keep(double(gathered) - ph.sumdu);
-                f = keep(((du * f - excess) / (du * f)) * f);
+                const float excess = Keep(double(gathered) - ph.sumdu);
+                f = Keep(((du * f - excess) / (du * f)) * f);
             }
-            remaining = keep(double(remaining) - f);
-            float stepLr = keep(double(glr) * f);
+            remaining = Keep(double(remaining) - f);
+            float stepLr = Keep(double(glr) * f);
             a.grid[s][k][p] = static_cast<int16_t>(glr);
-            if (double(stepLr) >= double(kf(7.51))) {
+            if (double(stepLr) >= double(Kf(7.51))) {
                 stepLr = 8;
                 res.worstLr = 8;
             }
-            length = keep(double(length) + f);
-            res.lgs = keep(double(res.lgs) + f);
-            lrSum = keep(double(lrSum) + stepLr);
-            res.lrSum = keep(double(res.lrSum) + stepLr);
+            length = Keep(double(length) + f);
+            res.lgs = Keep(double(res.lgs) + f);
+            lrSum = Keep(double(lrSum) + stepLr);
+            res.lrSum = Keep(double(res.lrSum) + stepLr);
             if (!monthlyAverage && p == kPeriods && double(running) < double(data.totalSumdu))
                 res.ranOut = true;
             if (double(gathered) >= double(ph.sumdu)) break;
         }
         // Phase end: the next phase begins in the rest of this period, if any is left.
         if (remaining > 0) --pointer;
-        const float phaseLr = length > 0 ? keep(double(lrSum) / length) : 0.0f;
+        const float phaseLr = length > 0 ? Keep(double(lrSum) / length) : 0.0f;
         res.phaseLength[k] = length;
         res.phaseLr[k] = phaseLr;
         if (critical) res.criticalLr = phaseLr;
@@ -84,17 +84,17 @@ void runStart(const PhaseData& data, bool monthlyAverage, float criticalPhase, i
 
 }  // namespace
 
-void analyseSequence(const PhaseData& data, bool monthlyAverage, float criticalPhase,
+void AnalyseSequence(const PhaseData& data, bool monthlyAverage, float criticalPhase,
                      SequenceAnalysis& a) {
     for (int k = 1; k <= data.phaseCount; ++k)
-        if (phaseProblem(data.records[k]) != PhaseProblem::None) return;
-    for (int s = 1; s <= kPeriods; ++s) runStart(data, monthlyAverage, criticalPhase, s, a);
+        if (PhaseProblemOf(data.records[k]) != PhaseProblem::None) return;
+    for (int s = 1; s <= kPeriods; ++s) AnalyseStart(data, monthlyAverage, criticalPhase, s, a);
 }
 
-int overallLr(const SequenceResult& r) {
+int OverallLr(const SequenceResult& r) {
     if (r.overallLr == 9) return 9;
     if (!(r.lgs > 0)) return 0;
-    return intUp(double(r.lrSum) / r.lgs);
+    return IntUp(double(r.lrSum) / r.lgs);
 }
 
 }  // namespace tav

@@ -17,7 +17,7 @@ inline constexpr int kMaxSteps = 20;
 struct SequenceResult {
     float lgs = 0;         // periods; 1000 added when the plant dies
     float lrSum = 0;       // sum of the step LRs of all phases
-    float overallLr = 0;   // 9 when the plant dies; otherwise worked out by overallLr()
+    float overallLr = 0;   // 9 when the plant dies; otherwise worked out by OverallLr()
     float criticalLr = 0;  // phase LR of the critical phase (9 if it died in it)
     float worstLr = 0;     // largest phase LR; at least 8 once a step LR was raised to 8
     bool ranOut = false;   // the climate data ended before the sequence was complete
@@ -35,17 +35,17 @@ struct SequenceAnalysis {
 };
 
 // Every grid cell to kNoValue, every result to its start value.
-void resetAnalysis(SequenceAnalysis& a);
+void ResetAnalysis(SequenceAnalysis& a);
 
 // Runs the sequencing for the starts 1 to 12. Every phase of `data` must be usable
-// (phaseProblem() None): their SUMDUs are above 0, so no phase can divide by zero; otherwise
+// (PhaseProblemOf() None): their SUMDUs are above 0, so no phase can divide by zero; otherwise
 // nothing is done. With `monthlyAverage` (climate kind 2) the data never run out: the sequence
 // wraps from period 12 to period 1 as with the other kinds, but the ran-out flag stays 0.
-void analyseSequence(const PhaseData& data, bool monthlyAverage, float criticalPhase,
+void AnalyseSequence(const PhaseData& data, bool monthlyAverage, float criticalPhase,
                      SequenceAnalysis& a);
 
 // The overall LR of a start: 9 when the plant died, else INT(LR sum / LGS + 0.5) (0 for a start
 // of no length).
-int overallLr(const SequenceResult& r);
+int OverallLr(const SequenceResult& r);
 
 }  // namespace tav

@@ -8,154 +8,154 @@ namespace {
 
 const char* kRanOutLegend = "LGS 88+ = ran out of time periods";
 
-const std::string& heading(const ChainContext& ctx, int p) {
+const std::string& Heading(const ChainContext& ctx, int p) {
     return ctx.periodHeadings[p - 1];
 }
 
 // "  Phase  k        " before the twelve values of a phase data row.
-void phaseRowLabel(TextOut& out, int k) {
-    out.print("  Phase ").integer(k).print("       ");
+void PhaseRowLabel(TextOut& out, int k) {
+    out.Print("  Phase ").Integer(k).Print("       ");
 }
 
 // In place of a row's values when its line was not read.
-void missingLine(TextOut& out, const PhaseRecord& r, const char* tag) {
+void MissingLine(TextOut& out, const PhaseRecord& r, const char* tag) {
     if (!r.hasDu)
-        out.print("  (no phase record in PHASE.DAT)");
+        out.Print("  (no phase record in PHASE.DAT)");
     else
-        out.print("  (no ").print(tag).print(" line in PHASE.DAT)");
+        out.Print("  (no ").Print(tag).Print(" line in PHASE.DAT)");
 }
 
 // The heading of the LR table; the first time the title line runs on into the column headings.
-void tableHeading(TextOut& out, const ChainContext& ctx, bool titleEnded) {
-    out.tab(27).print("Limitation rating sequences 0-9 (Critical phase =").num(ctx.criticalPhase);
-    out.print(")");
-    if (titleEnded) out.endLine();
-    out.tab(84).print("  LGS     Overall   Critical    Worst").endLine();
-    out.tab(94).print("average    phase      phase").endLine();
-    out.tab(95).print("(LR)      (LR)       (LR)").endLine();
-    out.endLine();
-    out.print(ctx.periodLabel).tab(22);
-    for (int p = 1; p <= kPeriods; ++p) out.print(heading(ctx, p));
-    out.endLine().endLine();
+void TableHeading(TextOut& out, const ChainContext& ctx, bool titleEnded) {
+    out.Tab(27).Print("Limitation rating sequences 0-9 (Critical phase =").Num(ctx.criticalPhase);
+    out.Print(")");
+    if (titleEnded) out.EndLine();
+    out.Tab(84).Print("  LGS     Overall   Critical    Worst").EndLine();
+    out.Tab(94).Print("average    phase      phase").EndLine();
+    out.Tab(95).Print("(LR)      (LR)       (LR)").EndLine();
+    out.EndLine();
+    out.Print(ctx.periodLabel).Tab(22);
+    for (int p = 1; p <= kPeriods; ++p) out.Print(Heading(ctx, p));
+    out.EndLine().EndLine();
 }
 
 }  // namespace
 
-void printReportHeading(TextOut& out, const ChainContext& ctx,
+void PrintReportHeading(TextOut& out, const ChainContext& ctx,
                         const std::vector<std::string>& runList, float totalSumdu) {
-    out.endLine().endLine();
-    out.print("                     OVERALL PREDICTION FOR A SEQUENCE OF ").num(ctx.phaseCount);
-    out.print(" PHASES USING THE FILES BELOW").endLine();
-    out.endLine().endLine();
-    out.print("      ");
-    for (const std::string& line : runList) out.print(midText(line, 1, 12)).print("    ");
-    out.endLine().endLine();
-    out.print("      SUMDU for overall growth cycle =  ").num(totalSumdu).endLine();
-    out.endLine().endLine().endLine();
+    out.EndLine().EndLine();
+    out.Print("                     OVERALL PREDICTION FOR A SEQUENCE OF ").Num(ctx.phaseCount);
+    out.Print(" PHASES USING THE FILES BELOW").EndLine();
+    out.EndLine().EndLine();
+    out.Print("      ");
+    for (const std::string& line : runList) out.Print(MidText(line, 1, 12)).Print("    ");
+    out.EndLine().EndLine();
+    out.Print("      SUMDU for overall growth cycle =  ").Num(totalSumdu).EndLine();
+    out.EndLine().EndLine().EndLine();
 }
 
-void printPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data) {
+void PrintPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data) {
     const int n = data.phaseCount;
-    out.endLine().print("Phase SUMDUs").endLine().endLine();
+    out.EndLine().Print("Phase SUMDUs").EndLine().EndLine();
     for (int k = 1; k <= n; ++k) {
-        out.print("  Ph ").integer(k).print(" = ");
+        out.Print("  Ph ").Integer(k).Print(" = ");
         if (data.records[k].hasSum)
-            out.num(data.records[k].sumdu);
+            out.Num(data.records[k].sumdu);
         else
-            out.print(" none ");
+            out.Print(" none ");
     }
-    out.endLine().endLine();
-    out.tab(47).print("Time periods").endLine().endLine();
-    out.print(ctx.periodLabel).tab(21);
-    for (int p = 1; p <= kPeriods; ++p) out.print(" ").print(heading(ctx, p));
-    out.endLine().endLine();
+    out.EndLine().EndLine();
+    out.Tab(47).Print("Time periods").EndLine().EndLine();
+    out.Print(ctx.periodLabel).Tab(21);
+    for (int p = 1; p <= kPeriods; ++p) out.Print(" ").Print(Heading(ctx, p));
+    out.EndLine().EndLine();
 
-    out.print("Phase lengths by starting period").endLine().endLine();
+    out.Print("Phase lengths by starting period").EndLine().EndLine();
     for (int k = 1; k <= n; ++k) {
         const PhaseRecord& r = data.records[k];
-        phaseRowLabel(out, k);
-        if (!r.hasLgs) missingLine(out, r, "LGS");
+        PhaseRowLabel(out, k);
+        if (!r.hasLgs) MissingLine(out, r, "LGS");
         for (int p = 1; r.hasLgs && p <= kPeriods; ++p)
-            out.print(" ").print(formatTemplate("####", r.lgs[p])).print("+");
-        out.endLine();
+            out.Print(" ").Print(FormatTemplate("####", r.lgs[p])).Print("+");
+        out.EndLine();
     }
-    if (ctx.climateKind != 2.0f) out.tab(35).print(kRanOutLegend).endLine();
+    if (ctx.climateKind != 2.0f) out.Tab(35).Print(kRanOutLegend).EndLine();
 
-    out.endLine().print("DUs per period").endLine().endLine();
+    out.EndLine().Print("DUs per period").EndLine().EndLine();
     for (int k = 1; k <= n; ++k) {
         const PhaseRecord& r = data.records[k];
-        phaseRowLabel(out, k);
-        if (!r.hasDu) missingLine(out, r, "DU");
+        PhaseRowLabel(out, k);
+        if (!r.hasDu) MissingLine(out, r, "DU");
         for (int p = 1; r.hasDu && p <= kPeriods; ++p)
-            out.print("  ").print(formatTemplate("####", r.du[p]));
-        out.endLine();
+            out.Print("  ").Print(FormatTemplate("####", r.du[p]));
+        out.EndLine();
     }
 
-    out.endLine().endLine().print("GLRs per period").endLine().endLine();
+    out.EndLine().EndLine().Print("GLRs per period").EndLine().EndLine();
     for (int k = 1; k <= n; ++k) {
         const PhaseRecord& r = data.records[k];
-        phaseRowLabel(out, k);
-        if (!r.hasGlr) missingLine(out, r, "GLR");
+        PhaseRowLabel(out, k);
+        if (!r.hasGlr) MissingLine(out, r, "GLR");
         for (int p = 1; r.hasGlr && p <= kPeriods; ++p)
-            out.print("  ").print(formatTemplate("####", r.glr[p]));
-        out.endLine();
+            out.Print("  ").Print(FormatTemplate("####", r.glr[p]));
+        out.EndLine();
     }
-    out.formFeedLine();
+    out.FormFeedLine();
 }
 
-void printSequences(TextOut& out, const ChainContext& ctx, const PhaseData& data,
+void PrintSequences(TextOut& out, const ChainContext& ctx, const PhaseData& data,
                     const SequenceAnalysis& a) {
     const bool monthlyAverage = ctx.climateKind == 2.0f;
     const bool hasCritical = ctx.criticalPhase != 0.0f;
-    out.endLine();
-    tableHeading(out, ctx, false);
+    out.EndLine();
+    TableHeading(out, ctx, false);
     for (int s = 1; s <= kPeriods; ++s) {
         const SequenceResult& r = a.results[s];
-        out.print("Starting in ").print(heading(ctx, s)).endLine().endLine();
+        out.Print("Starting in ").Print(Heading(ctx, s)).EndLine().EndLine();
         bool cut = false;
         for (int k = 1; k <= data.phaseCount; ++k) {
-            out.print("   Phase ").integer(k).tab(19);
+            out.Print("   Phase ").Integer(k).Tab(19);
             for (int p = 1; p <= kPeriods; ++p) {
                 const int16_t cell = a.grid[s][k][p];
-                out.print(cell == kNoValue ? std::string(5, ' ') : formatTemplate("#####", cell));
+                out.Print(cell == kNoValue ? std::string(5, ' ') : FormatTemplate("#####", cell));
             }
-            out.endLine();
+            out.EndLine();
             if (r.ranOut) {
-                out.tab(87).print("88+").endLine();
+                out.Tab(87).Print("88+").EndLine();
                 cut = true;
                 break;
             }
         }
         if (!cut) {
-            out.tab(84);
+            out.Tab(84);
             if (r.lgs >= 1000)
-                out.print(formatTemplate("####.#", double(r.lgs) - 1000.0)).print("!");
+                out.Print(FormatTemplate("####.#", double(r.lgs) - 1000.0)).Print("!");
             else
-                out.print(formatTemplate("####.#", r.lgs));
-            out.tab(94).print(formatTemplate("#####", overallLr(r)));
-            if (hasCritical) out.tab(104).print(formatTemplate("#####", r.criticalLr));
-            out.tab(114).print(formatTemplate("#####", r.worstLr)).endLine();
-            out.endLine();
+                out.Print(FormatTemplate("####.#", r.lgs));
+            out.Tab(94).Print(FormatTemplate("#####", OverallLr(r)));
+            if (hasCritical) out.Tab(104).Print(FormatTemplate("#####", r.criticalLr));
+            out.Tab(114).Print(FormatTemplate("#####", r.worstLr)).EndLine();
+            out.EndLine();
         }
         if ((s == 6 || s == 12) && !monthlyAverage)
-            out.endLine().tab(87).print(kRanOutLegend).endLine();
+            out.EndLine().Tab(87).Print(kRanOutLegend).EndLine();
         if (s != 6 && s != 12 && r.ranOut) {
-            out.endLine().endLine();
+            out.EndLine().EndLine();
         } else if (s == 6) {
-            out.formFeedLine().endLine();
-            tableHeading(out, ctx, true);
+            out.FormFeedLine().EndLine();
+            TableHeading(out, ctx, true);
         }
     }
 }
 
-void printUnusablePhases(TextOut& out, const PhaseData& data) {
-    out.endLine();
-    out.print("No limitation rating sequences: the phases cannot be laid end to end, because")
-        .endLine();
+void PrintUnusablePhases(TextOut& out, const PhaseData& data) {
+    out.EndLine();
+    out.Print("No limitation rating sequences: the phases cannot be laid end to end, because")
+        .EndLine();
     for (int k = 1; k <= data.phaseCount; ++k) {
-        PhaseProblem p = phaseProblem(data.records[k]);
+        PhaseProblem p = PhaseProblemOf(data.records[k]);
         if (p == PhaseProblem::None) continue;
-        out.print("   Phase " + std::to_string(k) + ": ").print(problemText(p)).endLine();
+        out.Print("   Phase " + std::to_string(k) + ": ").Print(ProblemText(p)).EndLine();
     }
 }
 

@@ -14,19 +14,19 @@ namespace tav {
 
 // Title, the plant files of the run list (the first 12 characters of each line of MULTFILE.TMP)
 // and the SUMDU of the whole cycle.
-void printReportHeading(TextOut& out, const ChainContext& ctx,
+void PrintReportHeading(TextOut& out, const ChainContext& ctx,
                         const std::vector<std::string>& runList, float totalSumdu);
 
 // Phase SUMDUs, TAV's phase lengths, DUs and GLRs per period, then a form feed. A phase whose
 // record lacks a line shows a note in place of that line's values.
-void printPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data);
+void PrintPhaseData(TextOut& out, const ChainContext& ctx, const PhaseData& data);
 
 // The table of LR sequences with the results of the starts 1 to 12 (a form feed and the table
 // heading again after start 6).
-void printSequences(TextOut& out, const ChainContext& ctx, const PhaseData& data,
+void PrintSequences(TextOut& out, const ChainContext& ctx, const PhaseData& data,
                     const SequenceAnalysis& a);
 
 // In place of the table, when some phase cannot be laid out: which phases and why.
-void printUnusablePhases(TextOut& out, const PhaseData& data);
+void PrintUnusablePhases(TextOut& out, const PhaseData& data);
 
 }  // namespace tav

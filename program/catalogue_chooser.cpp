@@ -10,7 +10,7 @@ namespace {
 
 const char* kPagePrompt = "      Enter no. (0 = next scroll, 999 = quit):   ";
 
-const char* endPrompt(ChooserFlavour f) {
+const char* EndPrompt(ChooserFlavour f) {
     switch (f) {
         case ChooserFlavour::Tav:
             return "      Enter no. (no more files ..., 999 = quit):   ";
@@ -22,10 +22,10 @@ const char* endPrompt(ChooserFlavour f) {
     return kPagePrompt;
 }
 
-std::string chosenLine(const std::string& path, int x) {
+std::string ChosenLine(const std::string& path, int x) {
     LineFile again(path);
     std::string line;
-    for (int i = 0; i < x; ++i) line = again.readLine();
+    for (int i = 0; i < x; ++i) line = again.ReadLine();
     return line;
 }
 
@@ -35,46 +35,46 @@ std::optional<std::string> ChooseFromCatalogue(Console& screen, const std::strin
                                                ChooserFlavour flavour) {
     LineFile cat(path);
     int L = 0, k = 0;
-    screen.endLine();
+    screen.EndLine();
     for (;;) {
-        if (!cat.atEnd()) {
-            const std::string& line = cat.readLine();
+        if (!cat.AtEnd()) {
+            const std::string& line = cat.ReadLine();
             ++L;
             ++k;
-            screen.print("      ").integer(L);
-            screen.tab(12).print(midText(line, 16));
-            screen.tab(60).print(catalogueNameField(line)).endLine();
+            screen.Print("      ").Integer(L);
+            screen.Tab(12).Print(MidText(line, 16));
+            screen.Tab(60).Print(CatalogueNameField(line)).EndLine();
             if (k < 20) continue;
-            if (flavour != ChooserFlavour::Tav || !cat.atEnd()) {
+            if (flavour != ChooserFlavour::Tav || !cat.AtEnd()) {
                 // A full page: the page prompt.
-                screen.endLine();
+                screen.EndLine();
                 for (;;) {
-                    int x = menuNumber(screen.inputNumber(kPagePrompt));
+                    int x = MenuNumber(screen.InputNumber(kPagePrompt));
                     if (x == 0) {
                         k = 0;
-                        screen.clear();
+                        screen.Clear();
                         break;
                     }
                     if (x == 999) {
-                        screen.clear();
+                        screen.Clear();
                         return std::nullopt;
                     }
-                    if (x >= L - k && x <= L) return chosenLine(path, x);
-                    screen.endLine();
+                    if (x >= L - k && x <= L) return ChosenLine(path, x);
+                    screen.EndLine();
                 }
                 continue;
             }
         }
         // End of the list.
-        screen.endLine();
-        screen.endLine();
+        screen.EndLine();
+        screen.EndLine();
         for (;;) {
-            int x = menuNumber(screen.inputNumber(endPrompt(flavour)));
+            int x = MenuNumber(screen.InputNumber(EndPrompt(flavour)));
             if (x == 0 || x == 999) {
-                screen.clear();
+                screen.Clear();
                 return std::nullopt;
             }
-            if (x >= L - k && x <= L) return chosenLine(path, x);
+            if (x >= L - k && x <= L) return ChosenLine(path, x);
         }
     }
 }

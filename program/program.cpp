@@ -17,7 +17,7 @@ namespace tav {
 
 namespace {
 
-std::string selfDirectory() {
+std::string SelfDirectory() {
     std::vector<char> buf(4096);
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return ".";
@@ -26,14 +26,14 @@ std::string selfDirectory() {
     return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
-std::string lower(std::string s) {
+std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return s;
 }
 
 // 0 when everything written to standard output has reached it, else 1 with a report.
-int finishStandardOutput(const char* command) {
+int FinishStandardOutput(const char* command) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
     std::fprintf(stderr, "%s: error: cannot write to standard output: %s\n", command,
                  std::strerror(errno));
@@ -42,13 +42,13 @@ int finishStandardOutput(const char* command) {
 
 }  // namespace
 
-void execProgram(const std::string& program, const ChainContext& c, bool withContext) {
-    std::string name = lower(program);
-    std::string path = selfDirectory() + "/" + name;
+void ExecProgram(const std::string& program, const ChainContext& c, bool withContext) {
+    std::string name = Lower(program);
+    std::string path = SelfDirectory() + "/" + name;
     std::fflush(stdout);
     std::fflush(stderr);
     if (withContext) {
-        saveContextFile(kContextFileName, c);
+        SaveContextFile(kContextFileName, c);
         ::execl(path.c_str(), name.c_str(), "--chain", kContextFileName,
                 static_cast<char*>(nullptr));
     } else {
@@ -57,7 +57,7 @@ void execProgram(const std::string& program, const ChainContext& c, bool withCon
     throw FatalError("cannot start " + program + " (" + path + "): " + std::strerror(errno));
 }
 
-int runProgram(const ProgramInfo& info, int argc, char** argv,
+int RunProgram(const ProgramInfo& info, int argc, char** argv,
                const std::function<void(Console&, ChainContext&)>& body) {
     ChainContext context;
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -67,15 +67,15 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
             "       %s --chain FILE  start with the context in FILE (written by a chain)\n"
             "       %s --version\n\nThe program works in the current directory.\n",
             info.command, info.title, info.command, info.command, info.command);
-        return finishStandardOutput(info.command);
+        return FinishStandardOutput(info.command);
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("%s\n", VersionLine(info.command).c_str());
-        return finishStandardOutput(info.command);
+        return FinishStandardOutput(info.command);
     }
     try {
         if (args.size() == 2 && args[0] == "--chain") {
-            context = loadContextFile(args[1]);
+            context = LoadContextFile(args[1]);
         } else if (!args.empty()) {
             std::fprintf(stderr, "%s: unknown arguments; see %s --help\n", info.command,
                          info.command);
@@ -86,7 +86,7 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
         return 1;
     }
 
-    std::unique_ptr<Console> console = Console::standard(systemClock());
+    std::unique_ptr<Console> console = Console::Standard(SystemClock());
     std::string chainTarget;
     bool chainFresh = false;
     int status = 0;
@@ -94,7 +94,7 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
     // written is itself the report (once), and the program ends without handing over.
     auto flushScreen = [&]() {
         try {
-            console->flush();
+            console->Flush();
         } catch (const FatalError& e) {
             std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
             status = 1;
@@ -125,7 +125,7 @@ int runProgram(const ProgramInfo& info, int argc, char** argv,
     console.reset();
     if (!chainTarget.empty()) {
         try {
-            execProgram(chainTarget, context, !chainFresh);
+            ExecProgram(chainTarget, context, !chainFresh);
         } catch (const FatalError& e) {
             std::fprintf(stderr, "%s: error: %s\n", info.command, e.what());
         }

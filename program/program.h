@@ -19,12 +19,12 @@ struct ProgramInfo {
 // Runs `body` with the console and the context. Command line: no arguments (a fresh context),
 // "--chain FILE" (the context handed over by a chain), "--help", "--version".
 // Exit status: 0 normal end, 1 error report, 2 bad command line, 3 end of scripted input.
-int runProgram(const ProgramInfo& info, int argc, char** argv,
+int RunProgram(const ProgramInfo& info, int argc, char** argv,
                const std::function<void(Console&, ChainContext&)>& body);
 
 // Starts the named program of the suite ("TAV", "PHASETAV", "MULTITAV", "CLIMATE", "TORVADEX")
 // in place of this one. With `withContext` the context is written to the context file and its name
 // passed on; otherwise the program starts fresh. A start that fails is a FatalError.
-void execProgram(const std::string& program, const ChainContext& c, bool withContext);
+void ExecProgram(const std::string& program, const ChainContext& c, bool withContext);
 
 }  // namespace tav

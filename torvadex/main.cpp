@@ -2,6 +2,6 @@
 #include "torvadex/main_menu.h"
 
 int main(int argc, char** argv) {
-    return tav::runProgram({"torvadex", "main menu of the plant performance suite"}, argc, argv,
+    return tav::RunProgram({"torvadex", "main menu of the plant performance suite"}, argc, argv,
                            tav::RunMainMenu);
 }

@@ -56,7 +56,7 @@ struct ClimateData {
 namespace {
 
 // `FILE:LINE: reason` (`FILE: reason` without a line), as the command line writes a file's error.
-FileError toFileError(const tav::FatalError& e) {
+FileError ToFileError(const tav::FatalError& e) {
     std::string text = e.what();
     if (!e.file.empty()) {
         text = e.file;
@@ -68,31 +68,31 @@ FileError toFileError(const tav::FatalError& e) {
 
 // Runs `f`, turning the engine's FatalError into a FileError.
 template <typename F>
-auto guarded(F&& f) {
+auto Guarded(F&& f) {
     try {
         return f();
     } catch (const tav::FatalError& e) {
-        throw toFileError(e);
+        throw ToFileError(e);
     }
 }
 
-void raise(const std::exception_ptr& error) {
-    if (error) guarded([&] { std::rethrow_exception(error); });
+void Raise(const std::exception_ptr& error) {
+    if (error) Guarded([&] { std::rethrow_exception(error); });
 }
 
 // The name the results give a file: its own name, without its folder and trailing blanks.
-std::string nameOf(const std::string& path) {
-    return tav::trimRight(std::filesystem::path(path).filename().string());
+std::string NameOf(const std::string& path) {
+    return tav::TrimRight(std::filesystem::path(path).filename().string());
 }
 
-std::vector<std::string> noteTexts(const std::vector<tav::CutShortNote>& notes) {
+std::vector<std::string> NoteTexts(const std::vector<tav::CutShortNote>& notes) {
     std::vector<std::string> texts;
     for (const tav::CutShortNote& note : notes) texts.push_back(tav::NoteText(note));
     return texts;
 }
 
 // A fresh program state, as TAV has it when it starts: copied for each run from one made once.
-const tav::EngineState& freshState() {
+const tav::EngineState& FreshState() {
     static const tav::EngineState fresh = [] {
         tav::EngineState e;
         tav::LoadFactorNames(e);
@@ -103,17 +103,17 @@ const tav::EngineState& freshState() {
 
 // One run through the engine's run driver: the files' names (views into `files`, which must
 // outlive the run) and the settings of its kind, then the results into `out`.
-void run(tav::EngineState& state, const tav::PredictionFiles& files, const tav::ParsedPlant& plant,
-         const tav::ParsedSoil& soil, const tav::ParsedClimate& climate,
-         tav::PredictionResult& out) {
+void DriveOne(tav::EngineState& state, const tav::PredictionFiles& files,
+              const tav::ParsedPlant& plant, const tav::ParsedSoil& soil,
+              const tav::ParsedClimate& climate, tav::PredictionResult& out) {
     const int kind = files.climateKind;
     tav::Predict(state, tav::SettingsForKind(kind), tav::RunInputs{&plant, &soil, &climate},
                  tav::RunNames{files.plantName, files.soilName, files.climateName, kind,
-                               tav::climateKindInfo(kind)->periodLabel},
+                               tav::ClimateKindInfoOf(kind)->periodLabel},
                  out);
 }
 
-tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate& climate,
+tav::PredictionFiles FilesOf(const Plant& plant, const Soil& soil, const Climate& climate,
                              int kind) {
     tav::PredictionFiles f;
     f.plantPath = plant.path;
@@ -129,7 +129,7 @@ tav::PredictionFiles filesOf(const Plant& plant, const Soil& soil, const Climate
 // The kind `climate` is run with, checked as the command line checks it: `asked` (0 for none)
 // against the kinds the file names itself (its extension and its first line); a disagreement is
 // a BadValue with the command line's message.
-int kindFor(const Climate& climate, int asked) {
+int KindFor(const Climate& climate, int asked) {
     try {
         return tav::batch::ClimateKindOfFile(climate.path, asked, climate.data->headerKind);
     } catch (const tav::FatalError& e) {
@@ -141,15 +141,15 @@ int kindFor(const Climate& climate, int asked) {
     }
 }
 
-// The pool's threads run `work(thread)` while this thread waits, asking `interrupted` every
+// The pool's threads run `Work(thread)` while this thread waits, asking `interrupted` every
 // 50 ms; once it says stop, `stop` is set for the workers to see and Interrupted is thrown
 // when they have returned. A worker's exception is thrown again here.
-void runOnPool(int threads, const std::function<void(int)>& work, std::atomic<bool>& stop,
+void RunOnPool(int threads, const std::function<void(int)>& work, std::atomic<bool>& stop,
                const InterruptCheck& interrupted) {
     tav::batch::ThreadPool pool(threads);
     std::mutex m;
     std::condition_variable done;
-    int running = pool.size();
+    int running = pool.Size();
     std::exception_ptr failure;
     const std::function<void(int)> job = [&](int index) {
         try {
@@ -163,11 +163,11 @@ void runOnPool(int threads, const std::function<void(int)>& work, std::atomic<bo
         if (--running == 0) done.notify_all();
     };
     bool wasInterrupted = false;
-    if (pool.size() == 0) {
+    if (pool.Size() == 0) {
         // No thread could be started: the work is done here, without a way to interrupt it.
         job(0);
     } else {
-        pool.start(job);
+        pool.Start(job);
         std::unique_lock lock(m);
         while (!done.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
             if (wasInterrupted) continue;
@@ -179,7 +179,7 @@ void runOnPool(int threads, const std::function<void(int)>& work, std::atomic<bo
             lock.lock();
         }
         lock.unlock();
-        pool.wait();
+        pool.Wait();
     }
     if (failure) std::rethrow_exception(failure);
     if (wasInterrupted) throw Interrupted{};
@@ -199,15 +199,15 @@ const std::array<const char*, 11>& ItemNames() {
 Plant ReadPlant(const std::string& path) {
     auto data = std::make_shared<PlantData>();
     data->parsed = tav::ParsePlantFile(path);
-    raise(data->parsed.error);
-    data->notes = noteTexts(tav::CutShortNotes(data->parsed));
+    Raise(data->parsed.error);
+    data->notes = NoteTexts(tav::CutShortNotes(data->parsed));
     Plant p;
     p.path = path;
-    p.name = nameOf(path);
+    p.name = NameOf(path);
     for (const auto& line : data->parsed.identification) p.identification.push_back(line.text);
     p.blocks = data->parsed.blocks;
-    tav::EngineState e = freshState();
-    guarded([&] { tav::ApplyPlant(e, data->parsed); });
+    tav::EngineState e = FreshState();
+    Guarded([&] { tav::ApplyPlant(e, data->parsed); });
     p.nld = e.nld;
     p.potentialRootingDepth = e.potentialRootingDepth;
     p.nominatedHeight = e.nominatedHeight;
@@ -222,14 +222,14 @@ Plant ReadPlant(const std::string& path) {
 Soil ReadSoil(const std::string& path) {
     auto data = std::make_shared<SoilData>();
     data->parsed = tav::ParseSoilFile(path);
-    raise(data->parsed.error);
-    data->notes = noteTexts(tav::CutShortNotes(data->parsed));
+    Raise(data->parsed.error);
+    data->notes = NoteTexts(tav::CutShortNotes(data->parsed));
     Soil s;
     s.path = path;
-    s.name = nameOf(path);
+    s.name = NameOf(path);
     if (data->parsed.siteName) {
         s.hasSiteName = true;
-        s.siteName = tav::trimRight(*data->parsed.siteName);
+        s.siteName = tav::TrimRight(*data->parsed.siteName);
         s.siteName.erase(0, s.siteName.find_first_not_of(' '));
     }
     s.items = data->parsed.items;
@@ -240,19 +240,19 @@ Soil ReadSoil(const std::string& path) {
 Climate ReadClimate(const std::string& path) {
     auto data = std::make_shared<ClimateData>();
     data->parsed = tav::ParseClimateFile(path);
-    raise(data->parsed.error);
-    data->notes = noteTexts(tav::CutShortNotes(data->parsed.input));
+    Raise(data->parsed.error);
+    data->notes = NoteTexts(tav::CutShortNotes(data->parsed.input));
     // Read with the file: the kind a run checks is that of the values read.
     data->headerKind = tav::batch::KindOfHeader(path);
     Climate c;
     c.path = path;
-    c.name = nameOf(path);
-    c.kind = tav::climateKindOfPath(path);
+    c.name = NameOf(path);
+    c.kind = tav::ClimateKindOfPath(path);
     const tav::ClimateInput& in = data->parsed.input;
-    c.siteName = tav::trimRight(in.siteName);
+    c.siteName = tav::TrimRight(in.siteName);
     c.siteName.erase(0, c.siteName.find_first_not_of(' '));
     for (int p = 0; p < 12; ++p) {
-        std::string label = tav::trimRight(in.periodLabels[p]);
+        std::string label = tav::TrimRight(in.periodLabels[p]);
         label.erase(0, label.find_first_not_of(' '));
         c.periods[p] = label;
     }
@@ -273,7 +273,7 @@ int ParseKind(const std::string& text) {
     if (!ext.empty() && ext[0] != '.') ext.insert(ext.begin(), '.');
     for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     for (int k = 1; k <= 6; ++k)
-        if (ext == tav::climateKindInfo(k)->extension) return k;
+        if (ext == tav::ClimateKindInfoOf(k)->extension) return k;
     throw BadValue("kind " + text +
                    ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
 }
@@ -284,17 +284,17 @@ int SchemaVersion() {
 
 const tav::PredictionResult& Predict(const Plant& plant, const Soil& soil, const Climate& climate,
                                      int kind) {
-    const int k = kindFor(climate, kind);
+    const int k = KindFor(climate, kind);
     // The state and the result keep their storage from call to call: a call allocates nothing
     // once the thread has made a run of the same size.
     thread_local tav::EngineState state;
     thread_local tav::PredictionResult result;
-    state = freshState();
-    guarded([&] {
+    state = FreshState();
+    Guarded([&] {
         tav::Predict(state, tav::SettingsForKind(k),
                      tav::RunInputs{&plant.data->parsed, &soil.data->parsed, &climate.data->parsed},
                      tav::RunNames{plant.name, soil.name, climate.name, k,
-                                   tav::climateKindInfo(k)->periodLabel},
+                                   tav::ClimateKindInfoOf(k)->periodLabel},
                      result);
     });
     // As the command line adds them: the plant's, the soil's and the climate's.
@@ -306,7 +306,7 @@ const tav::PredictionResult& Predict(const Plant& plant, const Soil& soil, const
 
 std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& climate, int kind) {
     std::string out;
-    tav::json::appendResult(out, Predict(plant, soil, climate, kind));
+    tav::json::AppendResult(out, Predict(plant, soil, climate, kind));
     return out;
 }
 
@@ -315,7 +315,7 @@ std::string PredictJson(const Plant& plant, const Soil& soil, const Climate& cli
 namespace {
 
 // The tables by their names in `tav batch --table`.
-const std::vector<std::pair<std::string, tav::csv::Table>>& tables() {
+const std::vector<std::pair<std::string, tav::csv::Table>>& Tables() {
     static const std::vector<std::pair<std::string, tav::csv::Table>> t = {
         {"seasons", tav::csv::Table::Seasons},
         {"calendar", tav::csv::Table::Calendar},
@@ -328,22 +328,22 @@ const std::vector<std::pair<std::string, tav::csv::Table>>& tables() {
 
 std::vector<std::string> TableNames() {
     std::vector<std::string> names;
-    for (const auto& [name, table] : tables()) names.push_back(name);
+    for (const auto& [name, table] : Tables()) names.push_back(name);
     return names;
 }
 
 BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
                          const std::string& tableName, const InterruptCheck& interrupted) {
-    const auto named = std::find_if(tables().begin(), tables().end(),
+    const auto named = std::find_if(Tables().begin(), Tables().end(),
                                     [&](const auto& t) { return t.first == tableName; });
-    if (named == tables().end()) {
+    if (named == Tables().end()) {
         std::string known;
-        for (const auto& [name, t] : tables()) known += (known.empty() ? "" : ", ") + name;
+        for (const auto& [name, t] : Tables()) known += (known.empty() ? "" : ", ") + name;
         throw BadValue("table \"" + tableName + "\" is none of " + known);
     }
     const tav::csv::Table table = named->second;
     BatchResult out;
-    out.csv = std::string(tav::csv::header(table));
+    out.csv = std::string(tav::csv::Header(table));
     if (runs.empty()) return out;
     // Every run's kind is known before any is made (the files of a run are made as it is made:
     // a long batch holds no list of them).
@@ -351,9 +351,9 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
     std::unordered_map<const ClimateData*, int> kinds;
     for (const BatchRun& r : runs)
         if (!kinds.count(r.climate->data.get()))
-            kinds[r.climate->data.get()] = kindFor(*r.climate, kind);
+            kinds[r.climate->data.get()] = KindFor(*r.climate, kind);
     const auto files = [&](std::size_t r) {
-        return filesOf(*runs[r].plant, *runs[r].soil, *runs[r].climate,
+        return FilesOf(*runs[r].plant, *runs[r].soil, *runs[r].climate,
                        kinds.at(runs[r].climate->data.get()));
     };
 
@@ -369,7 +369,7 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
         std::vector<std::string> errors;
     };
     std::vector<Chunk> chunks((n + chunkRuns - 1) / chunkRuns);
-    tav::EngineState state = freshState();
+    tav::EngineState state = FreshState();
     const PlantData* plant = nullptr;
     const SoilData* soil = nullptr;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
@@ -400,18 +400,18 @@ BatchResult PredictBatch(const std::vector<BatchRun>& runs, int kind, int jobs,
                 const long long number = static_cast<long long>(r) + 1;
                 const tav::PredictionFiles f = files(r);
                 try {
-                    run(c.start, f, one.plant->data->parsed, one.soil->data->parsed,
-                        one.climate->data->parsed, result);
-                    tav::csv::appendRows(c.csv, table, number, result);
+                    DriveOne(c.start, f, one.plant->data->parsed, one.soil->data->parsed,
+                             one.climate->data->parsed, result);
+                    tav::csv::AppendRows(c.csv, table, number, result);
                 } catch (const tav::FatalError& e) {
                     // The run keeps what it changed before it failed, as in a command-line batch.
-                    tav::csv::appendErrorRows(c.csv, table, number, f);
-                    c.errors.push_back(toFileError(e).what());
+                    tav::csv::AppendErrorRows(c.csv, table, number, f);
+                    c.errors.push_back(ToFileError(e).what());
                 }
             }
         }
     };
-    runOnPool(std::min<int>(threads, static_cast<int>(chunks.size())), work, stop, interrupted);
+    RunOnPool(std::min<int>(threads, static_cast<int>(chunks.size())), work, stop, interrupted);
     std::size_t size = out.csv.size();
     for (const Chunk& c : chunks) size += c.csv.size();
     out.csv.reserve(size);
@@ -426,19 +426,19 @@ namespace {
 
 // The files of a run list, as `tav batch --run-list` takes them: each read once, and a file that
 // cannot be read kept with its failure, which fails the runs that read it (not the batch).
-std::shared_ptr<PlantData> listedPlant(const std::string& path) {
+std::shared_ptr<PlantData> ListedPlant(const std::string& path) {
     auto data = std::make_shared<PlantData>();
     data->parsed = tav::ParsePlantFile(path);
     return data;
 }
 
-std::shared_ptr<SoilData> listedSoil(const std::string& path) {
+std::shared_ptr<SoilData> ListedSoil(const std::string& path) {
     auto data = std::make_shared<SoilData>();
     data->parsed = tav::ParseSoilFile(path);
     return data;
 }
 
-std::shared_ptr<ClimateData> listedClimate(const std::string& path) {
+std::shared_ptr<ClimateData> ListedClimate(const std::string& path) {
     auto data = std::make_shared<ClimateData>();
     data->parsed = tav::ParseClimateFile(path);
     data->headerKind = tav::batch::KindOfHeader(path);
@@ -447,10 +447,10 @@ std::shared_ptr<ClimateData> listedClimate(const std::string& path) {
 
 // The kind the climate names of a run list agree on by their extensions; BadValue when they do
 // not (or name none), since the list itself does not say.
-int kindOfNames(const std::string& path, const std::vector<std::string>& climates) {
+int KindOfNames(const std::string& path, const std::vector<std::string>& climates) {
     int kind = 0;
     for (const std::string& name : climates) {
-        const int k = tav::climateKindOfPath(name);
+        const int k = tav::ClimateKindOfPath(name);
         if (k == 0 || (kind != 0 && k != kind))
             throw BadValue("the run list " + path +
                            " names climates of no one kind by their extensions (\"" + name +
@@ -468,10 +468,10 @@ BatchResult PredictRunList(const std::string& path, const std::string& plantDir,
     // The distinct names of each column in the order of their first use, and each run's.
     std::vector<std::string> names[3];
     std::vector<std::array<int, 3>> lines;
-    guarded([&] {
+    Guarded([&] {
         std::map<std::string, int, std::less<>> known[3];
         tav::RunListFile file(path, tav::kNoSizeLimit);
-        for (std::string line; file.nextRun(line);) {
+        for (std::string line; file.NextRun(line);) {
             std::array<int, 3> run{};
             for (int k = 0; k < 3; ++k) {
                 const std::string_view field = tav::RunListField(line, k);
@@ -487,14 +487,14 @@ BatchResult PredictRunList(const std::string& path, const std::string& plantDir,
         return 0;
     });
     if (lines.empty()) return PredictBatch({}, kind, jobs, table, interrupted);
-    if (kind == 0) kind = kindOfNames(path, names[2]);
+    if (kind == 0) kind = KindOfNames(path, names[2]);
 
     // The files as the command line finds them: plants in `plantDir`, soils in SOILS/, climates
     // in the folder of the kind; names checked column by column, and each climate's own kind
     // against the list's before any run.
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    const std::string climateDir = tav::climateDirectory(*tav::climateKindInfo(kind));
+    const std::string climateDir = tav::ClimateDirectory(*tav::ClimateKindInfoOf(kind));
     static constexpr const char* kWhat[] = {"plant", "soil", "climate"};
     for (int k = 0; k < 3; ++k)
         for (const std::string& name : names[k])
@@ -510,22 +510,22 @@ BatchResult PredictRunList(const std::string& path, const std::string& plantDir,
     for (std::size_t i = 0; i < plants.size(); ++i) {
         Plant& p = plants[i];
         p.path = dir + names[0][i];
-        p.name = tav::trimRight(tav::batch::BaseName(p.path));
-        p.data = listedPlant(p.path);
+        p.name = tav::TrimRight(tav::batch::BaseName(p.path));
+        p.data = ListedPlant(p.path);
     }
     for (std::size_t i = 0; i < soils.size(); ++i) {
         Soil& s = soils[i];
         s.path = tav::kSoilDirectory + names[1][i];
-        s.name = tav::trimRight(tav::batch::BaseName(s.path));
-        s.data = listedSoil(s.path);
+        s.name = tav::TrimRight(tav::batch::BaseName(s.path));
+        s.data = ListedSoil(s.path);
     }
     for (std::size_t i = 0; i < climates.size(); ++i) {
         Climate& c = climates[i];
         c.path = climateDir + names[2][i];
-        c.name = tav::trimRight(tav::batch::BaseName(c.path));
-        c.kind = tav::climateKindOfPath(c.path);
-        c.data = listedClimate(c.path);
-        guarded([&] { return tav::batch::ClimateKindOfFile(c.path, kind, c.data->headerKind); });
+        c.name = tav::TrimRight(tav::batch::BaseName(c.path));
+        c.kind = tav::ClimateKindOfPath(c.path);
+        c.data = ListedClimate(c.path);
+        Guarded([&] { return tav::batch::ClimateKindOfFile(c.path, kind, c.data->headerKind); });
     }
     std::vector<BatchRun> runs;
     runs.reserve(lines.size());
@@ -543,7 +543,7 @@ namespace {
 
 // A climate every plant and soil can be run against, to find their faults (and a perennial
 // plant) before the cells.
-tav::ClimateInput checkClimate(const tav::map::ClimateFrame& frame) {
+tav::ClimateInput CheckClimate(const tav::map::ClimateFrame& frame) {
     tav::ClimateInput c;
     c.siteName = "  check";
     c.periodLabels = frame.periodLabels;
@@ -558,7 +558,7 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                  int jobs, const InterruptCheck& interrupted) {
     namespace m = tav::map;
     CheckKind(in.kind);
-    const tav::ClimateKindInfo& info = *tav::climateKindInfo(in.kind);
+    const tav::ClimateKindInfo& info = *tav::ClimateKindInfoOf(in.kind);
     if (in.start < 1 || in.start > info.periodsPerYear)
         throw BadValue("start " + std::to_string(in.start) + " is not a period of kind " +
                        std::to_string(in.kind) + " (1 to " + std::to_string(info.periodsPerYear) +
@@ -594,10 +594,10 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
         f.soilName = soil->name;
         f.climateName = "GRID" + std::string(info.extension);
         f.climateKind = in.kind;
-        tav::ParsedClimate check{checkClimate(frame), nullptr};
+        tav::ParsedClimate check{CheckClimate(frame), nullptr};
         tav::EngineState state;
         tav::PredictionResult r;
-        guarded([&] { run(state, f, plant.data->parsed, soil->data->parsed, check, r); });
+        Guarded([&] { DriveOne(state, f, plant.data->parsed, soil->data->parsed, check, r); });
         if (r.perennial)
             throw BadValue(plant.path +
                            ": a perennial plant (SUMDU 9999) has no growing seasons to map");
@@ -644,7 +644,7 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                     if (std::isnan(cls)) {
                         fault = m::kCellNodata;
                     } else {
-                        soil = m::soilIndexOf(table, cls);
+                        soil = m::SoilIndexOf(table, cls);
                         if (soil < 0) fault = m::kCellSoilClass;
                     }
                 }
@@ -662,8 +662,8 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                 float windowSize = NAN, windowMask = NAN;
                 if (fault == m::kCellOk) {
                     tav::EngineState state;  // every cell starts from a fresh engine
-                    run(state, files[soil], plant.data->parsed, soils.soils[soil]->data->parsed,
-                        climate, r);
+                    DriveOne(state, files[soil], plant.data->parsed,
+                             soils.soils[soil]->data->parsed, climate, r);
                     bands = m::CellBands(r, in.kind, in.start);
                     if (r.end != tav::RunEnd::Complete) {
                         fault = m::kCellSoilStopped;
@@ -690,11 +690,11 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
             }
         }
         std::lock_guard lock(warningsLock);
-        warnings.add(w);
+        warnings.Add(w);
     };
     const int threads =
         static_cast<int>(std::min<std::size_t>(JobCount(jobs), std::max<std::size_t>(chunks, 1)));
-    guarded([&] { runOnPool(threads, work, stop, interrupted); });
+    Guarded([&] { RunOnPool(threads, work, stop, interrupted); });
     out.warnings = m::WarningText(warnings);
 }
 

@@ -22,26 +22,26 @@ PyObject* tavError = nullptr;
 
 // The data files are not UTF-8: their texts are given to Python as their Latin-1 reading, as the
 // JSON's escapes give them.
-py::str latin1(std::string_view text) {
+py::str Latin1(std::string_view text) {
     return py::reinterpret_steal<py::str>(
         PyUnicode_DecodeLatin1(text.data(), static_cast<py::ssize_t>(text.size()), nullptr));
 }
 
-py::list latin1List(const std::vector<std::string>& texts) {
+py::list Latin1List(const std::vector<std::string>& texts) {
     py::list l;
-    for (const auto& t : texts) l.append(latin1(t));
+    for (const auto& t : texts) l.append(Latin1(t));
     return l;
 }
 
 // Asked from the waiting thread (the GIL released): runs Python's signal handlers, so that Ctrl-C
 // raises KeyboardInterrupt, and says whether one raised.
-bool interrupted() {
+bool InterruptRequested() {
     py::gil_scoped_acquire gil;
     return PyErr_CheckSignals() != 0;
 }
 
 template <typename F>
-auto withoutGil(F&& f) {
+auto WithoutGil(F&& f) {
     try {
         py::gil_scoped_release release;
         return f();
@@ -50,7 +50,7 @@ auto withoutGil(F&& f) {
     }
 }
 
-int kindOf(const py::object& kind) {
+int KindOf(const py::object& kind) {
     if (kind.is_none()) return 0;
     if (py::isinstance<py::str>(kind)) return tavpy::ParseKind(kind.cast<std::string>());
     // Any whole number (a numpy integer too), but not a bool or a float.
@@ -68,30 +68,30 @@ int kindOf(const py::object& kind) {
 
 // A message that names files, as Python names them (os.fsdecode): bytes that are not UTF-8, as a
 // name from a Latin-1 run list may hold, are kept as surrogate escapes rather than refused.
-py::str fsText(const std::string& text) {
+py::str FsText(const std::string& text) {
     PyObject* s =
         PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
     if (!s) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(s);
 }
 
-py::list fsTexts(const std::vector<std::string>& texts) {
+py::list FsTexts(const std::vector<std::string>& texts) {
     py::list l;
-    for (const auto& t : texts) l.append(fsText(t));
+    for (const auto& t : texts) l.append(FsText(t));
     return l;
 }
 
-void setFileError(const tavpy::FileError& e) {
-    py::object err = py::reinterpret_borrow<py::object>(tavError)(fsText(e.message));
-    err.attr("file") = e.file.empty() ? py::object(py::none()) : fsText(e.file);
+void SetFileError(const tavpy::FileError& e) {
+    py::object err = py::reinterpret_borrow<py::object>(tavError)(FsText(e.message));
+    err.attr("file") = e.file.empty() ? py::object(py::none()) : FsText(e.file);
     err.attr("line") = e.line > 0 ? py::object(py::int_(e.line)) : py::object(py::none());
-    err.attr("reason") = fsText(e.reason.empty() ? e.message : e.reason);
+    err.attr("reason") = FsText(e.reason.empty() ? e.message : e.reason);
     PyErr_SetObject(tavError, err.ptr());
 }
 
 // The object of class T that a Python argument holds, or TypeError naming the argument.
 template <typename T>
-const T& argument(PyObject* arg, const char* name, const char* what) {
+const T& Argument(PyObject* arg, const char* name, const char* what) {
     py::detail::make_caster<T> caster;
     if (!caster.load(arg, false))
         throw py::type_error(std::string(name) + " must be " + what + ", not " +
@@ -101,17 +101,17 @@ const T& argument(PyObject* arg, const char* name, const char* what) {
 
 // predict(plant, soil, climate, kind), as tavsuite.predict calls it: a plain fast call, since
 // pybind11's dispatch (overloads, keywords) would cost about a tenth of the call here.
-PyObject* predict(PyObject*, PyObject* const* args, Py_ssize_t n) {
+PyObject* PyPredict(PyObject*, PyObject* const* args, Py_ssize_t n) {
     try {
         if (n != 4) throw py::type_error("predict takes plant, soil, climate and kind");
-        const auto& plant = argument<tavpy::Plant>(args[0], "plant", "a Plant from read_plant");
-        const auto& soil = argument<tavpy::Soil>(args[1], "soil", "a Soil from read_soil");
+        const auto& plant = Argument<tavpy::Plant>(args[0], "plant", "a Plant from read_plant");
+        const auto& soil = Argument<tavpy::Soil>(args[1], "soil", "a Soil from read_soil");
         const auto& climate =
-            argument<tavpy::Climate>(args[2], "climate", "a Climate from read_climate");
-        const int kind = kindOf(py::reinterpret_borrow<py::object>(args[3]));
+            Argument<tavpy::Climate>(args[2], "climate", "a Climate from read_climate");
+        const int kind = KindOf(py::reinterpret_borrow<py::object>(args[3]));
         return tavpy::ResultDict(tavpy::Predict(plant, soil, climate, kind));
     } catch (const tavpy::FileError& e) {
-        setFileError(e);
+        SetFileError(e);
     } catch (const tavpy::BadValue& e) {
         PyErr_SetString(PyExc_ValueError, e.what());
     } catch (py::error_already_set& e) {
@@ -126,17 +126,17 @@ PyObject* predict(PyObject*, PyObject* const* args, Py_ssize_t n) {
     return nullptr;
 }
 
-py::array_t<float> floats(const float* values, std::size_t n) {
+py::array_t<float> Floats(const float* values, std::size_t n) {
     py::array_t<float> a(static_cast<py::ssize_t>(n));
     std::copy(values, values + n, a.mutable_data());
     return a;
 }
 
-py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const py::object& soil,
+py::dict PredictGrid(const py::dict& items, const tavpy::Plant& plant, const py::object& soil,
                      const py::object& kind, int start, const py::object& latitude, int jobs,
                      const py::object& soilClasses) {
     tavpy::GridInput in;
-    in.kind = kindOf(kind);
+    in.kind = KindOf(kind);
     if (in.kind == 0) throw py::value_error("kind must be given for a grid");
     in.start = start;
     const auto& names = tavpy::ItemNames();
@@ -240,8 +240,8 @@ py::dict predictGrid(const py::dict& items, const tavpy::Plant& plant, const py:
     out.bestOvlr = bestOvlr.mutable_data();
     out.windowSize = windowSize.mutable_data();
     out.windowMask = windowMask.mutable_data();
-    withoutGil([&] {
-        tavpy::PredictGrid(plant, soils, in, out, jobs, interrupted);
+    WithoutGil([&] {
+        tavpy::PredictGrid(plant, soils, in, out, jobs, InterruptRequested);
         return 0;
     });
     py::dict result;
@@ -267,7 +267,7 @@ PYBIND11_MODULE(_tavsuite, m) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const tavpy::FileError& e) {
-            setFileError(e);
+            SetFileError(e);
         }
     });
 
@@ -275,7 +275,7 @@ PYBIND11_MODULE(_tavsuite, m) {
         .def_readonly("path", &tavpy::Plant::path, "the path the file was read from")
         .def_readonly("name", &tavpy::Plant::name, "the file name the results print")
         .def_property_readonly(
-            "identification", [](const tavpy::Plant& p) { return latin1List(p.identification); },
+            "identification", [](const tavpy::Plant& p) { return Latin1List(p.identification); },
             "the identification lines of the file, before its *** line")
         .def_property_readonly(
             "blocks",
@@ -309,7 +309,7 @@ PYBIND11_MODULE(_tavsuite, m) {
             "site_name",
             [](const tavpy::Soil& s) -> py::object {
                 if (!s.hasSiteName) return py::none();
-                return latin1(s.siteName);
+                return Latin1(s.siteName);
             },
             "the site name of the \" 1.\" line, or None when the file has none")
         .def_property_readonly(
@@ -333,12 +333,12 @@ PYBIND11_MODULE(_tavsuite, m) {
             },
             "the climate kind 1 to 6 its extension names, or None")
         .def_property_readonly(
-            "site_name", [](const tavpy::Climate& c) { return latin1(c.siteName); },
+            "site_name", [](const tavpy::Climate& c) { return Latin1(c.siteName); },
             "the site name the file gives")
         .def_property_readonly(
             "periods",
             [](const tavpy::Climate& c) {
-                return latin1List(std::vector<std::string>(c.periods.begin(), c.periods.end()));
+                return Latin1List(std::vector<std::string>(c.periods.begin(), c.periods.end()));
             },
             "the names of the twelve periods")
         .def_property_readonly(
@@ -346,7 +346,7 @@ PYBIND11_MODULE(_tavsuite, m) {
             [](const tavpy::Climate& c) {
                 py::dict d;
                 for (int i = 0; i < 11; ++i)
-                    d[tavpy::ItemNames()[i]] = floats(c.items[i].data(), 12);
+                    d[tavpy::ItemNames()[i]] = Floats(c.items[i].data(), 12);
                 return d;
             },
             "the eleven items by name, each twelve values (float32) as read")
@@ -355,22 +355,22 @@ PYBIND11_MODULE(_tavsuite, m) {
     for (int i = 0; i < 11; ++i)
         climate.def_property_readonly(
             tavpy::ItemNames()[i],
-            [i](const tavpy::Climate& c) { return floats(c.items[i].data(), 12); },
+            [i](const tavpy::Climate& c) { return Floats(c.items[i].data(), 12); },
             "the twelve values of this item (float32), as read");
 
     m.def("read_plant", &tavpy::ReadPlant, py::arg("path"));
     m.def("read_soil", &tavpy::ReadSoil, py::arg("path"));
     m.def("read_climate", &tavpy::ReadClimate, py::arg("path"));
-    m.def("parse_kind", &kindOf, py::arg("kind"));
+    m.def("parse_kind", &KindOf, py::arg("kind"));
     static PyMethodDef predictDef = {
-        "predict", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(predict)),
+        "predict", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(PyPredict)),
         METH_FASTCALL, "predict(plant, soil, climate, kind): the dict of one run"};
     m.add_object("predict", py::reinterpret_steal<py::object>(
                                 PyCFunction_NewEx(&predictDef, nullptr, m.attr("__name__").ptr())));
     m.def(
         "predict_json",
         [](const tavpy::Plant& p, const tavpy::Soil& s, const tavpy::Climate& c,
-           const py::object& kind) { return tavpy::PredictJson(p, s, c, kindOf(kind)); },
+           const py::object& kind) { return tavpy::PredictJson(p, s, c, KindOf(kind)); },
         py::arg("plant"), py::arg("soil"), py::arg("climate"), py::arg("kind") = py::none());
     m.def(
         "predict_batch",
@@ -384,24 +384,25 @@ PYBIND11_MODULE(_tavsuite, m) {
                     throw py::type_error("a run needs a plant, a soil and a climate");
                 list.push_back({p, s, c});
             }
-            const int k = kindOf(kind);
-            tavpy::BatchResult r =
-                withoutGil([&] { return tavpy::PredictBatch(list, k, jobs, table, interrupted); });
-            return py::make_tuple(py::bytes(r.csv), fsTexts(r.errors));
+            const int k = KindOf(kind);
+            tavpy::BatchResult r = WithoutGil(
+                [&] { return tavpy::PredictBatch(list, k, jobs, table, InterruptRequested); });
+            return py::make_tuple(py::bytes(r.csv), FsTexts(r.errors));
         },
         py::arg("runs"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
     m.def(
         "predict_run_list",
         [](const std::string& path, const std::string& plantDir, const py::object& kind, int jobs,
            const std::string& table) {
-            const int k = kindOf(kind);
-            tavpy::BatchResult r = withoutGil(
-                [&] { return tavpy::PredictRunList(path, plantDir, k, jobs, table, interrupted); });
-            return py::make_tuple(py::bytes(r.csv), fsTexts(r.errors));
+            const int k = KindOf(kind);
+            tavpy::BatchResult r = WithoutGil([&] {
+                return tavpy::PredictRunList(path, plantDir, k, jobs, table, InterruptRequested);
+            });
+            return py::make_tuple(py::bytes(r.csv), FsTexts(r.errors));
         },
         py::arg("path"), py::arg("plant_dir"), py::arg("kind"), py::arg("jobs"), py::arg("table"));
     m.attr("TABLES") = py::tuple(py::cast(tavpy::TableNames()));
-    m.def("predict_grid", &predictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
+    m.def("predict_grid", &PredictGrid, py::arg("items"), py::arg("plant"), py::arg("soil"),
           py::arg("kind"), py::arg("start"), py::arg("latitude"), py::arg("jobs"),
           py::arg("soil_classes"));
     m.def(
@@ -412,7 +413,7 @@ PYBIND11_MODULE(_tavsuite, m) {
             PyObject* value = tavpy::FloatMember(v);
             if (!value) throw py::error_already_set();
             std::string text;
-            tav::json::appendFloat(text, v);
+            tav::json::AppendFloat(text, v);
             return py::make_tuple(py::reinterpret_steal<py::object>(value), text);
         },
         py::arg("bits"));

@@ -26,13 +26,13 @@ struct KeySlot {
 constexpr std::size_t kKeySlots = 1024;  // some 130 names are used
 KeySlot keySlots[kKeySlots];
 
-std::size_t keySlotOf(const char* name) {
+std::size_t KeySlotOf(const char* name) {
     const auto address = reinterpret_cast<std::uintptr_t>(name);
     return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 54);
 }
 
-[[gnu::noinline]] PyObject* newKey(const char* name) {
-    std::size_t i = keySlotOf(name);
+[[gnu::noinline]] PyObject* NewKey(const char* name) {
+    std::size_t i = KeySlotOf(name);
     for (std::size_t probe = 0; probe < kKeySlots; ++probe, i = (i + 1) % kKeySlots) {
         KeySlot& s = keySlots[i];
         if (s.name == name) return s.key;
@@ -50,20 +50,20 @@ std::size_t keySlotOf(const char* name) {
     return key;
 }
 
-[[gnu::always_inline]] inline PyObject* keyOf(const char* name) {
-    const KeySlot& s = keySlots[keySlotOf(name)];
-    return s.name == name ? s.key : newKey(name);
+[[gnu::always_inline]] inline PyObject* KeyOf(const char* name) {
+    const KeySlot& s = keySlots[KeySlotOf(name)];
+    return s.name == name ? s.key : NewKey(name);
 }
 
 // The data files are not UTF-8: their texts are given as their Latin-1 reading, as the JSON's
 // escapes (every byte outside printable ASCII as \u00XX) give them.
-PyObject* text(std::string_view s) {
+PyObject* Text(std::string_view s) {
     return PyUnicode_DecodeLatin1(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr);
 }
 
 // An int, made once for each value of 16 bits it takes (the values of a result's tables) and
 // shared from then on, as Python shares its small ints: an int cannot be changed.
-[[gnu::always_inline]] inline PyObject* integer(long long n) {
+[[gnu::always_inline]] inline PyObject* Integer(long long n) {
     constexpr long long kLow = -32768, kHigh = 32767;
     if (n < kLow || n > kHigh) return PyLong_FromLongLong(n);
     static PyObject* made[kHigh - kLow + 1];  // filled as the values come
@@ -75,12 +75,12 @@ PyObject* text(std::string_view s) {
     return Py_NewRef(slot);
 }
 
-// The value json.loads gives for the renderer's text of a finite `v` (appendFloat): an int where
+// The value json.loads gives for the renderer's text of a finite `v` (AppendFloat): an int where
 // the text is a whole number ("88"), else the double nearest to the decimal ("3.9322033",
 // "1e+05"), as Python reads it.
-PyObject* readFloatText(float v) {
+PyObject* ReadFloatText(float v) {
     char text[tav::json::kFloatText + 1];
-    char* const last = tav::json::writeFloat(text, v);
+    char* const last = tav::json::WriteFloat(text, v);
     *last = '\0';
     // The digits as a whole number and the power of ten that scales them: the text of a float has
     // at most 9 significant digits.
@@ -107,7 +107,7 @@ PyObject* readFloatText(float v) {
         PyErr_Format(PyExc_RuntimeError, "unexpected number text from the renderer: %s", text);
         return nullptr;
     }
-    if (whole) return integer(negative ? -digits : digits);
+    if (whole) return Integer(negative ? -digits : digits);
     // Digits below 2^53 and a power of ten up to 1e22 are exact doubles, so one multiplication
     // or division rounds the decimal's value once, to the nearest double, as Python's float()
     // does; any other text is read by from_chars, which also rounds to the nearest.
@@ -129,13 +129,13 @@ PyObject* readFloatText(float v) {
     return PyFloat_FromDouble(d);
 }
 
-// readFloatText of `v`, None for NaN and the infinities (the text "null"). A whole number below
+// ReadFloatText of `v`, None for NaN and the infinities (the text "null"). A whole number below
 // 1e5 is written as its digits (the shortest text that reads back, and no longer than its
 // exponent form); any other value's object is kept by its bits for the next result that has it
 // (the same climate's values come again and again), as the ints are: neither can be changed.
-PyObject* number(float v) {
+PyObject* FloatObject(float v) {
     if (!std::isfinite(v)) Py_RETURN_NONE;
-    if (std::fabs(v) < 1e5f && v == std::trunc(v)) return integer(static_cast<long long>(v));
+    if (std::fabs(v) < 1e5f && v == std::trunc(v)) return Integer(static_cast<long long>(v));
     constexpr std::size_t kSlots = 4096;
     struct Slot {
         std::uint32_t bits;
@@ -146,25 +146,25 @@ PyObject* number(float v) {
     std::memcpy(&bits, &v, sizeof bits);
     Slot& s = slots[(bits * 0x9E3779B1u) >> 20];
     if (s.value && s.bits == bits) return Py_NewRef(s.value);
-    PyObject* made = readFloatText(v);
+    PyObject* made = ReadFloatText(v);
     if (!made) return nullptr;
     Py_XDECREF(s.value);
     s = {bits, Py_NewRef(made)};
     return made;
 }
 
-PyObject* object(bool b) {
+PyObject* Object(bool b) {
     return Py_NewRef(b ? Py_True : Py_False);
 }
 template <std::integral T>
-PyObject* object(T n) {
-    return integer(static_cast<long long>(n));
+PyObject* Object(T n) {
+    return Integer(static_cast<long long>(n));
 }
-PyObject* object(float v) {
-    return number(v);
+PyObject* Object(float v) {
+    return FloatObject(v);
 }
-PyObject* object(const std::string& s) {
-    return text(s);
+PyObject* Object(const std::string& s) {
+    return Text(s);
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ PyObject* object(const std::string& s) {
 // released.
 class DictBuilder {
   public:
-    DictBuilder() : scratch_(scratchOfThread()) {
+    DictBuilder() : scratch_(ScratchOfThread()) {
         frames_.clear();
         items_.clear();
     }
@@ -197,7 +197,7 @@ class DictBuilder {
     DictBuilder& operator=(const DictBuilder&) = delete;
 
     // The value built (a new reference), or null with Python's error set.
-    PyObject* take() {
+    PyObject* Take() {
         if (failed_ || !frames_.empty() || !root_) {
             if (!PyErr_Occurred())
                 PyErr_SetString(PyExc_RuntimeError, "the result's members were not complete");
@@ -210,17 +210,17 @@ class DictBuilder {
 
     // An object's members wait on the stack as key and value until it is closed: its dict is
     // then made at its size at once.
-    DictBuilder& beginObject() {
+    DictBuilder& BeginObject() {
         if (failed_) return *this;
         frames_.push_back({true, nullptr, items_.size()});
         return *this;
     }
-    DictBuilder& endObject() {
+    DictBuilder& EndObject() {
         if (failed_) return *this;
         const std::size_t base = frames_.back().base;
         frames_.pop_back();
         const std::size_t n = (items_.size() - base) / 2;
-        PyObject* d = newDict(static_cast<Py_ssize_t>(n));
+        PyObject* d = NewDict(static_cast<Py_ssize_t>(n));
         int error = d ? 0 : -1;
         for (std::size_t k = base; k < items_.size(); k += 2) {
             if (error == 0) error = PyDict_SetItem(d, items_[k], items_[k + 1]);
@@ -229,72 +229,72 @@ class DictBuilder {
         items_.resize(base);
         if (error != 0) {
             Py_XDECREF(d);
-            return fail();
+            return Fail();
         }
-        return add(d);
+        return Add(d);
     }
-    DictBuilder& beginArray() {
+    DictBuilder& BeginArray() {
         if (failed_) return *this;
         frames_.push_back({false, nullptr, items_.size()});
         return *this;
     }
-    DictBuilder& endArray() {
+    DictBuilder& EndArray() {
         if (failed_) return *this;
         const std::size_t base = frames_.back().base;
         frames_.pop_back();
         const std::size_t n = items_.size() - base;
         PyObject* l = PyList_New(static_cast<Py_ssize_t>(n));
-        if (!l) return fail();
+        if (!l) return Fail();
         // The list takes the items' references.
         for (std::size_t k = 0; k < n; ++k)
             PyList_SET_ITEM(l, static_cast<Py_ssize_t>(k), items_[base + k]);
         items_.resize(base);
-        return add(l);
+        return Add(l);
     }
-    [[gnu::always_inline]] DictBuilder& key(const char* name) {
+    [[gnu::always_inline]] DictBuilder& Key(const char* name) {
         if (failed_) return *this;
-        PyObject* k = keyOf(name);
-        if (!k) return fail();
+        PyObject* k = KeyOf(name);
+        if (!k) return Fail();
         frames_.back().key = k;
         return *this;
     }
 
-    DictBuilder& value(std::string_view s) { return add(text(s)); }
-    DictBuilder& value(const char* s) { return add(text(s)); }
-    DictBuilder& value(const std::string& s) { return add(text(s)); }
-    DictBuilder& value(bool b) { return add(object(b)); }
+    DictBuilder& Value(std::string_view s) { return Add(Text(s)); }
+    DictBuilder& Value(const char* s) { return Add(Text(s)); }
+    DictBuilder& Value(const std::string& s) { return Add(Text(s)); }
+    DictBuilder& Value(bool b) { return Add(Object(b)); }
     template <std::integral T>
-    DictBuilder& value(T n) {
-        return add(object(n));
+    DictBuilder& Value(T n) {
+        return Add(Object(n));
     }
-    DictBuilder& value(float v) { return add(number(v)); }
-    DictBuilder& null() { return add(Py_NewRef(Py_None)); }
+    DictBuilder& Value(float v) { return Add(FloatObject(v)); }
+    DictBuilder& Null() { return Add(Py_NewRef(Py_None)); }
 
     // A list of the values of `values`, made at its size at once.
     template <typename Range>
-    DictBuilder& array(const Range& values) {
+    DictBuilder& Array(const Range& values) {
         if (failed_) return *this;
         PyObject* l = PyList_New(static_cast<Py_ssize_t>(std::size(values)));
-        if (!l) return fail();
+        if (!l) return Fail();
         Py_ssize_t k = 0;
         for (const auto& v : values) {
-            PyObject* o = object(v);
+            PyObject* o = Object(v);
             if (!o) {
                 Py_DECREF(l);
-                return fail();
+                return Fail();
             }
             PyList_SET_ITEM(l, k++, o);
         }
-        return add(l);
+        return Add(l);
     }
 
     // Adds a value made elsewhere (a new reference; null: a failure with Python's error set).
-    [[gnu::always_inline]] DictBuilder& add(PyObject* v) {
+    [[gnu::always_inline]] DictBuilder& Add(PyObject* v) {
         if (failed_) {
             Py_XDECREF(v);
             return *this;
         }
-        if (!v) return fail();
+        if (!v) return Fail();
         if (frames_.empty()) {
             root_ = v;
             return *this;
@@ -304,7 +304,7 @@ class DictBuilder {
             if (!f.key) {
                 Py_DECREF(v);
                 PyErr_SetString(PyExc_RuntimeError, "a member without its name");
-                return fail();
+                return Fail();
             }
             items_.push_back(f.key);  // borrowed: the names live as long as the module
             f.key = nullptr;
@@ -319,7 +319,7 @@ class DictBuilder {
         PyObject* key;  // the name of the object's next member (borrowed)
         std::size_t base;
     };
-    static PyObject* newDict(Py_ssize_t members) {
+    static PyObject* NewDict(Py_ssize_t members) {
 #if PY_VERSION_HEX < 0x030D0000
         return _PyDict_NewPresized(members);
 #else
@@ -334,7 +334,7 @@ class DictBuilder {
         std::vector<PyObject*> items;
         bool busy = false;
     };
-    static Scratch& scratchOfThread() {
+    static Scratch& ScratchOfThread() {
         thread_local Scratch mine;
         if (!mine.busy) {
             mine.busy = true;
@@ -350,7 +350,7 @@ class DictBuilder {
         return more.emplace_back(Scratch{{}, {}, true});
     }
 
-    DictBuilder& fail() {
+    DictBuilder& Fail() {
         failed_ = true;
         return *this;
     }
@@ -369,32 +369,32 @@ namespace tav::json {
 // The factors' table, the same on every result: made once, and each result given a copy of its
 // own (its lists and dicts are the caller's to change).
 template <>
-void factorTable(tavpy::DictBuilder& w) {
+void FactorTable(tavpy::DictBuilder& w) {
     static PyObject* table = [] {
         tavpy::DictBuilder b;
-        writeFactorTable(b);
-        return b.take();
+        WriteFactorTable(b);
+        return b.Take();
     }();
     if (!table) {
-        w.add(nullptr);
+        w.Add(nullptr);
         return;
     }
     const Py_ssize_t n = PyList_GET_SIZE(table);
     PyObject* copy = PyList_New(n);
     if (!copy) {
-        w.add(nullptr);
+        w.Add(nullptr);
         return;
     }
     for (Py_ssize_t i = 0; i < n; ++i) {
         PyObject* d = PyDict_Copy(PyList_GET_ITEM(table, i));
         if (!d) {
             Py_DECREF(copy);
-            w.add(nullptr);
+            w.Add(nullptr);
             return;
         }
         PyList_SET_ITEM(copy, i, d);
     }
-    w.add(copy);
+    w.Add(copy);
 }
 
 }  // namespace tav::json
@@ -402,13 +402,13 @@ void factorTable(tavpy::DictBuilder& w) {
 namespace tavpy {
 
 PyObject* FloatMember(float v) {
-    return number(v);
+    return FloatObject(v);
 }
 
 PyObject* ResultDict(const tav::PredictionResult& result) {
     DictBuilder b;
-    tav::json::writeResult(b, result);
-    return b.take();
+    tav::json::WriteResult(b, result);
+    return b.Take();
 }
 
 }  // namespace tavpy

@@ -34,7 +34,7 @@ namespace {
 // and gives the top of a thread's heap back when it is free: each of those is a page-table change
 // that every core running the batch must hear of, and they came in bursts as the threads ended.
 // The batch is short-lived: its memory stays in its heaps until it ends.
-void keepFreedMemory() {
+void KeepFreedMemory() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
@@ -43,11 +43,11 @@ void keepFreedMemory() {
 
 // FNV-1a 64 of what shapes the batch's bytes: the output choices, the run list and the bytes of
 // every distinct input file (a file that cannot be read counts as its name alone).
-std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) {
+std::string BatchFingerprint(const ReportChoices& choices, const RunList& runs) {
     std::uint64_t h = batch::kFnvOffset;
     const auto field = [&](std::string_view text) {
-        h = batch::fnv1a(text, h);
-        h = batch::fnv1a(std::string_view("\0", 1), h);
+        h = batch::Fnv1a(text, h);
+        h = batch::Fnv1a(std::string_view("\0", 1), h);
     };
     field(choices.format);
     if (choices.format == "csv") field(choices.table);
@@ -59,29 +59,29 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
     // The run list: its files, then each run's three among them (by arithmetic for a
     // combination of lists).
     std::set<std::string> paths;
-    field(runs.combined() ? "combination" : "run list");
-    for (const PredictionFiles& f : runs.plants()) {
+    field(runs.Combined() ? "combination" : "run list");
+    for (const PredictionFiles& f : runs.Plants()) {
         field(f.plantPath);
         paths.insert(f.plantPath);
     }
     field("");
-    for (const PredictionFiles& f : runs.soils()) {
+    for (const PredictionFiles& f : runs.Soils()) {
         field(f.soilPath);
         paths.insert(f.soilPath);
     }
     field("");
-    for (const PredictionFiles& f : runs.climates()) {
+    for (const PredictionFiles& f : runs.Climates()) {
         field(f.climatePath);
         field(std::to_string(f.climateKind));
         paths.insert(f.climatePath);
     }
-    field(std::to_string(runs.size()));
-    if (!runs.combined()) {
+    field(std::to_string(runs.Size()));
+    if (!runs.Combined()) {
         RunList::Cursor cursor(runs);
-        for (long long r = 1; r <= runs.size(); ++r) {
-            const RunList::Indices i = cursor.next();
+        for (long long r = 1; r <= runs.Size(); ++r) {
+            const RunList::Indices i = cursor.Next();
             const int three[3] = {i.plant, i.soil, i.climate};
-            h = batch::fnv1a(std::string_view(reinterpret_cast<const char*>(three), sizeof three),
+            h = batch::Fnv1a(std::string_view(reinterpret_cast<const char*>(three), sizeof three),
                              h);
         }
     }
@@ -95,7 +95,7 @@ std::string batchFingerprint(const ReportChoices& choices, const RunList& runs) 
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         field(bytes);
     }
-    return batch::hexText(h);
+    return batch::HexText(h);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ int RunBatch(int argc, char** argv) {
             throw UsageError("--plant-dir goes with --run-list");
         const int k = kind.empty() ? 0 : ParseKind(kind);
         if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        keepFreedMemory();
+        KeepFreedMemory();
         // Started first, so that the threads start while the run list is read.
         batch::ThreadPool pool(BatchThreads(jobs));
         // The input files are read on the pool's threads as the run list names them.
@@ -206,14 +206,14 @@ int RunBatch(int argc, char** argv) {
         } else {
             if (k == 0) throw UsageError("--run-list needs --kind");
             const RunList::NewFile newFile = [&](int kindOfFile, const PredictionFiles& f) {
-                parsed.add(kindOfFile, f);
+                parsed.Add(kindOfFile, f);
             };
             runs = RunList::Read(runList, plantDir, k, &newFile, &pool);
         }
 
         RunOptions options = MakeRunOptions(choices);
         options.batch = true;
-        options.lastRun = runs.size();
+        options.lastRun = runs.Size();
         Shard shard;
         const bool sharded = !shardText.empty();
         if (sharded) {
@@ -221,7 +221,7 @@ int RunBatch(int argc, char** argv) {
             if (output.empty() || output == "-")
                 throw UsageError("--shard needs -o FILE (the piece and its sidecar are files)");
         }
-        const long long total = runs.size();
+        const long long total = runs.Size();
         const RunRange range = SliceOf(shard, total);
 
         const bool page = options.format == Format::Html;
@@ -263,39 +263,39 @@ int RunBatch(int argc, char** argv) {
             const fs::path parent = fs::path(output).parent_path();
             pageOptions.spillDir = parent.empty() ? "." : parent.string();
         }
-        html::BatchPage htmlPage(pageOptions, page ? static_cast<std::size_t>(runs.size()) : 0);
-        options.htmlSections = htmlPage.writesSections();
-        options.htmlPages = htmlPage.writesPages();
-        options.htmlDate = htmlPage.date();
+        html::BatchPage htmlPage(pageOptions, page ? static_cast<std::size_t>(runs.Size()) : 0);
+        options.htmlSections = htmlPage.WritesSections();
+        options.htmlPages = htmlPage.WritesPages();
+        options.htmlDate = htmlPage.Date();
 
         std::vector<std::string> inputs;
         if (!runList.empty()) inputs.push_back(runList);
-        for (const auto* files : {&runs.plants(), &runs.soils(), &runs.climates()})
+        for (const auto* files : {&runs.Plants(), &runs.Soils(), &runs.Climates()})
             for (const PredictionFiles& f : *files)
                 for (const std::string* p : {&f.plantPath, &f.soilPath, &f.climatePath})
                     if (!p->empty()) inputs.push_back(*p);
         batch::RefuseOutputOverInput(output, inputs);
         if (sharded) {
             batch::RefuseOutputOverInput(output + kPieceSuffix, inputs);
-            refuseReadOnly(output + kPieceSuffix);  // before the piece is made
+            RefuseReadOnly(output + kPieceSuffix);  // before the piece is made
         }
-        if (runs.combined()) parsed.addAll(runs);
-        parsed.finish();
+        if (runs.Combined()) parsed.AddAll(runs);
+        parsed.Finish();
         batch::OutputFile out(output, sharded);
-        out.write(OutputHead(options));
+        out.Write(OutputHead(options));
         batch::Progress progress(range.last - range.first + 1, !quiet, batch::Progress::RunsLine);
         const long long failed = RunSlice(
             {&runs, &parsed, range.first, range.last}, options, &pool,
             [&](const std::string& bytes, const std::vector<std::string>& errors, long long done) {
                 if (page)
-                    htmlPage.addRecords(bytes);
+                    htmlPage.AddRecords(bytes);
                 else
-                    out.write(bytes);
+                    out.Write(bytes);
                 for (const std::string& e : errors) PrintError(e);
-                progress.update(done);
+                progress.Update(done);
             });
-        if (page) htmlPage.write([&](std::string_view bytes) { out.write(bytes); });
-        out.commit();
+        if (page) htmlPage.Write([&](std::string_view bytes) { out.Write(bytes); });
+        out.Commit();
         if (sharded) {
             PieceInfo piece;
             piece.format = FormatName(options.format);
@@ -303,13 +303,13 @@ int RunBatch(int argc, char** argv) {
             piece.shard = shard;
             piece.runs = total;
             piece.range = range;
-            piece.fingerprint = batchFingerprint(choices, runs);
-            piece.bytes = out.size();
-            piece.checksum = batch::hexText(out.checksum());
+            piece.fingerprint = BatchFingerprint(choices, runs);
+            piece.bytes = out.Size();
+            piece.checksum = batch::HexText(out.Checksum());
             piece.data = BaseName(output);
             batch::OutputFile sidecar(output + kPieceSuffix);
-            sidecar.write(PieceText(piece));
-            sidecar.commit();
+            sidecar.Write(PieceText(piece));
+            sidecar.Commit();
         }
         return failed > 0 ? kExitFailed : kExitOk;
     });

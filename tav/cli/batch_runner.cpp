@@ -26,10 +26,10 @@ class RunMaker {
         : slice_(slice), options_(options) {}
     // Appends run `r` (indices `run`), made on `state`, to `bytes`; the message of a run that
     // fails goes to `errors`.
-    void make(std::string& bytes, RunState& state, const RunList::Indices& run, long long r,
+    void Make(std::string& bytes, RunState& state, const RunList::Indices& run, long long r,
               std::vector<std::string>& errors) {
-        slice_.runs->filesOf(run, files_, held_);
-        const RunInputs inputs = slice_.parsed->inputs(run);
+        slice_.runs->FilesOf(run, files_, held_);
+        const RunInputs inputs = slice_.parsed->InputsOf(run);
         std::string message = AppendRun(bytes, state, files_, &inputs, r, options_);
         if (!message.empty()) errors.push_back(std::move(message));
     }
@@ -41,13 +41,13 @@ class RunMaker {
     RunList::Indices held_{-1, -1, -1};
 };
 
-void makeChunk(Chunk& c, RunMaker& maker, batch::ChunkOutput& out) {
+void MakeChunk(Chunk& c, RunMaker& maker, batch::ChunkOutput& out) {
     // The runs are written into a buffer of this thread's own, which stays in its cache, and
     // copied to the chunk once: the chunk's buffer was last read by the writer on another core.
     thread_local std::string bytes;
     bytes.clear();
     for (long long r = c.first; r <= c.last; ++r)
-        maker.make(bytes, c.start, c.runs[static_cast<std::size_t>(r - c.first)], r, out.errors);
+        maker.Make(bytes, c.start, c.runs[static_cast<std::size_t>(r - c.first)], r, out.errors);
     out.bytes.assign(bytes);
 }
 
@@ -75,12 +75,12 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
     Replayer replayer(*state);
     // Brings the state past a run; the run's file names are made only when it changes the state.
     const auto replay = [&](const RunList::Indices& run) {
-        inputs = slice.parsed->inputs(run);
-        if (!replayer.changes(&inputs, options)) return;
-        runs.filesOf(run, files);
-        replayer.advance(files, &inputs, options);
+        inputs = slice.parsed->InputsOf(run);
+        if (!replayer.Changes(&inputs, options)) return;
+        runs.FilesOf(run, files);
+        replayer.Advance(files, &inputs, options);
     };
-    for (long long r = 1; r < slice.first; ++r) replay(cursor.next());
+    for (long long r = 1; r < slice.first; ++r) replay(cursor.Next());
 
     long long failed = 0;
     // Serial: each run's bytes go out as soon as it is made, in batches of a few runs.
@@ -90,7 +90,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
         std::vector<std::string> errors;
         RunMaker maker(slice, options);
         for (long long r = slice.first; r <= slice.last; ++r) {
-            maker.make(bytes, *state, cursor.next(), r, errors);
+            maker.Make(bytes, *state, cursor.Next(), r, errors);
             if (bytes.size() >= (1u << 16) || !errors.empty() || r == slice.last) {
                 serialFailed += static_cast<long long>(errors.size());
                 sink(bytes, errors, r - slice.first + 1);
@@ -101,7 +101,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
         return serialFailed;
     };
     // One pool thread writes, the others make runs.
-    const long long workers = pool ? pool->size() - 1 : 0;
+    const long long workers = pool ? pool->Size() - 1 : 0;
     if (workers < 1 || count <= 1) return runSerially();
 
     // Parallel: chunks of consecutive runs. This thread reads the run list and replays it to give
@@ -117,7 +117,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
         return std::clamp<long long>((slice.last - next + 1) / (workers * 4), 8, most);
     };
     std::vector<Chunk> chunks(batch::OrderedWindow(*pool));
-    std::vector<std::unique_ptr<RunMaker>> makers(static_cast<std::size_t>(pool->size()));
+    std::vector<std::unique_ptr<RunMaker>> makers(static_cast<std::size_t>(pool->Size()));
     long long next = slice.first;
     batch::OrderedSteps steps;
     steps.prepare = [&](std::size_t slot) {
@@ -127,7 +127,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
         c.last = std::min(slice.last, next + chunkRuns(next) - 1);
         next = c.last + 1;
         c.runs.resize(static_cast<std::size_t>(c.last - c.first + 1));
-        for (RunList::Indices& run : c.runs) run = cursor.next();
+        for (RunList::Indices& run : c.runs) run = cursor.Next();
         c.start = *state;
         return true;
     };
@@ -138,7 +138,7 @@ long long RunSlice(const BatchSlice& slice, const RunOptions& options, batch::Th
     steps.make = [&](int worker, std::size_t slot, batch::ChunkOutput& out) {
         std::unique_ptr<RunMaker>& maker = makers[static_cast<std::size_t>(worker)];
         if (!maker) maker = std::make_unique<RunMaker>(slice, options);
-        makeChunk(chunks[slot], *maker, out);
+        MakeChunk(chunks[slot], *maker, out);
     };
     steps.sink = [&](std::size_t slot, const batch::ChunkOutput& out) {
         failed += static_cast<long long>(out.errors.size());

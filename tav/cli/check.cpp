@@ -31,32 +31,32 @@ struct CatalogueSpot {
     int climateKind = 0;
 };
 
-std::vector<CatalogueSpot> catalogues() {
+std::vector<CatalogueSpot> Catalogues() {
     std::vector<CatalogueSpot> spots = {
         {kGeneralPlantDirectory, kGeneralPlantCatalogue, ".PLT", 0},
         {kPhasicPlantDirectory, kPhasicPlantCatalogue, ".PLT", 0},
         {kSoilDirectory, kSoilCatalogue, ".SOL", 0},
     };
     for (int k = 1; k <= 6; ++k) {
-        const ClimateKindInfo& info = *climateKindInfo(k);
-        spots.push_back({climateDirectory(info), climateCataloguePath(info), info.extension, k});
+        const ClimateKindInfo& info = *ClimateKindInfoOf(k);
+        spots.push_back({ClimateDirectory(info), ClimateCataloguePath(info), info.extension, k});
     }
     return spots;
 }
 
-std::string extensionOf(const std::string& name) {
+std::string ExtensionOf(const std::string& name) {
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-bool isClimateExtension(const std::string& ext) {
+bool IsClimateExtension(const std::string& ext) {
     for (int k = 1; k <= 6; ++k)
-        if (ext == climateKindInfo(k)->extension) return true;
+        if (ext == ClimateKindInfoOf(k)->extension) return true;
     return false;
 }
 
 // "cannot open: Permission denied", or the like, for a file that cannot be read.
-std::string unreadable(const FatalError& e) {
+std::string Unreadable(const FatalError& e) {
     return e.reason.empty() ? std::string("cannot be read: ") + e.what() : e.reason;
 }
 
@@ -64,7 +64,7 @@ std::string unreadable(const FatalError& e) {
 // paths relative to the working directory. A folder that cannot be read (a path too long to
 // open, no permission) and a FIFO, device or socket are findings: they cannot be checked.
 // Links to folders are not followed, as no reader of the suite looks into them.
-void walkFolder(const std::string& prefix, const std::string& rel, std::vector<std::string>& files,
+void WalkFolder(const std::string& prefix, const std::string& rel, std::vector<std::string>& files,
                 Findings& findings) {
     std::vector<std::string> folders = {rel};
     while (!folders.empty()) {
@@ -138,7 +138,7 @@ int RunCheck(int argc, char** argv) {
         std::size_t checkedCatalogues = 0, checkedFiles = 0;
 
         // The catalogues: each line's file must be there.
-        const std::vector<CatalogueSpot> spots = catalogues();
+        const std::vector<CatalogueSpot> spots = Catalogues();
         std::map<std::string, std::set<std::string>> listed;  // folder -> names
         for (const CatalogueSpot& c : spots) {
             const std::string path = prefix + c.catalogue;
@@ -149,14 +149,14 @@ int RunCheck(int argc, char** argv) {
             }
             std::vector<std::string> lines;
             try {
-                lines = readAllLines(path);
+                lines = ReadAllLines(path);
             } catch (const FatalError& e) {
-                findings.push_back({path, 0, unreadable(e)});
+                findings.push_back({path, 0, Unreadable(e)});
                 continue;
             }
             ++checkedCatalogues;
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                const std::string name = catalogueFileName(lines[i]);
+                const std::string name = CatalogueFileName(lines[i]);
                 const long line = static_cast<long>(i + 1);
                 if (name.empty()) {
                     findings.push_back({path, line, "the line names no file"});
@@ -173,17 +173,17 @@ int RunCheck(int argc, char** argv) {
         // looked into or is no regular file is reported, so that nothing is passed over unseen.
         std::vector<std::string> files;
         for (const char* top : kTopFolders)
-            if (fs::is_directory(prefix + top, ec)) walkFolder(prefix, top, files, findings);
+            if (fs::is_directory(prefix + top, ec)) WalkFolder(prefix, top, files, findings);
         std::sort(files.begin(), files.end());
         for (const std::string& rel : files) {
             const auto slash = rel.rfind('/');
             const std::string folder = rel.substr(0, slash + 1);
             const std::string name = rel.substr(slash + 1);
-            const std::string ext = extensionOf(name);
+            const std::string ext = ExtensionOf(name);
             const std::string shown = prefix + rel;
             const bool plant = rel.rfind("PLANTS/", 0) == 0 && ext == ".PLT";
             const bool soil = rel.rfind("SOILS/", 0) == 0 && ext == ".SOL";
-            const bool climate = rel.rfind("CLIMATES/", 0) == 0 && isClimateExtension(ext);
+            const bool climate = rel.rfind("CLIMATES/", 0) == 0 && IsClimateExtension(ext);
             if (!plant && !soil && !climate) continue;
             const auto list = listed.find(folder);
             if (list == listed.end() || list->second.count(name) == 0) {
@@ -216,7 +216,7 @@ int RunCheck(int argc, char** argv) {
             std::string line = f.path;
             if (f.line > 0) line += ":" + std::to_string(f.line);
             // File names and catalogue lines may hold control characters: shown as '?'.
-            out += shownText(line + ": " + f.text) + "\n";
+            out += ShownText(line + ": " + f.text) + "\n";
         }
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::stable_sort(warnings.begin(), warnings.end(), [](const Finding& a, const Finding& b) {
@@ -226,12 +226,12 @@ int RunCheck(int argc, char** argv) {
         for (const Finding& f : warnings) {
             std::string line = "tav: " + f.path;
             if (f.line > 0) line += ":" + std::to_string(f.line);
-            warned += shownText(line + ": warning: " + f.text) + "\n";
+            warned += ShownText(line + ": warning: " + f.text) + "\n";
         }
         std::fwrite(warned.data(), 1, warned.size(), stderr);
         // One line on stderr, also on success, so that a script's log shows what was checked.
         const std::string summary =
-            shownText("tav check: " + (dir == "." ? std::string("the working directory") : dir) +
+            ShownText("tav check: " + (dir == "." ? std::string("the working directory") : dir) +
                       ": " + std::to_string(checkedCatalogues) + " catalogues and " +
                       std::to_string(checkedFiles) + " files checked, " +
                       (findings.empty() ? std::string("nothing found")

@@ -18,20 +18,20 @@ namespace tav::cli {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view head) {
+bool StartsWith(std::string_view s, std::string_view head) {
     return s.substr(0, head.size()) == head;
 }
 
 // The text of a number as a user wrote it: 999, 0.5, -3.
-std::string shownNumber(double v) {
-    std::string s = trimRight(numberText(static_cast<float>(v)));
+std::string ShownNumber(double v) {
+    std::string s = TrimRight(NumberText(static_cast<float>(v)));
     return s.empty() || s[0] != ' ' ? s : s.substr(1);
 }
 
-bool readLines(const std::string& path, const std::string& shown, std::vector<std::string>& lines,
+bool ReadLines(const std::string& path, const std::string& shown, std::vector<std::string>& lines,
                Findings& out) {
     try {
-        lines = readAllLines(path);
+        lines = ReadAllLines(path);
         return true;
     } catch (const FatalError& e) {
         out.push_back(
@@ -46,7 +46,7 @@ struct Block {
     double field[3][10]{};
 };
 
-void checkBlock(const Block& b, int f, bool texture, const std::string& shown, Findings& out) {
+void CheckBlock(const Block& b, int f, bool texture, const std::string& shown, Findings& out) {
     const double* y = b.field[0];
     const double* x = b.field[1];
     const std::string reln = "relationship " + std::to_string(f) + ": ";
@@ -65,22 +65,22 @@ void checkBlock(const Block& b, int f, bool texture, const std::string& shown, F
     for (int k = 1; k < used; ++k)
         if (x[k] < x[k - 1]) {
             out.push_back({shown, b.line + 2,
-                           reln + "breakpoint " + std::to_string(k + 1) + " (" + shownNumber(x[k]) +
+                           reln + "breakpoint " + std::to_string(k + 1) + " (" + ShownNumber(x[k]) +
                                ") is below breakpoint " + std::to_string(k) + " (" +
-                               shownNumber(x[k - 1]) + "); breakpoints must ascend"});
+                               ShownNumber(x[k - 1]) + "); breakpoints must ascend"});
             break;
         }
     // Ratings 1 to `used` serve the breakpoints (the last one also beyond eight breakpoints).
     for (int k = 0; k < std::max(used, 1); ++k)
         if (!(y[k] >= 0 && y[k] <= 9))
             out.push_back({shown, b.line + 1,
-                           reln + "rating " + std::to_string(k + 1) + " is " + shownNumber(y[k]) +
+                           reln + "rating " + std::to_string(k + 1) + " is " + ShownNumber(y[k]) +
                                "; ratings lie from 0 to 9"});
 }
 
 // The reader's signs of a file cut short (a last line without its line end, a last data line
 // without a value), which it otherwise passes over.
-void addCutShortNotes(const std::vector<CutShortNote>& notes, const std::string& shown,
+void AddCutShortNotes(const std::vector<CutShortNote>& notes, const std::string& shown,
                       Findings& out) {
     for (const CutShortNote& note : notes) out.push_back({shown, note.line, note.text});
 }
@@ -89,13 +89,13 @@ void addCutShortNotes(const std::vector<CutShortNote>& notes, const std::string&
 
 void CheckPlantFile(const std::string& path, const std::string& shown, Findings& out) {
     std::vector<std::string> lines;
-    if (!readLines(path, shown, lines, out)) return;
+    if (!ReadLines(path, shown, lines, out)) return;
     if (lines.empty()) {
         out.push_back({shown, 0, "the plant file is empty"});
         return;
     }
     std::size_t i = 1;
-    while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
+    while (i < lines.size() && !StartsWith(lines[i], "***")) ++i;
     if (i >= lines.size()) {
         out.push_back({shown, static_cast<long>(lines.size()),
                        "no \"***\" line after the identification; the reader refuses the file"});
@@ -103,7 +103,7 @@ void CheckPlantFile(const std::string& path, const std::string& shown, Findings&
     }
     std::vector<Block> blocks;
     for (++i; i < lines.size(); ++i) {
-        if (!startsWith(lines[i], "Reln")) continue;
+        if (!StartsWith(lines[i], "Reln")) continue;
         Block b;
         b.line = static_cast<long>(i + 1);
         if (i + 3 >= lines.size()) {
@@ -116,19 +116,19 @@ void CheckPlantFile(const std::string& path, const std::string& shown, Findings&
         for (int d = 0; d < 3; ++d)
             for (int j = 0; j < 10; ++j)
                 b.field[d][j] = static_cast<float>(
-                    readNumber(midText(lines[i + 1 + static_cast<std::size_t>(d)],
+                    ReadNumber(MidText(lines[i + 1 + static_cast<std::size_t>(d)],
                                        8 * static_cast<std::size_t>(j) + 1, 8)));
         blocks.push_back(b);
         i += 3;
     }
     const int qf =
-        blocks.size() >= 23 ? servedQualityFactor(static_cast<float>(blocks[22].field[2][6])) : 0;
+        blocks.size() >= 23 ? ServedQualityFactor(static_cast<float>(blocks[22].field[2][6])) : 0;
     const std::size_t read = std::min<std::size_t>(blocks.size(), 25);
     for (std::size_t f = 1; f <= read; ++f) {
         const bool texture = f == 11 || (f == 23 && qf == 11);
-        checkBlock(blocks[f - 1], static_cast<int>(f), texture, shown, out);
+        CheckBlock(blocks[f - 1], static_cast<int>(f), texture, shown, out);
     }
-    addCutShortNotes(CutShortNotes(ParsePlantFile(path)), shown, out);
+    AddCutShortNotes(CutShortNotes(ParsePlantFile(path)), shown, out);
     if (blocks.size() < 4)
         out.push_back({shown, 0, "no relationship 4, so NLD (its parameter 1) is 0"});
     else if (blocks[3].field[2][0] == 0)
@@ -138,7 +138,7 @@ void CheckPlantFile(const std::string& path, const std::string& shown, Findings&
 
 void CheckSoilFile(const std::string& path, const std::string& shown, Findings& out) {
     std::vector<std::string> lines;
-    if (!readLines(path, shown, lines, out)) return;
+    if (!ReadLines(path, shown, lines, out)) return;
     // As the reader goes: the site line within the first ten lines, then "***" within the next
     // twenty; the data lines follow. A file that ends on the way is refused.
     std::size_t pos = 0;
@@ -149,7 +149,7 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
     };
     for (int n = 0; n < 10 && !site; ++n) {
         if (pos >= lines.size()) return refused();
-        site = startsWith(lines[pos++], " 1.");
+        site = StartsWith(lines[pos++], " 1.");
     }
     if (!site)
         out.push_back(
@@ -157,7 +157,7 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
     long stars = 0;
     for (int n = 0; n < 20; ++n) {
         if (pos >= lines.size()) return refused();
-        if (startsWith(lines[pos++], "***")) {
+        if (StartsWith(lines[pos++], "***")) {
             stars = static_cast<long>(pos);
             break;
         }
@@ -167,12 +167,12 @@ void CheckSoilFile(const std::string& path, const std::string& shown, Findings& 
     for (std::size_t i = start; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.find(':') == std::string::npos) continue;
-        const double item = readNumber(midText(line, 5, 2));
-        if (item > -0.5 && item < 50.5 && toInt16(item) == 4) depth = true;
+        const double item = ReadNumber(MidText(line, 5, 2));
+        if (item > -0.5 && item < 50.5 && ToInt16(item) == 4) depth = true;
     }
     if (!depth)
         out.push_back({shown, stars, "no depth: no item-4 line (soil depth) among the data lines"});
-    addCutShortNotes(CutShortNotes(ParseSoilFile(path)), shown, out);
+    AddCutShortNotes(CutShortNotes(ParseSoilFile(path)), shown, out);
 }
 
 void CheckClimateFile(const std::string& path, const std::string& shown, int folderKind,
@@ -181,8 +181,8 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
     std::array<long, 11> itemLine{};  // the values line of each item
     long latitudeLine = 0;
     std::vector<std::string> lines;
-    if (!readLines(path, shown, lines, out)) return;
-    const ClimateKindInfo* folder = climateKindInfo(folderKind);
+    if (!ReadLines(path, shown, lines, out)) return;
+    const ClimateKindInfo* folder = ClimateKindInfoOf(folderKind);
     const std::string ext = shown.substr(std::min(shown.size(), shown.rfind('.')));
     if (folder && ext != folder->extension)
         out.push_back({shown, 0,
@@ -190,15 +190,15 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                            folder->periodDirectory + "/" + folder->dataKind + ")"});
     // The kind the first line names against the extension's: the command line refuses to run
     // such a file.
-    const int byName = climateKindOfPath(shown), byHeader = KindOfHeader(path);
+    const int byName = ClimateKindOfPath(shown), byHeader = KindOfHeader(path);
     if (byName != 0 && byHeader != 0 && byName != byHeader)
         out.push_back({shown, 1,
                        "the first line names kind " + std::to_string(byHeader) + " (" +
-                           KindWords(byHeader) + ", " + climateKindInfo(byHeader)->extension +
+                           KindWords(byHeader) + ", " + ClimateKindInfoOf(byHeader)->extension +
                            "), not the kind " + std::to_string(byName) + " of its extension " +
-                           climateKindInfo(byName)->extension});
+                           ClimateKindInfoOf(byName)->extension});
     std::size_t i = 1;
-    while (i < lines.size() && !startsWith(lines[i], "***")) ++i;
+    while (i < lines.size() && !StartsWith(lines[i], "***")) ++i;
     if (i >= lines.size()) {
         out.push_back({shown, static_cast<long>(lines.size()),
                        "the file ends before its data line \"***\"; the reader refuses it"});
@@ -210,7 +210,7 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
         const auto colon = l.find(':');
         if (l.find("Latitude") == std::string::npos || colon == std::string::npos) continue;
         latitudeLine = static_cast<long>(k + 1);
-        std::string text = trimRight(l.substr(colon + 1));
+        std::string text = TrimRight(l.substr(colon + 1));
         text.erase(0, text.find_first_not_of(' '));
         values.latitudeText = text;
         values.latitude = ReadLatitude(text);
@@ -224,15 +224,15 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
         return;
     }
     for (int p = 1; p <= 12; ++p)
-        if (trimRight(midText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5)).empty()) {
+        if (TrimRight(MidText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5)).empty()) {
             out.push_back({shown, static_cast<long>(namesLine + 1),
                            "period " + std::to_string(p) + " has no name"});
             break;
         }
     bool seen[12]{};
     for (std::size_t j = namesLine + 1; j < lines.size(); ++j) {
-        if (!startsWith(lines[j], "CLIM")) continue;
-        const int item = toInt16(readNumber(midText(lines[j], 5, 2)));
+        if (!StartsWith(lines[j], "CLIM")) continue;
+        const int item = ToInt16(ReadNumber(MidText(lines[j], 5, 2)));
         if (j + 1 >= lines.size()) {
             out.push_back({shown, static_cast<long>(j + 1),
                            "item " + std::to_string(item) + " has no values line"});
@@ -244,24 +244,24 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
         itemLine[static_cast<std::size_t>(item - 1)] = static_cast<long>(j + 1);
         const bool whole = item != 5 && item != 6;
         for (int p = 1; p <= 12; ++p) {
-            const std::string field = midText(valuesText, 6 * static_cast<std::size_t>(p) - 5, 6);
-            if (trimRight(field).empty()) {
+            const std::string field = MidText(valuesText, 6 * static_cast<std::size_t>(p) - 5, 6);
+            if (TrimRight(field).empty()) {
                 out.push_back({shown, static_cast<long>(j + 1),
                                "item " + std::to_string(item) + " has no value for period " +
                                    std::to_string(p)});
                 break;
             }
-            const float v = static_cast<float>(readNumber(field));
+            const float v = static_cast<float>(ReadNumber(field));
             values.items[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(p - 1)] = v;
-            if (whole && !fitsInt16(v))
+            if (whole && !FitsInt16(v))
                 out.push_back({shown, static_cast<long>(j + 1),
                                "item " + std::to_string(item) + ", period " + std::to_string(p) +
-                                   ": " + shownNumber(v) +
+                                   ": " + ShownNumber(v) +
                                    " does not fit a whole number from -32768 to 32767"});
         }
     }
     const ParsedClimate parsed = ParseClimateFile(path);
-    if (!parsed.error) addCutShortNotes(CutShortNotes(parsed.input), shown, out);
+    if (!parsed.error) AddCutShortNotes(CutShortNotes(parsed.input), shown, out);
     for (int item = 1; item <= 11; ++item)
         if (!seen[item])
             out.push_back({shown, 0,
@@ -269,10 +269,10 @@ void CheckClimateFile(const std::string& path, const std::string& shown, int fol
                                std::string(item < 10 ? " " : "") + std::to_string(item) +
                                ".\" line)"});
     if (!warnings) return;
-    values.kind = climateKindInfo(folder ? folderKind : climateKindOfPath(shown));
+    values.kind = ClimateKindInfoOf(folder ? folderKind : ClimateKindOfPath(shown));
     for (int p = 1; p <= 12; ++p)
         values.labels[static_cast<std::size_t>(p - 1)] =
-            trimRight(midText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5));
+            TrimRight(MidText(lines[namesLine], 6 * static_cast<std::size_t>(p) - 5, 5));
     if (values.kind)
         values.startPeriod =
             render::PeriodOfYearFromLabel(values.labels[0], values.kind->periodsPerYear);

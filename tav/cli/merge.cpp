@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool endsWith(const std::string& s, const std::string& tail) {
+bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -35,7 +35,7 @@ struct PiecePaths {
 
 // The pieces the arguments name: every *.piece.json of a folder (by name), a sidecar itself, or a
 // data file with the sidecar beside it.
-std::vector<PiecePaths> sidecarsOf(const std::vector<std::string>& paths) {
+std::vector<PiecePaths> SidecarsOf(const std::vector<std::string>& paths) {
     std::vector<PiecePaths> sidecars;
     for (const std::string& path : paths) {
         std::error_code ec;
@@ -43,13 +43,13 @@ std::vector<PiecePaths> sidecarsOf(const std::vector<std::string>& paths) {
             std::vector<std::string> found;
             for (const auto& entry : fs::directory_iterator(path, ec)) {
                 const std::string name = entry.path().string();
-                if (endsWith(name, kPieceSuffix)) found.push_back(name);
+                if (EndsWith(name, kPieceSuffix)) found.push_back(name);
             }
             if (ec) throw FatalError(path + ": cannot list the folder: " + ec.message());
             if (found.empty()) throw FatalError(path + ": no piece sidecar (*.piece.json) here");
             std::sort(found.begin(), found.end());
             for (const std::string& f : found) sidecars.push_back({f, ""});
-        } else if (endsWith(path, kPieceSuffix)) {
+        } else if (EndsWith(path, kPieceSuffix)) {
             sidecars.push_back({path, ""});
         } else {
             // A path that is not there at all is named as such, not as a piece without sidecar.
@@ -65,14 +65,14 @@ std::vector<PiecePaths> sidecarsOf(const std::vector<std::string>& paths) {
     return sidecars;
 }
 
-std::string dataPathOf(const PiecePaths& paths, const PieceInfo& piece) {
+std::string DataPathOf(const PiecePaths& paths, const PieceInfo& piece) {
     if (!paths.data.empty()) return paths.data;
     return (fs::path(paths.sidecar).parent_path() / piece.data).string();
 }
 
 // Calls `use` with the bytes of the file, a block at a time.
 template <typename Use>
-void readBlocks(const std::string& path, const Use& use) {
+void ReadBlocks(const std::string& path, const Use& use) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FatalError(path + ": cannot open the piece's data file");
     std::string block(1 << 20, '\0');
@@ -83,7 +83,7 @@ void readBlocks(const std::string& path, const Use& use) {
     }
 }
 
-std::string shardName(const PieceInfo& p) {
+std::string ShardName(const PieceInfo& p) {
     return "shard " + std::to_string(p.shard.index) + " of " + std::to_string(p.shard.count);
 }
 
@@ -110,7 +110,7 @@ int RunMerge(int argc, char** argv) {
         ->check(CLI::IsMember({"tif", "netcdf"}));
 
     return RunSubcommand(app, argc, argv, [&]() -> int {
-        const std::vector<PiecePaths> named = sidecarsOf(paths);
+        const std::vector<PiecePaths> named = SidecarsOf(paths);
         std::vector<std::pair<std::string, PieceInfo>> pieces;
         std::vector<std::string> data;
         std::string mapPiece;  // the first piece of tav map, if any
@@ -123,7 +123,7 @@ int RunMerge(int argc, char** argv) {
             if (p.kind != "batch")
                 throw FatalError(n.sidecar + ": a piece of kind \"" + p.kind +
                                  "\", not of tav batch");
-            data.push_back(dataPathOf(n, p));
+            data.push_back(DataPathOf(n, p));
             pieces.emplace_back(n.sidecar, std::move(p));
         }
         // Pieces of a map and of a batch together cannot make one output: neither is passed over.
@@ -152,7 +152,7 @@ int RunMerge(int argc, char** argv) {
                                  std::to_string(first.runs) + " runs)");
             const RunRange range = SliceOf(p.shard, p.runs);
             if (p.range.first != range.first || p.range.last != range.last)
-                throw FatalError(path + ": " + shardName(p) + " holds runs " +
+                throw FatalError(path + ": " + ShardName(p) + " holds runs " +
                                  std::to_string(p.range.first) + " to " +
                                  std::to_string(p.range.last) + ", not its slice " +
                                  std::to_string(range.first) + " to " + std::to_string(range.last));
@@ -161,7 +161,7 @@ int RunMerge(int argc, char** argv) {
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const auto [it, fresh] = byShard.emplace(pieces[i].second.shard.index, i);
             if (!fresh)
-                throw FatalError(pieces[i].first + ": " + shardName(pieces[i].second) +
+                throw FatalError(pieces[i].first + ": " + ShardName(pieces[i].second) +
                                  " again (also " + pieces[it->second].first + ")");
         }
         // Every missing shard is named, so that all of them can be run again at once.
@@ -187,7 +187,7 @@ int RunMerge(int argc, char** argv) {
         if (first.format == "csv" && !data.empty()) {
             const std::string crlfHeader = PieceCsvHeader(first.table, true);
             std::string head;
-            readBlocks(data[byShard.begin()->second], [&](std::string_view bytes) {
+            ReadBlocks(data[byShard.begin()->second], [&](std::string_view bytes) {
                 if (head.size() < crlfHeader.size())
                     head += bytes.substr(0, crlfHeader.size() - head.size());
             });
@@ -198,18 +198,18 @@ int RunMerge(int argc, char** argv) {
             unsigned long long size = 0;
             std::uint64_t hash = batch::kFnvOffset;
             std::string head;
-            readBlocks(data[i], [&](std::string_view bytes) {
+            ReadBlocks(data[i], [&](std::string_view bytes) {
                 size += bytes.size();
-                hash = batch::fnv1a(bytes, hash);
+                hash = batch::Fnv1a(bytes, hash);
                 if (head.size() < csvHeader.size())
                     head += bytes.substr(0, csvHeader.size() - head.size());
             });
-            if (size != p.bytes || batch::hexText(hash) != p.checksum)
-                throw FatalError(data[i] + ": " + shardName(p) + " is incomplete or changed (" +
+            if (size != p.bytes || batch::HexText(hash) != p.checksum)
+                throw FatalError(data[i] + ": " + ShardName(p) + " is incomplete or changed (" +
                                  std::to_string(size) + " bytes, its sidecar records " +
                                  std::to_string(p.bytes) + " bytes, checksum " + p.checksum + ")");
             if (p.format == "csv" && head != csvHeader)
-                throw FatalError(data[i] + ": " + shardName(p) +
+                throw FatalError(data[i] + ": " + ShardName(p) +
                                  " does not start with the CSV header");
         }
 
@@ -218,14 +218,14 @@ int RunMerge(int argc, char** argv) {
         for (const auto& [shard, i] : byShard) {
             const PieceInfo& p = pieces[i].second;
             std::size_t skip = p.format == "csv" && !firstPiece ? csvHeader.size() : 0;
-            readBlocks(data[i], [&](std::string_view bytes) {
+            ReadBlocks(data[i], [&](std::string_view bytes) {
                 const std::size_t cut = std::min(skip, bytes.size());
                 skip -= cut;
-                out.write(bytes.substr(cut));
+                out.Write(bytes.substr(cut));
             });
             firstPiece = false;
         }
-        out.commit();
+        out.Commit();
         return kExitOk;
     });
 }

@@ -67,8 +67,8 @@ int RunPredict(int argc, char** argv) {
             return kExitFailed;
         }
         batch::OutputFile file(output);
-        file.write(out);
-        file.commit();
+        file.Write(out);
+        file.Commit();
         return kExitOk;
     });
 }

@@ -44,19 +44,19 @@ struct Problem {
     std::string text;  // "column: reason" or "reason"
 };
 
-std::string trimmedText(const std::string& s) {
-    return std::string(render::trimmed(s));
+std::string TrimmedText(const std::string& s) {
+    return std::string(render::Trimmed(s));
 }
 
-std::string lowerText(std::string s) {
+std::string LowerText(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
 // The year of a row: a whole number from 1 to 9999.
-std::optional<int> yearOf(const std::string& cell) {
-    const std::string t = trimmedText(cell);
+std::optional<int> YearOf(const std::string& cell) {
+    const std::string t = TrimmedText(cell);
     if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const int y = std::stoi(t);
@@ -76,11 +76,11 @@ struct StationRows {
     std::vector<YearRows> years;
 };
 
-bool sameStation(const ClimateBuild& a, const ClimateBuild& b) {
+bool SameStation(const ClimateBuild& a, const ClimateBuild& b) {
     if (a.kind != b.kind || a.latitude != b.latitude || a.startPeriod != b.startPeriod)
         return false;
     for (int c = kFirstTextColumn; c < kTableColumnCount; ++c)
-        if (textOfColumn(a, c) != textOfColumn(b, c)) return false;
+        if (TextOfColumn(a, c) != TextOfColumn(b, c)) return false;
     return true;
 }
 
@@ -88,7 +88,7 @@ bool sameStation(const ClimateBuild& a, const ClimateBuild& b) {
 
 std::vector<RecordStation> ReadClimateRecord(const std::string& path,
                                              std::vector<std::string>& messages) {
-    const std::string text = readTableFile(path);
+    const std::string text = ReadTableFile(path);
     const CsvTable csv = ParseCsv(text);
     if (csv.error) {
         messages.push_back(path + ":" + std::to_string(csv.error->line) + ": " + csv.error->reason);
@@ -104,7 +104,7 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
     const CsvRecord& head = csv.records.front();
     int yearAt = -1;
     for (std::size_t i = 0; i < head.fields.size(); ++i) {
-        if (upperCase(trimmedText(head.fields[i])) != "YEAR") continue;
+        if (UpperCase(TrimmedText(head.fields[i])) != "YEAR") continue;
         if (yearAt >= 0)
             problems.push_back({head.line, i, "year: the column is named twice"});
         else
@@ -123,7 +123,7 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
     const CsvRecord header = withoutYear(head);
     int fileAt = -1, kindAt = -1;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const int c = tableColumnIndex(lowerText(trimmedText(header.fields[i])));
+        const int c = TableColumnIndex(LowerText(TrimmedText(header.fields[i])));
         if (c == kFileColumn) fileAt = static_cast<int>(i);
         if (c == kKindColumn) kindAt = static_cast<int>(i);
     }
@@ -138,7 +138,7 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
     std::map<std::string, std::size_t> stationIndex;
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const CsvRecord& row = csv.records[r];
-        const std::optional<int> year = yearOf(cellAt(row, yearAt));
+        const std::optional<int> year = YearOf(cellAt(row, yearAt));
         if (!year) {
             problems.push_back({row.line, static_cast<std::size_t>(yearAt),
                                 "year: not a year (a whole number from 1 to 9999): \"" +
@@ -146,8 +146,8 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
             continue;
         }
         CsvRecord rest = withoutYear(row);
-        const std::string file = trimmedText(cellAt(rest, fileAt));
-        const std::string key = upperCase(file) + '\x1f' + trimmedText(cellAt(rest, kindAt));
+        const std::string file = TrimmedText(cellAt(rest, fileAt));
+        const std::string key = UpperCase(file) + '\x1f' + TrimmedText(cellAt(rest, kindAt));
         auto [at, added] = stationIndex.emplace(key, stations.size());
         if (added) stations.push_back({file, {}, {}});
         StationRows& s = stations[at->second];
@@ -217,8 +217,8 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
                 firstYear = year;
                 firstYearLine = line;
                 station.kind = kind;
-                station.climatePath = climateFilePath(build);
-            } else if (!sameStation(*first, build)) {
+                station.climatePath = ClimateFilePath(build);
+            } else if (!SameStation(*first, build)) {
                 problems.push_back(
                     {line, 0,
                      "year " + std::to_string(year) + " of station " + s.station +
@@ -231,7 +231,7 @@ std::vector<RecordStation> ReadClimateRecord(const std::string& path,
             // The year's climate file as `climate import` writes it, read as `tav predict` reads
             // that file.
             station.years.push_back(
-                {year, line, ClimateInputOfText(station.climatePath, stationFileText(build))});
+                {year, line, ClimateInputOfText(station.climatePath, StationFileText(build))});
         }
         out.push_back(std::move(station));
     }
@@ -257,7 +257,7 @@ struct YearOutcome {
 };
 
 // Puts `,year` after the first field (the run number) of each CSV row of `rows`.
-std::string withYearColumn(const std::string& rows, const std::string& year) {
+std::string WithYearColumn(const std::string& rows, const std::string& year) {
     std::string out;
     out.reserve(rows.size() + 12 * (year.size() + 1));
     bool rowStart = true, quoted = false;
@@ -277,13 +277,13 @@ std::string withYearColumn(const std::string& rows, const std::string& year) {
 }
 
 // Puts "year" after the run number of a JSON object.
-std::string withYearMember(const std::string& line, int year) {
+std::string WithYearMember(const std::string& line, int year) {
     const std::size_t at = line.find(",\"plant\":");
     if (at == std::string::npos) return line;
     return line.substr(0, at) + ",\"year\":" + std::to_string(year) + line.substr(at);
 }
 
-std::string shareText(int count, int years) {
+std::string ShareText(int count, int years) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4f", years > 0 ? static_cast<double>(count) / years : 0.0);
     return buf;
@@ -293,124 +293,124 @@ constexpr std::string_view kRiskColumns =
     "plant,soil,station,start,start_label,years,high,moderate,low,nil,death,ran_out,stop,"
     "perennial,error,lgs_q1,lgs_median,lgs_q3,high_share,rank,best";
 
-std::string riskHeader(bool crlf) {
+std::string RiskHeader(bool crlf) {
     return std::string(kRiskColumns) + (crlf ? "\r\n" : "\n");
 }
 
-std::string_view startLabel(const RecordStation& station, std::size_t s) {
-    return render::trimmed(station.years.front().climate.periodLabels[s]);
+std::string_view StartLabel(const RecordStation& station, std::size_t s) {
+    return render::Trimmed(station.years.front().climate.periodLabels[s]);
 }
 
 // The twelve summary rows of one plant, soil and station.
-void appendRiskRows(std::string& out, const PredictionFiles& files, const RecordStation& station,
+void AppendRiskRows(std::string& out, const PredictionFiles& files, const RecordStation& station,
                     const RecordRisk& risk, bool crlf) {
     for (std::size_t s = 0; s < 12; ++s) {
         const StartRisk& st = risk.starts[s];
-        csv::appendField(out, files.plantName);
+        csv::AppendField(out, files.plantName);
         out += ',';
-        csv::appendField(out, files.soilName);
+        csv::AppendField(out, files.soilName);
         out += ',';
-        csv::appendField(out, station.station);
+        csv::AppendField(out, station.station);
         out += ',' + std::to_string(s + 1) + ',';
-        csv::appendField(out, startLabel(station, s));
+        csv::AppendField(out, StartLabel(station, s));
         out += ',' + std::to_string(risk.years);
         for (const int c : st.counts) out += ',' + std::to_string(c);
         out += ',' + std::to_string(st.stop) + ',' + std::to_string(st.perennial) + ',' +
                std::to_string(st.error);
         for (const auto& q : {st.lgsQ1, st.lgsMedian, st.lgsQ3}) {
             out += ',';
-            if (q) json::appendFloat(out, *q);
+            if (q) json::AppendFloat(out, *q);
         }
-        out += ',' + shareText(st.high(), risk.years) + ',' + std::to_string(st.rank) + ',' +
+        out += ',' + ShareText(st.High(), risk.years) + ',' + std::to_string(st.rank) + ',' +
                (st.best ? "1" : "0") + (crlf ? "\r\n" : "\n");
     }
 }
 
 // The summary of one plant, soil and station as one JSON object.
-void appendRiskJson(std::string& out, const PredictionFiles& files, const RecordStation& station,
+void AppendRiskJson(std::string& out, const PredictionFiles& files, const RecordStation& station,
                     const RecordRisk& risk) {
     json::Writer w(out);
-    w.beginObject();
-    w.key("plant").value(files.plantName);
-    w.key("soil").value(files.soilName);
-    w.key("station").value(station.station);
-    w.key("climate").value(files.climateName);
-    w.key("climate_kind").value(station.kind);
-    w.key("first_year").value(station.years.front().year);
-    w.key("last_year").value(station.years.back().year);
-    w.key("years").value(risk.years);
-    w.key("starts").beginArray();
+    w.BeginObject();
+    w.Key("plant").Value(files.plantName);
+    w.Key("soil").Value(files.soilName);
+    w.Key("station").Value(station.station);
+    w.Key("climate").Value(files.climateName);
+    w.Key("climate_kind").Value(station.kind);
+    w.Key("first_year").Value(station.years.front().year);
+    w.Key("last_year").Value(station.years.back().year);
+    w.Key("years").Value(risk.years);
+    w.Key("starts").BeginArray();
     for (std::size_t s = 0; s < 12; ++s) {
         const StartRisk& st = risk.starts[s];
-        w.beginObject();
-        w.key("start").value(static_cast<int>(s) + 1);
-        w.key("start_label").value(startLabel(station, s));
+        w.BeginObject();
+        w.Key("start").Value(static_cast<int>(s) + 1);
+        w.Key("start_label").Value(StartLabel(station, s));
         for (std::size_t c = 0; c < kSeasonClasses; ++c)
-            w.key(kSeasonClassNames[c]).value(st.counts[c]);
-        w.key("stop").value(st.stop);
-        w.key("perennial").value(st.perennial);
-        w.key("error").value(st.error);
+            w.Key(kSeasonClassNames[c]).Value(st.counts[c]);
+        w.Key("stop").Value(st.stop);
+        w.Key("perennial").Value(st.perennial);
+        w.Key("error").Value(st.error);
         const std::pair<const char*, std::optional<float>> qs[] = {
             {"lgs_q1", st.lgsQ1}, {"lgs_median", st.lgsMedian}, {"lgs_q3", st.lgsQ3}};
         for (const auto& [name, q] : qs) {
-            w.key(name);
-            q ? w.value(*q) : w.null();
+            w.Key(name);
+            q ? w.Value(*q) : w.Null();
         }
-        w.key("high_share")
-            .value(risk.years > 0 ? static_cast<float>(st.high()) / static_cast<float>(risk.years)
+        w.Key("high_share")
+            .Value(risk.years > 0 ? static_cast<float>(st.High()) / static_cast<float>(risk.years)
                                   : 0.0f);
-        w.key("rank").value(st.rank);
-        w.endObject();
+        w.Key("rank").Value(st.rank);
+        w.EndObject();
     }
-    w.endArray();
+    w.EndArray();
     // The best start: the starts with the most high years, a window when they tie.
-    w.key("best_start");
+    w.Key("best_start");
     if (std::any_of(risk.starts.begin(), risk.starts.end(),
                     [](const StartRisk& st) { return st.best; })) {
-        w.beginObject();
-        w.key("starts").beginArray();
+        w.BeginObject();
+        w.Key("starts").BeginArray();
         int high = 0;
         for (std::size_t s = 0; s < 12; ++s)
             if (risk.starts[s].best) {
-                w.value(static_cast<int>(s) + 1);
-                high = risk.starts[s].high();
+                w.Value(static_cast<int>(s) + 1);
+                high = risk.starts[s].High();
             }
-        w.endArray();
-        w.key("labels").beginArray();
+        w.EndArray();
+        w.Key("labels").BeginArray();
         for (std::size_t s = 0; s < 12; ++s)
-            if (risk.starts[s].best) w.value(startLabel(station, s));
-        w.endArray();
-        w.key("high").value(high);
-        w.endObject();
+            if (risk.starts[s].best) w.Value(StartLabel(station, s));
+        w.EndArray();
+        w.Key("high").Value(high);
+        w.EndObject();
     } else {
-        w.null();
+        w.Null();
     }
-    w.key("years_best").beginArray();
+    w.Key("years_best").BeginArray();
     for (const YearBest& y : risk.byYear) {
-        w.beginObject();
-        w.key("year").value(y.year);
-        w.key("best_ovlr");
-        y.ovlr ? w.value(*y.ovlr) : w.null();
-        w.key("best_start");
-        y.start > 0 ? w.value(y.start) : w.null();
-        w.endObject();
+        w.BeginObject();
+        w.Key("year").Value(y.year);
+        w.Key("best_ovlr");
+        y.ovlr ? w.Value(*y.ovlr) : w.Null();
+        w.Key("best_start");
+        y.start > 0 ? w.Value(y.start) : w.Null();
+        w.EndObject();
     }
-    w.endArray();
-    w.endObject();
+    w.EndArray();
+    w.EndObject();
 }
 
 // The piece table of a record's CSV: "seasons by year", "calendar by year" or "risk".
-std::string pieceTable(const std::string& table) {
+std::string PieceTable(const std::string& table) {
     return table == "risk" ? table : table + " by year";
 }
 
 // FNV-1a 64 of what shapes a record's bytes: the output choices and the bytes of every input.
-std::string recordFingerprint(const RecordRequest& r, const std::vector<std::string>& plants,
+std::string RecordFingerprint(const RecordRequest& r, const std::vector<std::string>& plants,
                               const std::vector<std::string>& soils) {
     std::uint64_t h = batch::kFnvOffset;
     const auto field = [&](std::string_view text) {
-        h = batch::fnv1a(text, h);
-        h = batch::fnv1a(std::string_view("\0", 1), h);
+        h = batch::Fnv1a(text, h);
+        h = batch::Fnv1a(std::string_view("\0", 1), h);
     };
     field("record");
     field(FormatName(r.options.format));
@@ -425,20 +425,20 @@ std::string recordFingerprint(const RecordRequest& r, const std::vector<std::str
     for (const std::string& s : soils) file(s);
     field("");
     file(r.record);
-    return batch::hexText(h);
+    return batch::HexText(h);
 }
 
 }  // namespace
 
 std::string PieceCsvHeader(const std::string& table, bool crlf) {
-    if (table == "risk") return riskHeader(crlf);
+    if (table == "risk") return RiskHeader(crlf);
     const bool byYear = table.size() > 8 && table.ends_with(" by year");
     const std::string own = byYear ? table.substr(0, table.size() - 8) : table;
-    const std::string header = csv::header(own == "calendar" ? csv::Table::Calendar
+    const std::string header = csv::Header(own == "calendar" ? csv::Table::Calendar
                                            : own == "runs"   ? csv::Table::Runs
                                                              : csv::Table::Seasons,
                                            {crlf});
-    return byYear ? withYearColumn(header, "year") : header;
+    return byYear ? WithYearColumn(header, "year") : header;
 }
 
 int RunRecord(const RecordRequest& request) {
@@ -466,7 +466,7 @@ int RunRecord(const RecordRequest& request) {
             throw UsageError("--shard goes with --format csv or jsonl");
         range = SliceOf(shard, groups);
         batch::RefuseOutputOverInput(request.output + kPieceSuffix, inputs);
-        refuseReadOnly(request.output + kPieceSuffix);
+        RefuseReadOnly(request.output + kPieceSuffix);
     }
 
     // What is written: every run (CSV rows or JSON lines, each with its year), or the summaries
@@ -478,9 +478,9 @@ int RunRecord(const RecordRequest& request) {
     options.batch = true;
     batch::OutputFile file(request.output, sharded);
     if (format == Format::Csv)
-        file.write(risk ? riskHeader(options.crlf) : withYearColumn(OutputHead(options), "year"));
+        file.Write(risk ? RiskHeader(options.crlf) : WithYearColumn(OutputHead(options), "year"));
     if (format == Format::Json)
-        file.write("{\"schema\":" + std::to_string(json::kSchemaVersion) + ",\"summaries\":[");
+        file.Write("{\"schema\":" + std::to_string(json::kSchemaVersion) + ",\"summaries\":[");
     std::vector<html::RecordSection> sections;
 
     std::vector<ParsedPlant> parsedPlants;
@@ -525,31 +525,31 @@ int RunRecord(const RecordRequest& request) {
                             RunState state = FreshState();
                             PredictParsed(state.engine, files, parsedPlants[p], parsedSoils[s],
                                           climate, result);
-                            y.seasons.status = !render::seasonsComputed(result)
+                            y.seasons.status = !render::SeasonsComputed(result)
                                                    ? YearSeasons::Status::Stopped
                                                : result.perennial ? YearSeasons::Status::Perennial
                                                                   : YearSeasons::Status::Seasons;
                             y.seasons.lgs = result.lgs;
                             y.seasons.ovlr = result.ovlr;
                             if (runsOut && format == Format::Csv)
-                                csv::appendRows(bytes, options.table, number, result,
+                                csv::AppendRows(bytes, options.table, number, result,
                                                 {options.crlf});
                             else if (runsOut)
-                                json::appendResult(bytes, result, number);
+                                json::AppendResult(bytes, result, number);
                         } catch (const FatalError& e) {
                             y.seasons.status = YearSeasons::Status::Failed;
                             y.message = ErrorText(e);
                             if (runsOut && format == Format::Csv)
-                                csv::appendErrorRows(bytes, options.table, number, files,
+                                csv::AppendErrorRows(bytes, options.table, number, files,
                                                      {options.crlf});
                             else if (runsOut)
-                                json::appendError(bytes, files, y.message, number);
+                                json::AppendError(bytes, files, y.message, number);
                         }
                         if (runsOut && format == Format::Csv)
-                            y.bytes = withYearColumn(bytes, std::to_string(ry.year));
+                            y.bytes = WithYearColumn(bytes, std::to_string(ry.year));
                         else if (runsOut)
                             y.bytes =
-                                withYearMember(bytes, ry.year) + (options.crlf ? "\r\n" : "\n");
+                                WithYearMember(bytes, ry.year) + (options.crlf ? "\r\n" : "\n");
                     }
                 };
                 std::vector<std::thread> pool;
@@ -573,41 +573,41 @@ int RunRecord(const RecordRequest& request) {
                 years.clear();
                 if (!runsOut) {
                     const RecordRisk summary = SummariseYears(seasons);
-                    if (risk) appendRiskRows(bytes, files, station, summary, options.crlf);
+                    if (risk) AppendRiskRows(bytes, files, station, summary, options.crlf);
                     if (format == Format::Json) {
                         if (!firstSummary) bytes += ',';
-                        appendRiskJson(bytes, files, station, summary);
+                        AppendRiskJson(bytes, files, station, summary);
                     }
                     if (format == Format::Html) {
                         std::array<std::string, 12> labels;
                         for (std::size_t st = 0; st < 12; ++st)
-                            labels[st] = std::string(startLabel(station, st));
+                            labels[st] = std::string(StartLabel(station, st));
                         sections.push_back({files.plantName, files.soilName, station.station,
                                             station.years.front().year, station.years.back().year,
                                             labels, summary});
                     }
                     firstSummary = false;
                 }
-                file.write(bytes);
+                file.Write(bytes);
             }
-    if (format == Format::Json) file.write(options.crlf ? "]}\r\n" : "]}\n");
+    if (format == Format::Json) file.Write(options.crlf ? "]}\r\n" : "]}\n");
     if (format == Format::Html)
-        file.write(html::RenderRecordPage(BaseName(request.record), sections));
-    file.commit();
+        file.Write(html::RenderRecordPage(BaseName(request.record), sections));
+    file.Commit();
     if (sharded) {
         PieceInfo piece;
         piece.format = FormatName(format);
-        piece.table = format == Format::Csv ? pieceTable(request.table) : "";
+        piece.table = format == Format::Csv ? PieceTable(request.table) : "";
         piece.shard = shard;
         piece.runs = groups;
         piece.range = range;
-        piece.fingerprint = recordFingerprint(request, plants, soils);
-        piece.bytes = file.size();
-        piece.checksum = batch::hexText(file.checksum());
+        piece.fingerprint = RecordFingerprint(request, plants, soils);
+        piece.bytes = file.Size();
+        piece.checksum = batch::HexText(file.Checksum());
         piece.data = BaseName(request.output);
         batch::OutputFile sidecar(request.output + kPieceSuffix);
-        sidecar.write(PieceText(piece));
-        sidecar.commit();
+        sidecar.Write(PieceText(piece));
+        sidecar.Commit();
     }
     return failed > 0 ? kExitFailed : kExitOk;
 }

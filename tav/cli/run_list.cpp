@@ -20,7 +20,7 @@ namespace tav::cli {
 
 namespace {
 
-std::vector<std::string> globSorted(const std::string& pattern) {
+std::vector<std::string> GlobSorted(const std::string& pattern) {
     glob_t g{};
     std::vector<std::string> paths;
     if (::glob(pattern.c_str(), 0, nullptr, &g) == 0)
@@ -45,7 +45,7 @@ std::vector<std::string> ExpandPathLists(const std::vector<std::string>& lists,
             if (part.find_first_of("*?[") == std::string::npos) {
                 paths.push_back(part);
             } else {
-                const std::vector<std::string> found = globSorted(part);
+                const std::vector<std::string> found = GlobSorted(part);
                 if (found.empty()) throw UsageError(option + " " + part + ": no file matches");
                 paths.insert(paths.end(), found.begin(), found.end());
             }
@@ -59,24 +59,24 @@ std::vector<std::string> ExpandPathLists(const std::vector<std::string>& lists,
 namespace {
 
 // The plant, soil or climate part of a run's files.
-PredictionFiles plantEntry(const std::string& path) {
+PredictionFiles PlantEntry(const std::string& path) {
     PredictionFiles f;
     f.plantPath = path;
-    f.plantName = trimRight(BaseName(path));
+    f.plantName = TrimRight(BaseName(path));
     return f;
 }
 
-PredictionFiles soilEntry(const std::string& path) {
+PredictionFiles SoilEntry(const std::string& path) {
     PredictionFiles f;
     f.soilPath = path;
-    f.soilName = trimRight(BaseName(path));
+    f.soilName = TrimRight(BaseName(path));
     return f;
 }
 
-PredictionFiles climateEntry(const std::string& path, int kind) {
+PredictionFiles ClimateEntry(const std::string& path, int kind) {
     PredictionFiles f;
     f.climatePath = path;
-    f.climateName = trimRight(BaseName(path));
+    f.climateName = TrimRight(BaseName(path));
     f.climateKind = ClimateKindOfFile(path, kind);
     return f;
 }
@@ -85,8 +85,8 @@ PredictionFiles climateEntry(const std::string& path, int kind) {
 
 PredictionFiles FilesOfRun(const std::string& plant, const std::string& soil,
                            const std::string& climate, int kind) {
-    PredictionFiles f = climateEntry(climate, kind);
-    const PredictionFiles p = plantEntry(plant), s = soilEntry(soil);
+    PredictionFiles f = ClimateEntry(climate, kind);
+    const PredictionFiles p = PlantEntry(plant), s = SoilEntry(soil);
     f.plantPath = p.plantPath;
     f.plantName = p.plantName;
     f.soilPath = s.soilPath;
@@ -98,9 +98,9 @@ RunList RunList::Combine(const std::vector<std::string>& plants,
                          const std::vector<std::string>& soils,
                          const std::vector<std::string>& climates, int kind) {
     RunList list;
-    for (const std::string& p : plants) list.plants_.push_back(plantEntry(p));
-    for (const std::string& s : soils) list.soils_.push_back(soilEntry(s));
-    for (const std::string& c : climates) list.climates_.push_back(climateEntry(c, kind));
+    for (const std::string& p : plants) list.plants_.push_back(PlantEntry(p));
+    for (const std::string& s : soils) list.soils_.push_back(SoilEntry(s));
+    for (const std::string& c : climates) list.climates_.push_back(ClimateEntry(c, kind));
     list.size_ = static_cast<long long>(plants.size() * soils.size() * climates.size());
     return list;
 }
@@ -108,7 +108,7 @@ RunList RunList::Combine(const std::vector<std::string>& plants,
 namespace {
 
 // Byte by byte: names are short, and a call of memcmp costs more than comparing them.
-bool sameText(std::string_view a, std::string_view b) {
+bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
@@ -117,21 +117,21 @@ bool sameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int RunList::knownIndex(int k, std::string_view field, int after) const {
+int RunList::KnownIndex(int k, std::string_view field, int after) const {
     // MULTITAV's order keeps the plant and the soil of the line before for many lines, and
     // takes the climates in the order they were first seen.
     const std::vector<std::string>& fields = fields_[k];
     if (after >= 0) {
         const auto next = static_cast<std::size_t>(after) + 1;
         const std::size_t guess = next < fields.size() ? next : 0;
-        if (sameText(fields[guess], field)) return static_cast<int>(guess);
-        if (sameText(fields[static_cast<std::size_t>(after)], field)) return after;
+        if (SameText(fields[guess], field)) return static_cast<int>(guess);
+        if (SameText(fields[static_cast<std::size_t>(after)], field)) return after;
     }
     const auto it = known_[k].find(field);
     return it == known_[k].end() ? -1 : it->second;
 }
 
-bool RunList::indexLine(std::string_view line, LineState& s, const AddField* add) const {
+bool RunList::IndexLine(std::string_view line, LineState& s, const AddField* add) const {
     // A line that starts as the line before has its plant and soil.
     const std::size_t head = std::min(line.size(), sizeof s.head);
     // (A comparison of the whole head's known size the compiler makes in a few loads.)
@@ -141,7 +141,7 @@ bool RunList::indexLine(std::string_view line, LineState& s, const AddField* add
                                : std::memcmp(line.data(), s.head, head) == 0);
     for (int k = sameHead ? 2 : 0; k < 3; ++k) {
         const std::string_view field = RunListField(line, k);
-        int index = knownIndex(k, field, s.last[k]);
+        int index = KnownIndex(k, field, s.last[k]);
         if (index < 0) {
             if (!add) return false;
             index = (*add)(k, field);
@@ -162,13 +162,13 @@ constexpr long long kSliceBytes = 128 << 10;
 }  // namespace
 
 std::vector<long long> RunList::SliceStarts(const RunListFile& file, int slices) {
-    const long long size = file.size();
+    const long long size = file.Size();
     std::vector<long long> starts{0};
     for (int i = 1; i < slices; ++i) {
         // The line after the one that holds the byte before a share of the bytes, and after
         // the slice before's first line.
         RunListFile rest(file, std::max(size * i / slices - 1, starts.back()), size);
-        starts.push_back(rest.skipLine());
+        starts.push_back(rest.SkipLine());
     }
     starts.push_back(size);
     return starts;
@@ -184,17 +184,17 @@ RunList::Slice RunList::ReadSlice(RunListFile& file) {
     };
     Slice slice;
     LineState state;
-    for (std::string line; file.nextRun(line); ++slice.runs) local.indexLine(line, state, &add);
+    for (std::string line; file.NextRun(line); ++slice.runs) local.IndexLine(line, state, &add);
     for (int k = 0; k < 3; ++k) slice.fields[k] = std::move(local.fields_[k]);
     return slice;
 }
 
 RunList RunList::Read(const std::string& path, const std::string& plantDir, int kind,
                       const NewFile* newFile, batch::ThreadPool* pool) {
-    const ClimateKindInfo& info = *climateKindInfo(kind);
+    const ClimateKindInfo& info = *ClimateKindInfoOf(kind);
     std::string dir = plantDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    const std::string climateDir = climateDirectory(info);
+    const std::string climateDir = ClimateDirectory(info);
     // Only a regular file can be read twice; it stays open for the cursors. A user's list may be
     // of any length.
     RunList list;
@@ -217,9 +217,9 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
                                     "\"); the run list is damaged";
             throw FatalError(path + ": " + why, path, 0, why);
         }
-        files.push_back(k == 0   ? plantEntry(dir + name)
-                        : k == 1 ? soilEntry(kSoilDirectory + name)
-                                 : climateEntry(climateDir + name, kind));
+        files.push_back(k == 0   ? PlantEntry(dir + name)
+                        : k == 1 ? SoilEntry(kSoilDirectory + name)
+                                 : ClimateEntry(climateDir + name, kind));
         list.known_[k].emplace(name, index);
         list.fields_[k].push_back(name);
         if (newFile) (*newFile)(k, files.back());
@@ -230,8 +230,8 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
     // in the first slice that names it: the slices' new fields, slice by slice, give every field
     // the index one reading gives it.
     const long long shares =
-        pool && pool->takesTasks()
-            ? std::min<long long>(pool->size() + 1, list.file_->size() / kSliceBytes)
+        pool && pool->TakesTasks()
+            ? std::min<long long>(pool->Size() + 1, list.file_->Size() / kSliceBytes)
             : 1;
     const int slices = static_cast<int>(std::max<long long>(1, shares));
     const std::vector<long long> starts = SliceStarts(*list.file_, slices);
@@ -250,7 +250,7 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
     int handed = 1;
     try {
         for (; handed < slices; ++handed)
-            pool->addTask([&readSlice, &done, i = handed] {
+            pool->AddTask([&readSlice, &done, i = handed] {
                 readSlice(i);
                 done.count_down();
             });
@@ -274,10 +274,10 @@ RunList RunList::Read(const std::string& path, const std::string& plantDir, int 
 }
 
 RunList::Cursor::Cursor(const RunList& list) : list_(list) {
-    if (list.file_) list.file_->rewind();
+    if (list.file_) list.file_->Rewind();
 }
 
-RunList::Indices RunList::Cursor::next() {
+RunList::Indices RunList::Cursor::Next() {
     const long long r = run_++;
     if (r >= list_.size_) throw std::out_of_range("a run after the run list's last");
     if (!list_.file_) {
@@ -286,20 +286,20 @@ RunList::Indices RunList::Cursor::next() {
         return {static_cast<int>(r / (c * s)), static_cast<int>(r / c % s),
                 static_cast<int>(r % c)};
     }
-    if (!list_.file_->nextRun(line_) || !list_.indexLine(line_, state_, nullptr)) {
-        const std::string& path = list_.file_->path();
+    if (!list_.file_->NextRun(line_) || !list_.IndexLine(line_, state_, nullptr)) {
+        const std::string& path = list_.file_->Path();
         const std::string why = "the run list changed while the batch was running";
         throw FatalError(path + ": " + why, path, 0, why);
     }
     return {state_.last[0], state_.last[1], state_.last[2]};
 }
 
-void RunList::filesOf(const Indices& i, PredictionFiles& files) const {
+void RunList::FilesOf(const Indices& i, PredictionFiles& files) const {
     Indices none{-1, -1, -1};
-    filesOf(i, files, none);
+    FilesOf(i, files, none);
 }
 
-void RunList::filesOf(const Indices& i, PredictionFiles& files, Indices& held) const {
+void RunList::FilesOf(const Indices& i, PredictionFiles& files, Indices& held) const {
     if (i.plant != held.plant) {
         const PredictionFiles& p = plants_[static_cast<std::size_t>(i.plant)];
         files.plantPath = p.plantPath;

@@ -71,7 +71,7 @@ class RunList {
         explicit Cursor(const RunList& list);
         // The next run's indices; FatalError when a run-list file no longer gives the runs it
         // gave when it was read.
-        Indices next();
+        Indices Next();
 
       private:
         const RunList& list_;
@@ -80,19 +80,19 @@ class RunList {
         LineState state_;
     };
 
-    long long size() const { return size_; }
+    long long Size() const { return size_; }
     // The files of the run with indices `i` into `files`, whose strings keep their storage.
-    void filesOf(const Indices& i, PredictionFiles& files) const;
+    void FilesOf(const Indices& i, PredictionFiles& files) const;
     // The same where `files` holds the files of the run with indices `held`: only the files that
     // differ are copied (a batch keeps its plant and soil for many runs). `held` becomes `i`.
-    void filesOf(const Indices& i, PredictionFiles& files, Indices& held) const;
+    void FilesOf(const Indices& i, PredictionFiles& files, Indices& held) const;
 
     // The distinct files (a file named twice in a list is there twice).
-    const std::vector<PredictionFiles>& plants() const { return plants_; }
-    const std::vector<PredictionFiles>& soils() const { return soils_; }
-    const std::vector<PredictionFiles>& climates() const { return climates_; }
+    const std::vector<PredictionFiles>& Plants() const { return plants_; }
+    const std::vector<PredictionFiles>& Soils() const { return soils_; }
+    const std::vector<PredictionFiles>& Climates() const { return climates_; }
     // True for every combination of three lists.
-    bool combined() const { return !file_; }
+    bool Combined() const { return !file_; }
 
   private:
     using AddField = std::function<int(int k, std::string_view field)>;
@@ -109,10 +109,10 @@ class RunList {
     static std::vector<long long> SliceStarts(const RunListFile& file, int slices);
     // The indices of a run-list line into `s.last`; a field not known is given to `add` for its
     // index, or makes the answer false when `add` is null.
-    bool indexLine(std::string_view line, LineState& s, const AddField* add) const;
+    bool IndexLine(std::string_view line, LineState& s, const AddField* add) const;
     // The index of field `k` (0 plant, 1 soil, 2 climate) among those known, `after` the index
     // of the same field on the line before; -1 when not known.
-    int knownIndex(int k, std::string_view field, int after) const;
+    int KnownIndex(int k, std::string_view field, int after) const;
 
     // Only the plant, the soil or the climate fields of each entry are used.
     std::vector<PredictionFiles> plants_, soils_, climates_;

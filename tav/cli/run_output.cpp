@@ -16,7 +16,7 @@ namespace tav::cli {
 namespace {
 
 // The run's bytes in the chosen format, computed on `state`.
-void render(std::string& out, RunState& state, const PredictionFiles& files, const RunInputs* in,
+void Render(std::string& out, RunState& state, const PredictionFiles& files, const RunInputs* in,
             long long run, const RunOptions& o) {
     if (o.format == Format::Text) {
         TextReportOptions t;
@@ -39,11 +39,11 @@ void render(std::string& out, RunState& state, const PredictionFiles& files, con
     }
     switch (o.format) {
         case Format::Csv:
-            csv::appendRows(out, o.table, run, result, {o.crlf});
+            csv::AppendRows(out, o.table, run, result, {o.crlf});
             break;
         case Format::Json:
         case Format::Jsonl:
-            json::appendResult(out, result, o.batch ? run : 0);
+            json::AppendResult(out, result, o.batch ? run : 0);
             out += o.crlf ? "\r\n" : "\n";
             break;
         case Format::Html:
@@ -56,15 +56,15 @@ void render(std::string& out, RunState& state, const PredictionFiles& files, con
     }
 }
 
-void renderError(std::string& out, const PredictionFiles& files, long long run,
+void RenderError(std::string& out, const PredictionFiles& files, long long run,
                  const std::string& message, const RunOptions& o) {
     switch (o.format) {
         case Format::Csv:
-            csv::appendErrorRows(out, o.table, run, files, {o.crlf});
+            csv::AppendErrorRows(out, o.table, run, files, {o.crlf});
             break;
         case Format::Json:
         case Format::Jsonl:
-            json::appendError(out, files, message, o.batch ? run : 0);
+            json::AppendError(out, files, message, o.batch ? run : 0);
             out += o.crlf ? "\r\n" : "\n";
             break;
         case Format::Html:
@@ -97,44 +97,44 @@ const char* FormatName(Format format) {
 }
 
 std::string OutputHead(const RunOptions& options) {
-    if (options.format == Format::Csv) return csv::header(options.table, {options.crlf});
+    if (options.format == Format::Csv) return csv::Header(options.table, {options.crlf});
     return {};
 }
 
 ParsedRunList::ParsedRunList(batch::ThreadPool& pool)
     : pool_(pool),
-      files_([&pool](std::function<void()> read) { pool.addTask(std::move(read)); },
+      files_([&pool](std::function<void()> read) { pool.AddTask(std::move(read)); },
              /*wholeClimates=*/true) {
-    pool_.startTasks();
+    pool_.StartTasks();
 }
 
 ParsedRunList::~ParsedRunList() {
     // A batch that stopped while reading its run list: the pool's threads are let go.
     try {
-        finish();
+        Finish();
     } catch (...) {
     }
 }
 
-void ParsedRunList::add(int k, const PredictionFiles& f) {
+void ParsedRunList::Add(int k, const PredictionFiles& f) {
     if (k == 0)
-        plants_.push_back(&files_.plant(f.plantPath));
+        plants_.push_back(&files_.Plant(f.plantPath));
     else if (k == 1)
-        soils_.push_back(&files_.soil(f.soilPath));
+        soils_.push_back(&files_.Soil(f.soilPath));
     else
-        climates_.push_back(&files_.climate(f.climatePath));
+        climates_.push_back(&files_.Climate(f.climatePath));
 }
 
-void ParsedRunList::addAll(const RunList& runs) {
-    for (const PredictionFiles& f : runs.plants()) add(0, f);
-    for (const PredictionFiles& f : runs.soils()) add(1, f);
-    for (const PredictionFiles& f : runs.climates()) add(2, f);
+void ParsedRunList::AddAll(const RunList& runs) {
+    for (const PredictionFiles& f : runs.Plants()) Add(0, f);
+    for (const PredictionFiles& f : runs.Soils()) Add(1, f);
+    for (const PredictionFiles& f : runs.Climates()) Add(2, f);
 }
 
-void ParsedRunList::finish() {
+void ParsedRunList::Finish() {
     if (finished_) return;
     finished_ = true;
-    pool_.finishTasks();
+    pool_.FinishTasks();
     // Each file's signs of being cut short, once however many runs read it (a list may name a
     // file twice), in the order of the run list.
     std::set<const void*> told;
@@ -147,7 +147,7 @@ void ParsedRunList::finish() {
             PrintCutShortWarnings(CutShortNotes(climate->input));
 }
 
-RunInputs ParsedRunList::inputs(const RunList::Indices& i) const {
+RunInputs ParsedRunList::InputsOf(const RunList::Indices& i) const {
     return {plants_[static_cast<std::size_t>(i.plant)], soils_[static_cast<std::size_t>(i.soil)],
             climates_[static_cast<std::size_t>(i.climate)]};
 }
@@ -176,12 +176,12 @@ std::string AppendRun(std::string& out, RunState& state, const PredictionFiles& 
                       const RunInputs* inputs, long long run, const RunOptions& options) {
     const std::size_t size = out.size();
     try {
-        render(out, state, files, inputs, run, options);
+        Render(out, state, files, inputs, run, options);
         return {};
     } catch (const FatalError& e) {
         out.resize(size);
         std::string message = ErrorText(e);
-        renderError(out, files, run, message, options);
+        RenderError(out, files, run, message, options);
         return message;
     }
 }
@@ -194,20 +194,20 @@ void ReplayRun(RunState& state, const PredictionFiles& files, const RunInputs* i
         const bool extract = inputs ? ReplayCarryOver(state.engine, files, *inputs->plant,
                                                       *inputs->soil, inputs->climate, depth)
                                     : ReplayCarryOver(state.engine, files, depth);
-        if (extract) state.pages.countExtract();
+        if (extract) state.pages.CountExtract();
     } catch (const FatalError&) {
         // What the run changed before it failed stays, as in the batch itself.
     }
 }
 
-bool Replayer::changes(const RunInputs* inputs, const RunOptions& options) const {
+bool Replayer::Changes(const RunInputs* inputs, const RunOptions& options) const {
     const bool extracts = options.format == Format::Text && options.mode == "LASTLINES";
     return !inputs || extracts || inputs->plant != plant_ || inputs->soil != soil_;
 }
 
-void Replayer::advance(const PredictionFiles& files, const RunInputs* inputs,
+void Replayer::Advance(const PredictionFiles& files, const RunInputs* inputs,
                        const RunOptions& options) {
-    if (!changes(inputs, options)) return;
+    if (!Changes(inputs, options)) return;
     ReplayRun(state_, files, inputs, options);
     plant_ = inputs ? inputs->plant : nullptr;
     soil_ = inputs ? inputs->soil : nullptr;

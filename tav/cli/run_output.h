@@ -68,14 +68,14 @@ class ParsedRunList {
 
     // The run list's next distinct file of kind k (0 plant, 1 soil, 2 climate), in the order of
     // the run list's indices (RunList::Read's NewFile).
-    void add(int k, const PredictionFiles& file);
+    void Add(int k, const PredictionFiles& file);
     // Every file of `runs` (a combination of lists, whose files are known at once).
-    void addAll(const RunList& runs);
+    void AddAll(const RunList& runs);
     // Returns when every file added is read (this thread helps); the first exception a read
     // threw is then thrown again. No file is added after.
-    void finish();
+    void Finish();
 
-    RunInputs inputs(const RunList::Indices& run) const;
+    RunInputs InputsOf(const RunList::Indices& run) const;
 
   private:
     batch::ThreadPool& pool_;
@@ -105,8 +105,8 @@ class Replayer {
   public:
     explicit Replayer(RunState& state) : state_(state) {}
     // Whether advancing over a run with these inputs changes the state at all.
-    bool changes(const RunInputs* inputs, const RunOptions& options) const;
-    void advance(const PredictionFiles& files, const RunInputs* inputs, const RunOptions& options);
+    bool Changes(const RunInputs* inputs, const RunOptions& options) const;
+    void Advance(const PredictionFiles& files, const RunInputs* inputs, const RunOptions& options);
 
   private:
     RunState& state_;

@@ -19,8 +19,8 @@ namespace tav::cli {
 namespace {
 
 // "tav batch: reason (see tav batch --help)"
-void usage(const std::string& name, const std::string& reason) {
-    const std::string line = shownText(name + ": " + reason + " (see " + name + " --help)") + "\n";
+void Usage(const std::string& name, const std::string& reason) {
+    const std::string line = ShownText(name + ": " + reason + " (see " + name + " --help)") + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -33,13 +33,13 @@ int RunSubcommand(CLI::App& app, int argc, char** argv, const std::function<int(
     } catch (const CLI::CallForHelp&) {
         return PrintHelp(app.help());
     } catch (const CLI::ParseError& e) {
-        usage(name, e.what());
+        Usage(name, e.what());
         return kExitUsage;
     }
     try {
         return body();
     } catch (const UsageError& e) {
-        usage(name, e.what());
+        Usage(name, e.what());
         return kExitUsage;
     } catch (const FatalError& e) {
         PrintError(ErrorText(e));
@@ -79,7 +79,7 @@ int ParseKind(const std::string& text) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     for (int k = 1; k <= 6; ++k)
-        if (ext == climateKindInfo(k)->extension) return k;
+        if (ext == ClimateKindInfoOf(k)->extension) return k;
     throw UsageError("--kind " + text +
                      ": not a climate kind (1 to 6, or CML, CMV, CTL, CTV, CWL, CWV)");
 }

@@ -24,7 +24,7 @@ std::string TextReportParsed(RunState& state, const PredictionFiles& files,
             const std::string climateName = ClimateNameOf(files);
             CollectResult(e,
                           RunNames{plantName, soilName, climateName, kind,
-                                   climateKindInfo(kind)->periodLabel},
+                                   ClimateKindInfoOf(kind)->periodLabel},
                           end, *result);
         }
         FinishRun(e);

@@ -13,94 +13,94 @@ namespace {
 
 // Writes the page with the run-list lines that `nextRun` gives one by one; returns their number.
 template <typename NextRun>
-int writeSummary(TextOut& out, const ChainContext& c, const std::string& userName,
+int WriteSummary(TextOut& out, const ChainContext& c, const std::string& userName,
                  const std::string& date, const std::string& time, NextRun&& nextRun) {
     const std::string title =
         std::string("PROGRAM:  ") + (c.phaseCount > 0 ? "PHASETAV" : "MULTITAV");
-    out.print(title).tab(70).print("This was run on " + date + " at " + time).endLine();
-    out.print("-------------").tab(83).print("by " + userName).endLine();
-    for (int i = 0; i < 6; ++i) out.endLine();
-    out.tab(20).print("               " + title + " PREDICTION ").endLine();
-    out.endLine();
-    out.tab(20)
-        .print("  Plant files              Soil files               Climate files")
-        .endLine();
-    out.endLine();
+    out.Print(title).Tab(70).Print("This was run on " + date + " at " + time).EndLine();
+    out.Print("-------------").Tab(83).Print("by " + userName).EndLine();
+    for (int i = 0; i < 6; ++i) out.EndLine();
+    out.Tab(20).Print("               " + title + " PREDICTION ").EndLine();
+    out.EndLine();
+    out.Tab(20)
+        .Print("  Plant files              Soil files               Climate files")
+        .EndLine();
+    out.EndLine();
     int runs = 0;
     std::string line;
     while (nextRun(line)) {
-        out.tab(22).print(midText(line, 1, 12));
-        out.tab(47).print(midText(line, 15, 12));
-        out.tab(72).print(midText(line, 29, 12)).endLine();
+        out.Tab(22).Print(MidText(line, 1, 12));
+        out.Tab(47).Print(MidText(line, 15, 12));
+        out.Tab(72).Print(MidText(line, 29, 12)).EndLine();
         ++runs;
     }
-    out.endLine();
-    out.formFeedLine();
+    out.EndLine();
+    out.FormFeedLine();
     return runs;
 }
 
 }  // namespace
 
-std::string batchSummaryText(const ChainContext& c, const std::string& userName,
+std::string BatchSummaryText(const ChainContext& c, const std::string& userName,
                              const std::string& date, const std::string& time,
                              const std::vector<std::string>& runList) {
     StringOut out("\r\n");
     std::size_t next = 0;
-    writeSummary(out, c, userName, date, time, [&](std::string& line) {
+    WriteSummary(out, c, userName, date, time, [&](std::string& line) {
         if (next == runList.size()) return false;
         line = runList[next++];
         return true;
     });
-    return out.text();
+    return out.Text();
 }
 
 void PrintBatchSummary(TavState& st) {
     Console& screen = st.screen;
     const ChainContext& c = st.context;
-    if (!st.toFile()) {
-        screen.clear();
-        screen.locate(10, 6);
-        screen.print("     Please set printer at TOP of page with CONDENSED print.").endLine();
-        screen.endLine();
-        screen.enterPause("             Press ENTER when ready   - ");
+    if (!st.ToFile()) {
+        screen.Clear();
+        screen.Locate(10, 6);
+        screen.Print("     Please set printer at TOP of page with CONDENSED print.").EndLine();
+        screen.EndLine();
+        screen.EnterPause("             Press ENTER when ready   - ");
     }
-    screen.clear();
-    screen.locate(10, 6);
-    screen.endLine();
-    screen.print("      Your name will appear on the output if you like.").endLine();
-    screen.endLine();
-    screen.endLine();
+    screen.Clear();
+    screen.Locate(10, 6);
+    screen.EndLine();
+    screen.Print("      Your name will appear on the output if you like.").EndLine();
+    screen.EndLine();
+    screen.EndLine();
     st.userName = InputUserName(screen, "      Enter your name or just ENTER:   ");
-    screen.endLine();
-    screen.clear();
+    screen.EndLine();
+    screen.Clear();
 
     // From here to the batch's end no answer is awaited: the lock is held for the whole batch.
     st.batchLock.emplace();
-    const std::string date = dayMonthYear(st.clock.date());
-    const std::string time = st.clock.time();
+    const std::string date = DayMonthYear(st.clock.Date());
+    const std::string time = st.clock.Time();
     // The page is written as the run list is read, neither of them held whole in memory.
     RunListFile& runs = st.runList.emplace(kRunListFile);
     auto writePage = [&](TextOut& out) {
-        runs.rewind();
-        st.runTotal = writeSummary(out, c, st.userName, date, time,
-                                   [&](std::string& line) { return runs.nextRun(line); });
+        runs.Rewind();
+        st.runTotal = WriteSummary(out, c, st.userName, date, time,
+                                   [&](std::string& line) { return runs.NextRun(line); });
     };
-    writeFileAtomically(kRequestFile, writePage);
+    WriteFileAtomically(kRequestFile, writePage);
 
-    if (st.batch() && st.toFile()) {
+    if (st.Batch() && st.ToFile()) {
         // The batch output file starts afresh with the summary page (written again from the run
         // list: the same bytes).
-        writeFileAtomically(c.permanentOutputFile, writePage);
+        WriteFileAtomically(c.permanentOutputFile, writePage);
     } else {
         LineStream page(kRequestFile);
-        for (std::string line; page.next(line);) st.printer.print(line).endLine();
-        st.printer.close();
+        for (std::string line; page.Next(line);) st.printer.Print(line).EndLine();
+        st.printer.Close();
     }
-    runs.rewind();
+    runs.Rewind();
 }
 
 void FinishBatchOutput(TavState& st) {
-    if (st.batch() && st.toFile()) flushToDisk(st.context.permanentOutputFile);
+    if (st.Batch() && st.ToFile()) FlushToDisk(st.context.permanentOutputFile);
 }
 
 }  // namespace tav

@@ -20,7 +20,7 @@ void PrintBatchSummary(TavState& st);
 void FinishBatchOutput(TavState& st);
 
 // The lines of REQUEST.TMP for the run-list lines `runList` (without line ends).
-std::string batchSummaryText(const ChainContext& c, const std::string& userName,
+std::string BatchSummaryText(const ChainContext& c, const std::string& userName,
                              const std::string& date, const std::string& time,
                              const std::vector<std::string>& runList);
 

@@ -4,15 +4,15 @@
 
 namespace tav {
 
-void ConsoleObserver::progress(std::string_view line) {
-    screen_.tab(10).print(line).endLine();
+void ConsoleObserver::Progress(std::string_view line) {
+    screen_.Tab(10).Print(line).EndLine();
 }
 
-void ConsoleObserver::soilStop(SoilOutcome stop) {
-    screen_.endLine();
-    screen_.tab(10).print(soilStopMessage(stop)).endLine();
-    for (int i = 0; i < 3; ++i) screen_.beep();
-    screen_.pause(3);
+void ConsoleObserver::SoilStop(SoilOutcome stop) {
+    screen_.EndLine();
+    screen_.Tab(10).Print(SoilStopMessage(stop)).EndLine();
+    for (int i = 0; i < 3; ++i) screen_.Beep();
+    screen_.Pause(3);
 }
 
 }  // namespace tav

@@ -10,8 +10,8 @@ namespace tav {
 class ConsoleObserver : public RunObserver {
   public:
     explicit ConsoleObserver(Console& screen) : screen_(screen) {}
-    void progress(std::string_view line) override;
-    void soilStop(SoilOutcome stop) override;
+    void Progress(std::string_view line) override;
+    void SoilStop(SoilOutcome stop) override;
 
   private:
     Console& screen_;

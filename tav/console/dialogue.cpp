@@ -18,29 +18,29 @@ namespace {
 // The screens of the dialogue, as the user moves between them.
 enum class Step { Current, PlantMenu, SoilListing, ClimateMenu, NamePrompt, Options };
 
-void titleScreen(Console& screen) {
-    screen.clear();
-    screen.locateRow(2);
-    screen.endLine();
-    screen.locate(10, 14);
-    screen.print("This is TAV for predicting plant performance ").endLine();
-    screen.endLine();
-    screen.pause(2);
+void TitleScreen(Console& screen) {
+    screen.Clear();
+    screen.LocateRow(2);
+    screen.EndLine();
+    screen.Locate(10, 14);
+    screen.Print("This is TAV for predicting plant performance ").EndLine();
+    screen.EndLine();
+    screen.Pause(2);
 }
 
-void outputDestination(TavState& st) {
+void OutputDestination(TavState& st) {
     Console& screen = st.screen;
     int answer = 0;
     do {
-        screen.clear();
-        screen.locate(6, 24);
-        screen.print("Do you want the output to go to:");
-        screen.locate(8, 28);
-        screen.print("(1)  Printer ?");
-        screen.locate(10, 28);
-        screen.print("(2)  File ?");
-        screen.locate(13, 24);
-        answer = menuNumber(screen.inputNumber("Enter a number:   "));
+        screen.Clear();
+        screen.Locate(6, 24);
+        screen.Print("Do you want the output to go to:");
+        screen.Locate(8, 28);
+        screen.Print("(1)  Printer ?");
+        screen.Locate(10, 28);
+        screen.Print("(2)  File ?");
+        screen.Locate(13, 24);
+        answer = MenuNumber(screen.InputNumber("Enter a number:   "));
     } while (answer != 1 && answer != 2);
 
     if (answer == 2) {
@@ -50,31 +50,31 @@ void outputDestination(TavState& st) {
     // The answer decides, whatever the context handed over said.
     st.context.outputToFile = " ";
     st.context.reportFile = "TAV.OUT";
-    screen.clear();
-    screen.locate(10, 1);
-    screen.print("     Please set printer at TOP of page with CONDENSED print.");
-    screen.locate(12, 15);
-    screen.enterPause("Press ENTER when ready    ");
+    screen.Clear();
+    screen.Locate(10, 1);
+    screen.Print("     Please set printer at TOP of page with CONDENSED print.");
+    screen.Locate(12, 15);
+    screen.EnterPause("Press ENTER when ready    ");
 }
 
 // D.1: the current files once a run has been made, then the step the dialogue stands at.
-Step currentFiles(TavState& st) {
+Step CurrentFiles(TavState& st) {
     Console& screen = st.screen;
-    screen.clear();
+    screen.Clear();
     if (!st.reportNotice.empty()) {
         // On row 1, which the options screen leaves free.
-        screen.locate(1, 22);
-        screen.print(RunNotice(st.reportNotice, kScreenColumns - 21));
+        screen.Locate(1, 22);
+        screen.Print(RunNotice(st.reportNotice, kScreenColumns - 21));
         st.reportNotice.clear();
     }
     if (st.setupStage == 5) {
-        screen.locate(2, 22);
-        screen.print("Current PLANT file is:   " + st.plantName);
-        screen.locate(3, 22);
-        screen.print("Current SOIL file is:    " + st.soilName);
-        screen.locate(4, 22);
-        screen.print("Current CLIMATE file is: " + st.climateName).endLine();
-        screen.endLine();
+        screen.Locate(2, 22);
+        screen.Print("Current PLANT file is:   " + st.plantName);
+        screen.Locate(3, 22);
+        screen.Print("Current SOIL file is:    " + st.soilName);
+        screen.Locate(4, 22);
+        screen.Print("Current CLIMATE file is: " + st.climateName).EndLine();
+        screen.EndLine();
     }
     switch (st.setupStage) {
         case 1:
@@ -92,21 +92,21 @@ Step currentFiles(TavState& st) {
 
 // D.6: the listing. The chosen file's name, or nothing when the user quits (the screen is then
 // cleared for the options menu).
-std::optional<std::string> listFiles(TavState& st) {
+std::optional<std::string> ListFiles(TavState& st) {
     std::optional<std::string> line =
         ChooseFromCatalogue(st.screen, st.cataloguePath, ChooserFlavour::Tav);
     if (!line) {
-        st.screen.clear();
+        st.screen.Clear();
         return std::nullopt;
     }
-    return catalogueFileName(*line);
+    return CatalogueFileName(*line);
 }
 
 // Where the dialogue goes once a file has been chosen. During the first pass it asks for the
 // first kind of file still missing (a listing quitted earlier leaves a gap that options 1 to 3
 // may fill in any order), and the name prompt and the first run come only when all three are
 // there.
-Step afterChoice(TavState& st) {
+Step AfterChoice(TavState& st) {
     if (st.setupStage == 5) return Step::Current;
     if (st.plantName.empty()) {
         st.setupStage = 1;
@@ -126,115 +126,115 @@ Step afterChoice(TavState& st) {
 
 // The plant type menu. The plant directory changes only with a plant file of the new type: a
 // quitted listing leaves the current plant file and its directory as they were.
-Step plantMenu(TavState& st) {
+Step PlantMenu(TavState& st) {
     Console& screen = st.screen;
     st.listingKind = 1;
     int answer = 0;
     do {
-        screen.clear();
-        screen.locate(6, 24);
-        screen.print("Type of plant file wanted:");
-        screen.locate(8, 28);
-        screen.print("(1) General");
-        screen.locate(10, 28);
-        screen.print("(2) Phasic");
-        screen.locate(12, 24);
-        answer = menuNumber(screen.inputNumber("Enter no.:    "));
+        screen.Clear();
+        screen.Locate(6, 24);
+        screen.Print("Type of plant file wanted:");
+        screen.Locate(8, 28);
+        screen.Print("(1) General");
+        screen.Locate(10, 28);
+        screen.Print("(2) Phasic");
+        screen.Locate(12, 24);
+        answer = MenuNumber(screen.InputNumber("Enter no.:    "));
     } while (answer < 1 || answer > 2);
     st.cataloguePath = answer == 1 ? kGeneralPlantCatalogue : kPhasicPlantCatalogue;
-    screen.clear();
-    screen.print(" Now listing the PLANT files accessible:").endLine();
-    std::optional<std::string> name = listFiles(st);
+    screen.Clear();
+    screen.Print(" Now listing the PLANT files accessible:").EndLine();
+    std::optional<std::string> name = ListFiles(st);
     if (!name) return Step::Options;
     st.context.plantDirectory = answer == 1 ? kGeneralPlantDirectory : kPhasicPlantDirectory;
     st.plantName = *name;
-    return afterChoice(st);
+    return AfterChoice(st);
 }
 
-Step soilListing(TavState& st) {
+Step SoilListing(TavState& st) {
     st.listingKind = 2;
-    st.screen.clear();
-    st.screen.print(" Now listing the SOIL files accessible:").endLine();
+    st.screen.Clear();
+    st.screen.Print(" Now listing the SOIL files accessible:").EndLine();
     st.cataloguePath = kSoilCatalogue;
-    std::optional<std::string> name = listFiles(st);
+    std::optional<std::string> name = ListFiles(st);
     if (!name) return Step::Options;
     st.soilName = *name;
-    return afterChoice(st);
+    return AfterChoice(st);
 }
 
 // The climate type menu. The climate slots of the context change only with a climate file of the
 // new kind: a quitted listing leaves the current climate file and its kind as they were.
-Step climateMenu(TavState& st) {
+Step ClimateMenu(TavState& st) {
     Console& screen = st.screen;
     st.listingKind = 3;
     int answer = 0;
     do {
-        screen.clear();
-        screen.locate(6, 15);
-        screen.print("Type of climate file wanted:");
-        screen.locate(8, 20);
-        screen.print("1.  Monthly - actual");
-        screen.locate(10, 20);
-        screen.print("2.     ,    - average");
-        screen.locate(12, 20);
-        screen.print("3.  Tendays - actual");
-        screen.locate(14, 20);
-        screen.print("4.     '    - average");
-        screen.locate(16, 20);
-        screen.print("5.  Weekly  - actual");
-        screen.locate(18, 20);
-        screen.print("6.     '    - average");
-        screen.locate(20, 15);
-        answer = menuNumber(screen.inputNumber("Enter no.:   "));
+        screen.Clear();
+        screen.Locate(6, 15);
+        screen.Print("Type of climate file wanted:");
+        screen.Locate(8, 20);
+        screen.Print("1.  Monthly - actual");
+        screen.Locate(10, 20);
+        screen.Print("2.     ,    - average");
+        screen.Locate(12, 20);
+        screen.Print("3.  Tendays - actual");
+        screen.Locate(14, 20);
+        screen.Print("4.     '    - average");
+        screen.Locate(16, 20);
+        screen.Print("5.  Weekly  - actual");
+        screen.Locate(18, 20);
+        screen.Print("6.     '    - average");
+        screen.Locate(20, 15);
+        answer = MenuNumber(screen.InputNumber("Enter no.:   "));
     } while (answer < 1 || answer > 6);
-    const ClimateKindInfo& kind = *climateKindInfo(answer);
-    screen.clear();
-    screen.print(" Now listing the CLIMATE files accessible:").endLine();
-    st.cataloguePath = climateCataloguePath(kind);
-    std::optional<std::string> name = listFiles(st);
+    const ClimateKindInfo& kind = *ClimateKindInfoOf(answer);
+    screen.Clear();
+    screen.Print(" Now listing the CLIMATE files accessible:").EndLine();
+    st.cataloguePath = ClimateCataloguePath(kind);
+    std::optional<std::string> name = ListFiles(st);
     if (!name) return Step::Options;
-    setClimateSlots(st.context, kind, "");
+    SetClimateSlots(st.context, kind, "");
     st.climateName = *name;
-    return afterChoice(st);
+    return AfterChoice(st);
 }
 
-Step namePrompt(TavState& st) {
+Step NamePrompt(TavState& st) {
     Console& screen = st.screen;
-    screen.clear();
-    screen.locate(11, 1);
-    screen.print("      Your name will appear on the print-out if you like.");
-    screen.locate(14, 1);
+    screen.Clear();
+    screen.Locate(11, 1);
+    screen.Print("      Your name will appear on the print-out if you like.");
+    screen.Locate(14, 1);
     st.userName = InputUserName(screen, "      Enter your name or just ENTER:   ");
-    screen.clear();
-    screen.locateRow(6);
+    screen.Clear();
+    screen.LocateRow(6);
     RunPrediction(st);
     return Step::Current;
 }
 
-void showOptions(Console& screen) {
-    screen.locate(6, 1);
-    screen.print("   The options now are :");
-    screen.locate(8, 22);
-    screen.print("1. Choose another PLANT file");
-    screen.locate(9, 22);
-    screen.print("2. Choose another SOIL file");
-    screen.locate(10, 22);
-    screen.print("3. Choose another CLIMATE file");
-    screen.locate(12, 22);
-    screen.print("4. Run TAV now");
-    screen.locate(14, 22);
-    screen.print("5. Exit to Torvadex");
-    screen.locate(15, 22);
-    screen.print("6.   '   ' DOS");
-    screen.locate(18, 22);
+void ShowOptions(Console& screen) {
+    screen.Locate(6, 1);
+    screen.Print("   The options now are :");
+    screen.Locate(8, 22);
+    screen.Print("1. Choose another PLANT file");
+    screen.Locate(9, 22);
+    screen.Print("2. Choose another SOIL file");
+    screen.Locate(10, 22);
+    screen.Print("3. Choose another CLIMATE file");
+    screen.Locate(12, 22);
+    screen.Print("4. Run TAV now");
+    screen.Locate(14, 22);
+    screen.Print("5. Exit to Torvadex");
+    screen.Locate(15, 22);
+    screen.Print("6.   '   ' DOS");
+    screen.Locate(18, 22);
 }
 
-Step options(TavState& st) {
+Step Options(TavState& st) {
     Console& screen = st.screen;
     for (;;) {
-        showOptions(screen);
+        ShowOptions(screen);
         const int answer =
-            menuNumber(screen.inputNumber("Enter option number (Option 5 may act slowly):  "));
+            MenuNumber(screen.InputNumber("Enter option number (Option 5 may act slowly):  "));
         switch (answer) {
             case 1:
                 st.plantChanged = 1;
@@ -252,21 +252,21 @@ Step options(TavState& st) {
             case 4:
                 break;
             default:
-                screen.clear();
+                screen.Clear();
                 continue;
         }
         // Option 4: run with a report mode that prints only what changed. A run needs all three
         // files: before they are chosen the menu says so instead of failing on a missing file.
         if (st.plantName.empty() || st.soilName.empty() || st.climateName.empty()) {
-            screen.clear();
-            screen.locate(10, 6);
-            screen.print("Choose a PLANT, a SOIL and a CLIMATE file first!");
-            screen.pause(2);
-            screen.blankRow(10);  // the menu is drawn over it: nothing of the notice may stay
+            screen.Clear();
+            screen.Locate(10, 6);
+            screen.Print("Choose a PLANT, a SOIL and a CLIMATE file first!");
+            screen.Pause(2);
+            screen.BlankRow(10);  // the menu is drawn over it: nothing of the notice may stay
             continue;
         }
-        screen.endLine();
-        if (st.toFile()) AskReportFileName(st);
+        screen.EndLine();
+        if (st.ToFile()) AskReportFileName(st);
         if (st.plantChanged == 1)
             st.context.reportMode = "FULL";
         else if (st.soilChanged == 1)
@@ -274,15 +274,15 @@ Step options(TavState& st) {
         else if (st.climateChanged == 1)
             st.context.reportMode = "CLIMATE";
         else {
-            screen.clear();
-            screen.locate(10, 6);
-            screen.print("Same as last time!");
-            screen.pause(2);
-            screen.blankRow(10);
+            screen.Clear();
+            screen.Locate(10, 6);
+            screen.Print("Same as last time!");
+            screen.Pause(2);
+            screen.BlankRow(10);
             continue;
         }
-        screen.clear();
-        screen.locateRow(10);
+        screen.Clear();
+        screen.LocateRow(10);
         RunPrediction(st);
         return Step::Current;
     }
@@ -294,29 +294,29 @@ void RunStandalone(TavState& st) {
     st.setupStage = 1;
     st.plantChanged = st.soilChanged = st.climateChanged = 1;
     st.context.reportMode = "START";
-    titleScreen(st.screen);
-    outputDestination(st);
+    TitleScreen(st.screen);
+    OutputDestination(st);
 
     Step step = Step::Current;
     for (;;) {
         switch (step) {
             case Step::Current:
-                step = currentFiles(st);
+                step = CurrentFiles(st);
                 break;
             case Step::PlantMenu:
-                step = plantMenu(st);
+                step = PlantMenu(st);
                 break;
             case Step::SoilListing:
-                step = soilListing(st);
+                step = SoilListing(st);
                 break;
             case Step::ClimateMenu:
-                step = climateMenu(st);
+                step = ClimateMenu(st);
                 break;
             case Step::NamePrompt:
-                step = namePrompt(st);
+                step = NamePrompt(st);
                 break;
             case Step::Options:
-                step = options(st);
+                step = Options(st);
                 break;
         }
     }

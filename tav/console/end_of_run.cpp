@@ -12,11 +12,11 @@ void CopyReport(ReportPages& pages, const std::string& reportPath, TextOut& dest
 
 void CopyReport(ReportPages& pages, const ReportFile& report, TextOut& dest,
                 const CopyFilter& filter) {
-    if (!report.inMemory()) {
-        CopyReport(pages, report.workPath(), dest, filter);
+    if (!report.InMemory()) {
+        CopyReport(pages, report.WorkPath(), dest, filter);
         return;
     }
-    LineFile lines = LineFile::fromText(report.workPath(), report.text());
+    LineFile lines = LineFile::FromText(report.WorkPath(), report.Text());
     CopyReportLines(pages, lines, dest, filter);
 }
 
@@ -24,16 +24,16 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     ChainContext& c = st.context;
     Console& screen = st.screen;
 
-    if (!soilStopped) WriteWarningBlock(st.engine, report.out());
-    report.close();
-    screen.endLine();
+    if (!soilStopped) WriteWarningBlock(st.engine, report.Out());
+    report.Close();
+    screen.EndLine();
 
     // A standalone run to a file keeps its report as it is; a batch to a file appends the
     // filtered report to the batch output file; everything else goes to the printer.
-    const bool keepReport = st.toFile() && !st.batch();
-    const bool toBatchFile = st.toFile() && st.batch();
+    const bool keepReport = st.ToFile() && !st.Batch();
+    const bool toBatchFile = st.ToFile() && st.Batch();
     const bool lastLines = c.reportMode == "LASTLINES";
-    const bool lastRun = st.runIndex > 0 && st.runIndex == st.runCount();
+    const bool lastRun = st.runIndex > 0 && st.runIndex == st.RunTotal();
     CopyFilter filter{c.reportMode, soilStopped, toBatchFile, lastRun};
     // In mode LASTLINES the extracts make the page breaks; a last run that stopped for a soil
     // reason has no extract, so it ends the batch's last page itself.
@@ -41,17 +41,17 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     if (!keepReport) {
         if (toBatchFile) {
             // The run's result and its page break reach the batch output file in one step.
-            appendAtomically(c.permanentOutputFile, [&](TextOut& out) {
+            AppendAtomically(c.permanentOutputFile, [&](TextOut& out) {
                 CopyReport(st.pages, report, out, filter);
-                if (formFeed) out.formFeedLine();
+                if (formFeed) out.FormFeedLine();
             });
         } else {
             CopyReport(st.pages, report, st.printer, filter);
         }
-        screen.endLine();
+        screen.EndLine();
     }
 
-    if (st.standalone()) st.reportNotice = ReportDestination(st);
+    if (st.Standalone()) st.reportNotice = ReportDestination(st);
 
     st.setupStage = 5;
     st.plantChanged = st.soilChanged = st.climateChanged = 0;
@@ -60,18 +60,18 @@ void EndRun(TavState& st, ReportFile& report, bool soilStopped) {
     st.engine.soilPassFlag = false;
 
     if (keepReport) {
-        report.keep();
+        report.Keep();
         return;
     }
-    report.discard();
+    report.Discard();
     // An earlier report of that name only fed the printer. In a batch loop whose reports stay in
     // memory it is gone after the first run: nothing makes it again.
-    if (!report.inMemory() || st.runIndex == 0 || !st.reportFileRemoved) removeFile(report.path());
-    if (report.inMemory() && st.runIndex > 0) st.reportFileRemoved = true;
+    if (!report.InMemory() || st.runIndex == 0 || !st.reportFileRemoved) RemoveFile(report.Path());
+    if (report.InMemory() && st.runIndex > 0) st.reportFileRemoved = true;
 
-    screen.endLine();
-    if (formFeed && !toBatchFile) st.printer.formFeedLine();
-    st.printer.close();
+    screen.EndLine();
+    if (formFeed && !toBatchFile) st.printer.FormFeedLine();
+    st.printer.Close();
 }
 
 }  // namespace tav

@@ -17,13 +17,13 @@ namespace tav {
 ReportFile::ReportFile(std::string path)
     : path_(std::move(path)),
       work_(path_ + ".NEW"),
-      out_(std::make_unique<FileOut>(work_, createWorkFile(work_, path_))) {}
+      out_(std::make_unique<FileOut>(work_, CreateWorkFile(work_, path_))) {}
 
 namespace {
 
 // A work file left by a program that did not finish goes, as making a new work file would remove
 // it: a file or a link (never what the link points to); anything else at the name stays.
-void removeLeftoverWorkFile(const std::string& work) {
+void RemoveLeftoverWorkFile(const std::string& work) {
     struct stat st {};
     if (::lstat(work.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
         ::unlink(work.c_str());
@@ -33,35 +33,35 @@ void removeLeftoverWorkFile(const std::string& work) {
 
 ReportFile::ReportFile(std::string path, StringOut& memory, bool removeLeftover)
     : path_(std::move(path)), work_(path_ + ".NEW"), memory_(&memory), settled_(true) {
-    memory.clear();
-    if (removeLeftover) removeLeftoverWorkFile(work_);
+    memory.Clear();
+    if (removeLeftover) RemoveLeftoverWorkFile(work_);
 }
 
 ReportFile::~ReportFile() {
     if (out_) out_.reset();
-    if (!settled_) removeFile(work_);
+    if (!settled_) RemoveFile(work_);
 }
 
-void ReportFile::close() {
-    if (out_) out_->close();
+void ReportFile::Close() {
+    if (out_) out_->Close();
 }
 
-void ReportFile::keep() {
+void ReportFile::Keep() {
     if (memory_) throw FatalError("the report " + path_ + " was not written to a file");
-    close();
-    refuseReadOnly(path_);
-    renameFile(work_, path_);
+    Close();
+    RefuseReadOnly(path_);
+    RenameFile(work_, path_);
     settled_ = true;
 }
 
-void ReportFile::discard() {
+void ReportFile::Discard() {
     if (memory_) return;
-    close();
-    removeFile(work_);
+    Close();
+    RemoveFile(work_);
     settled_ = true;
 }
 
-void appendWhole(const std::string& path, const std::string& text) {
+void AppendWhole(const std::string& path, const std::string& text) {
     FileLock lock;
     // The file is opened first: the checks that name what is wrong with it run only when the open
     // fails, or on what fstat tells of the open file, so that a batch's appends cost no lookups.
@@ -72,7 +72,7 @@ void appendWhole(const std::string& path, const std::string& text) {
         const int err = errno;
         if (std::filesystem::is_directory(path))
             throw FatalError("cannot append to " + path + ": it is a directory, not a file");
-        refuseReadOnly(path);
+        RefuseReadOnly(path);
         throw FatalError("cannot open " + path + " for appending: " + std::strerror(err));
     }
     struct stat st {};
@@ -81,7 +81,7 @@ void appendWhole(const std::string& path, const std::string& text) {
         // Opened only because the program may write anyway: a file without any write permission
         // is the user's own choice to keep it as it is.
         ::close(fd);
-        refuseReadOnly(path);
+        RefuseReadOnly(path);
         throw FatalError("cannot replace " + path + ": it is read-only");
     }
     if (!regular && !S_ISCHR(st.st_mode)) {
@@ -113,7 +113,7 @@ void appendWhole(const std::string& path, const std::string& text) {
     if (!ok) throw FatalError("cannot append to " + path + ": " + std::strerror(err));
 }
 
-void flushToDisk(const std::string& path) {
+void FlushToDisk(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;  // nothing was written to it
     struct stat st {};

@@ -28,20 +28,20 @@ class ReportFile {
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
 
-    TextOut& out() { return memory_ ? static_cast<TextOut&>(*memory_) : *out_; }
-    void close();
-    bool inMemory() const { return memory_ != nullptr; }
+    TextOut& Out() { return memory_ ? static_cast<TextOut&>(*memory_) : *out_; }
+    void Close();
+    bool InMemory() const { return memory_ != nullptr; }
     // The report written so far, when it is kept in memory.
-    const std::string& text() const { return memory_->text(); }
+    const std::string& Text() const { return memory_->Text(); }
     // The file that holds the report written so far (closed first); in memory, the name the
     // report is read back under.
-    const std::string& workPath() const { return work_; }
-    const std::string& path() const { return path_; }
+    const std::string& WorkPath() const { return work_; }
+    const std::string& Path() const { return path_; }
     // Renames the finished report to its name, replacing an earlier file of that name (a report
     // in memory has no file to keep: FatalError).
-    void keep();
+    void Keep();
     // Removes the work file (in memory: drops nothing, there is no file).
-    void discard();
+    void Discard();
 
   private:
     // Held from the start of the run to its end: the work file's name is this run's alone.
@@ -57,22 +57,22 @@ class ReportFile {
 // end of the file in one step; if that step fails, the file is cut back to its earlier length. A
 // failure on the way leaves the file as it was, and the cost does not grow with the file.
 template <typename Write>
-void appendAtomically(const std::string& path, Write&& write);
+void AppendAtomically(const std::string& path, Write&& write);
 
 // Adds `text` to the end of the file `path` (created when missing); on a failure the file is cut
 // back to the length it had and FatalError is thrown.
 // Done under the FileLock; a read-only file or one that is not a regular file is refused.
-void appendWhole(const std::string& path, const std::string& text);
+void AppendWhole(const std::string& path, const std::string& text);
 
-// Flushes a file that appendWhole has added to (once, at the end of a batch: each run's append is
+// Flushes a file that AppendWhole has added to (once, at the end of a batch: each run's append is
 // not flushed on its own, which would cost more than the batch).
-void flushToDisk(const std::string& path);
+void FlushToDisk(const std::string& path);
 
 template <typename Write>
-void appendAtomically(const std::string& path, Write&& write) {
+void AppendAtomically(const std::string& path, Write&& write) {
     StringOut added("\r\n");
     write(static_cast<TextOut&>(added));
-    appendWhole(path, added.text());
+    AppendWhole(path, added.Text());
 }
 
 }  // namespace tav

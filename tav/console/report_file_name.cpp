@@ -6,14 +6,14 @@
 
 namespace tav {
 
-std::string reportFileNameProblem(const std::string& typed) {
-    return typedNameProblem(withoutBlanksAround(typed), 8);
+std::string ReportFileNameProblem(const std::string& typed) {
+    return TypedNameProblem(WithoutBlanksAround(typed), 8);
 }
 
-std::optional<std::string> reportFileNameFrom(const std::string& typed) {
+std::optional<std::string> ReportFileNameFrom(const std::string& typed) {
     // Blanks around the name are not part of it.
-    if (!reportFileNameProblem(typed).empty()) return std::nullopt;
-    return upperCase(withoutBlanksAround(typed)) + ".OUT";
+    if (!ReportFileNameProblem(typed).empty()) return std::nullopt;
+    return UpperCase(WithoutBlanksAround(typed)) + ".OUT";
 }
 
 void AskReportFileName(TavState& st) {
@@ -21,15 +21,15 @@ void AskReportFileName(TavState& st) {
     st.context.outputToFile = "y";
     int answer = 0;
     do {
-        screen.clear();
-        screen.locate(6, 24);
-        screen.print("Do you want to:");
-        screen.locate(8, 28);
-        screen.print("(1) Make a permanent file ?");
-        screen.locate(10, 28);
-        screen.print("(2) Accept the temporary file ?");
-        screen.locate(13, 24);
-        answer = menuNumber(screen.inputNumber("Enter a number:    "));
+        screen.Clear();
+        screen.Locate(6, 24);
+        screen.Print("Do you want to:");
+        screen.Locate(8, 28);
+        screen.Print("(1) Make a permanent file ?");
+        screen.Locate(10, 28);
+        screen.Print("(2) Accept the temporary file ?");
+        screen.Locate(13, 24);
+        answer = MenuNumber(screen.InputNumber("Enter a number:    "));
     } while (answer != 1 && answer != 2);
 
     if (answer == 2) {
@@ -39,19 +39,19 @@ void AskReportFileName(TavState& st) {
     // A refused name is asked for again with the reason below the prompt.
     std::string problem;
     for (;;) {
-        screen.clear();
+        screen.Clear();
         if (!problem.empty()) {
-            screen.locate(12, 4);
-            screen.print(problem);
+            screen.Locate(12, 4);
+            screen.Print(problem);
         }
-        screen.locate(10, 4);
+        screen.Locate(10, 4);
         std::string typed =
-            screen.inputText("Enter filename wanted (no extension, 8 chars max.):    ");
-        if (std::optional<std::string> name = reportFileNameFrom(typed)) {
+            screen.InputText("Enter filename wanted (no extension, 8 chars max.):    ");
+        if (std::optional<std::string> name = ReportFileNameFrom(typed)) {
             st.context.reportFile = *name;
             return;
         }
-        problem = reportFileNameProblem(typed);
+        problem = ReportFileNameProblem(typed);
     }
 }
 

@@ -13,9 +13,9 @@ void AskReportFileName(TavState& st);
 
 // The report file name made from a typed name: upper-cased, with ".OUT"; nullopt for a name that
 // is empty, longer than 8 characters, or not a plain file name.
-std::optional<std::string> reportFileNameFrom(const std::string& typed);
+std::optional<std::string> ReportFileNameFrom(const std::string& typed);
 
 // Why the typed name cannot name a report file (empty, too long, a path), or empty when it can.
-std::string reportFileNameProblem(const std::string& typed);
+std::string ReportFileNameProblem(const std::string& typed);
 
 }  // namespace tav

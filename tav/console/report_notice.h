@@ -13,7 +13,7 @@ namespace tav {
 std::string ReportDestination(const TavState& st);
 
 // `text` cut to `width` characters, keeping its end after "..." when it is longer.
-std::string fitFromEnd(const std::string& text, std::size_t width);
+std::string FitFromEnd(const std::string& text, std::size_t width);
 
 // The standalone notice, "Last report went to ...", at most `width` characters.
 std::string RunNotice(const std::string& destination, std::size_t width);

@@ -12,9 +12,9 @@
 
 namespace tav {
 
-std::string plantFilePath(const TavState& st) {
+std::string PlantFilePath(const TavState& st) {
     const std::string dir =
-        st.phaseSequence() ? std::string(kPhasicPlantDirectory) : st.context.plantDirectory;
+        st.PhaseSequence() ? std::string(kPhasicPlantDirectory) : st.context.plantDirectory;
     return dir + st.plantName;
 }
 
@@ -23,12 +23,12 @@ namespace {
 // A run stopped early for a soil reason: a phase sequence is given up with a note on the printer
 // and control goes to the main menu; any other run ends without its prediction.
 void EndAfterSoilStop(TavState& st, ReportFile& report, SoilOutcome stop) {
-    if (st.phaseSequence()) {
-        report.discard();
-        st.printer.tab(10).print(stop == SoilOutcome::NoSoilHorizons ? "No soil" : "Soil too hard");
-        st.printer.endLine();
-        st.printer.formFeedLine();
-        st.printer.close();
+    if (st.PhaseSequence()) {
+        report.Discard();
+        st.printer.Tab(10).Print(stop == SoilOutcome::NoSoilHorizons ? "No soil" : "Soil too hard");
+        st.printer.EndLine();
+        st.printer.FormFeedLine();
+        st.printer.Close();
         throw ChainTo{"TORVADEX"};
     }
     EndRun(st, report, /*soilStopped=*/true);
@@ -45,39 +45,39 @@ void RunPrediction(TavState& st) {
     // batch output file at the end of the run, never to an old report). A report that is not kept
     // under its name (it only feeds the printer or the batch output file) is made in memory.
     std::optional<ReportFile> reportFile;
-    if (st.toFile() && !st.batch())
+    if (st.ToFile() && !st.Batch())
         reportFile.emplace(c.reportFile);
     else
         reportFile.emplace(c.reportFile, st.scratchReport,
                            /*removeLeftover=*/st.runIndex == 0 || !st.reportFileRemoved);
     ReportFile& report = *reportFile;
-    if (st.standalone()) {
-        screen.print("    Making the prediction ..............").endLine();
-        screen.endLine();
+    if (st.Standalone()) {
+        screen.Print("    Making the prediction ..............").EndLine();
+        screen.EndLine();
     }
     ConsoleObserver observer(screen);
-    RunContext run{c,           report.out(),  &observer, plantFilePath(st), st.plantName,
+    RunContext run{c,           report.Out(),  &observer, PlantFilePath(st), st.plantName,
                    st.soilName, st.climateName};
 
     if (c.reportMode == "START") {
         c.reportMode = "FULL";
-        WriteReportHeader(report.out(), dayMonthYear(st.clock.date()), st.clock.time(), st.userName,
+        WriteReportHeader(report.Out(), DayMonthYear(st.clock.Date()), st.clock.Time(), st.userName,
                           st.plantName);
     }
-    const StepContext steps = run.steps();
+    const StepContext steps = run.Steps();
     // A standalone run reads its files afresh (they may have changed while TAV waited at its
     // menu), its climate file when the run reaches it; a batch reads each file once.
     std::optional<ParsedPlant> freshPlant;
     std::optional<ParsedSoil> freshSoil;
     RunInputs inputs;
-    if (st.standalone()) {
+    if (st.Standalone()) {
         freshPlant.emplace(ParsePlantFile(run.plantPath));
         freshSoil.emplace(ParseSoilFile(std::string(steps.soilPath)));
         inputs = RunInputs{&*freshPlant, &*freshSoil, nullptr, steps.climatePath};
     } else {
         inputs =
-            RunInputs{&st.inputs.plant(run.plantPath), &st.inputs.soil(std::string(steps.soilPath)),
-                      &st.inputs.climate(std::string(steps.climatePath))};
+            RunInputs{&st.inputs.Plant(run.plantPath), &st.inputs.Soil(std::string(steps.soilPath)),
+                      &st.inputs.Climate(std::string(steps.climatePath))};
     }
     RunEnd end;
     try {

@@ -11,7 +11,7 @@
 namespace tav {
 
 // The plant file of the run: the phasic directory in a phase sequence, else plantDirectory.
-std::string plantFilePath(const TavState& st);
+std::string PlantFilePath(const TavState& st);
 
 // Makes one run with the current files, reportMode and reportFile, and ends it.
 void RunPrediction(TavState& st);

@@ -14,7 +14,7 @@ namespace tav {
 
 namespace {
 
-RunListEntry runListEntry(const std::string& line) {
+RunListEntry ParseRunListEntry(const std::string& line) {
     return {std::string(RunListField(line, 0)), std::string(RunListField(line, 1)),
             std::string(RunListField(line, 2))};
 }
@@ -24,7 +24,7 @@ RunListEntry runListEntry(const std::string& line) {
 std::vector<RunListEntry> ReadRunList(const std::string& path) {
     std::vector<RunListEntry> list;
     RunListFile runs(path);
-    for (std::string line; runs.nextRun(line);) list.push_back(runListEntry(line));
+    for (std::string line; runs.NextRun(line);) list.push_back(ParseRunListEntry(line));
     return list;
 }
 
@@ -37,43 +37,43 @@ void RunBatch(TavState& st) {
     // The run list is read one run at a time: the batch holds the lock, so no program of the suite
     // changes it meanwhile, and the open file stays the one counted even if it is replaced.
     std::string line;
-    for (st.runIndex = 1; st.runIndex <= st.runCount(); ++st.runIndex) {
-        if (!st.runList->nextRun(line))
+    for (st.runIndex = 1; st.runIndex <= st.RunTotal(); ++st.runIndex) {
+        if (!st.runList->NextRun(line))
             throw FatalError(std::string(kRunListFile) +
                              ": the run list became shorter during the batch (it ended after " +
                              std::to_string(st.runIndex - 1) + " of its " +
-                             std::to_string(st.runCount()) + " runs)");
-        RunListEntry entry = runListEntry(line);
+                             std::to_string(st.RunTotal()) + " runs)");
+        RunListEntry entry = ParseRunListEntry(line);
         st.plantName = std::move(entry.plantName);
         st.soilName = std::move(entry.soilName);
         st.climateName = std::move(entry.climateName);
         if (c.reportMode != "PREDICN" && c.reportMode != "LASTLINES") c.reportMode = "FULL";
-        screen.print("PLANT - " + st.plantName).zone();
-        screen.print("SOIL - " + st.soilName).zone();
-        screen.print("CLIMATE - " + st.climateName).endLine();
+        screen.Print("PLANT - " + st.plantName).Zone();
+        screen.Print("SOIL - " + st.soilName).Zone();
+        screen.Print("CLIMATE - " + st.climateName).EndLine();
         c.reportFile = "TAV.OUT";
         RunPrediction(st);
     }
     FinishBatchOutput(st);
-    if (st.batch()) {
+    if (st.Batch()) {
         // Tell where the batch went before the main menu takes over the screen.
-        screen.clear();
-        screen.locate(10, 6);
-        screen.print(BatchNotice(st.runCount(), ReportDestination(st), kScreenColumns - 6));
-        screen.pause(2);
+        screen.Clear();
+        screen.Locate(10, 6);
+        screen.Print(BatchNotice(st.RunTotal(), ReportDestination(st), kScreenColumns - 6));
+        screen.Pause(2);
     }
-    throw ChainTo{st.batch() ? "TORVADEX" : "PHASETAV"};
+    throw ChainTo{st.Batch() ? "TORVADEX" : "PHASETAV"};
 }
 
 void RunTav(Console& screen, ChainContext& context) {
-    TavState st(context, screen, systemClock());
-    if (context.phaseCount <= 0) context.newPeriodHeadings();
+    TavState st(context, screen, SystemClock());
+    if (context.phaseCount <= 0) context.NewPeriodHeadings();
     context.phaseReturn = context.phaseCount > 0 ? 1 : 0;
     st.engine.qf = 0;
     st.pages = ReportPages{};
     LoadFactorNames(st.engine);
 
-    if (st.standalone()) RunStandalone(st);
+    if (st.Standalone()) RunStandalone(st);
     RunBatch(st);
 }
 

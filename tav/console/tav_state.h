@@ -76,11 +76,11 @@ struct TavState {
     int listingKind = 0;
     std::string cataloguePath;
 
-    bool batch() const { return context.batchFlag == "Y"; }
-    bool toFile() const { return context.outputToFile == "y"; }
-    bool phaseSequence() const { return context.phaseCount > 0; }
-    bool standalone() const { return !batch() && !phaseSequence(); }
-    int runCount() const { return runTotal; }
+    bool Batch() const { return context.batchFlag == "Y"; }
+    bool ToFile() const { return context.outputToFile == "y"; }
+    bool PhaseSequence() const { return context.phaseCount > 0; }
+    bool Standalone() const { return !Batch() && !PhaseSequence(); }
+    int RunTotal() const { return runTotal; }
 };
 
 }  // namespace tav

@@ -4,12 +4,12 @@ namespace tav {
 
 std::string InputUserName(Console& screen, const std::string& prompt) {
     for (;;) {
-        std::string name = screen.inputText(prompt);
+        std::string name = screen.InputText(prompt);
         if (name.size() <= kUserNameMax) return name;
         screen
-            .print("      Your name is longer than " + std::to_string(kUserNameMax) +
+            .Print("      Your name is longer than " + std::to_string(kUserNameMax) +
                    " characters: please shorten it.")
-            .endLine();
+            .EndLine();
     }
 }
 

@@ -38,32 +38,32 @@ namespace {
 // The whole-number items, 1 to 4 and 7 to 11, by index.
 constexpr std::size_t kWholeItems[] = {0, 1, 2, 3, 6, 7, 8, 9, 10};
 
-// True when every whole-number item's value rounds to a 16-bit integer (fitsInt16). Every value
+// True when every whole-number item's value rounds to a 16-bit integer (FitsInt16). Every value
 // is tested, without stopping at the first that does not fit, so that the loop runs on vectors.
-bool wholeNumberItemsFit(const ClimateInput& climate) {
+bool WholeNumberItemsFit(const ClimateInput& climate) {
     bool fit = true;
     for (std::size_t item : kWholeItems)
-        for (float v : climate.items[item]) fit &= fitsInt16(v);
+        for (float v : climate.items[item]) fit &= FitsInt16(v);
     return fit;
 }
 
-// One item's values into their period slots 1 to 12, by toInt16 of values that fit (fitsInt16):
-// for them adding and taking away 1.5 x 2^52 is toInt16's own rounding, without its range test,
+// One item's values into their period slots 1 to 12, by ToInt16 of values that fit (FitsInt16):
+// for them adding and taking away 1.5 x 2^52 is ToInt16's own rounding, without its range test,
 // so that the loop runs on vectors.
-void roundFittingItem(PeriodInts& to, const Periods<float>& from) {
+void RoundFittingItem(PeriodInts& to, const Periods<float>& from) {
     constexpr double kShift = 6755399441055744.0;  // 1.5 x 2^52
     for (std::size_t i = 0; i < from.size(); ++i)
         to[i + 1] = static_cast<int16_t>((double(from[i]) + kShift) - kShift);
 }
 
-// The same for any values (toInt16 saturates and gives 0 for NaN).
-void roundAnyItem(PeriodInts& to, const Periods<float>& from) {
-    for (std::size_t i = 0; i < from.size(); ++i) to[i + 1] = toInt16(from[i]);
+// The same for any values (ToInt16 saturates and gives 0 for NaN).
+void RoundAnyItem(PeriodInts& to, const Periods<float>& from) {
+    for (std::size_t i = 0; i < from.size(); ++i) to[i + 1] = ToInt16(from[i]);
 }
 
 // The whole-number items into the run's climate inputs, each by `round`.
 template <void (*round)(PeriodInts&, const Periods<float>&)>
-void roundWholeItems(EngineState& e, const ClimateInput& climate) {
+void RoundWholeItems(EngineState& e, const ClimateInput& climate) {
     const auto& c = climate.items;
     round(e.rain, c[0]);
     round(e.evap, c[1]);
@@ -84,12 +84,12 @@ void ApplyClimateInput(EngineState& e, const ClimateInput& climate) {
     e.periodLabels = climate.periodLabels;
     // The check is made in one pass over the values; the full one, which names the value that
     // does not fit and raises the error, only when one does not.
-    const bool fit = wholeNumberItemsFit(climate);
+    const bool fit = WholeNumberItemsFit(climate);
     if (!fit) CheckWholeNumberItems(climate);
     if (fit)
-        roundWholeItems<roundFittingItem>(e, climate);
+        RoundWholeItems<RoundFittingItem>(e, climate);
     else
-        roundWholeItems<roundAnyItem>(e, climate);
+        RoundWholeItems<RoundAnyItem>(e, climate);
     const auto& c = climate.items;
     for (int p = 1; p <= 12; ++p) {
         const std::size_t i = static_cast<std::size_t>(p - 1);

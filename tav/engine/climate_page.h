@@ -11,6 +11,6 @@ void ComputeClimatePage(EngineState& e, const StepContext& sc);
 
 // The period length D of the run's climate kind (30, 10 or 7). Settings that give no positive
 // length are a FatalError, so that no step divides by it.
-float runDaysPerPeriod(const RunSettings& settings);
+float RunDaysPerPeriod(const RunSettings& settings);
 
 }  // namespace tav

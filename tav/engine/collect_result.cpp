@@ -5,7 +5,7 @@ namespace tav {
 namespace {
 
 template <typename T, typename U>
-void copyPeriods(Periods<T>& to, const std::array<U, 13>& from) {
+void CopyPeriods(Periods<T>& to, const std::array<U, 13>& from) {
     for (int p = 1; p <= 12; ++p)
         to[static_cast<std::size_t>(p - 1)] = static_cast<T>(from[static_cast<std::size_t>(p)]);
 }
@@ -14,7 +14,7 @@ void copyPeriods(Periods<T>& to, const std::array<U, 13>& from) {
 constexpr int kPageRows[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 
 // The fields of the climate page and after, as a fresh result has them.
-void clearFromClimate(PredictionResult& r) {
+void ClearFromClimate(PredictionResult& r) {
     r.climateSite.clear();
     for (std::string& label : r.periodLabels) label.clear();
     r.rain = r.evap = r.irrig = r.flood = r.tmax = r.tmin = r.tlow = r.wind = r.windMax = {};
@@ -45,7 +45,7 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
     r.optdu = e.optdu;
     r.sumdu = e.sumdu;
     r.petcf = e.petcf;
-    r.qualityFactor = servedQualityFactor(e.qf);
+    r.qualityFactor = ServedQualityFactor(e.qf);
 
     r.soilSite = e.soilSiteName;
     r.soilValue = {};
@@ -65,7 +65,7 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
 
     if (StoppedAtSoil(end)) {
         r.warnings.clear();
-        clearFromClimate(r);
+        ClearFromClimate(r);
         return;
     }
     r.soilLr[10] = e.soilLr[11];
@@ -73,38 +73,38 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
 
     r.climateSite = e.climateSiteName;
     r.periodLabels = e.periodLabels;
-    copyPeriods(r.rain, e.rain);
-    copyPeriods(r.evap, e.evapAsRead);
-    copyPeriods(r.irrig, e.irrig);
-    copyPeriods(r.flood, e.fl);
-    copyPeriods(r.tmax, e.tmax);
-    copyPeriods(r.tmin, e.tmin);
-    copyPeriods(r.tlow, e.tlowest);
-    copyPeriods(r.wind, e.windav);
-    copyPeriods(r.windMax, e.windex);
-    copyPeriods(r.daylength, e.daylength);
-    copyPeriods(r.solar, e.solar);
-    copyPeriods(r.dlfactorPc, e.dlfPc);
-    copyPeriods(r.dlfactorMan, e.dlfMan);
-    copyPeriods(r.tu, e.tu);
-    copyPeriods(r.du, e.du);
+    CopyPeriods(r.rain, e.rain);
+    CopyPeriods(r.evap, e.evapAsRead);
+    CopyPeriods(r.irrig, e.irrig);
+    CopyPeriods(r.flood, e.fl);
+    CopyPeriods(r.tmax, e.tmax);
+    CopyPeriods(r.tmin, e.tmin);
+    CopyPeriods(r.tlow, e.tlowest);
+    CopyPeriods(r.wind, e.windav);
+    CopyPeriods(r.windMax, e.windex);
+    CopyPeriods(r.daylength, e.daylength);
+    CopyPeriods(r.solar, e.solar);
+    CopyPeriods(r.dlfactorPc, e.dlfPc);
+    CopyPeriods(r.dlfactorMan, e.dlfMan);
+    CopyPeriods(r.tu, e.tu);
+    CopyPeriods(r.du, e.du);
     r.optimumPerPeriod = e.periodOptimum;
 
-    copyPeriods(r.store, e.pwaterstore);
-    copyPeriods(r.deficit, e.deficit);
-    copyPeriods(r.available, e.pwateravail);
-    copyPeriods(r.surplus, e.surplus);
-    copyPeriods(r.drainage, e.dd);
-    copyPeriods(r.runoff, e.runoff);
-    copyPeriods(r.aetcf, e.aetcf);
+    CopyPeriods(r.store, e.pwaterstore);
+    CopyPeriods(r.deficit, e.deficit);
+    CopyPeriods(r.available, e.pwateravail);
+    CopyPeriods(r.surplus, e.surplus);
+    CopyPeriods(r.drainage, e.dd);
+    CopyPeriods(r.runoff, e.runoff);
+    CopyPeriods(r.aetcf, e.aetcf);
     r.maxStore = e.maxstore;
 
     r.lr = {};
-    copyPeriods(r.lr[1], e.L[1]);
+    CopyPeriods(r.lr[1], e.L[1]);
     for (int f : kPageRows) {
         // Without a quality relationship the row is bypassed and holds nothing of this run.
         if (f == 23 && r.qualityFactor == 0) continue;
-        copyPeriods(r.lr[static_cast<std::size_t>(f)], e.L[static_cast<std::size_t>(f)]);
+        CopyPeriods(r.lr[static_cast<std::size_t>(f)], e.L[static_cast<std::size_t>(f)]);
     }
 
     if (end == RunEnd::QualityTooHard) {
@@ -112,10 +112,10 @@ void CollectResult(const EngineState& e, const RunNames& names, RunEnd end, Pred
         r.warnings.clear();
         return;
     }
-    copyPeriods(r.glr, e.glr);
+    CopyPeriods(r.glr, e.glr);
     if (!r.perennial) {
-        copyPeriods(r.lgs, e.lgs);
-        copyPeriods(r.ovlr, e.ovlr);
+        CopyPeriods(r.lgs, e.lgs);
+        CopyPeriods(r.ovlr, e.ovlr);
     }
     std::size_t n = 0;  // the texts are assigned into the strings already there
     for (int f = 1; f <= 22; ++f) {

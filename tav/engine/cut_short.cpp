@@ -7,7 +7,7 @@ namespace {
 constexpr const char* kMidLine =
     "the file ends in mid-line (its last line has no line end): it may be cut short";
 
-void addMidLine(std::vector<CutShortNote>& notes, const std::string& path, bool midLine,
+void AddMidLine(std::vector<CutShortNote>& notes, const std::string& path, bool midLine,
                 long lines) {
     if (midLine) notes.push_back({path, lines, kMidLine});
 }
@@ -21,7 +21,7 @@ std::vector<CutShortNote> CutShortNotes(const ParsedPlant& plant) {
         notes.push_back({plant.path, plant.emptyLastDataLine,
                          "the last data line of the last relationship block holds no value: the "
                          "file may be cut short"});
-    addMidLine(notes, plant.path, plant.endsInMidLine, plant.lineCount);
+    AddMidLine(notes, plant.path, plant.endsInMidLine, plant.lineCount);
     return notes;
 }
 
@@ -32,13 +32,13 @@ std::vector<CutShortNote> CutShortNotes(const ParsedSoil& soil) {
         notes.push_back({soil.path, soil.emptyLastDataLine,
                          "the last data line (item " + std::to_string(soil.emptyLastDataItem) +
                              ") holds no value in columns 60 to 64: the file may be cut short"});
-    addMidLine(notes, soil.path, soil.endsInMidLine, soil.lineCount);
+    AddMidLine(notes, soil.path, soil.endsInMidLine, soil.lineCount);
     return notes;
 }
 
 std::vector<CutShortNote> CutShortNotes(const ClimateInput& climate) {
     std::vector<CutShortNote> notes;
-    addMidLine(notes, climate.path, climate.endsInMidLine, climate.lineCount);
+    AddMidLine(notes, climate.path, climate.endsInMidLine, climate.lineCount);
     return notes;
 }
 

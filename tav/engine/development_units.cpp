@@ -20,7 +20,7 @@ namespace {
 // The four parts of the day: the hours of each; their temperatures follow from TMAX and TMIN.
 constexpr int kPartHours[4] = {5, 8, 8, 3};
 
-int16_t clampInt16(int v) {
+int16_t ClampInt16(int v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
@@ -39,7 +39,7 @@ struct PeriodUnits {
 class UnitsMemo {
   public:
     // Readies the memo for the cardinals of relationship g of `e`, its OPTDU and `days`.
-    void bind(const EngineState& e, int g, float days) {
+    void Bind(const EngineState& e, int g, float days) {
         const auto& t = e.T[static_cast<std::size_t>(g)];
         const std::array<uint32_t, 6> key = {
             std::bit_cast<uint32_t>(t[1]),        std::bit_cast<uint32_t>(t[2]),
@@ -57,7 +57,7 @@ class UnitsMemo {
         PeriodUnits* units;
         bool found;
     };
-    Lookup find(int16_t tmax, int16_t tmin, float dlfPc) {
+    Lookup Find(int16_t tmax, int16_t tmin, float dlfPc) {
         const uint32_t temps = (uint32_t(uint16_t(tmax)) << 16) | uint16_t(tmin);
         const uint32_t dlf = std::bit_cast<uint32_t>(dlfPc);
         const uint64_t key = (uint64_t(temps) << 32) | dlf;
@@ -84,24 +84,24 @@ class UnitsMemo {
 
 // This thread's memo of the units (the quality pass has its own), bound to the run's plant
 // values. Each thread has its own, so the runs of a batch's or a map's threads share nothing.
-UnitsMemo& memoFor(const EngineState& e, bool qualityPass, float days) {
+UnitsMemo& MemoFor(const EngineState& e, bool qualityPass, float days) {
     thread_local std::unique_ptr<std::array<UnitsMemo, 2>> memos;
     if (!memos) memos = std::make_unique<std::array<UnitsMemo, 2>>();
     UnitsMemo& m = (*memos)[qualityPass ? 1 : 0];
-    m.bind(e, qualityPass ? 23 : 18, days);
+    m.Bind(e, qualityPass ? 23 : 18, days);
     return m;
 }
 
 }  // namespace
 
-Cardinals workingCardinals(float ta, float tb, float tc, float td) {
+Cardinals WorkingCardinals(float ta, float tb, float tc, float td) {
     Cardinals k{ta, tb, tc, td};
-    if (k.ta == k.tb) k.tb = keep(double(k.ta) + double(kf(0.01)));
-    if (k.tc == k.td) k.tc = keep(double(k.td) + double(kf(0.01)));
+    if (k.ta == k.tb) k.tb = Keep(double(k.ta) + double(Kf(0.01)));
+    if (k.tc == k.td) k.tc = Keep(double(k.td) + double(Kf(0.01)));
     return k;
 }
 
-double dayPartResponse(const Cardinals& k, float t) {
+double DayPartResponse(const Cardinals& k, float t) {
     // Each limb is reached only inside its own interval, so neither divides by a zero width.
     if (t <= k.ta) return 0;
     if (t <= k.tb) return (double(t) - k.ta) / (double(k.tb) - k.ta);
@@ -110,72 +110,72 @@ double dayPartResponse(const Cardinals& k, float t) {
     return 0;
 }
 
-float dailyThermalUnits(const Cardinals& k, int tmax, int tmin) {
+float DailyThermalUnits(const Cardinals& k, int tmax, int tmin) {
     const double range = double(tmax) - tmin;
     const float temps[4] = {
         static_cast<float>(tmin),
-        keep(tmin + range / 3),
-        keep(tmin + range * double(kf(2.0 / 3.0))),
+        Keep(tmin + range / 3),
+        Keep(tmin + range * double(Kf(2.0 / 3.0))),
         static_cast<float>(tmax),
     };
     double sum = 0;
     for (int i = 0; i < 4; ++i) {
-        float g = keep(dayPartResponse(k, temps[i]));
-        g = keep(double(g) * kPartHours[i]);
+        float g = Keep(DayPartResponse(k, temps[i]));
+        g = Keep(double(g) * kPartHours[i]);
         sum += g;
     }
-    return keep(sum * 10 / 24);
+    return Keep(sum * 10 / 24);
 }
 
-int16_t periodTotal(float daily, float days) {
-    return clampInt16(intUp(double(daily) * days));
+int16_t PeriodTotal(float daily, float days) {
+    return ClampInt16(IntUp(double(daily) * days));
 }
 
-float weeklyAmount(int16_t total, float days) {
+float WeeklyAmount(int16_t total, float days) {
     if (!(days > 0)) return 0;
-    return keep(double(total) * 7 / days);
+    return Keep(double(total) * 7 / days);
 }
 
-RatingLine ratingLineFor(float optdu) {
+RatingLine RatingLineFor(float optdu) {
     RatingLine line;
     line.optdu = optdu == 0 ? 50.0f : optdu;
-    line.r70 = keep(9 - (70 - double(line.optdu)) * double(kf(0.2)));
+    line.r70 = Keep(9 - (70 - double(line.optdu)) * double(Kf(0.2)));
     // r70 is 9 only when OPTDU is 70 (or so near it that the slope is nil anyway).
-    line.m = line.r70 == 9 ? 0.0f : keep((9 - double(line.r70)) / (double(line.optdu) - 70));
-    line.c = keep(9 - double(line.m) * line.optdu);
+    line.m = line.r70 == 9 ? 0.0f : Keep((9 - double(line.r70)) / (double(line.optdu) - 70));
+    line.c = Keep(9 - double(line.m) * line.optdu);
     return line;
 }
 
-int weeklyRating(const RatingLine& line, float z) {
+int WeeklyRating(const RatingLine& line, float z) {
     double rating = double(z) <= double(line.optdu) ? 8 * double(z) / line.optdu + 1
                                                     : double(line.m) * z + line.c;
-    return std::clamp(intUp(rating), 0, 9);
+    return std::clamp(IntUp(rating), 0, 9);
 }
 
-float optimumPerPeriod(float optdu, float days) {
-    return keep(std::floor(double(ratingLineFor(optdu).optdu) * days / 7));
+float OptimumPerPeriod(float optdu, float days) {
+    return Keep(std::floor(double(RatingLineFor(optdu).optdu) * days / 7));
 }
 
 void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
     const int g = qualityPass ? 23 : 18;
-    const Cardinals k = workingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
-    const RatingLine line = ratingLineFor(e.T[18][21]);
-    if (!std::isfinite(optimumPerPeriod(e.T[18][21], days)) || !std::isfinite(line.c))
-        throw FatalError("OPTDU (" + numberWord(e.T[18][21]) +
+    const Cardinals k = WorkingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
+    const RatingLine line = RatingLineFor(e.T[18][21]);
+    if (!std::isfinite(OptimumPerPeriod(e.T[18][21], days)) || !std::isfinite(line.c))
+        throw FatalError("OPTDU (" + NumberWord(e.T[18][21]) +
                          ") is too large for the development units");
-    UnitsMemo& memo = memoFor(e, qualityPass, days);
+    UnitsMemo& memo = MemoFor(e, qualityPass, days);
     for (int p = 1; p <= 12; ++p) {
         // The quality pass reads nothing of DLFACTOR-pc.
-        const auto [units, found] = memo.find(e.tmax[p], e.tmin[p], qualityPass ? 0 : e.dlfPc[p]);
+        const auto [units, found] = memo.Find(e.tmax[p], e.tmin[p], qualityPass ? 0 : e.dlfPc[p]);
         if (!found) {
-            const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);
-            units->tu = periodTotal(u, days);
-            units->lr = static_cast<int16_t>(9 - weeklyRating(line, weeklyAmount(units->tu, days)));
+            const float u = DailyThermalUnits(k, e.tmax[p], e.tmin[p]);
+            units->tu = PeriodTotal(u, days);
+            units->lr = static_cast<int16_t>(9 - WeeklyRating(line, WeeklyAmount(units->tu, days)));
             if (!qualityPass) {
-                const float d = keep(double(e.dlfPc[p]) * u);
-                units->du = periodTotal(d, days);
+                const float d = Keep(double(e.dlfPc[p]) * u);
+                units->du = PeriodTotal(d, days);
                 units->unitsLr =
-                    static_cast<int16_t>(9 - weeklyRating(line, weeklyAmount(units->du, days)));
+                    static_cast<int16_t>(9 - WeeklyRating(line, WeeklyAmount(units->du, days)));
             }
         }
         e.L[g][p] = units->lr;
@@ -189,17 +189,17 @@ void ComputeDevelopmentUnits(EngineState& e, float days, bool qualityPass) {
 
 void RunDevelopmentUnits(EngineState& e, const StepContext& sc) {
     try {
-        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.settings), false);
+        ComputeDevelopmentUnits(e, RunDaysPerPeriod(sc.settings), false);
     } catch (const FatalError& err) {
         const std::string plant(sc.plantPath);
         throw FatalError(plant + ": " + err.what(), plant, 0, err.what());
     }
-    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseLine("DU ", e.du));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(PhaseLine("DU ", e.du));
 }
 
 void RunDevelopmentQuality(EngineState& e, const StepContext& sc) {
     try {
-        ComputeDevelopmentUnits(e, runDaysPerPeriod(sc.settings), true);
+        ComputeDevelopmentUnits(e, RunDaysPerPeriod(sc.settings), true);
     } catch (const FatalError& err) {
         const std::string plant(sc.plantPath);
         throw FatalError(plant + ": " + err.what(), plant, 0, err.what());

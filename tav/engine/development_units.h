@@ -19,15 +19,15 @@ void RunDevelopmentQuality(EngineState& e, const StepContext& sc);
 struct Cardinals {
     float ta = 0, tb = 0, tc = 0, td = 0;
 };
-Cardinals workingCardinals(float ta, float tb, float tc, float td);
+Cardinals WorkingCardinals(float ta, float tb, float tc, float td);
 // Response of one day part at temperature t: 0, the rising limb, 1, the falling limb, 0.
-double dayPartResponse(const Cardinals& k, float t);
+double DayPartResponse(const Cardinals& k, float t);
 // Daily thermal units u (0 to 10) of a day with these mean extremes.
-float dailyThermalUnits(const Cardinals& k, int tmax, int tmin);
+float DailyThermalUnits(const Cardinals& k, int tmax, int tmin);
 // A period total INT(daily * days + 0.5), held within the 16-bit range.
-int16_t periodTotal(float daily, float days);
+int16_t PeriodTotal(float daily, float days);
 // A period total brought to a week: total * 7 / days.
-float weeklyAmount(int16_t total, float days);
+float WeeklyAmount(int16_t total, float days);
 
 // The fixed rating line against the optimum OPTDU (0 read as 50).
 struct RatingLine {
@@ -36,12 +36,12 @@ struct RatingLine {
     float m = 0;    // slope above the optimum
     float c = 9;    // intercept above the optimum
 };
-RatingLine ratingLineFor(float optdu);
+RatingLine RatingLineFor(float optdu);
 // The rating of a weekly amount z: INT(rating + 0.5), kept within 0 to 9.
-int weeklyRating(const RatingLine& line, float z);
+int WeeklyRating(const RatingLine& line, float z);
 
 // INT(OPTDU x D / 7), the optimum of a period (OPTDU 0 read as 50).
-float optimumPerPeriod(float optdu, float days);
+float OptimumPerPeriod(float optdu, float days);
 
 // Fills TU, DU, L(18, .) and L(24, .) from the cardinals T(18, 1..4), or in the quality pass
 // L(23, .) from T(23, 1..4) alone. `days` is the period length D (30, 10 or 7). An OPTDU whose

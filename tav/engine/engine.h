@@ -29,13 +29,13 @@ struct StepContext {
 };
 
 // A step's progress line, to the observer when there is one.
-inline void progressLine(const StepContext& sc, std::string_view text) {
-    if (sc.observer) sc.observer->progress(text);
+inline void ProgressLine(const StepContext& sc, std::string_view text) {
+    if (sc.observer) sc.observer->Progress(text);
 }
 
 // The quality factor number QF as the passes serve it: a whole number from 1 to 22, or 0 (no
 // quality relationship) for 0, negative, non-whole, 23, 24 and larger values.
-inline int servedQualityFactor(float qf) {
+inline int ServedQualityFactor(float qf) {
     if (!(qf >= 1 && qf <= 22) || qf != static_cast<float>(static_cast<int>(qf))) return 0;
     return static_cast<int>(qf);
 }

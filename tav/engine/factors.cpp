@@ -40,9 +40,9 @@ constexpr std::array<const char*, 25> kFactorTexts = {"Fact 1. Aeration (class)"
                                                       "Fact24. Devel. units",
                                                       "LAST"};
 
-// LR from a rounded rating: 9 - rating, held within the 16-bit range (as toInt16 of the whole
+// LR from a rounded rating: 9 - rating, held within the 16-bit range (as ToInt16 of the whole
 // number 9 - rating).
-int16_t lrOf(int rating) {
+int16_t LrOf(int rating) {
     const long lr = 9L - rating;
     return static_cast<int16_t>(lr > 32767 ? 32767 : lr < -32768 ? -32768 : lr);
 }
@@ -55,7 +55,7 @@ int16_t lrOf(int rating) {
 class RatingMemo {
   public:
     // Readies the memo for relationship f of `e`.
-    void bind(const EngineState& e, int f) {
+    void Bind(const EngineState& e, int f) {
         const float* row = e.T[static_cast<std::size_t>(f)].data() + 1;
         if (generation_ != 0 && std::memcmp(row_.data(), row, sizeof row_) == 0) return;
         std::memcpy(row_.data(), row, sizeof row_);
@@ -64,14 +64,14 @@ class RatingMemo {
             generation_ = 1;
         }
     }
-    // lrOf(RatingAt(e, f, x)) for the row bound last (which must be T(f, .) of `e`).
-    int16_t lr(const EngineState& e, int f, float x) {
+    // LrOf(RatingAt(e, f, x)) for the row bound last (which must be T(f, .) of `e`).
+    int16_t Lr(const EngineState& e, int f, float x) {
         const uint32_t bits = std::bit_cast<uint32_t>(x);
         Slot& s = slots_[(bits * 0x9E3779B1u) >> (32 - kSlotBits)];
         if (s.generation == generation_ && s.bits == bits) return s.lr;
         s.bits = bits;
         s.generation = generation_;
-        s.lr = lrOf(RatingAt(e, f, x));
+        s.lr = LrOf(RatingAt(e, f, x));
         return s.lr;
     }
 
@@ -89,49 +89,49 @@ class RatingMemo {
 
 // This thread's memo of relationship f, bound to T(f, .) of `e`. Each thread has its own, so
 // the runs of a batch's or a map's threads share nothing.
-RatingMemo& memoFor(const EngineState& e, int f) {
+RatingMemo& MemoFor(const EngineState& e, int f) {
     thread_local std::unique_ptr<std::array<RatingMemo, 26>> memos;
     if (!memos) memos = std::make_unique<std::array<RatingMemo, 26>>();
     RatingMemo& m = (*memos)[static_cast<std::size_t>(f)];
-    m.bind(e, f);
+    m.Bind(e, f);
     return m;
 }
 
 // 9 - T(f, 11), the first rating unchanged, to the nearest integer (halves to even).
-int16_t firstRatingLr(const EngineState& e, int f) {
-    return toInt16(9.0 - static_cast<double>(e.T[f][11]));
+int16_t FirstRatingLr(const EngineState& e, int f) {
+    return ToInt16(9.0 - static_cast<double>(e.T[f][11]));
 }
 
 // Seasonal waterlogging: rated from the drained depth against CRDRDEP where there is a surplus.
-void waterlogging(EngineState& e, int f) {
-    if (e.crdrdep == 0) e.crdrdep = kf(0.01);
+void Waterlogging(EngineState& e, int f) {
+    if (e.crdrdep == 0) e.crdrdep = Kf(0.01);
     const double crdrdep = e.crdrdep;
     int r = 0;  // the rating at 7, worked out for the first period that needs it
     bool rated = false;
     for (int p = 1; p <= 12; ++p) {
         const double dd = e.dd[p];
         if (dd > crdrdep || e.surplus[p] == 0) {
-            e.L[f][p] = firstRatingLr(e, f);
+            e.L[f][p] = FirstRatingLr(e, f);
         } else {
             if (!rated) {
                 r = RatingAt(e, f, 7.0f);
                 rated = true;
             }
-            const float w = keep((9.0 - r) * dd / crdrdep + r);
-            const int wi = intDown(static_cast<double>(w) + static_cast<double>(kf(0.05)));
-            e.L[f][p] = toInt16(9.0 - wi);
+            const float w = Keep((9.0 - r) * dd / crdrdep + r);
+            const int wi = IntDown(static_cast<double>(w) + static_cast<double>(Kf(0.05)));
+            e.L[f][p] = ToInt16(9.0 - wi);
         }
     }
 }
 
 // Flooding: the first rating where the period is not flooded, the relationship otherwise.
-void flooding(EngineState& e, int f) {
+void Flooding(EngineState& e, int f) {
     for (int p = 1; p <= 12; ++p) {
         if (e.fl[p] == 0) {
-            e.L[f][p] = firstRatingLr(e, f);
+            e.L[f][p] = FirstRatingLr(e, f);
         } else {
-            if (e.T[f][2] == 0) e.T[f][2] = kf(0.01);
-            e.L[f][p] = memoFor(e, f).lr(e, f, e.V[p]);
+            if (e.T[f][2] == 0) e.T[f][2] = Kf(0.01);
+            e.L[f][p] = MemoFor(e, f).Lr(e, f, e.V[p]);
         }
     }
 }
@@ -175,22 +175,22 @@ int RatingAt(const EngineState& e, int f, float x) {
             break;
         }
     }
-    return intUp(result);
+    return IntUp(result);
 }
 
 void RateFactorCalendar(EngineState& e, int f) {
     if (f < 1 || f > 25) return;
     const int f0 = f;
     e.climatePassFlag = false;
-    const int qf = servedQualityFactor(e.qf);
+    const int qf = ServedQualityFactor(e.qf);
     for (;;) {
         if (f0 == 20) {
-            waterlogging(e, f);
+            Waterlogging(e, f);
         } else if (f0 == 21) {
-            flooding(e, f);
+            Flooding(e, f);
         } else {
-            RatingMemo& memo = memoFor(e, f);
-            for (int p = 1; p <= 12; ++p) e.L[f][p] = memo.lr(e, f, e.V[p]);
+            RatingMemo& memo = MemoFor(e, f);
+            for (int p = 1; p <= 12; ++p) e.L[f][p] = memo.Lr(e, f, e.V[p]);
         }
         if (!e.climatePassFlag && qf == f && f != 1) {
             f = 23;

@@ -7,7 +7,7 @@ namespace tav {
 
 namespace {
 
-std::string fileNameOf(const std::string& path) {
+std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -16,8 +16,8 @@ std::string fileNameOf(const std::string& path) {
 
 int RunClimateKind(const PredictionFiles& files) {
     const int kind =
-        files.climateKind != 0 ? files.climateKind : climateKindOfPath(files.climatePath);
-    if (climateKindInfo(kind)) return kind;
+        files.climateKind != 0 ? files.climateKind : ClimateKindOfPath(files.climatePath);
+    if (ClimateKindInfoOf(kind)) return kind;
     const std::string why =
         files.climateKind != 0
             ? "climate kind " + std::to_string(files.climateKind) + " is not one of 1 to 6"
@@ -27,13 +27,13 @@ int RunClimateKind(const PredictionFiles& files) {
 }
 
 std::string PlantNameOf(const PredictionFiles& files) {
-    return files.plantName.empty() ? fileNameOf(files.plantPath) : files.plantName;
+    return files.plantName.empty() ? FileNameOf(files.plantPath) : files.plantName;
 }
 std::string SoilNameOf(const PredictionFiles& files) {
-    return files.soilName.empty() ? fileNameOf(files.soilPath) : files.soilName;
+    return files.soilName.empty() ? FileNameOf(files.soilPath) : files.soilName;
 }
 std::string ClimateNameOf(const PredictionFiles& files) {
-    return files.climateName.empty() ? fileNameOf(files.climatePath) : files.climateName;
+    return files.climateName.empty() ? FileNameOf(files.climatePath) : files.climateName;
 }
 
 }  // namespace tav

@@ -3,7 +3,7 @@
 namespace tav {
 
 template <typename Parsed>
-const Parsed& InputCache::readOnce(std::unordered_map<std::string, Parsed>& files,
+const Parsed& InputCache::ReadOnce(std::unordered_map<std::string, Parsed>& files,
                                    const std::string& path, Parsed (*parse)(const std::string&)) {
     auto it = files.find(path);
     if (it != files.end()) return it->second;
@@ -14,16 +14,16 @@ const Parsed& InputCache::readOnce(std::unordered_map<std::string, Parsed>& file
     return slot;
 }
 
-const ParsedPlant& InputCache::plant(const std::string& path) {
-    return readOnce(plants_, path, ParsePlantFile);
+const ParsedPlant& InputCache::Plant(const std::string& path) {
+    return ReadOnce(plants_, path, ParsePlantFile);
 }
 
-const ParsedSoil& InputCache::soil(const std::string& path) {
-    return readOnce(soils_, path, ParseSoilFile);
+const ParsedSoil& InputCache::Soil(const std::string& path) {
+    return ReadOnce(soils_, path, ParseSoilFile);
 }
 
-const ParsedClimate& InputCache::climate(const std::string& path) {
-    return readOnce(climates_, path, wholeClimates_ ? ParseWholeClimateFile : ParseClimateFile);
+const ParsedClimate& InputCache::Climate(const std::string& path) {
+    return ReadOnce(climates_, path, wholeClimates_ ? ParseWholeClimateFile : ParseClimateFile);
 }
 
 }  // namespace tav

@@ -27,13 +27,13 @@ class InputCache {
     InputCache(Reader reader, bool wholeClimates)
         : reader_(std::move(reader)), wholeClimates_(wholeClimates) {}
 
-    const ParsedPlant& plant(const std::string& path);
-    const ParsedSoil& soil(const std::string& path);
-    const ParsedClimate& climate(const std::string& path);
+    const ParsedPlant& Plant(const std::string& path);
+    const ParsedSoil& Soil(const std::string& path);
+    const ParsedClimate& Climate(const std::string& path);
 
   private:
     template <typename Parsed>
-    const Parsed& readOnce(std::unordered_map<std::string, Parsed>& files, const std::string& path,
+    const Parsed& ReadOnce(std::unordered_map<std::string, Parsed>& files, const std::string& path,
                            Parsed (*parse)(const std::string&));
 
     Reader reader_;

@@ -14,7 +14,7 @@ namespace {
 
 // The name given, else the file name of the path (as PlantNameOf and its siblings give it),
 // without a copy.
-std::string_view nameOf(const std::string& given, const std::string& path) {
+std::string_view NameOf(const std::string& given, const std::string& path) {
     if (!given.empty()) return given;
     const std::size_t slash = path.find_last_of('/');
     const std::string_view whole(path);
@@ -22,14 +22,14 @@ std::string_view nameOf(const std::string& given, const std::string& path) {
 }
 
 // One prediction without a screen or a report: the driver's run and its results.
-void predict(EngineState& state, const PredictionFiles& files, const RunInputs& inputs,
-             PredictionResult& out) {
+void PredictInto(EngineState& state, const PredictionFiles& files, const RunInputs& inputs,
+                 PredictionResult& out) {
     const int kind = RunClimateKind(files);
     Predict(
         state, SettingsForKind(kind), inputs,
-        RunNames{nameOf(files.plantName, files.plantPath), nameOf(files.soilName, files.soilPath),
-                 nameOf(files.climateName, files.climatePath), kind,
-                 climateKindInfo(kind)->periodLabel},
+        RunNames{NameOf(files.plantName, files.plantPath), NameOf(files.soilName, files.soilPath),
+                 NameOf(files.climateName, files.climatePath), kind,
+                 ClimateKindInfoOf(kind)->periodLabel},
         out);
 }
 
@@ -39,7 +39,7 @@ PredictionResult PredictFromFiles(EngineState& state, const PredictionFiles& fil
     PredictionResult out;
     const ParsedPlant plant = ParsePlantFile(files.plantPath);
     const ParsedSoil soil = ParseSoilFile(files.soilPath);
-    predict(state, files, RunInputs{&plant, &soil, nullptr, files.climatePath}, out);
+    PredictInto(state, files, RunInputs{&plant, &soil, nullptr, files.climatePath}, out);
     return out;
 }
 
@@ -50,13 +50,13 @@ PredictionResult PredictWithClimate(EngineState& state, const PredictionFiles& f
     const ParsedSoil soil = ParseSoilFile(files.soilPath);
     ParsedClimate given;
     given.input = climate;
-    predict(state, files, RunInputs{&plant, &soil, &given}, out);
+    PredictInto(state, files, RunInputs{&plant, &soil, &given}, out);
     return out;
 }
 
 void PredictParsed(EngineState& state, const PredictionFiles& files, const ParsedPlant& plant,
                    const ParsedSoil& soil, const ParsedClimate& climate, PredictionResult& out) {
-    predict(state, files, RunInputs{&plant, &soil, &climate}, out);
+    PredictInto(state, files, RunInputs{&plant, &soil, &climate}, out);
 }
 
 }  // namespace tav

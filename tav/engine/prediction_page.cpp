@@ -17,56 +17,56 @@ namespace {
 constexpr int kGlrFactors[] = {14, 15, 16, 17, 19, 20, 21, 22, 24};
 
 template <typename Values>
-void setValues(EngineState& e, const Values& values) {
+void SetValues(EngineState& e, const Values& values) {
     for (int p = 1; p <= 12; ++p) e.V[p] = static_cast<float>(values[p]);
 }
 
 }  // namespace
 
-float extendedColdValue(int tmin, int rain, int evap, int windav, float height) {
-    const bool dry = static_cast<double>(rain) < static_cast<double>(kf(0.7)) * evap;
+float ExtendedColdValue(int tmin, int rain, int evap, int windav, float height) {
+    const bool dry = static_cast<double>(rain) < static_cast<double>(Kf(0.7)) * evap;
     if (!dry && windav >= 20) return static_cast<float>(tmin);
-    return keep(std::min(tmin - 3 + 2.0 * height, tmin + 2.0));
+    return Keep(std::min(tmin - 3 + 2.0 * height, tmin + 2.0));
 }
 
-float heatDamageValue(int tmax, int tmin, float heatSwitch) {
+float HeatDamageValue(int tmax, int tmin, float heatSwitch) {
     if (heatSwitch == 1) return static_cast<float>(tmax);
-    return keep((static_cast<double>(tmax) + tmin) / 2);
+    return Keep((static_cast<double>(tmax) + tmin) / 2);
 }
 
 void ComputeLrCalendar(EngineState& e, const StepContext& sc) {
-    progressLine(sc, "Creating calendar of LRs x factors");
+    ProgressLine(sc, "Creating calendar of LRs x factors");
     // Nothing else writes the catalogue, so loading it once is loading it every run.
     if (!e.factorNamesLoaded) LoadFactorNames(e);
     for (int p = 1; p <= 12; ++p) e.L[1][p] = e.soilGlr;
 
-    setValues(e, e.solar);
+    SetValues(e, e.solar);
     RateFactorCalendar(e, 14);
-    setValues(e, e.tlowest);
+    SetValues(e, e.tlowest);
     RateFactorCalendar(e, 15);
     const float height = e.T[15][22];
     for (int p = 1; p <= 12; ++p)
-        e.V[p] = extendedColdValue(e.tmin[p], e.rain[p], e.evap[p], e.windav[p], height);
+        e.V[p] = ExtendedColdValue(e.tmin[p], e.rain[p], e.evap[p], e.windav[p], height);
     RateFactorCalendar(e, 16);
-    for (int p = 1; p <= 12; ++p) e.V[p] = heatDamageValue(e.tmax[p], e.tmin[p], e.T[17][22]);
+    for (int p = 1; p <= 12; ++p) e.V[p] = HeatDamageValue(e.tmax[p], e.tmin[p], e.T[17][22]);
     RateFactorCalendar(e, 17);
 
-    setValues(e, e.pwateravail);
+    SetValues(e, e.pwateravail);
     RateFactorCalendar(e, 19);
-    setValues(e, e.dd);
+    SetValues(e, e.dd);
     RateFactorCalendar(e, 20);
-    setValues(e, e.fl);
+    SetValues(e, e.fl);
     RateFactorCalendar(e, 21);
-    setValues(e, e.windex);
+    SetValues(e, e.windex);
     RateFactorCalendar(e, 22);
 
-    const int qf = servedQualityFactor(e.qf);
+    const int qf = ServedQualityFactor(e.qf);
     if (qf >= 1 && qf <= 11) {
         if (ComputeSoilQuality(e, sc, qf) != SoilOutcome::Continue) return;  // soilStopFlag set
     } else if (qf == 18) {
         RunDevelopmentQuality(e, sc);
     }
-    progressLine(sc, "Finding period GLRs and determining LGSs and OVLRs");
+    ProgressLine(sc, "Finding period GLRs and determining LGSs and OVLRs");
 }
 
 void ComputeGlrs(EngineState& e, const StepContext& sc) {
@@ -76,7 +76,7 @@ void ComputeGlrs(EngineState& e, const StepContext& sc) {
         for (int f : kGlrFactors) g = std::max(g, e.L[f][p]);
         e.glr[p] = g;
     }
-    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseLine("GLR ", e.glr));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(PhaseLine("GLR ", e.glr));
 }
 
 void ComputeSeasons(EngineState& e, const StepContext& sc) {
@@ -107,28 +107,28 @@ void ComputeSeasons(EngineState& e, const StepContext& sc) {
             m = std::max(m, glr);
             if (static_cast<double>(duacc) < sumdu) continue;
             if (m >= 9) {
-                ovlr = toInt16(m);
+                ovlr = ToInt16(m);
                 lgs = 99;
                 break;
             }
-            ovlr = toInt16(intUp(static_cast<double>(g) / n));
+            ovlr = ToInt16(IntUp(static_cast<double>(g) / n));
             if (static_cast<double>(duacc) == sumdu || e.du[p] == 0)
                 lgs = static_cast<float>(n);
             else
-                lgs = keep(n - (static_cast<double>(duacc) - sumdu) / e.du[p]);
+                lgs = Keep(n - (static_cast<double>(duacc) - sumdu) / e.du[p]);
             break;
         }
         e.lgs[s] = lgs;
         e.ovlr[s] = ovlr;
     }
-    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseLine("LGS ", e.lgs));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(PhaseLine("LGS ", e.lgs));
 }
 
 void FinishOutcome(EngineState& e, const StepContext& sc) {
     if (e.soilStopFlag) return;
-    progressLine(sc, "Writing final outcome ...................");
+    ProgressLine(sc, "Writing final outcome ...................");
     if (e.sumdu == 9999) return;
-    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(phaseSumLine(e.sumdu));
+    if (sc.settings.phaseCount > 0) e.phaseLines.push_back(PhaseSumLine(e.sumdu));
 }
 
 }  // namespace tav

@@ -9,7 +9,7 @@ namespace {
 
 // The value at rank ceil(q * n) of the sorted values (the nearest-rank quantile): always one of
 // the years' own LGS values.
-float nearestRank(const std::vector<float>& sorted, double q) {
+float NearestRank(const std::vector<float>& sorted, double q) {
     const auto n = static_cast<double>(sorted.size());
     auto rank = static_cast<std::size_t>(std::ceil(q * n));
     rank = std::clamp<std::size_t>(rank, 1, sorted.size());
@@ -89,13 +89,13 @@ RecordRisk SummariseYears(const std::vector<YearSeasons>& years) {
     for (std::size_t s = 0; s < 12; ++s) {
         StartRisk& st = risk.starts[s];
         for (const StartRisk& other : risk.starts)
-            if (other.high() > st.high()) ++st.rank;
+            if (other.High() > st.High()) ++st.rank;
         st.best = (best >> s) & 1u;
         std::sort(lgs[s].begin(), lgs[s].end());
         if (lgs[s].empty()) continue;
-        st.lgsQ1 = nearestRank(lgs[s], 0.25);
-        st.lgsMedian = nearestRank(lgs[s], 0.5);
-        st.lgsQ3 = nearestRank(lgs[s], 0.75);
+        st.lgsQ1 = NearestRank(lgs[s], 0.25);
+        st.lgsMedian = NearestRank(lgs[s], 0.5);
+        st.lgsQ3 = NearestRank(lgs[s], 0.75);
     }
     return risk;
 }

@@ -39,7 +39,7 @@ struct StartRisk : SeasonTally {
     std::optional<float> lgsQ1, lgsMedian, lgsQ3;  // over the years with a season that ended
     int rank = 1;                                  // 1 + the starts with more high years
     bool best = false;  // among the starts with the most high years (at least one)
-    int high() const { return counts[0]; }
+    int High() const { return counts[0]; }
 };
 
 struct YearBest {

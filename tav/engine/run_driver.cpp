@@ -8,7 +8,7 @@
 namespace tav {
 
 RunSettings SettingsForKind(int climateKind) {
-    const ClimateKindInfo* info = climateKindInfo(climateKind);
+    const ClimateKindInfo* info = ClimateKindInfoOf(climateKind);
     if (!info) {
         const std::string why =
             "climate kind " + std::to_string(climateKind) + " is not one of 1 to 6";

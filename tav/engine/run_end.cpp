@@ -2,7 +2,7 @@
 
 namespace tav {
 
-const char* stopText(RunEnd end) {
+const char* StopText(RunEnd end) {
     switch (end) {
         case RunEnd::NoSoilHorizons:
             return "no soil horizons";

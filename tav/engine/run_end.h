@@ -23,7 +23,7 @@ constexpr bool StoppedAtSoil(RunEnd end) {
 }
 
 // A short text for an early end: "", "no soil horizons", "texture too hard".
-const char* stopText(RunEnd end);
+const char* StopText(RunEnd end);
 
 // The step an early end stopped at: "", "soil", "quality".
 const char* StopStageText(RunEnd end);

@@ -14,9 +14,9 @@ class RunObserver {
   public:
     virtual ~RunObserver() = default;
     // A step's progress line ("Entering CLIMATE sub-routines", ...).
-    virtual void progress(std::string_view) {}
+    virtual void Progress(std::string_view) {}
     // The soil ratings (or the soil quality pass) stopped the run.
-    virtual void soilStop(SoilOutcome) {}
+    virtual void SoilStop(SoilOutcome) {}
 };
 
 }  // namespace tav

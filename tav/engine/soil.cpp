@@ -15,7 +15,7 @@ namespace tav {
 namespace {
 
 // Degrees to radians as the soil step has always converted the slope: the float nearest 3.142/180.
-constexpr float kSlopeToRadians = kf(3.142 / 180.0);
+constexpr float kSlopeToRadians = Kf(3.142 / 180.0);
 
 constexpr const char* kTextureError = "Error in texture LR routine : value apparently < x";
 
@@ -23,7 +23,7 @@ constexpr const char* kTextureError = "Error in texture LR routine : value appar
 // interpolation. A class of 0 gives no rating (nullopt); a class below a breakpoint it does not
 // match stops the program; a class above eight breakpoints without an end mark takes the rating
 // of the eighth.
-std::optional<float> textureRating(const EngineState& e, const StepContext& sc, int g, float cls) {
+std::optional<float> TextureRating(const EngineState& e, const StepContext& sc, int g, float cls) {
     if (cls == 0) return std::nullopt;
     const auto& t = e.T[g];
     for (int k = 1; k <= 8; ++k) {
@@ -31,9 +31,9 @@ std::optional<float> textureRating(const EngineState& e, const StepContext& sc, 
         if (xk == 999) return t[k + 9];
         if (cls == xk) return t[k + 10];
         if (cls > xk) continue;
-        progressLine(sc, kTextureError);
+        ProgressLine(sc, kTextureError);
         const std::string soil(sc.soilPath);
-        const std::string cause = "texture class " + trimRight(numberText(cls)).substr(1) +
+        const std::string cause = "texture class " + TrimRight(NumberText(cls)).substr(1) +
                                   " of soil file " + soil + " matches no breakpoint of " +
                                   "relationship " + std::to_string(g) + " in " +
                                   std::string(sc.plantPath);
@@ -44,31 +44,31 @@ std::optional<float> textureRating(const EngineState& e, const StepContext& sc, 
 }
 
 // The horizon LR from its rating; a horizon without a rating has no texture limitation.
-int16_t horizonLr(const std::optional<float>& rating) {
+int16_t HorizonLr(const std::optional<float>& rating) {
     if (!rating) return 0;
-    return toInt16(9.0 - toInt16(*rating));
+    return ToInt16(9.0 - ToInt16(*rating));
 }
 
-void earlyStop(EngineState& e, const StepContext& sc, SoilOutcome stop) {
+void EarlyStop(EngineState& e, const StepContext& sc, SoilOutcome stop) {
     e.soilStopFlag = 1;
-    if (sc.observer) sc.observer->soilStop(stop);
+    if (sc.observer) sc.observer->SoilStop(stop);
 }
 
 // Texture steps 1 to 8 with relationship g and rooting limit rd: the texture LR, RA and RB, or an
 // early stop.
-SoilOutcome rateTexture(EngineState& e, const StepContext& sc, int g, float rd, int16_t& lr) {
-    const int16_t lra0 = horizonLr(textureRating(e, sc, g, e.S[34]));
-    const int16_t lrb0 = horizonLr(textureRating(e, sc, g, e.S[35]));
+SoilOutcome RateTexture(EngineState& e, const StepContext& sc, int g, float rd, int16_t& lr) {
+    const int16_t lra0 = HorizonLr(TextureRating(e, sc, g, e.S[34]));
+    const int16_t lrb0 = HorizonLr(TextureRating(e, sc, g, e.S[35]));
     const bool aPresent = e.S[31] > 0;
     const bool bPresent = e.S[32] > 0;
     if (!aPresent && !bPresent) {
-        earlyStop(e, sc, SoilOutcome::NoSoilHorizons);
+        EarlyStop(e, sc, SoilOutcome::NoSoilHorizons);
         return SoilOutcome::NoSoilHorizons;
     }
     const int16_t lra = aPresent ? lra0 : 0;
     const int16_t lrb = bPresent ? lrb0 : 0;
     if (lra >= 8) {
-        earlyStop(e, sc, SoilOutcome::TextureTooHard);
+        EarlyStop(e, sc, SoilOutcome::TextureTooHard);
         return SoilOutcome::TextureTooHard;
     }
     float t;
@@ -83,22 +83,22 @@ SoilOutcome rateTexture(EngineState& e, const StepContext& sc, int g, float rd, 
     } else if (lra == lrb) {
         t = lra;
         e.RA = e.DAv;
-        e.RB = keep(static_cast<double>(rd) - e.DAv);
+        e.RB = Keep(static_cast<double>(rd) - e.DAv);
     } else {
         e.RA = e.DAv;
-        e.RB = keep(static_cast<double>(rd) - e.RA);
+        e.RB = Keep(static_cast<double>(rd) - e.RA);
         // rd > DAv here, so rd is above 0 whenever the depths are not negative.
         t = rd > 0
-                ? keep(static_cast<double>(lra) * e.RA / rd + static_cast<double>(lrb) * e.RB / rd)
+                ? Keep(static_cast<double>(lra) * e.RA / rd + static_cast<double>(lrb) * e.RB / rd)
                 : static_cast<float>(lra);
     }
-    lr = toInt16(intUp(t));
+    lr = ToInt16(IntUp(t));
     return SoilOutcome::Continue;
 }
 
 }  // namespace
 
-const char* soilStopMessage(SoilOutcome stop) {
+const char* SoilStopMessage(SoilOutcome stop) {
     return stop == SoilOutcome::NoSoilHorizons ? "No soil horizons. Ceasing here."
                                                : "Texture too hard for root entry.  Ceasing here.";
 }
@@ -115,28 +115,28 @@ void ApplySoil(EngineState& e, const ParsedSoil& soil, const StepContext& sc) {
         const std::string plant(sc.plantPath);
         const std::string why =
             "the non-limiting rooting depth NLD (parameter 1 of relationship 4) is" +
-            numberText(e.nld) + "; it must be above 0 to rate the soil depth";
+            NumberText(e.nld) + "; it must be above 0 to rate the soil depth";
         throw FatalError(plant + ": " + why, plant, e.nldLine, why);
     }
     e.soilDepthAsRead = e.S[4];
-    e.c = keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
+    e.c = Keep(std::cos(static_cast<double>(e.S[10]) * kSlopeToRadians));
     // A slope of 90 degrees has no vertical depth: a cosine of 0 or below would make every depth
     // infinite or negative.
     if (!(e.c > 0)) {
-        const std::string why = "the slope (item 10) of" + numberText(e.S[10]) +
+        const std::string why = "the slope (item 10) of" + NumberText(e.S[10]) +
                                 " degrees leaves no vertical soil depth (the cosine of the slope "
                                 "is not above 0)";
         throw FatalError(soil.path + ": " + why, soil.path, soil.slopeLine, why);
     }
     const double c = e.c;
-    e.depthOverC = keep(e.S[4] / c);
-    e.Dv = static_cast<float>(intUp(e.depthOverC));
-    e.DAv = static_cast<float>(intUp(e.S[31] / c));
-    e.DBv = static_cast<float>(intUp(e.S[32] / c));
-    e.DIv = static_cast<float>(intUp(e.S[33] / c));
-    e.S[4] = static_cast<float>(intUp(static_cast<double>(e.depthOverC) * 100 / e.nld));
+    e.depthOverC = Keep(e.S[4] / c);
+    e.Dv = static_cast<float>(IntUp(e.depthOverC));
+    e.DAv = static_cast<float>(IntUp(e.S[31] / c));
+    e.DBv = static_cast<float>(IntUp(e.S[32] / c));
+    e.DIv = static_cast<float>(IntUp(e.S[33] / c));
+    e.S[4] = static_cast<float>(IntUp(static_cast<double>(e.depthOverC) * 100 / e.nld));
 
-    progressLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
+    ProgressLine(sc, "Estimating SOIL limitation ratings (LRs 0-9)");
 }
 
 SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc) {
@@ -144,14 +144,14 @@ SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc) {
     e.DBshown = e.DBv;
     e.DIshown = e.DIv;
     for (int f = 1; f <= 10; ++f) {
-        const float x = f == 4 ? keep(static_cast<double>(e.Dv) * 100 / e.nld) : e.S[f];
-        e.soilLr[f] = toInt16(9.0 - RatingAt(e, f, x));
+        const float x = f == 4 ? Keep(static_cast<double>(e.Dv) * 100 / e.nld) : e.S[f];
+        e.soilLr[f] = ToInt16(9.0 - RatingAt(e, f, x));
     }
 
     e.soilStopFlag = 0;
     e.RD = std::min(e.potentialRootingDepth, e.Dv);
     int16_t texture = 0;
-    const SoilOutcome outcome = rateTexture(e, sc, 11, e.RD, texture);
+    const SoilOutcome outcome = RateTexture(e, sc, 11, e.RD, texture);
     if (outcome != SoilOutcome::Continue) return outcome;
     e.soilLr[11] = texture;
 
@@ -164,10 +164,10 @@ SoilOutcome ComputeSoilQuality(EngineState& e, const StepContext& sc, int qf) {
     if (qf < 1 || qf > 11) return SoilOutcome::Continue;
     e.soilPassFlag = true;
     if (qf <= 10) {
-        e.soilLr[23] = toInt16(9.0 - RatingAt(e, 23, e.S[qf]));
+        e.soilLr[23] = ToInt16(9.0 - RatingAt(e, 23, e.S[qf]));
     } else {
         int16_t lr = 0;
-        const SoilOutcome outcome = rateTexture(e, sc, 23, e.potentialRootingDepth, lr);
+        const SoilOutcome outcome = RateTexture(e, sc, 23, e.potentialRootingDepth, lr);
         if (outcome != SoilOutcome::Continue) return outcome;
         e.soilLr[23] = lr;
     }

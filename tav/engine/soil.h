@@ -18,6 +18,6 @@ SoilOutcome ComputeSoilRatings(EngineState& e, const StepContext& sc);
 SoilOutcome ComputeSoilQuality(EngineState& e, const StepContext& sc, int qf);
 
 // The stop's text as the console and the report show it.
-const char* soilStopMessage(SoilOutcome stop);
+const char* SoilStopMessage(SoilOutcome stop);
 
 }  // namespace tav

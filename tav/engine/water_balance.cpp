@@ -14,85 +14,85 @@ namespace {
 
 // The part of a layer's drainable capacity that a surplus fills. A layer without capacity is full
 // as soon as any surplus reaches it and empty otherwise, so no step divides by a zero capacity.
-double fillFraction(double excess, double capacity) {
+double FillFraction(double excess, double capacity) {
     if (capacity > 0) return excess / capacity;
     return excess > 0 ? 1 : 0;
 }
 
 }  // namespace
 
-float wetStartFraction(float petcf, int rain1, int rain12, int evap1, int evap12) {
+float WetStartFraction(float petcf, int rain1, int rain12, int evap1, int evap12) {
     const double r = double(rain1) + rain12;
     const double e = double(evap1) + evap12;
     if (double(petcf) * e <= r) return 1;
-    if (0.5 * petcf * e < r) return kf(0.7);
-    return kf(0.2);
+    if (0.5 * petcf * e < r) return Kf(0.7);
+    return Kf(0.2);
 }
 
-float textureShape(float textureClass) {
-    if (textureClass < 4) return kf(1.5);
-    if (textureClass == 4) return kf(3.5);
-    return kf(7.5);
+float TextureShape(float textureClass) {
+    if (textureClass < 4) return Kf(1.5);
+    if (textureClass == 4) return Kf(3.5);
+    return Kf(7.5);
 }
 
-float textureShapeFactor(float ra, float rb, float tA, float tB) {
+float TextureShapeFactor(float ra, float rb, float tA, float tB) {
     const double depth = double(ra) + rb;
     // No rooted depth: MAXSTORE is then 0 as well, and the value only has to be a sound one.
     if (depth == 0) return tA;
     const double k = (double(ra) * tA + double(rb) * tB) / depth;
     // A weighted mean lies between its values; only a negative rooted depth could move it out.
     if (!std::isfinite(k)) return tA;
-    return keep(std::clamp(k, double(std::min(tA, tB)), double(std::max(tA, tB))));
+    return Keep(std::clamp(k, double(std::min(tA, tB)), double(std::max(tA, tB))));
 }
 
-float waterOnHandPercent(float h, float maxstore) {
+float WaterOnHandPercent(float h, float maxstore) {
     if (maxstore == 0) return h > 0 ? 100.0f : 0.0f;
     const double pc = 100 * double(h) / maxstore;
     // Negative water on hand (negative rain or irrigation in a file) counts as none.
-    return keep(std::clamp(pc, 0.0, 100.0));
+    return Keep(std::clamp(pc, 0.0, 100.0));
 }
 
-float waterUseFactor(float k, float hPercent) {
-    return waterUseFactor(k, hPercent, 1 - std::exp(-double(k)));
+float WaterUseFactor(float k, float hPercent) {
+    return WaterUseFactor(k, hPercent, 1 - std::exp(-double(k)));
 }
 
-float waterUseFactor(float k, float hPercent, double below) {
-    if (below == 0) return keep(double(hPercent) / 100);
-    return keep((1 - std::exp(-double(k) * hPercent / 100)) / below);
+float WaterUseFactor(float k, float hPercent, double below) {
+    if (below == 0) return Keep(double(hPercent) / 100);
+    return Keep((1 - std::exp(-double(k) * hPercent / 100)) / below);
 }
 
-Drainage drainageOf(float w, const EngineState& e) {
+Drainage DrainageOf(float w, const EngineState& e) {
     Drainage out;
     const double capA = e.capA, capB = e.capB, capI = e.capI;
-    if (double(w) > e.cap) out.runoff = toInt16(10.0 * toInt16(double(w) - e.cap));
+    if (double(w) > e.cap) out.runoff = ToInt16(10.0 * ToInt16(double(w) - e.cap));
     // Drainable water fills the soil from the bottom: layer I first, then B, then A.
     double dd;
     if (double(w) <= capI) {
-        dd = double(e.DAv) + e.DBv + (1 - fillFraction(w, capI)) * e.DIv;
+        dd = double(e.DAv) + e.DBv + (1 - FillFraction(w, capI)) * e.DIv;
     } else if (double(w) <= capB + capI) {
-        dd = (1 - fillFraction(double(w) - capI, capB)) * e.DBv + e.DAv;
+        dd = (1 - FillFraction(double(w) - capI, capB)) * e.DBv + e.DAv;
     } else {
-        dd = (1 - fillFraction(double(w) - capB - capI, capA)) * e.DAv;
+        dd = (1 - FillFraction(double(w) - capB - capI, capA)) * e.DAv;
     }
-    out.dd = std::max<int16_t>(toInt16(dd), 0);
+    out.dd = std::max<int16_t>(ToInt16(dd), 0);
     return out;
 }
 
 void SetUpWaterBalance(EngineState& e, float days) {
     const float petcf = e.T[19][21];
-    e.surplusDivider = keep(double(days) / 7);
-    e.startFraction = wetStartFraction(petcf, e.rain[1], e.rain[12], e.evap[1], e.evap[12]);
-    const float wA = keep(10 * double(e.RA) * e.S[37] / 100);
-    const float wB = keep(10 * double(e.RB) * e.S[38] / 100);
-    e.maxstore = keep(double(wA) + wB);
-    e.startStore = keep(std::min(double(e.maxstore) * e.startFraction, 100.0));
+    e.surplusDivider = Keep(double(days) / 7);
+    e.startFraction = WetStartFraction(petcf, e.rain[1], e.rain[12], e.evap[1], e.evap[12]);
+    const float wA = Keep(10 * double(e.RA) * e.S[37] / 100);
+    const float wB = Keep(10 * double(e.RB) * e.S[38] / 100);
+    e.maxstore = Keep(double(wA) + wB);
+    e.startStore = Keep(std::min(double(e.maxstore) * e.startFraction, 100.0));
     for (float* depth : {&e.DAv, &e.DBv, &e.DIv})
-        if (*depth == 0) *depth = kf(0.01);
-    e.capA = keep(double(e.DAv) * e.S[39] / 100);
-    e.capB = keep(double(e.DBv) * e.S[40] / 100);
-    e.capI = keep(double(e.DIv) * e.S[41] / 100);
-    e.cap = keep(double(e.capA) + e.capB + e.capI);
-    e.k = textureShapeFactor(e.RA, e.RB, textureShape(e.S[34]), textureShape(e.S[35]));
+        if (*depth == 0) *depth = Kf(0.01);
+    e.capA = Keep(double(e.DAv) * e.S[39] / 100);
+    e.capB = Keep(double(e.DBv) * e.S[40] / 100);
+    e.capI = Keep(double(e.DIv) * e.S[41] / 100);
+    e.cap = Keep(double(e.capA) + e.capB + e.capI);
+    e.k = TextureShapeFactor(e.RA, e.RB, TextureShape(e.S[34]), TextureShape(e.S[35]));
     for (float v : {e.maxstore, e.startStore, e.capA, e.capB, e.capI, e.cap})
         if (!std::isfinite(v))
             throw FatalError(
@@ -102,12 +102,12 @@ void SetUpWaterBalance(EngineState& e, float days) {
 
 float WaterBalancePeriod(EngineState& e, int p, float w) {
     const float petcf = e.T[19][21];
-    const int16_t store = toInt16(intUp(w));
+    const int16_t store = ToInt16(IntUp(w));
     e.pwaterstore[p] = store;
-    const float h = keep(double(e.irrig[p]) + w + e.rain[p]);
-    const float hPercent = waterOnHandPercent(h, e.maxstore);
+    const float h = Keep(double(e.irrig[p]) + w + e.rain[p]);
+    const float hPercent = WaterOnHandPercent(h, e.maxstore);
     if (e.evap[p] == 0) e.evap[p] = 1;
-    const float demand = keep(double(e.evap[p]) * petcf);
+    const float demand = Keep(double(e.evap[p]) * petcf);
     if (!std::isfinite(demand))
         throw FatalError(
             "the plant water demand (PETCF x EVAP'N) is too large for the water balance");
@@ -119,14 +119,14 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
     const uint32_t kBits = std::bit_cast<uint32_t>(e.k);
     const uint32_t hBits = std::bit_cast<uint32_t>(hPercent);
     if (!(e.useFactorKnown && e.useFactorK == kBits && e.useFactorH == hBits)) {
-        e.useFactor = waterUseFactor(e.k, hPercent, e.shapeBelow);
+        e.useFactor = WaterUseFactor(e.k, hPercent, e.shapeBelow);
         e.useFactorKnown = true;
         e.useFactorK = kBits;
         e.useFactorH = hBits;
     }
     e.aetcf[p] = e.useFactor;
-    const float wish = keep(double(e.aetcf[p]) * demand);
-    const int16_t deficit = toInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
+    const float wish = Keep(double(e.aetcf[p]) * demand);
+    const int16_t deficit = ToInt16(double(demand) - (double(e.irrig[p]) + e.rain[p] + store));
     e.deficit[p] = std::max<int16_t>(deficit, 0);
 
     float used, surplus = 0;
@@ -135,23 +135,23 @@ float WaterBalancePeriod(EngineState& e, int p, float w) {
         w = 0;
     } else {
         used = wish;
-        const float rest = keep(double(h) - used);
+        const float rest = Keep(double(h) - used);
         if (double(rest) <= e.maxstore) {
             w = rest;
         } else {
             w = e.maxstore;
-            surplus = keep(double(rest) - e.maxstore);
+            surplus = Keep(double(rest) - e.maxstore);
         }
     }
     // No demand (PETCF 0) is met in full.
-    e.pwateravail[p] = demand == 0 ? int16_t{100} : toInt16(intUp(100 * double(used) / demand));
-    e.surplus[p] = toInt16(surplus);
+    e.pwateravail[p] = demand == 0 ? int16_t{100} : ToInt16(IntUp(100 * double(used) / demand));
+    e.surplus[p] = ToInt16(surplus);
     if (surplus == 0) {
-        e.dd[p] = toInt16(double(e.DAv) + e.DBv + e.DIv);
+        e.dd[p] = ToInt16(double(e.DAv) + e.DBv + e.DIv);
         e.runoff[p] = 0;
     } else {
-        const float weekly = keep(double(surplus) / 10 / e.surplusDivider);
-        const Drainage drained = drainageOf(weekly, e);
+        const float weekly = Keep(double(surplus) / 10 / e.surplusDivider);
+        const Drainage drained = DrainageOf(weekly, e);
         e.dd[p] = drained.dd;
         e.runoff[p] = drained.runoff;
     }
@@ -183,7 +183,7 @@ void ComputeWaterBalance(EngineState& e, bool monthsAverage, float days) {
 
 void RunWaterBalance(EngineState& e, const StepContext& sc) {
     try {
-        ComputeWaterBalance(e, sc.settings.climateKind == 2, runDaysPerPeriod(sc.settings));
+        ComputeWaterBalance(e, sc.settings.climateKind == 2, RunDaysPerPeriod(sc.settings));
     } catch (const FatalError& err) {
         const std::string soil(sc.soilPath);
         const std::string plant(sc.plantPath);

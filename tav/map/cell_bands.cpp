@@ -23,8 +23,8 @@ SowingWindowBits FindSowingWindow(const Periods<float>& lgs, const Periods<int16
     return {w.mask, w.size};
 }
 
-int periodOfYear(int kind, int start, int column) {
-    const int perYear = climateKindInfo(kind)->periodsPerYear;
+int PeriodOfYear(int kind, int start, int column) {
+    const int perYear = ClimateKindInfoOf(kind)->periodsPerYear;
     return (start + column - 2) % perYear + 1;
 }
 
@@ -49,7 +49,7 @@ CellBandValues CellBands(const PredictionResult& r, int kind, int start) {
     }
     const BestStart best = FindBestStart(r.lgs, r.ovlr);
     v[kBandBestStart] =
-        best.column == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, best.column));
+        best.column == 0 ? 0.0f : static_cast<float>(PeriodOfYear(kind, start, best.column));
     v[kBandBestOvlr] = static_cast<float>(best.ovlr);
     const SowingWindowBits window = FindSowingWindow(r.lgs, r.ovlr);
     v[kBandWindowSize] = static_cast<float>(window.size);

@@ -37,7 +37,7 @@ SowingWindowBits FindSowingWindow(const Periods<float>& lgs, const Periods<int16
 
 // The period of the year that column `column` (1 to 12) of a file of `kind` starting at `start`
 // stands for.
-int periodOfYear(int kind, int start, int column);
+int PeriodOfYear(int kind, int start, int column);
 
 // The bands of a predicted cell. A run that the soil stopped has no seasons: LGS and OVLR are
 // nodata, the best start 0 and its OVLR 9, an empty sowing window.

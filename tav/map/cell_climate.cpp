@@ -17,17 +17,17 @@ ClimateFrame MakeClimateFrame(int kind, int start, const std::array<bool, 11>& p
     f.kind = kind;
     f.start = start;
     f.present = present;
-    const ClimateKindInfo& info = *climateKindInfo(kind);
+    const ClimateKindInfo& info = *ClimateKindInfoOf(kind);
     const auto labels = PeriodLabels(info, start);
     for (int p = 0; p < 12; ++p) f.periodLabels[p] = (labels[p] + "     ").substr(0, 5);
     for (int lat = -60; lat <= 60; ++lat) {
         const auto texts = DayLengths(info, start, lat);
-        for (int p = 0; p < 12; ++p) f.dayLengths[lat + 60][p] = keep(readNumber(texts[p]));
+        for (int p = 0; p < 12; ++p) f.dayLengths[lat + 60][p] = Keep(ReadNumber(texts[p]));
     }
     return f;
 }
 
-int wholeLatitude(double latitude) {
+int WholeLatitude(double latitude) {
     return static_cast<int>(std::nearbyint(latitude));
 }
 
@@ -50,16 +50,16 @@ CellFault CellClimate(const ClimateFrame& frame, const CellValues& values, doubl
             const double v = values[i * 12 + p];
             if (i == kDaylength) {
                 // A corrected day length: the text CLIMATE writes for the typed value.
-                const float typed = keep(v);
+                const float typed = Keep(v);
                 const uint32_t bits = std::bit_cast<uint32_t>(typed);
                 if (memo && memo->known[p] && memo->typed[p] == bits) {
                     item[p] = memo->value[p];
                     continue;
                 }
                 const std::string text =
-                    std::isfinite(typed) ? correctedDayLengthText(typed) : std::string();
+                    std::isfinite(typed) ? CorrectedDayLengthText(typed) : std::string();
                 if (text.empty()) return static_cast<CellFault>(kCellItemBeyond + i);
-                item[p] = keep(readNumber(text));
+                item[p] = Keep(ReadNumber(text));
                 if (memo) {
                     memo->typed[p] = bits;
                     memo->value[p] = item[p];
@@ -67,16 +67,16 @@ CellFault CellClimate(const ClimateFrame& frame, const CellValues& values, doubl
                 }
             } else {
                 // CLIMATE accepts only 0 to 1 for the flooding flag, before rounding.
-                if (i == kFlood ? !(v >= 0 && v <= 1) : !fitsInt16(v))
+                if (i == kFlood ? !(v >= 0 && v <= 1) : !FitsInt16(v))
                     return static_cast<CellFault>(kCellItemBeyond + i);
-                item[p] = static_cast<float>(toInt16(v));
+                item[p] = static_cast<float>(ToInt16(v));
             }
         }
     }
     if (!frame.present[kDaylength]) {
         if (std::isnan(latitude)) return kCellNoLatitude;
         if (!(std::fabs(latitude) <= 60.5)) return kCellBeyond60;
-        const int lat = wholeLatitude(latitude);
+        const int lat = WholeLatitude(latitude);
         if (lat < -60 || lat > 60) return kCellBeyond60;
         out.items[kDaylength] = frame.dayLengths[lat + 60];
     }

@@ -39,7 +39,7 @@ struct ClimateFrame {
 ClimateFrame MakeClimateFrame(int kind, int start, const std::array<bool, 11>& present);
 
 // The whole degree CLIMATE takes for a latitude: nearest, halves to even.
-int wholeLatitude(double latitude);
+int WholeLatitude(double latitude);
 
 // The day lengths one thread last took from a daylength raster, by period, and what CLIMATE's
 // texts made of them: neighbouring cells mostly hold the same values, and making a text costs

@@ -35,7 +35,7 @@ void DatasetCloser::operator()(GDALDataset* ds) const {
     if (ds) GDALClose(GDALDataset::ToHandle(ds));
 }
 
-std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w) {
+std::array<double, 6> WindowGeotransform(const GridInfo& grid, const Window& w) {
     auto gt = grid.geotransform;
     gt[0] = grid.geotransform[0] + w.x0 * grid.geotransform[1] + w.y0 * grid.geotransform[2];
     gt[3] = grid.geotransform[3] + w.x0 * grid.geotransform[4] + w.y0 * grid.geotransform[5];
@@ -46,7 +46,7 @@ namespace {
 
 // A NetCDF whose coordinates are latitudes and longitudes (their CF units) and that names no
 // grid mapping: GDAL gives it no CRS, and CF reads it as WGS 84.
-bool isLatLonNetcdf(GDALDataset& ds) {
+bool IsLatLonNetcdf(GDALDataset& ds) {
     if (!ds.GetDriver() || std::string(ds.GetDriver()->GetDescription()) != "netCDF") return false;
     bool north = false, east = false;
     if (char** md = ds.GetMetadata())
@@ -77,7 +77,7 @@ GridInfo ReadGridInfo(GDALDataset& ds) {
     }
     OGRSpatialReference wgs84;
     const OGRSpatialReference* srs = ds.GetSpatialRef();
-    if (!srs && isLatLonNetcdf(ds) && wgs84.importFromEPSG(4326) == OGRERR_NONE) srs = &wgs84;
+    if (!srs && IsLatLonNetcdf(ds) && wgs84.importFromEPSG(4326) == OGRERR_NONE) srs = &wgs84;
     if (srs) {
         char* wkt = nullptr;
         const char* opts[] = {"FORMAT=WKT2_2019", nullptr};
@@ -89,7 +89,7 @@ GridInfo ReadGridInfo(GDALDataset& ds) {
 
 namespace {
 
-bool sameCrs(const std::string& a, const std::string& b) {
+bool SameCrs(const std::string& a, const std::string& b) {
     if (a == b) return true;
     if (a.empty() || b.empty()) return false;
     OGRSpatialReference sa, sb;
@@ -99,7 +99,7 @@ bool sameCrs(const std::string& a, const std::string& b) {
 }
 
 // Geotransforms written by different tools may differ in the last bits of their decimals.
-bool sameGeotransform(const std::array<double, 6>& a, const std::array<double, 6>& b) {
+bool SameGeotransform(const std::array<double, 6>& a, const std::array<double, 6>& b) {
     const double pixel =
         std::max({std::fabs(a[1]), std::fabs(a[2]), std::fabs(a[4]), std::fabs(a[5]), 1e-300});
     for (int i = 0; i < 6; ++i) {
@@ -136,7 +136,7 @@ std::string CheckInputFile(const std::string& name, bool allowRemote, const std:
 
 InputRaster::InputRaster(const std::string& path, int bands, std::string label)
     : path_(path), label_(std::move(label)), bands_(bands) {
-    open({path}, false);
+    OpenRasters({path}, false);
 }
 
 InputRaster::InputRaster(const std::vector<std::string>& files, int bands, std::string label,
@@ -144,10 +144,10 @@ InputRaster::InputRaster(const std::vector<std::string>& files, int bands, std::
     : path_(files.front()), label_(std::move(label)), bands_(bands) {
     if (files.size() == 1 && !variable.empty())
         path_ = "NETCDF:\"" + files.front() + "\":" + variable;
-    open(files.size() == 1 ? std::vector<std::string>{path_} : files, allowRemote);
+    OpenRasters(files.size() == 1 ? std::vector<std::string>{path_} : files, allowRemote);
 }
 
-void InputRaster::open(const std::vector<std::string>& names, bool allowRemote) {
+void InputRaster::OpenRasters(const std::vector<std::string>& names, bool allowRemote) {
     InitGdal();
     const bool perBand = names.size() > 1;
     if (perBand && static_cast<int>(names.size()) != bands_)
@@ -199,9 +199,9 @@ void InputRaster::open(const std::vector<std::string>& names, bool allowRemote) 
                 throw FatalError(head + " (" + std::to_string(g.width) + " x " +
                                  std::to_string(g.height) + " cells)");
             if (g.hasGeotransform != grid_.hasGeotransform ||
-                !sameGeotransform(g.geotransform, grid_.geotransform))
+                !SameGeotransform(g.geotransform, grid_.geotransform))
                 throw FatalError(head + " (another geotransform)");
-            if (!sameCrs(g.crsWkt, grid_.crsWkt)) throw FatalError(head + " (another CRS)");
+            if (!SameCrs(g.crsWkt, grid_.crsWkt)) throw FatalError(head + " (another CRS)");
         }
         for (int b = 1; b <= want; ++b) {
             GDALRasterBand* band = ds->GetRasterBand(b);
@@ -224,31 +224,31 @@ void InputRaster::open(const std::vector<std::string>& names, bool allowRemote) 
 InputRaster::InputRaster(InputRaster&&) noexcept = default;
 InputRaster::~InputRaster() = default;
 
-void InputRaster::checkSameGrid(const GridInfo& ref, const std::string& refPath) const {
+void InputRaster::CheckSameGrid(const GridInfo& ref, const std::string& refPath) const {
     const std::string head = path_ + ": the " + label_ + " raster is not on the grid of " + refPath;
     if (grid_.width != ref.width || grid_.height != ref.height)
         throw FatalError(head + " (" + std::to_string(grid_.width) + " x " +
                          std::to_string(grid_.height) + " cells, not " + std::to_string(ref.width) +
                          " x " + std::to_string(ref.height) + ")");
     if (grid_.hasGeotransform != ref.hasGeotransform ||
-        !sameGeotransform(grid_.geotransform, ref.geotransform))
+        !SameGeotransform(grid_.geotransform, ref.geotransform))
         throw FatalError(head + " (another geotransform)");
-    if (!sameCrs(grid_.crsWkt, ref.crsWkt)) throw FatalError(head + " (another CRS)");
+    if (!SameCrs(grid_.crsWkt, ref.crsWkt)) throw FatalError(head + " (another CRS)");
 }
 
-std::array<int, 2> InputRaster::blockSize() const {
+std::array<int, 2> InputRaster::BlockSize() const {
     int bx = 0, by = 0;
     ds_.front()->GetRasterBand(1)->GetBlockSize(&bx, &by);
     return {bx, by};
 }
 
-void InputRaster::read(const Window& w, double scale, double offset, std::vector<double>& out) {
-    readBands(w, 0, bands_, scale, offset, out);
+void InputRaster::Read(const Window& w, double scale, double offset, std::vector<double>& out) {
+    ReadBands(w, 0, bands_, scale, offset, out);
 }
 
-void InputRaster::readBands(const Window& w, int first, int count, double scale, double offset,
+void InputRaster::ReadBands(const Window& w, int first, int count, double scale, double offset,
                             std::vector<double>& out) {
-    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    const std::size_t cells = static_cast<std::size_t>(w.Cells());
     out.resize(cells * count);
     CPLErrorReset();
     if (ds_.size() == 1) {
@@ -283,7 +283,7 @@ void InputRaster::readBands(const Window& w, int first, int count, double scale,
     }
 }
 
-void InputRaster::releaseBlocks(const Window& w) {
+void InputRaster::ReleaseBlocks(const Window& w) {
     for (const DatasetPtr& ds : ds_) {
         int bx = 0, by = 0;
         ds->GetRasterBand(1)->GetBlockSize(&bx, &by);
@@ -295,16 +295,16 @@ void InputRaster::releaseBlocks(const Window& w) {
     }
 }
 
-void InputRaster::readByCell(const Window& w, double scale, double offset, const double* mul,
+void InputRaster::ReadByCell(const Window& w, double scale, double offset, const double* mul,
                              const double* add, std::vector<double>& out) {
-    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    const std::size_t cells = static_cast<std::size_t>(w.Cells());
     const std::size_t bands = static_cast<std::size_t>(bands_);
     const bool float32 = std::all_of(bandInfo_.begin(), bandInfo_.end(),
                                      [](const BandInfo& b) { return b.isFloat32; });
     if (!float32) {
         thread_local std::vector<double> byBand;
-        read(w, scale, offset, byBand);
-        releaseBlocks(w);
+        Read(w, scale, offset, byBand);
+        ReleaseBlocks(w);
         out.resize(cells * bands);
         for (std::size_t b = 0; b < bands; ++b) {
             const double* v = byBand.data() + b * cells;
@@ -333,7 +333,7 @@ void InputRaster::readByCell(const Window& w, double scale, double offset, const
                 throw FatalError((static_cast<std::size_t>(b) < files_.size() ? files_[b] : path_) +
                                  ": cannot read the " + label_ + " raster: " + LastGdalError());
     }
-    releaseBlocks(w);
+    ReleaseBlocks(w);
     out.resize(cells * bands);
     for (std::size_t b = 0; b < bands; ++b) {
         const BandInfo& info = bandInfo_[b];

@@ -15,7 +15,7 @@ namespace tav::map {
 // Pixel window of a grid: columns x0 .. x0 + width - 1, rows y0 .. y0 + height - 1.
 struct Window {
     int x0 = 0, y0 = 0, width = 0, height = 0;
-    long long cells() const { return static_cast<long long>(width) * height; }
+    long long Cells() const { return static_cast<long long>(width) * height; }
 };
 
 // The grid that every input shares and the outputs are written on.
@@ -27,7 +27,7 @@ struct GridInfo {
 };
 
 // The geotransform of a window's grid (its origin moved to the window's first cell).
-std::array<double, 6> windowGeotransform(const GridInfo& grid, const Window& w);
+std::array<double, 6> WindowGeotransform(const GridInfo& grid, const Window& w);
 
 // GDAL's block cache unless GDAL_CACHEMAX says otherwise.
 inline constexpr long long kGdalCacheBytes = 256ll << 20;
@@ -58,38 +58,38 @@ class InputRaster {
     InputRaster(InputRaster&&) noexcept;
     ~InputRaster();
 
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
     // The files read (one, or one per band), as files of the file system.
-    const std::vector<std::string>& files() const { return files_; }
+    const std::vector<std::string>& Files() const { return files_; }
     // The names read through GDAL's virtual file systems or URLs (with allowRemote).
-    const std::vector<std::string>& remoteNames() const { return remote_; }
+    const std::vector<std::string>& RemoteNames() const { return remote_; }
     // The units the raster declares (a NetCDF variable's "units"), or "".
-    const std::string& declaredUnits() const { return units_; }
-    const GridInfo& grid() const { return grid_; }
+    const std::string& DeclaredUnits() const { return units_; }
+    const GridInfo& Grid() const { return grid_; }
     // FatalError naming this file when its grid differs from `ref` (of the file `refPath`).
-    void checkSameGrid(const GridInfo& ref, const std::string& refPath) const;
+    void CheckSameGrid(const GridInfo& ref, const std::string& refPath) const;
 
     // Reads the window's cells of every band into `out` (band-major: out[b * cells + row *
     // width + col]), each value unpacked by the raster's own scale and offset, then times
     // `scale` plus `offset`; nodata values and NaN become NaN.
-    void read(const Window& w, double scale, double offset, std::vector<double>& out);
+    void Read(const Window& w, double scale, double offset, std::vector<double>& out);
     // The same values cell by cell (out[cell * bands + b]), each then times mul[b] plus add[b]
     // when `mul` is given: a single pass over Float32 rasters.
-    void readByCell(const Window& w, double scale, double offset, const double* mul,
+    void ReadByCell(const Window& w, double scale, double offset, const double* mul,
                     const double* add, std::vector<double>& out);
     // The same for the `count` bands from band `first` (0-based) alone: one year of a record.
-    void readBands(const Window& w, int first, int count, double scale, double offset,
+    void ReadBands(const Window& w, int first, int count, double scale, double offset,
                    std::vector<double>& out);
 
     // The raster's block size (of band 1).
-    std::array<int, 2> blockSize() const;
+    std::array<int, 2> BlockSize() const;
 
   private:
-    void open(const std::vector<std::string>& names, bool allowRemote);
+    void OpenRasters(const std::vector<std::string>& names, bool allowRemote);
     // Drops the raster's cached blocks after a read of `w` when they lie wholly within it: no
     // other window needs them, and GDAL's cache stays small. Blocks that reach beyond the window
     // (strips, windows off the raster's block grid) stay for the windows beside it.
-    void releaseBlocks(const Window& w);
+    void ReleaseBlocks(const Window& w);
 
     std::string path_, label_;
     int bands_;

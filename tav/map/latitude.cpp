@@ -28,9 +28,9 @@ LatitudeFinder::LatitudeFinder(const GridInfo& grid, const std::string& gridPath
 
 LatitudeFinder::~LatitudeFinder() = default;
 
-void LatitudeFinder::find(const Window& w, std::vector<double>& out) const {
+void LatitudeFinder::Find(const Window& w, std::vector<double>& out) const {
     const auto& gt = grid_.geotransform;
-    const std::size_t n = static_cast<std::size_t>(w.cells());
+    const std::size_t n = static_cast<std::size_t>(w.Cells());
     std::vector<double> x(n), y(n);
     std::vector<int> ok(n);
     for (int r = 0; r < w.height; ++r)

@@ -21,7 +21,7 @@ class LatitudeFinder {
 
     // The latitude of every cell centre of the window (grid pixel coordinates), row by row;
     // NaN where the transformation fails.
-    void find(const Window& w, std::vector<double>& out) const;
+    void Find(const Window& w, std::vector<double>& out) const;
 
   private:
     GridInfo grid_;

@@ -27,30 +27,30 @@ struct Rgb {
     double r, g, b;
 };
 
-Rgb rgb(Rgb8 c) {
+Rgb RgbOf(Rgb8 c) {
     return {c.r / 255.0, c.g / 255.0, c.b / 255.0};
 }
-const Rgb kNodataColour = rgb(NodataColour());
-const Rgb kNoneColour = rgb(NoSeasonColour());
-const Rgb kAnyColour = rgb(AnyStartColour());
+const Rgb kNodataColour = RgbOf(NodataColour());
+const Rgb kNoneColour = RgbOf(NoSeasonColour());
+const Rgb kAnyColour = RgbOf(AnyStartColour());
 
 struct LegendEntry {
     Rgb colour;
     std::string text;
 };
 
-Rgb ovlrColour(float v) {
+Rgb ColourOfOvlr(float v) {
     if (!(v >= 0 && v <= 9)) return kNodataColour;
-    return rgb(OvlrColour(static_cast<int>(v)));
+    return RgbOf(OvlrColour(static_cast<int>(v)));
 }
 
-Rgb columnColour(int column) {
-    return rgb(ColumnColour(column));
+Rgb ColourOfColumn(int column) {
+    return RgbOf(ColumnColour(column));
 }
 
 // Column (1 to 12) of a best start given as the period of the year, 0 for none, -1 for nodata.
-int startColumn(float v, const MapMeta& meta) {
-    const int perYear = climateKindInfo(meta.kind)->periodsPerYear;
+int StartColumn(float v, const MapMeta& meta) {
+    const int perYear = ClimateKindInfoOf(meta.kind)->periodsPerYear;
     // Anything but a period of the year (a piece is a file a user can change) is nodata.
     if (!(v >= 0 && v <= perYear) || v != std::floor(v)) return -1;
     if (v == 0) return 0;
@@ -59,7 +59,7 @@ int startColumn(float v, const MapMeta& meta) {
     return column >= 1 && column <= 12 ? column : -1;
 }
 
-std::vector<float> readQuickLook(GDALDataset& ds, int band, int qw, int qh,
+std::vector<float> ReadQuickLook(GDALDataset& ds, int band, int qw, int qh,
                                  const std::string& path) {
     std::vector<float> buf(static_cast<std::size_t>(qw) * qh);
     GDALRasterIOExtraArg extra;
@@ -71,7 +71,7 @@ std::vector<float> readQuickLook(GDALDataset& ds, int band, int qw, int qh,
     return buf;
 }
 
-void drawPicture(const std::string& pngPath, const std::string& title, int qw, int qh,
+void DrawPicture(const std::string& pngPath, const std::string& title, int qw, int qh,
                  const std::vector<Rgb>& pixels, const std::vector<LegendEntry>& legend) {
     constexpr int margin = 16, titleHeight = 34, swatch = 16, lineHeight = 24, legendWidth = 230;
     const int width = margin + qw + margin + legendWidth;
@@ -121,11 +121,11 @@ void drawPicture(const std::string& pngPath, const std::string& title, int qw, i
     }
     cairo_destroy(cr);
 
-    const cairo_status_t st = cairo_surface_write_to_png(surface, work.workPath().c_str());
+    const cairo_status_t st = cairo_surface_write_to_png(surface, work.WorkPath().c_str());
     cairo_surface_destroy(surface);
     if (st != CAIRO_STATUS_SUCCESS)
         throw FatalError(pngPath + ": cannot write the picture: " + cairo_status_to_string(st));
-    work.commit();
+    work.Commit();
 }
 
 }  // namespace
@@ -148,38 +148,38 @@ void WriteQuickLooks(const std::string& tifPath, const std::string& dir) {
     const int qh = std::max(1, static_cast<int>(std::lround(h * f)));
     namespace fs = std::filesystem;
 
-    const std::vector<float> ovlr = readQuickLook(*ds, kBandBestOvlr + 1, qw, qh, tifPath);
+    const std::vector<float> ovlr = ReadQuickLook(*ds, kBandBestOvlr + 1, qw, qh, tifPath);
     std::vector<Rgb> pixels(ovlr.size());
-    std::transform(ovlr.begin(), ovlr.end(), pixels.begin(), ovlrColour);
-    drawPicture((fs::path(dir) / (meta.plant + "_best_ovlr.png")).string(),
+    std::transform(ovlr.begin(), ovlr.end(), pixels.begin(), ColourOfOvlr);
+    DrawPicture((fs::path(dir) / (meta.plant + "_best_ovlr.png")).string(),
                 meta.plant + ": best OVLR", qw, qh, pixels,
-                {{ovlrColour(0), "0 - 2  high"},
-                 {ovlrColour(3), "3 - 4  moderate"},
-                 {ovlrColour(5), "5 - 6  low"},
-                 {ovlrColour(7), "7 - 8  nil"},
-                 {ovlrColour(9), "9  rapid death / no season"},
+                {{ColourOfOvlr(0), "0 - 2  high"},
+                 {ColourOfOvlr(3), "3 - 4  moderate"},
+                 {ColourOfOvlr(5), "5 - 6  low"},
+                 {ColourOfOvlr(7), "7 - 8  nil"},
+                 {ColourOfOvlr(9), "9  rapid death / no season"},
                  {kNodataColour, "nodata"}});
 
-    const std::vector<float> start = readQuickLook(*ds, kBandBestStart + 1, qw, qh, tifPath);
-    const std::vector<float> size = readQuickLook(*ds, kBandWindowSize + 1, qw, qh, tifPath);
+    const std::vector<float> start = ReadQuickLook(*ds, kBandBestStart + 1, qw, qh, tifPath);
+    const std::vector<float> size = ReadQuickLook(*ds, kBandWindowSize + 1, qw, qh, tifPath);
     for (std::size_t i = 0; i < start.size(); ++i) {
-        const int c = startColumn(start[i], meta);
+        const int c = StartColumn(start[i], meta);
         pixels[i] = c < 0              ? kNodataColour
                     : c == 0           ? kNoneColour
                     : size[i] == 12.0f ? kAnyColour
-                                       : columnColour(c);
+                                       : ColourOfColumn(c);
     }
     std::vector<LegendEntry> legend;
     // Months by name; ten-day periods and weeks by their number in the year.
     for (int c = 1; c <= 12; ++c)
         legend.push_back(
-            {columnColour(c),
+            {ColourOfColumn(c),
              meta.kind <= 2 ? meta.labels[c - 1]
                             : (meta.kind <= 4 ? "ten-day period " : "week ") + meta.labels[c - 1]});
     legend.push_back({kAnyColour, kAnyStartName});
     legend.push_back({kNoneColour, kNoSeasonName});
     legend.push_back({kNodataColour, "nodata"});
-    drawPicture((fs::path(dir) / (meta.plant + "_best_start.png")).string(),
+    DrawPicture((fs::path(dir) / (meta.plant + "_best_start.png")).string(),
                 meta.plant + ": best starting period (first of the sowing window)", qw, qh, pixels,
                 legend);
 }

@@ -18,12 +18,12 @@ namespace {
 using tav::map::MapOptions;
 using tav::map::Window;
 
-int fail(const std::string& message, int status) {
+int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "tav map: %s\n", message.c_str());
     return status;
 }
 
-Window parseWindow(const std::string& text) {
+Window ParseWindow(const std::string& text) {
     Window w;
     int* parts[] = {&w.x0, &w.y0, &w.width, &w.height};
     std::size_t at = 0;
@@ -47,14 +47,14 @@ Window parseWindow(const std::string& text) {
     return w;
 }
 
-void parseShard(const std::string& text, MapOptions& o) {
+void ParseShard(const std::string& text, MapOptions& o) {
     const tav::batch::Shard s = tav::batch::ParseShard(text);
     // At most kMaxShards: within int.
     o.shard = static_cast<int>(s.index);
     o.shards = static_cast<int>(s.count);
 }
 
-int runMerge(int argc, char** argv) {
+int RunMerge(int argc, char** argv) {
     CLI::App app{
         "Merges the pieces of a map made with --shard I/N into the map a single run makes.",
         "tav merge"};
@@ -72,13 +72,13 @@ int runMerge(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
-        return fail(e.what(), 2);
+        return Fail(e.what(), 2);
     }
     return tav::map::MergeMaps(paths, out.empty() ? std::nullopt : std::optional<std::string>(out),
                                quiet, format == "netcdf");
 }
 
-int runMap(int argc, char** argv) {
+int RunMap(int argc, char** argv) {
     CLI::App app{
         "Predicts every cell of a grid of monthly, ten-day or weekly climate rasters "
         "(see docs/maps.md).",
@@ -112,39 +112,39 @@ int runMap(int argc, char** argv) {
         app.parse(argc, argv);
         if (o.soil.empty() && o.soilGrid.empty())
             throw tav::map::UsageError("give --soil FILE, or --soil-grid RASTER --soil-table CSV");
-        if (!window.empty()) o.window = parseWindow(window);
-        if (!shard.empty()) parseShard(shard, o);
+        if (!window.empty()) o.window = ParseWindow(window);
+        if (!shard.empty()) ParseShard(shard, o);
         o.netcdf = format == "netcdf";
         if (!years.empty()) o.years = tav::map::ParseYears(years);
-        if (o.perYear && !o.years.any())
+        if (o.perYear && !o.years.Any())
             throw tav::map::UsageError("--per-year needs --years FIRST-LAST");
-        if (o.years.any() && o.netcdf)
+        if (o.years.Any() && o.netcdf)
             throw tav::map::UsageError(
                 "--format netcdf makes a single year's map: not with --years");
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
-        return fail(e.what(), 2);
+        return Fail(e.what(), 2);
     }
     return tav::map::RunMap(o);
 }
 
 // Runs the command; its faults become messages and exit statuses.
-int run(int argc, char** argv) {
+int MapMain(int argc, char** argv) {
     try {
-        if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return runMerge(argc - 1, argv + 1);
-        return runMap(argc, argv);
+        if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return RunMerge(argc - 1, argv + 1);
+        return RunMap(argc, argv);
     } catch (const tav::map::UsageError& e) {
-        return fail(e.what(), 2);
+        return Fail(e.what(), 2);
     } catch (const tav::FatalError& e) {
-        return fail(e.what(), 1);
+        return Fail(e.what(), 1);
     } catch (const std::exception& e) {
-        return fail(e.what(), 1);
+        return Fail(e.what(), 1);
     }
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = run(argc, argv);
+    const int status = MapMain(argc, argv);
     tav::map::ReleaseFontCaches();
     return status;
 }

@@ -16,12 +16,12 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void fail(const std::string& path, const std::string& why) {
+[[noreturn]] void Fail(const std::string& path, const std::string& why) {
     throw FatalError(path + ": " + why);
 }
 
 // A JSON number that is a whole number, or nullopt.
-std::optional<int> wholeNumber(const json& v) {
+std::optional<int> WholeNumber(const json& v) {
     if (v.is_number_integer()) {
         const auto n = v.get<long long>();
         if (n < -1000000 || n > 1000000) return std::nullopt;
@@ -35,14 +35,14 @@ std::optional<int> wholeNumber(const json& v) {
     return std::nullopt;
 }
 
-double finiteNumber(const json& v, const std::string& path, const std::string& what) {
-    if (!v.is_number()) fail(path, what + " is not a number");
+double FiniteNumber(const json& v, const std::string& path, const std::string& what) {
+    if (!v.is_number()) Fail(path, what + " is not a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d)) fail(path, what + " is not a finite number");
+    if (!std::isfinite(d)) Fail(path, what + " is not a finite number");
     return d;
 }
 
-std::string resolve(const std::string& manifestPath, const std::string& rasterPath) {
+std::string Resolve(const std::string& manifestPath, const std::string& rasterPath) {
     namespace fs = std::filesystem;
     // A GDAL subdataset name, DRIVER:"file":name: its file is relative to the manifest.
     const std::size_t q1 = rasterPath.find(":\"");
@@ -50,7 +50,7 @@ std::string resolve(const std::string& manifestPath, const std::string& rasterPa
         const std::size_t q2 = rasterPath.find('"', q1 + 2);
         if (q2 != std::string::npos)
             return rasterPath.substr(0, q1 + 2) +
-                   resolve(manifestPath, rasterPath.substr(q1 + 2, q2 - q1 - 2)) +
+                   Resolve(manifestPath, rasterPath.substr(q1 + 2, q2 - q1 - 2)) +
                    rasterPath.substr(q2);
     }
     const fs::path p(rasterPath);
@@ -59,25 +59,25 @@ std::string resolve(const std::string& manifestPath, const std::string& rasterPa
     return folder.empty() ? rasterPath : (folder / p).string();
 }
 
-bool isPattern(const std::string& p) {
+bool IsPattern(const std::string& p) {
     return p.find("{period") != std::string::npos;
 }
 
 // A list of twelve raster paths, one per period.
-std::vector<std::string> readList(const json& v, const std::string& path, const std::string& what) {
+std::vector<std::string> ReadList(const json& v, const std::string& path, const std::string& what) {
     if (v.size() != 12)
-        fail(path,
+        Fail(path,
              what + ": a list of " + std::to_string(v.size()) + " files, not 12 (one per period)");
     std::vector<std::string> files;
     for (const json& f : v) {
         if (!f.is_string() || f.get<std::string>().empty())
-            fail(path, what + ": every file of the list must be a path");
+            Fail(path, what + ": every file of the list must be a path");
         files.push_back(f.get<std::string>());
     }
     return files;
 }
 
-ItemSource readItem(const json& v, const std::string& path, const std::string& name, int kind,
+ItemSource ReadItem(const json& v, const std::string& path, const std::string& name, int kind,
                     int start) {
     ItemSource src;
     const std::string what = "item \"" + name + "\"";
@@ -86,10 +86,10 @@ ItemSource readItem(const json& v, const std::string& path, const std::string& n
         if (value.is_string()) {
             src.path = value.get<std::string>();
         } else if (value.is_array()) {
-            list = readList(value, path, what);
+            list = ReadList(value, path, what);
             src.path = list.front();
         } else {
-            fail(path, what + ": \"path\" is neither a path nor a list of twelve paths");
+            Fail(path, what + ": \"path\" is neither a path nor a list of twelve paths");
         }
     };
     if (v.is_string() || v.is_array()) {
@@ -100,44 +100,44 @@ ItemSource readItem(const json& v, const std::string& path, const std::string& n
                 takePath(value);
             } else if (key == "variable") {
                 if (!value.is_string() || value.get<std::string>().empty())
-                    fail(path, what + ": \"variable\" is not a name");
+                    Fail(path, what + ": \"variable\" is not a name");
                 src.variable = value.get<std::string>();
             } else if (key == "units") {
-                if (!value.is_string()) fail(path, what + ": \"units\" is not a text");
+                if (!value.is_string()) Fail(path, what + ": \"units\" is not a text");
                 src.units = value.get<std::string>();
             } else if (key == "scale") {
-                src.scale = finiteNumber(value, path, what + ": \"scale\"");
+                src.scale = FiniteNumber(value, path, what + ": \"scale\"");
             } else if (key == "offset") {
-                src.offset = finiteNumber(value, path, what + ": \"offset\"");
+                src.offset = FiniteNumber(value, path, what + ": \"offset\"");
             } else {
-                fail(path,
+                Fail(path,
                      what + ": unknown key \"" + key + "\" (path, variable, units, scale, offset)");
             }
         }
-        if (!v.contains("path")) fail(path, what + " has no \"path\"");
+        if (!v.contains("path")) Fail(path, what + " has no \"path\"");
     } else {
-        fail(path, what +
+        Fail(path, what +
                        " is neither a raster path, a list of twelve, nor an object {\"path\", "
                        "\"variable\", \"units\", \"scale\", \"offset\"}");
     }
-    if (src.path.empty()) fail(path, what + ": the raster path is empty");
-    if (!list.empty() || isPattern(src.path)) {
+    if (src.path.empty()) Fail(path, what + ": the raster path is empty");
+    if (!list.empty() || IsPattern(src.path)) {
         if (!src.variable.empty())
-            fail(path, what + ": \"variable\" names a variable of one file, not of twelve");
+            Fail(path, what + ": \"variable\" names a variable of one file, not of twelve");
         for (int c = 1; c <= 12; ++c) {
-            const int perYear = climateKindInfo(kind)->periodsPerYear;
+            const int perYear = ClimateKindInfoOf(kind)->periodsPerYear;
             const int period = (start + c - 2) % perYear + 1;
             const std::string file = list.empty() ? ExpandPeriodPattern(src.path, period)
                                                   : list[static_cast<std::size_t>(c - 1)];
             if (file.empty())
-                fail(path, what + ": the pattern \"" + src.path +
+                Fail(path, what + ": the pattern \"" + src.path +
                                "\" is not one "
                                "of {period} or {period:0N}");
-            src.periodPaths.push_back(resolve(path, file));
+            src.periodPaths.push_back(Resolve(path, file));
         }
         src.resolvedPath = src.periodPaths.front();
     } else {
-        src.resolvedPath = resolve(path, src.path);
+        src.resolvedPath = Resolve(path, src.path);
     }
     return src;
 }
@@ -181,9 +181,9 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {  // parse errors, and numbers beyond a double's range
-        fail(path, std::string("not valid JSON: ") + e.what());
+        Fail(path, std::string("not valid JSON: ") + e.what());
     }
-    if (!doc.is_object()) fail(path, "the manifest is not a JSON object");
+    if (!doc.is_object()) Fail(path, "the manifest is not a JSON object");
 
     GridManifest m;
     m.path = path;
@@ -191,51 +191,51 @@ GridManifest ParseManifest(const std::string& text, const std::string& path) {
     bool hasKind = false, hasItems = false;
     for (const auto& [key, value] : doc.items()) {
         if (key == "kind") {
-            const auto k = wholeNumber(value);
-            if (!k || !climateKindInfo(*k)) fail(path, "\"kind\" must be a climate kind 1 to 6");
+            const auto k = WholeNumber(value);
+            if (!k || !ClimateKindInfoOf(*k)) Fail(path, "\"kind\" must be a climate kind 1 to 6");
             m.kind = *k;
             hasKind = true;
         } else if (key == "start") {
-            const auto s = wholeNumber(value);
-            if (!s) fail(path, "\"start\" must be a whole number");
+            const auto s = WholeNumber(value);
+            if (!s) Fail(path, "\"start\" must be a whole number");
             m.start = *s;
         } else if (key == "items") {
-            if (!value.is_object()) fail(path, "\"items\" must be an object of item rasters");
+            if (!value.is_object()) Fail(path, "\"items\" must be an object of item rasters");
             hasItems = true;
         } else if (key == "description") {
-            if (!value.is_string()) fail(path, "\"description\" must be a text");
+            if (!value.is_string()) Fail(path, "\"description\" must be a text");
         } else {
-            fail(path, "unknown key \"" + key + "\" (kind, start, items, description)");
+            Fail(path, "unknown key \"" + key + "\" (kind, start, items, description)");
         }
     }
-    if (!hasKind) fail(path, "no \"kind\" (the climate kind, 1 to 6)");
-    if (!hasItems) fail(path, "no \"items\"");
-    const ClimateKindInfo& kind = *climateKindInfo(m.kind);
+    if (!hasKind) Fail(path, "no \"kind\" (the climate kind, 1 to 6)");
+    if (!hasItems) Fail(path, "no \"items\"");
+    const ClimateKindInfo& kind = *ClimateKindInfoOf(m.kind);
     if (m.start < 1 || m.start > kind.periodsPerYear)
-        fail(path, "\"start\" " + std::to_string(m.start) + " is not a period of kind " +
+        Fail(path, "\"start\" " + std::to_string(m.start) + " is not a period of kind " +
                        std::to_string(m.kind) + " (1 to " + std::to_string(kind.periodsPerYear) +
                        ")");
     if (m.kind == 2 && m.start != 1)
-        fail(path, "kind 2 (monthly averages) always starts in period 1");
+        Fail(path, "kind 2 (monthly averages) always starts in period 1");
     for (const auto& [name, item] : doc["items"].items()) {
         std::size_t i = 0;
         while (i < kItemNames.size() && name != kItemNames[i]) ++i;
         if (i == kItemNames.size())
-            fail(path, "unknown climate item \"" + name +
+            Fail(path, "unknown climate item \"" + name +
                            "\" (rain, evap, irrig, flood, daylength, solar, tmax, tmin, "
                            "tlow, wind, wind_max)");
-        m.items[i] = readItem(item, path, name, m.kind, m.start);
+        m.items[i] = ReadItem(item, path, name, m.kind, m.start);
     }
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         if (m.items[i] || i == kIrrig || i == kFlood || i == kDaylength) continue;
-        fail(path, std::string("no raster for the item \"") + kItemNames[i] + "\"");
+        Fail(path, std::string("no raster for the item \"") + kItemNames[i] + "\"");
     }
     return m;
 }
 
 GridManifest ReadManifest(const std::string& path) {
     // A regular file of at most the suite's input size: a FIFO or a device is refused at once.
-    return ParseManifest(readWholeFile(path), path);
+    return ParseManifest(ReadWholeFile(path), path);
 }
 
 }  // namespace tav::map

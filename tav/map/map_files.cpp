@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string xmlEscape(const std::string& s) {
+std::string XmlEscape(const std::string& s) {
     std::string out;
     for (const char c : s) {
         switch (c) {
@@ -49,17 +49,17 @@ std::string xmlEscape(const std::string& s) {
     return out;
 }
 
-bool failed() {
+bool Failed() {
     return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal;
 }
 
-std::string periodName(const MapMeta& meta, int column) {
+std::string PeriodName(const MapMeta& meta, int column) {
     const std::string& label = meta.labels[column - 1];
     if (meta.kind <= 2) return label;
     return (meta.kind <= 4 ? "ten-day period " : "week ") + label;
 }
 
-Rgb8 parseHex(const std::string& hex) {
+Rgb8 ParseHex(const std::string& hex) {
     unsigned r = 0, g = 0, b = 0;
     std::sscanf(hex.c_str(), "#%02x%02x%02x", &r, &g, &b);
     return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
@@ -74,16 +74,16 @@ struct ClassRaster {
     int (*value)(float bestStart, float bestOvlr, float windowSize);
 };
 
-int ovlrValue(float, float ovlr, float) {
+int OvlrValue(float, float ovlr, float) {
     if (ovlr >= 0 && ovlr <= 9 && ovlr == std::floor(ovlr)) return static_cast<int>(ovlr);
     return kClassNodata;
 }
 
-int startValue(float start, float, float size) {
+int StartValue(float start, float, float size) {
     return BestStartClass(start, size);
 }
 
-void writeClassRaster(GDALDataset& map, const std::string& dir, const MapMeta& meta,
+void WriteClassRaster(GDALDataset& map, const std::string& dir, const MapMeta& meta,
                       const ClassRaster& cls, int block) {
     const int w = map.GetRasterXSize(), h = map.GetRasterYSize();
     const std::string finalPath = (fs::path(dir) / (meta.plant + cls.suffix + ".tif")).string();
@@ -112,7 +112,7 @@ void writeClassRaster(GDALDataset& map, const std::string& dir, const MapMeta& m
         table.SetColorEntry(v, &none);
     }
     for (const StyleEntry& e : cls.classes) {
-        const Rgb8 c = parseHex(e.colour);
+        const Rgb8 c = ParseHex(e.colour);
         const GDALColorEntry entry{c.r, c.g, c.b,
                                    static_cast<short>(e.value == kClassNodata ? 0 : 255)};
         table.SetColorEntry(e.value, &entry);
@@ -141,7 +141,7 @@ void writeClassRaster(GDALDataset& map, const std::string& dir, const MapMeta& m
                 throw FatalError(finalPath + ": cannot write the raster: " + LastGdalError());
         }
     ds->FlushCache();
-    if (failed()) throw FatalError(finalPath + ": cannot write the raster: " + LastGdalError());
+    if (Failed()) throw FatalError(finalPath + ": cannot write the raster: " + LastGdalError());
     WriteCog(*ds, finalPath, block);
     ds.reset();
     std::remove(work.c_str());
@@ -205,7 +205,7 @@ void WriteCog(GDALDataset& src, const std::string& path, int block, int threads)
         throw FatalError(path + ": cannot write the map: " + LastGdalError());
     }
     GDALClose(GDALDataset::ToHandle(out));
-    if (failed()) throw FatalError(path + ": cannot write the map: " + LastGdalError());
+    if (Failed()) throw FatalError(path + ": cannot write the map: " + LastGdalError());
 }
 
 std::string QgisStyle(const std::vector<StyleEntry>& entries) {
@@ -219,7 +219,7 @@ std::string QgisStyle(const std::vector<StyleEntry>& entries) {
     for (const StyleEntry& e : entries) {
         if (e.value == kClassNodata) continue;
         x += "        <paletteEntry value=\"" + std::to_string(e.value) + "\" color=\"" + e.colour +
-             "\" alpha=\"255\" label=\"" + xmlEscape(e.label) + "\"/>\n";
+             "\" alpha=\"255\" label=\"" + XmlEscape(e.label) + "\"/>\n";
     }
     x += "      </colorPalette>\n"
          "    </rasterrenderer>\n"
@@ -240,10 +240,10 @@ std::vector<StyleEntry> StartClasses(const MapMeta& meta) {
     std::vector<StyleEntry> e;
     e.push_back({kStartNone, HexColour(NoSeasonColour()), kNoSeasonName});
     std::vector<std::pair<int, int>> periods;  // period of the year, column
-    for (int c = 1; c <= 12; ++c) periods.emplace_back(periodOfYear(meta.kind, meta.start, c), c);
+    for (int c = 1; c <= 12; ++c) periods.emplace_back(PeriodOfYear(meta.kind, meta.start, c), c);
     std::sort(periods.begin(), periods.end());
     for (const auto& [period, column] : periods)
-        e.push_back({period, HexColour(ColumnColour(column)), periodName(meta, column)});
+        e.push_back({period, HexColour(ColumnColour(column)), PeriodName(meta, column)});
     e.push_back({kStartAny, HexColour(AnyStartColour()), kAnyStartName});
     e.push_back({kClassNodata, HexColour(NodataColour()), "nodata"});
     return e;
@@ -268,26 +268,26 @@ void WriteMapSet(const std::string& workTif, const std::string& dir, const MapMe
         return map;
     };
     DatasetPtr map = open();
-    const TileSize tile = tileSizeFor(map->GetRasterXSize(), map->GetRasterYSize());
+    const TileSize tile = TileSizeFor(map->GetRasterXSize(), map->GetRasterYSize());
     const int block = std::max(tile.x, tile.y);
     // The files are independent of each other: the pool's threads make the others (each from a
     // dataset of its own) while this thread makes the COG, the largest.
     TaskGroup files(options.pool);
-    files.run([&] {
-        writeClassRaster(*open(), dir, meta,
-                         {"_best_ovlr", "best OVLR (255 nodata)", OvlrClasses(), ovlrValue}, block);
+    files.RunTask([&] {
+        WriteClassRaster(*open(), dir, meta,
+                         {"_best_ovlr", "best OVLR (255 nodata)", OvlrClasses(), OvlrValue}, block);
     });
-    files.run([&] {
-        writeClassRaster(*open(), dir, meta,
+    files.RunTask([&] {
+        WriteClassRaster(*open(), dir, meta,
                          {"_best_start",
                           "best start: first of the sowing window (period of the year, 0 no "
                           "season, 254 any start, 255 nodata)",
-                          StartClasses(meta), startValue},
+                          StartClasses(meta), StartValue},
                          block);
     });
-    files.run([&] { WriteQuickLooks(workTif, dir); });
+    files.RunTask([&] { WriteQuickLooks(workTif, dir); });
     if (options.netcdf)
-        files.run(
+        files.RunTask(
             [&] { WriteNetcdf(*open(), (fs::path(dir) / (meta.plant + ".nc")).string(), meta); });
     std::exception_ptr cogFailure;
     try {
@@ -299,7 +299,7 @@ void WriteMapSet(const std::string& workTif, const std::string& dir, const MapMe
     // The COG's failure first, as when the files were made one after the other.
     std::exception_ptr filesFailure;
     try {
-        files.wait();
+        files.Wait();
     } catch (...) {
         filesFailure = std::current_exception();
     }

@@ -9,11 +9,11 @@ namespace tav::map {
 
 namespace {
 
-std::uint8_t byte(double v) {
+std::uint8_t Byte(double v) {
     return static_cast<std::uint8_t>(std::lround(v * 255));
 }
 
-Rgb8 rgb8(const palette::Colour& c) {
+Rgb8 Rgb8Of(const palette::Colour& c) {
     return {c.rgb.r, c.rgb.g, c.rgb.b};
 }
 
@@ -21,7 +21,7 @@ Rgb8 rgb8(const palette::Colour& c) {
 
 // A map of classes shows each class in one colour: that of its worst rating.
 Rgb8 OvlrColour(int ovlr) {
-    return rgb8(palette::RatingClassOf(ovlr).colour());
+    return Rgb8Of(palette::RatingClassOf(ovlr).ClassColour());
 }
 
 const char* OvlrClassName(int ovlr) {
@@ -35,28 +35,28 @@ Rgb8 ColumnColour(int column) {
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i % 6) {
         case 0:
-            return {byte(v), byte(t), byte(p)};
+            return {Byte(v), Byte(t), Byte(p)};
         case 1:
-            return {byte(q), byte(v), byte(p)};
+            return {Byte(q), Byte(v), Byte(p)};
         case 2:
-            return {byte(p), byte(v), byte(t)};
+            return {Byte(p), Byte(v), Byte(t)};
         case 3:
-            return {byte(p), byte(q), byte(v)};
+            return {Byte(p), Byte(q), Byte(v)};
         case 4:
-            return {byte(t), byte(p), byte(v)};
+            return {Byte(t), Byte(p), Byte(v)};
         default:
-            return {byte(v), byte(p), byte(q)};
+            return {Byte(v), Byte(p), Byte(q)};
     }
 }
 
 Rgb8 NoSeasonColour() {
-    return rgb8(palette::kNoSeason);
+    return Rgb8Of(palette::kNoSeason);
 }
 Rgb8 AnyStartColour() {
-    return rgb8(palette::kAnyStart);
+    return Rgb8Of(palette::kAnyStart);
 }
 Rgb8 NodataColour() {
-    return rgb8(palette::kNodata);
+    return Rgb8Of(palette::kNodata);
 }
 
 std::string HexColour(Rgb8 c) {

@@ -45,7 +45,7 @@ namespace tav::map {
 
 namespace fs = std::filesystem;
 
-std::pair<int, int> shardRows(int height, int shard, int shards) {
+std::pair<int, int> ShardRows(int height, int shard, int shards) {
     const long long blocks = (height + kShardBlockRows - 1) / kShardBlockRows;
     const long long first = blocks * (shard - 1) / shards;
     const long long last = blocks * shard / shards;
@@ -99,7 +99,7 @@ struct Block {
 
 // A climate that every plant and soil file can be run against, to find faults in those files
 // (and a perennial plant) before the map starts.
-ClimateInput checkClimate(const ClimateFrame& frame) {
+ClimateInput CheckClimate(const ClimateFrame& frame) {
     ClimateInput c;
     c.siteName = "  check";
     c.periodLabels = frame.periodLabels;
@@ -108,9 +108,9 @@ ClimateInput checkClimate(const ClimateFrame& frame) {
     return c;
 }
 
-void openInputs(MapState& st, const MapOptions& o) {
+void OpenInputs(MapState& st, const MapOptions& o) {
     st.manifest = ReadManifest(o.grid);
-    if (o.years.any()) {
+    if (o.years.Any()) {
         if (st.manifest.kind % 2 == 0)
             throw UsageError("--years takes a grid of actual years (kind 1, 3 or 5), not kind " +
                              std::to_string(st.manifest.kind) + " of long-term averages");
@@ -128,7 +128,7 @@ void openInputs(MapState& st, const MapOptions& o) {
         present[i] = true;
         const std::string label = std::string("\"") + kItemNames[i] + "\"";
         if (st.record)
-            st.items.emplace_back(i, st.record->open(*src, label, o.allowRemote));
+            st.items.emplace_back(i, st.record->OpenItem(*src, label, o.allowRemote));
         else
             st.items.emplace_back(i, InputRaster(src->periodPaths.empty()
                                                      ? std::vector<std::string>{src->resolvedPath}
@@ -136,12 +136,12 @@ void openInputs(MapState& st, const MapOptions& o) {
                                                  12, label, src->variable, o.allowRemote));
         const InputRaster& raster = st.items.back().second;
         st.units.push_back(ConversionFor(i,
-                                         src->units.empty() ? raster.declaredUnits() : src->units,
-                                         st.manifest.kind, st.manifest.start, raster.path()));
+                                         src->units.empty() ? raster.DeclaredUnits() : src->units,
+                                         st.manifest.kind, st.manifest.start, raster.Path()));
     }
-    st.inputGrid = st.items.front().second.grid();
-    st.gridPath = st.items.front().second.path();
-    for (const auto& [i, raster] : st.items) raster.checkSameGrid(st.inputGrid, st.gridPath);
+    st.inputGrid = st.items.front().second.Grid();
+    st.gridPath = st.items.front().second.Path();
+    for (const auto& [i, raster] : st.items) raster.CheckSameGrid(st.inputGrid, st.gridPath);
     st.frame = MakeClimateFrame(st.manifest.kind, st.manifest.start, present);
     if (!present[kDaylength])
         st.latitudes = std::make_unique<LatitudeFinder>(st.inputGrid, st.gridPath);
@@ -149,16 +149,16 @@ void openInputs(MapState& st, const MapOptions& o) {
     if (!o.soilGrid.empty()) {
         st.soilGrid.emplace(std::vector<std::string>{o.soilGrid}, 1, "soil class", "",
                             o.allowRemote);
-        st.soilGrid->checkSameGrid(st.inputGrid, st.gridPath);
+        st.soilGrid->CheckSameGrid(st.inputGrid, st.gridPath);
         st.soils = ReadSoilTable(o.soilTable);
     } else {
-        st.soils.soils.push_back(soilChoiceFor(o.soil));
+        st.soils.soils.push_back(SoilChoiceFor(o.soil));
     }
 }
 
-void checkFiles(MapState& st, const MapOptions& o) {
-    const ClimateKindInfo& kind = *climateKindInfo(st.manifest.kind);
-    ParsedClimate check{checkClimate(st.frame), nullptr};
+void CheckFiles(MapState& st, const MapOptions& o) {
+    const ClimateKindInfo& kind = *ClimateKindInfoOf(st.manifest.kind);
+    ParsedClimate check{CheckClimate(st.frame), nullptr};
     st.plant = ParsePlantFile(o.plant);
     for (const SoilChoice& soil : st.soils.soils) {
         PredictionFiles f;
@@ -186,18 +186,18 @@ void checkFiles(MapState& st, const MapOptions& o) {
 
 // Reads item k of the block's cells (of year `year` of a record), in its units: the twelve
 // values of each cell side by side.
-void readItem(MapState& st, std::size_t k, const Window& w, int year, std::vector<double>& out) {
+void ReadItem(MapState& st, std::size_t k, const Window& w, int year, std::vector<double>& out) {
     const ItemSource& src = *st.manifest.items[st.items[k].first];
     const UnitConversion& u = st.units[k];
     const double* mul = u.identity ? nullptr : u.mul.data();
     const double* add = u.identity ? nullptr : u.add.data();
     if (!st.record) {
-        st.items[k].second.readByCell(w, src.scale, src.offset, mul, add, out);
+        st.items[k].second.ReadByCell(w, src.scale, src.offset, mul, add, out);
         return;
     }
     thread_local std::vector<double> bands;
-    st.record->read(k, st.items[k].second, w, year, src.scale, src.offset, bands);
-    const std::size_t cells = static_cast<std::size_t>(w.cells());
+    st.record->Read(k, st.items[k].second, w, year, src.scale, src.offset, bands);
+    const std::size_t cells = static_cast<std::size_t>(w.Cells());
     out.resize(cells * 12);
     for (int p = 0; p < 12; ++p) {
         const double* v = bands.data() + p * cells;
@@ -210,8 +210,8 @@ void readItem(MapState& st, std::size_t k, const Window& w, int year, std::vecto
 }
 
 // Predicts the cells [from, to) of the block.
-void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to) {
-    const std::size_t cells = static_cast<std::size_t>(b.input.cells());
+void ComputeCells(const MapState& st, Block& b, std::size_t from, std::size_t to) {
+    const std::size_t cells = static_cast<std::size_t>(b.input.Cells());
     // A thread's buffers, kept from chunk to chunk: the result's storage serves every cell, the
     // state is set to the soil's start for every cell (each cell starts afresh).
     struct Scratch {
@@ -228,7 +228,7 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     PredictionResult& r = scratch.r;
     EngineState& state = scratch.state;
     DayLengthMemo& dayLengths = scratch.dayLengths;
-    const char* heading = climateKindInfo(st.manifest.kind)->periodLabel;
+    const char* heading = ClimateKindInfoOf(st.manifest.kind)->periodLabel;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
             const double* v = b.items[k].data() + c * 12;
@@ -242,7 +242,7 @@ void computeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
             if (std::isnan(cls)) {
                 fault = kCellNodata;
             } else {
-                soil = soilIndexOf(st.soils, cls);
+                soil = SoilIndexOf(st.soils, cls);
                 if (soil < 0) fault = kCellSoilClass;
             }
         }
@@ -291,9 +291,9 @@ class BlockPipeline {
         : st_(st), inputs_(std::move(inputs)), years_(years), tasks_(&pool) {
         for (std::size_t i = 0; i < st.items.size() + (st.soilGrid ? 1 : 0); ++i)
             rasterLocks_.push_back(std::make_unique<std::mutex>());
-        for (std::size_t k = 0; k < std::min(kSlots, units()); ++k) submit(k);
+        for (std::size_t k = 0; k < std::min(kSlots, Units()); ++k) Submit(k);
     }
-    std::size_t units() const { return inputs_.size() * years_; }
+    std::size_t Units() const { return inputs_.size() * years_; }
     BlockPipeline(const BlockPipeline&) = delete;
     BlockPipeline& operator=(const BlockPipeline&) = delete;
     ~BlockPipeline() {
@@ -304,7 +304,7 @@ class BlockPipeline {
 
     // Block k (the blocks are taken in order), read and predicted; FatalError from its reading
     // or its cells.
-    Block& take(std::size_t k) {
+    Block& Take(std::size_t k) {
         Slot& s = slots_[k % kSlots];
         std::unique_lock lock(m_);
         done_.wait(lock, [&] { return s.done; });
@@ -313,8 +313,8 @@ class BlockPipeline {
         return s.block;
     }
     // Block k is written: its buffers take block k + kSlots.
-    void release(std::size_t k) {
-        if (k + kSlots < units()) submit(k + kSlots);
+    void ReleaseBlock(std::size_t k) {
+        if (k + kSlots < Units()) Submit(k + kSlots);
     }
 
   private:
@@ -331,12 +331,12 @@ class BlockPipeline {
         std::atomic<bool> stop{false};  // a chunk failed: the others are left
     };
 
-    void submit(std::size_t k) {
+    void Submit(std::size_t k) {
         Slot& s = slots_[k % kSlots];
         Block& b = s.block;
         b.input = inputs_[k / years_];
         b.year = static_cast<int>(k % years_);
-        s.cells = static_cast<std::size_t>(b.input.cells());
+        s.cells = static_cast<std::size_t>(b.input.Cells());
         b.bands.assign(s.cells * kBandCount, kNodata);
         b.fault.assign(s.cells, kCellOk);
         b.soilIndex.assign(s.cells, 0);
@@ -345,7 +345,7 @@ class BlockPipeline {
         // made it.
         std::exception_ptr latitudeFailure;
         try {
-            if (st_.latitudes) st_.latitudes->find(b.input, b.latitude);
+            if (st_.latitudes) st_.latitudes->Find(b.input, b.latitude);
         } catch (...) {
             latitudeFailure = std::current_exception();
         }
@@ -361,30 +361,30 @@ class BlockPipeline {
             s.stop = false;
         }
         if (reads == 0) {
-            readDone(s, 0, nullptr);
+            ReadDone(s, 0, nullptr);
             return;
         }
-        for (std::size_t i = 0; i < reads; ++i) tasks_.run([this, &s, i] { read(s, i); });
+        for (std::size_t i = 0; i < reads; ++i) tasks_.RunTask([this, &s, i] { Read(s, i); });
     }
 
-    void read(Slot& s, std::size_t i) {
+    void Read(Slot& s, std::size_t i) {
         std::exception_ptr failure;
         try {
             if (!cancelled_) {
                 std::lock_guard lock(*rasterLocks_[i]);
                 Block& b = s.block;
                 if (i < st_.items.size())
-                    readItem(st_, i, b.input, b.year, b.items[i]);
+                    ReadItem(st_, i, b.input, b.year, b.items[i]);
                 else
-                    st_.soilGrid->read(b.input, 1, 0, b.soilClass);
+                    st_.soilGrid->Read(b.input, 1, 0, b.soilClass);
             }
         } catch (...) {
             failure = std::current_exception();
         }
-        readDone(s, i, failure);
+        ReadDone(s, i, failure);
     }
 
-    void readDone(Slot& s, std::size_t i, std::exception_ptr failure) {
+    void ReadDone(Slot& s, std::size_t i, std::exception_ptr failure) {
         std::size_t chunks = 0;
         {
             std::lock_guard lock(m_);
@@ -404,7 +404,8 @@ class BlockPipeline {
         }
         std::size_t c = 0;
         try {
-            for (; c < chunks; ++c) tasks_.run([this, &s, from = c * kChunk] { predict(s, from); });
+            for (; c < chunks; ++c)
+                tasks_.RunTask([this, &s, from = c * kChunk] { PredictChunk(s, from); });
         } catch (...) {
             // Out of memory for a task: the chunks not handed out end the block with the failure.
             std::lock_guard lock(m_);
@@ -418,12 +419,12 @@ class BlockPipeline {
         }
     }
 
-    void predict(Slot& s, std::size_t from) {
+    void PredictChunk(Slot& s, std::size_t from) {
         std::string failure;
         bool failed = false;
         try {
             if (!cancelled_ && !s.stop)
-                computeCells(st_, s.block, from, std::min(s.cells, from + kChunk));
+                ComputeCells(st_, s.block, from, std::min(s.cells, from + kChunk));
         } catch (const std::exception& e) {
             failure = e.what();
             failed = true;
@@ -455,7 +456,7 @@ class BlockPipeline {
     TaskGroup tasks_;  // last: waits for the tasks before the slots go
 };
 
-void tally(const MapState& st, const Block& b, MapWarnings& w) {
+void Tally(const MapState& st, const Block& b, MapWarnings& w) {
     for (std::size_t c = 0; c < b.fault.size(); ++c) {
         const uint8_t f = b.fault[c];
         if (f == kCellOk) continue;
@@ -470,7 +471,7 @@ void tally(const MapState& st, const Block& b, MapWarnings& w) {
     }
 }
 
-Window checkedWindow(const MapOptions& o, const GridInfo& grid) {
+Window CheckedWindow(const MapOptions& o, const GridInfo& grid) {
     if (!o.window) return {0, 0, grid.width, grid.height};
     const Window w = *o.window;
     if (w.x0 < 0 || w.y0 < 0 || w.width <= 0 || w.height <= 0 ||
@@ -483,42 +484,42 @@ Window checkedWindow(const MapOptions& o, const GridInfo& grid) {
     return w;
 }
 
-std::string fingerprintOf(const MapState& st, const MapOptions& o) {
+std::string FingerprintOf(const MapState& st, const MapOptions& o) {
     batch::Fingerprint fp;
-    fp.add("tav map 1");
-    for (const std::string* s : {&o.plant, &o.soil, &o.soilGrid, &o.soilTable, &o.grid}) fp.add(*s);
-    fp.addFile(o.plant);
-    fp.addFile(o.grid);
-    if (!o.soilTable.empty()) fp.addFile(o.soilTable);
-    for (const SoilChoice& s : st.soils.soils) fp.addFile(s.path);
+    fp.Add("tav map 1");
+    for (const std::string* s : {&o.plant, &o.soil, &o.soilGrid, &o.soilTable, &o.grid}) fp.Add(*s);
+    fp.AddFile(o.plant);
+    fp.AddFile(o.grid);
+    if (!o.soilTable.empty()) fp.AddFile(o.soilTable);
+    for (const SoilChoice& s : st.soils.soils) fp.AddFile(s.path);
     for (int v : {st.window.x0, st.window.y0, st.window.width, st.window.height, o.shards})
-        fp.addNumber(v);
+        fp.AddNumber(v);
     auto addRaster = [&](const InputRaster& r) {
-        fp.add(r.path());
+        fp.Add(r.Path());
         std::error_code ec;
-        const auto size = fs::file_size(r.path(), ec);
-        fp.addNumber(ec ? -1.0 : static_cast<double>(size));
-        fp.addNumber(r.grid().width);
-        fp.addNumber(r.grid().height);
-        for (double g : r.grid().geotransform) fp.addNumber(g);
-        fp.add(r.grid().crsWkt);
+        const auto size = fs::file_size(r.Path(), ec);
+        fp.AddNumber(ec ? -1.0 : static_cast<double>(size));
+        fp.AddNumber(r.Grid().width);
+        fp.AddNumber(r.Grid().height);
+        for (double g : r.Grid().geotransform) fp.AddNumber(g);
+        fp.Add(r.Grid().crsWkt);
     };
     for (const auto& [i, r] : st.items) addRaster(r);
     if (st.soilGrid) addRaster(*st.soilGrid);
     if (st.record) {
-        for (int v : {o.years.first, o.years.last, o.perYear ? 1 : 0}) fp.addNumber(v);
+        for (int v : {o.years.first, o.years.last, o.perYear ? 1 : 0}) fp.AddNumber(v);
         for (std::size_t k = 0; k < st.items.size(); ++k)
-            for (const std::string& f : st.record->files(k)) {
-                fp.add(f);
+            for (const std::string& f : st.record->Files(k)) {
+                fp.Add(f);
                 std::error_code ec;
                 const auto size = fs::file_size(f, ec);
-                fp.addNumber(ec ? -1.0 : static_cast<double>(size));
+                fp.AddNumber(ec ? -1.0 : static_cast<double>(size));
             }
     }
-    return fp.hex();
+    return fp.Hex();
 }
 
-std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadPool& pool) {
+std::string ProvenanceOf(const MapState& st, const MapOptions& o, batch::ThreadPool& pool) {
     ProvenanceOptions p;
     p.plant = o.plant;
     p.soil = o.soil;
@@ -540,12 +541,12 @@ std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadP
     if (!o.soilTable.empty()) inputs.push_back({"soil table", o.soilTable});
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back({"soil", soil.path});
     if (st.soilGrid)
-        for (const std::string& f : st.soilGrid->files()) inputs.push_back({"soil grid", f});
+        for (const std::string& f : st.soilGrid->Files()) inputs.push_back({"soil grid", f});
     // A record's items read the files of every year.
     auto filesOf = [&](std::size_t k, bool remote) {
         const InputRaster& r = st.items[k].second;
-        if (st.record) return remote ? st.record->remoteNames(k) : st.record->files(k);
-        return remote ? r.remoteNames() : r.files();
+        if (st.record) return remote ? st.record->RemoteNames(k) : st.record->Files(k);
+        return remote ? r.RemoteNames() : r.Files();
     };
     for (std::size_t k = 0; k < st.items.size(); ++k)
         for (const std::string& f : filesOf(k, false))
@@ -554,23 +555,23 @@ std::string provenanceOf(const MapState& st, const MapOptions& o, batch::ThreadP
         for (const std::string& f : filesOf(k, true))
             inputs.push_back({kItemNames[st.items[k].first], f, true});
     if (st.soilGrid)
-        for (const std::string& f : st.soilGrid->remoteNames())
+        for (const std::string& f : st.soilGrid->RemoteNames())
             inputs.push_back({"soil grid", f, true});
     return ProvenanceJson(p, st.manifest.text, inputs, &pool);
 }
 
 // An output must never replace one of the map's own inputs (an OUTDIR that is the folder of the
 // rasters, with a raster that has an output's name).
-void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
+void CheckOutputsSpareInputs(const MapState& st, const MapOptions& o,
                              const std::vector<std::string>& outputs) {
     std::vector<std::string> inputs = {o.plant, o.grid};
     if (!o.soilTable.empty()) inputs.push_back(o.soilTable);
     for (const SoilChoice& soil : st.soils.soils) inputs.push_back(soil.path);
-    for (const auto& [i, r] : st.items) inputs.push_back(r.path());
-    if (st.soilGrid) inputs.push_back(st.soilGrid->path());
+    for (const auto& [i, r] : st.items) inputs.push_back(r.Path());
+    if (st.soilGrid) inputs.push_back(st.soilGrid->Path());
     if (st.record)
         for (std::size_t k = 0; k < st.items.size(); ++k)
-            for (const std::string& f : st.record->files(k)) inputs.push_back(f);
+            for (const std::string& f : st.record->Files(k)) inputs.push_back(f);
     for (const std::string& out : outputs)
         for (const std::string& in : inputs) {
             std::error_code ec;
@@ -584,11 +585,11 @@ void checkOutputsSpareInputs(const MapState& st, const MapOptions& o,
 int RunMap(const MapOptions& o) {
     InitGdal();
     MapState st;
-    openInputs(st, o);
-    st.window = checkedWindow(o, st.inputGrid);
+    OpenInputs(st, o);
+    st.window = CheckedWindow(o, st.inputGrid);
     st.plantBase = batch::WithoutExtension(batch::BaseName(o.plant));
     st.jobs = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
-    checkFiles(st, o);
+    CheckFiles(st, o);
 
     std::error_code ec;
     fs::create_directories(o.outDir, ec);
@@ -598,7 +599,7 @@ int RunMap(const MapOptions& o) {
     GridInfo outGrid = st.inputGrid;
     outGrid.width = st.window.width;
     outGrid.height = st.window.height;
-    outGrid.geotransform = windowGeotransform(st.inputGrid, st.window);
+    outGrid.geotransform = WindowGeotransform(st.inputGrid, st.window);
 
     MapMeta meta;
     meta.plant = st.plantBase;
@@ -613,17 +614,17 @@ int RunMap(const MapOptions& o) {
 
     // The rows this run makes, relative to the window.
     int rowFirst = 0, rowEnd = outGrid.height;
-    if (o.shards > 0) std::tie(rowFirst, rowEnd) = shardRows(outGrid.height, o.shard, o.shards);
+    if (o.shards > 0) std::tie(rowFirst, rowEnd) = ShardRows(outGrid.height, o.shard, o.shards);
 
     // Blocks of the whole map's tiles: the same blocks, in the same order, as the merge writes.
-    const TileSize tile = tileSizeFor(outGrid.width, outGrid.height);
+    const TileSize tile = TileSizeFor(outGrid.width, outGrid.height);
     // A thread for each chunk of the largest block at the most: more would only wait.
     const std::size_t chunks =
         (static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(tile.y) + kChunk - 1) / kChunk;
     batch::ThreadPool pool(static_cast<int>(std::min<std::size_t>(st.jobs, chunks)));
     const OpenTasks openTasks(pool);
 
-    meta.provenance = provenanceOf(st, o, pool);
+    meta.provenance = ProvenanceOf(st, o, pool);
 
     const fs::path dir(o.outDir);
     MapSetOptions setOptions;
@@ -633,21 +634,21 @@ int RunMap(const MapOptions& o) {
                                                   : MapSetNames(st.plantBase, setOptions);
     std::vector<std::string> outputs;
     if (o.shards > 0) {
-        const std::string piece = (dir / pieceFileName(st.plantBase, o.shard, o.shards)).string();
+        const std::string piece = (dir / PieceFileName(st.plantBase, o.shard, o.shards)).string();
         outputs = {piece, piece + kSidecarSuffix};
     } else {
         for (const std::string& n : setNames) outputs.push_back((dir / n).string());
     }
-    checkOutputsSpareInputs(st, o, outputs);
+    CheckOutputsSpareInputs(st, o, outputs);
     for (const std::string& out : outputs) RefuseReadOnlyOutput(out);
     // The whole map's files are made in a work folder and moved into place as one set.
     std::optional<OutputSet> set;
     if (o.shards == 0) set.emplace(o.outDir, st.plantBase, setNames);
     const std::string tifPath =
-        o.shards > 0 ? outputs[0] : set->path("." + st.plantBase + ".map.tif");
+        o.shards > 0 ? outputs[0] : set->Path("." + st.plantBase + ".map.tif");
     GridInfo pieceGrid = outGrid;
     pieceGrid.height = rowEnd - rowFirst;
-    pieceGrid.geotransform = windowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});
+    pieceGrid.geotransform = WindowGeotransform(outGrid, {0, rowFirst, outGrid.width, 0});
 
     MapWarnings warnings;
     ClassCounts counts{};
@@ -661,8 +662,8 @@ int RunMap(const MapOptions& o) {
         else if (o.shards > 0)
             record = RecordPieceSink(tifPath, pieceGrid, meta, o.years, o.perYear);
         else
-            record = RecordSetSink(set->folder(), pieceGrid, meta, o.years, o.perYear);
-        const std::size_t years = st.record ? static_cast<std::size_t>(o.years.count()) : 1;
+            record = RecordSetSink(set->Folder(), pieceGrid, meta, o.years, o.perYear);
+        const std::size_t years = st.record ? static_cast<std::size_t>(o.years.Count()) : 1;
         RiskBlock risk;
         std::vector<float> riskBands;
         batch::Progress progress(
@@ -684,40 +685,40 @@ int RunMap(const MapOptions& o) {
         // A record's block is predicted once for each year, in year order.
         auto storeYear = [&](std::size_t k, Block& b) {
             const Window& out = outs[k / years];
-            if (b.year == 0) risk.reset(static_cast<std::size_t>(out.cells()));
-            risk.add(b.bands, b.fault);
-            record->writeYear(out, b.year, b.bands);
+            if (b.year == 0) risk.Reset(static_cast<std::size_t>(out.Cells()));
+            risk.Add(b.bands, b.fault);
+            record->WriteYear(out, b.year, b.bands);
             if (static_cast<std::size_t>(b.year) + 1 < years) return;
-            risk.bands(st.manifest.kind, st.manifest.start, riskBands);
-            record->writeRisk(out, riskBands);
-            b.fault = risk.faults();  // a cell's warning once, for its first year without values
-            tally(st, b, warnings);
-            done += out.cells();
-            progress.update(done);
+            risk.Bands(st.manifest.kind, st.manifest.start, riskBands);
+            record->WriteRisk(out, riskBands);
+            b.fault = risk.Faults();  // a cell's warning once, for its first year without values
+            Tally(st, b, warnings);
+            done += out.Cells();
+            progress.Update(done);
         };
         BlockPipeline blocks(st, pool, std::move(inputs), years);
-        for (std::size_t k = 0; k < blocks.units(); ++k) {
-            Block& b = blocks.take(k);
+        for (std::size_t k = 0; k < blocks.Units(); ++k) {
+            Block& b = blocks.Take(k);
             if (record) {
                 storeYear(k, b);
-                blocks.release(k);
+                blocks.ReleaseBlock(k);
                 continue;
             }
-            writer->write(outs[k], b.bands);
-            const std::size_t cells = static_cast<std::size_t>(outs[k].cells());
+            writer->Write(outs[k], b.bands);
+            const std::size_t cells = static_cast<std::size_t>(outs[k].Cells());
             bestOvlr.assign(b.bands.begin() + kBandBestOvlr * cells,
                             b.bands.begin() + (kBandBestOvlr + 1) * cells);
-            countClasses(bestOvlr, counts);
-            tally(st, b, warnings);
-            blocks.release(k);
-            done += outs[k].cells();
-            progress.update(done);
+            CountClasses(bestOvlr, counts);
+            Tally(st, b, warnings);
+            blocks.ReleaseBlock(k);
+            done += outs[k].Cells();
+            progress.Update(done);
         }
-        progress.end();
+        progress.End();
         if (writer)
-            writer->finish();
+            writer->Finish();
         else
-            record->finish();
+            record->Finish();
     }
 
     if (o.shards > 0) {
@@ -729,7 +730,7 @@ int RunMap(const MapOptions& o) {
         piece.grid = outGrid;
         piece.firstRow = rowFirst + 1;
         piece.lastRow = rowEnd;
-        piece.fingerprint = fingerprintOf(st, o);
+        piece.fingerprint = FingerprintOf(st, o);
         piece.provenance = meta.provenance;
         piece.sha256 = pieceGrid.height > 0 ? Sha256OfFile(tifPath) : std::string();
         piece.warnings = warnings;
@@ -738,16 +739,16 @@ int RunMap(const MapOptions& o) {
         piece.perYear = o.perYear;
         WriteSidecar(tifPath + kSidecarSuffix, piece);
     } else if (st.record) {
-        set->commit();
+        set->Commit();
     } else {
         setOptions.threads = st.jobs;
         setOptions.pool = &pool;
-        WriteMapSet(tifPath, set->folder(), meta, counts, setOptions);
+        WriteMapSet(tifPath, set->Folder(), meta, counts, setOptions);
         std::remove(tifPath.c_str());
-        set->commit();
+        set->Commit();
     }
     std::fputs(WarningText(warnings).c_str(), stderr);
-    return warnings.failed() ? 1 : 0;
+    return warnings.Failed() ? 1 : 0;
 }
 
 }  // namespace tav::map

@@ -35,7 +35,7 @@ struct MapOptions {
 inline constexpr int kShardBlockRows = 256;
 
 // The rows [first, last) of shard `shard` (1-based) of `shards` over `height` rows.
-std::pair<int, int> shardRows(int height, int shard, int shards);
+std::pair<int, int> ShardRows(int height, int shard, int shards);
 
 // Runs the map; returns the exit status (0, or 1 when cells failed for a cause the user must
 // mend). Faults are FatalErrors (status 1) or UsageErrors (status 2).

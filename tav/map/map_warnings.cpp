@@ -4,7 +4,7 @@
 
 namespace tav::map {
 
-void MapWarnings::add(const MapWarnings& other) {
+void MapWarnings::Add(const MapWarnings& other) {
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] += other.cells[i];
     for (const auto& [k, n] : other.unknownClasses) unknownClasses[k] += n;
     for (const auto& [k, n] : other.stoppedBySoil) stoppedBySoil[k] += n;
@@ -12,7 +12,7 @@ void MapWarnings::add(const MapWarnings& other) {
 
 namespace {
 
-std::string cellCount(long long n) {
+std::string CellCount(long long n) {
     return std::to_string(n) + (n == 1 ? " cell" : " cells");
 }
 
@@ -22,11 +22,11 @@ std::string WarningText(const MapWarnings& w) {
     const std::string head = "tav map: warning: ";
     std::string text;
     if (w.cells[kCellBeyond60] > 0)
-        text += head + cellCount(w.cells[kCellBeyond60]) +
+        text += head + CellCount(w.cells[kCellBeyond60]) +
                 " beyond 60 degrees of latitude have no day length without a daylength raster: "
                 "nodata\n";
     if (w.cells[kCellNoLatitude] > 0)
-        text += head + cellCount(w.cells[kCellNoLatitude]) +
+        text += head + CellCount(w.cells[kCellNoLatitude]) +
                 " have no geographic latitude (the CRS cannot place them): nodata\n";
     for (int i = 0; i < 11; ++i) {
         const long long n = w.cells[kCellItemBeyond + i];
@@ -35,10 +35,10 @@ std::string WarningText(const MapWarnings& w) {
                                  : i == kDaylength
                                      ? "a day length that a climate file cannot hold"
                                      : "a value beyond the whole numbers a climate file holds";
-        text += head + cellCount(n) + " have " + what + " in \"" + kItemNames[i] + "\": nodata\n";
+        text += head + CellCount(n) + " have " + what + " in \"" + kItemNames[i] + "\": nodata\n";
     }
     if (w.cells[kCellSoilClass] > 0) {
-        text += head + cellCount(w.cells[kCellSoilClass]) +
+        text += head + CellCount(w.cells[kCellSoilClass]) +
                 " have a soil class that the soil table does not name (";
         bool first = true;
         for (const auto& [k, n] : w.unknownClasses) {
@@ -49,7 +49,7 @@ std::string WarningText(const MapWarnings& w) {
         text += "): nodata\n";
     }
     for (const auto& [soil, n] : w.stoppedBySoil)
-        text += head + cellCount(n) + ": the soil " + soil +
+        text += head + CellCount(n) + ": the soil " + soil +
                 " stops the run before its seasons (best start 0, best OVLR 9)\n";
     return text;
 }

@@ -16,10 +16,10 @@ struct MapWarnings {
     std::map<long long, long long> unknownClasses;   // soil class value -> cells
     std::map<std::string, long long> stoppedBySoil;  // soil file -> cells the soil stopped
 
-    void add(const MapWarnings& other);
+    void Add(const MapWarnings& other);
     // True when some cells failed for a cause the user must mend (a class missing from the
     // soil table): the run's status is then 1.
-    bool failed() const { return cells[kCellSoilClass] > 0; }
+    bool Failed() const { return cells[kCellSoilClass] > 0; }
 };
 
 // One line per cause, each beginning "tav map: warning: " and ending with a line end.

@@ -33,21 +33,21 @@ class Nc {
     Nc(const Nc&) = delete;
     Nc& operator=(const Nc&) = delete;
 
-    void check(int status) const {
+    void Check(int status) const {
         if (status != NC_NOERR)
             throw FatalError(path_ + ": cannot write the NetCDF: " + nc_strerror(status));
     }
-    void create() {
-        check(nc_create(path_.c_str(), NC_CLOBBER | NC_NETCDF4, &id_));
+    void CreateDataset() {
+        Check(nc_create(path_.c_str(), NC_CLOBBER | NC_NETCDF4, &id_));
         open_ = true;
     }
-    void close() {
+    void Close() {
         open_ = false;
-        check(nc_close(id_));
+        Check(nc_close(id_));
     }
-    int id() const { return id_; }
-    void text(int var, const char* name, const std::string& value) {
-        check(nc_put_att_text(id_, var, name, value.size(), value.c_str()));
+    int Id() const { return id_; }
+    void Text(int var, const char* name, const std::string& value) {
+        Check(nc_put_att_text(id_, var, name, value.size(), value.c_str()));
     }
 
   private:
@@ -58,7 +58,7 @@ class Nc {
 
 // The attributes of the grid mapping GDAL's netCDF driver writes for `srs`, read back from a
 // one-cell file it makes beside the NetCDF.
-void copyGridMapping(const OGRSpatialReference& srs, const double* gt, const std::string& scratch,
+void CopyGridMapping(const OGRSpatialReference& srs, const double* gt, const std::string& scratch,
                      Nc& nc, int var) {
     GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("netCDF");
     if (!drv) throw FatalError("GDAL has no netCDF driver");
@@ -88,7 +88,7 @@ void copyGridMapping(const OGRSpatialReference& srs, const double* gt, const std
         for (int a = 0; a < natts; ++a) {
             char name[NC_MAX_NAME + 1];
             nc_inq_attname(id, from, a, name);
-            nc_copy_att(id, from, name, nc.id(), var);
+            nc_copy_att(id, from, name, nc.Id(), var);
         }
     nc_close(id);
     std::remove(scratch.c_str());
@@ -96,12 +96,12 @@ void copyGridMapping(const OGRSpatialReference& srs, const double* gt, const std
 
 // A band value as a whole number of [lo, hi], or `fill` (nodata, and anything a map of this
 // suite does not hold: a piece's raster is a file a user can change).
-int wholeIn(float v, int lo, int hi, int fill) {
+int WholeIn(float v, int lo, int hi, int fill) {
     if (!(v >= lo && v <= hi) || v != std::floor(v)) return fill;
     return static_cast<int>(v);
 }
 
-std::string flagWord(std::string s) {
+std::string FlagWord(std::string s) {
     for (char& c : s)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return s;
@@ -119,44 +119,44 @@ void WriteNetcdf(GDALDataset& map, const std::string& path, const MapMeta& meta)
     const char* xName = geographic ? "lon" : "x";
 
     Nc nc(path);
-    nc.create();
-    const int id = nc.id();
+    nc.CreateDataset();
+    const int id = nc.Id();
     int dStart, dY, dX;
-    nc.check(nc_def_dim(id, "start", 12, &dStart));
-    nc.check(nc_def_dim(id, yName, static_cast<size_t>(h), &dY));
-    nc.check(nc_def_dim(id, xName, static_cast<size_t>(w), &dX));
+    nc.Check(nc_def_dim(id, "start", 12, &dStart));
+    nc.Check(nc_def_dim(id, yName, static_cast<size_t>(h), &dY));
+    nc.Check(nc_def_dim(id, xName, static_cast<size_t>(w), &dX));
 
     int vStart, vY, vX;
-    nc.check(nc_def_var(id, "start", NC_SHORT, 1, &dStart, &vStart));
-    nc.text(vStart, "long_name", "starting period, as the period of the year");
-    nc.text(vStart, "units", "1");
-    nc.check(nc_def_var(id, yName, NC_DOUBLE, 1, &dY, &vY));
-    nc.check(nc_def_var(id, xName, NC_DOUBLE, 1, &dX, &vX));
+    nc.Check(nc_def_var(id, "start", NC_SHORT, 1, &dStart, &vStart));
+    nc.Text(vStart, "long_name", "starting period, as the period of the year");
+    nc.Text(vStart, "units", "1");
+    nc.Check(nc_def_var(id, yName, NC_DOUBLE, 1, &dY, &vY));
+    nc.Check(nc_def_var(id, xName, NC_DOUBLE, 1, &dX, &vX));
     if (geographic) {
-        nc.text(vY, "standard_name", "latitude");
-        nc.text(vY, "long_name", "latitude");
-        nc.text(vY, "units", "degrees_north");
-        nc.text(vX, "standard_name", "longitude");
-        nc.text(vX, "long_name", "longitude");
-        nc.text(vX, "units", "degrees_east");
+        nc.Text(vY, "standard_name", "latitude");
+        nc.Text(vY, "long_name", "latitude");
+        nc.Text(vY, "units", "degrees_north");
+        nc.Text(vX, "standard_name", "longitude");
+        nc.Text(vX, "long_name", "longitude");
+        nc.Text(vX, "units", "degrees_east");
     } else {
         const char* unit = "1";
         if (srs && srs->IsProjected()) {
             const double toMetre = srs->GetLinearUnits();
             unit = toMetre == 1.0 ? "m" : "1";
         }
-        nc.text(vY, "standard_name", "projection_y_coordinate");
-        nc.text(vY, "long_name", "y coordinate of the cell centre");
-        nc.text(vY, "units", unit);
-        nc.text(vX, "standard_name", "projection_x_coordinate");
-        nc.text(vX, "long_name", "x coordinate of the cell centre");
-        nc.text(vX, "units", unit);
+        nc.Text(vY, "standard_name", "projection_y_coordinate");
+        nc.Text(vY, "long_name", "y coordinate of the cell centre");
+        nc.Text(vY, "units", unit);
+        nc.Text(vX, "standard_name", "projection_x_coordinate");
+        nc.Text(vX, "long_name", "x coordinate of the cell centre");
+        nc.Text(vX, "units", unit);
     }
 
     int vCrs = -1;
     if (srs) {
-        nc.check(nc_def_var(id, "crs", NC_INT, 0, nullptr, &vCrs));
-        copyGridMapping(*srs, gt, (fs::path(path).parent_path() / ".crs.nc").string(), nc, vCrs);
+        nc.Check(nc_def_var(id, "crs", NC_INT, 0, nullptr, &vCrs));
+        CopyGridMapping(*srs, gt, (fs::path(path).parent_path() / ".crs.nc").string(), nc, vCrs);
     }
 
     const int d3[3] = {dStart, dY, dX};
@@ -166,14 +166,14 @@ void WriteNetcdf(GDALDataset& map, const std::string& path, const MapMeta& meta)
     auto defVar = [&](const char* name, nc_type type, int dims, const void* fill,
                       const std::string& longName, const std::string& units) {
         int v;
-        nc.check(nc_def_var(id, name, type, dims, dims == 3 ? d3 : d2, &v));
-        nc.check(nc_def_var_chunking(id, v, NC_CHUNKED, dims == 3 ? chunk3 : chunk3 + 1));
-        nc.check(nc_def_var_deflate(id, v, 1, 1, 4));
-        nc.check(nc_def_var_fill(id, v, 0, fill));
-        nc.check(nc_put_att(id, v, "_FillValue", type, 1, fill));
-        nc.text(v, "long_name", longName);
-        nc.text(v, "units", units);
-        if (vCrs >= 0) nc.text(v, "grid_mapping", "crs");
+        nc.Check(nc_def_var(id, name, type, dims, dims == 3 ? d3 : d2, &v));
+        nc.Check(nc_def_var_chunking(id, v, NC_CHUNKED, dims == 3 ? chunk3 : chunk3 + 1));
+        nc.Check(nc_def_var_deflate(id, v, 1, 1, 4));
+        nc.Check(nc_def_var_fill(id, v, 0, fill));
+        nc.Check(nc_put_att(id, v, "_FillValue", type, 1, fill));
+        nc.Text(v, "long_name", longName);
+        nc.Text(v, "units", units);
+        if (vCrs >= 0) nc.Text(v, "grid_mapping", "crs");
         return v;
     };
     const float fillF = kNodata;
@@ -199,46 +199,46 @@ void WriteNetcdf(GDALDataset& map, const std::string& path, const MapMeta& meta)
         if (e.value == kClassNodata) continue;
         ovlrFlags.push_back(static_cast<short>(e.value));
         ovlrFlagsB.push_back(static_cast<unsigned char>(e.value));
-        ovlrMeanings += (ovlrMeanings.empty() ? "" : " ") + flagWord(e.label.substr(2)) + "_" +
+        ovlrMeanings += (ovlrMeanings.empty() ? "" : " ") + FlagWord(e.label.substr(2)) + "_" +
                         std::to_string(e.value);
     }
-    nc.check(
+    nc.Check(
         nc_put_att_short(id, vOvlr, "flag_values", NC_SHORT, ovlrFlags.size(), ovlrFlags.data()));
-    nc.text(vOvlr, "flag_meanings", ovlrMeanings);
-    nc.check(nc_put_att_uchar(id, vBestOvlr, "flag_values", NC_UBYTE, ovlrFlagsB.size(),
+    nc.Text(vOvlr, "flag_meanings", ovlrMeanings);
+    nc.Check(nc_put_att_uchar(id, vBestOvlr, "flag_values", NC_UBYTE, ovlrFlagsB.size(),
                               ovlrFlagsB.data()));
-    nc.text(vBestOvlr, "flag_meanings", ovlrMeanings);
+    nc.Text(vBestOvlr, "flag_meanings", ovlrMeanings);
     std::vector<unsigned char> startFlags;
     std::string startMeanings;
     for (const StyleEntry& e : StartClasses(meta)) {
         if (e.value == kClassNodata) continue;
         startFlags.push_back(static_cast<unsigned char>(e.value));
-        startMeanings += (startMeanings.empty() ? "" : " ") + flagWord(e.label);
+        startMeanings += (startMeanings.empty() ? "" : " ") + FlagWord(e.label);
     }
-    nc.check(nc_put_att_uchar(id, vBestStart, "flag_values", NC_UBYTE, startFlags.size(),
+    nc.Check(nc_put_att_uchar(id, vBestStart, "flag_values", NC_UBYTE, startFlags.size(),
                               startFlags.data()));
-    nc.text(vBestStart, "flag_meanings", startMeanings);
+    nc.Text(vBestStart, "flag_meanings", startMeanings);
 
-    nc.text(NC_GLOBAL, "Conventions", "CF-1.8");
-    nc.text(NC_GLOBAL, "title", meta.plant + ": growing seasons from every starting period");
-    nc.text(NC_GLOBAL, "institution", "");
-    nc.text(NC_GLOBAL, "source",
+    nc.Text(NC_GLOBAL, "Conventions", "CF-1.8");
+    nc.Text(NC_GLOBAL, "title", meta.plant + ": growing seasons from every starting period");
+    nc.Text(NC_GLOBAL, "institution", "");
+    nc.Text(NC_GLOBAL, "source",
             std::string("TAV suite ") + kSuiteVersion + " (tav map, commit " +
                 CommitOf(meta.provenance) + ")");
-    nc.text(NC_GLOBAL, "history", HistoryOf(meta.provenance));
-    nc.text(NC_GLOBAL, "tav_provenance", meta.provenance);
-    nc.check(nc_enddef(id));
+    nc.Text(NC_GLOBAL, "history", HistoryOf(meta.provenance));
+    nc.Text(NC_GLOBAL, "tav_provenance", meta.provenance);
+    nc.Check(nc_enddef(id));
 
     // Coordinates.
     std::vector<short> starts(12);
     for (int c = 1; c <= 12; ++c)
-        starts[c - 1] = static_cast<short>(periodOfYear(meta.kind, meta.start, c));
-    nc.check(nc_put_var_short(id, vStart, starts.data()));
+        starts[c - 1] = static_cast<short>(PeriodOfYear(meta.kind, meta.start, c));
+    nc.Check(nc_put_var_short(id, vStart, starts.data()));
     std::vector<double> ys(static_cast<size_t>(h)), xs(static_cast<size_t>(w));
     for (int r = 0; r < h; ++r) ys[r] = hasGt ? gt[3] + (r + 0.5) * gt[5] : r;
     for (int c = 0; c < w; ++c) xs[c] = hasGt ? gt[0] + (c + 0.5) * gt[1] : c;
-    nc.check(nc_put_var_double(id, vY, ys.data()));
-    nc.check(nc_put_var_double(id, vX, xs.data()));
+    nc.Check(nc_put_var_double(id, vY, ys.data()));
+    nc.Check(nc_put_var_double(id, vX, xs.data()));
 
     // The cells, tile by tile.
     const int block = 256;
@@ -257,13 +257,13 @@ void WriteNetcdf(GDALDataset& map, const std::string& path, const MapMeta& meta)
                 const size_t st[3] = {static_cast<size_t>(s), static_cast<size_t>(y),
                                       static_cast<size_t>(x)};
                 const size_t ct[3] = {1, static_cast<size_t>(bh), static_cast<size_t>(bw)};
-                nc.check(nc_put_vara_float(id, vLgs, st, ct, in.data() + s * cells));
+                nc.Check(nc_put_vara_float(id, vLgs, st, ct, in.data() + s * cells));
                 ovlr.resize(cells);
                 for (size_t c = 0; c < cells; ++c) {
                     const float v = in[(12 + s) * cells + c];
-                    ovlr[c] = static_cast<short>(wholeIn(v, 0, 9, fillS));
+                    ovlr[c] = static_cast<short>(WholeIn(v, 0, 9, fillS));
                 }
-                nc.check(nc_put_vara_short(id, vOvlr, st, ct, ovlr.data()));
+                nc.Check(nc_put_vara_short(id, vOvlr, st, ct, ovlr.data()));
             }
             b1.resize(cells);
             b2.resize(cells);
@@ -283,11 +283,11 @@ void WriteNetcdf(GDALDataset& map, const std::string& path, const MapMeta& meta)
             }
             const size_t st[2] = {static_cast<size_t>(y), static_cast<size_t>(x)};
             const size_t ct[2] = {static_cast<size_t>(bh), static_cast<size_t>(bw)};
-            nc.check(nc_put_vara_uchar(id, vBestStart, st, ct, b1.data()));
-            nc.check(nc_put_vara_uchar(id, vBestOvlr, st, ct, b2.data()));
-            nc.check(nc_put_vara_uchar(id, vSize, st, ct, b3.data()));
+            nc.Check(nc_put_vara_uchar(id, vBestStart, st, ct, b1.data()));
+            nc.Check(nc_put_vara_uchar(id, vBestOvlr, st, ct, b2.data()));
+            nc.Check(nc_put_vara_uchar(id, vSize, st, ct, b3.data()));
         }
-    nc.close();
+    nc.Close();
 }
 
 }  // namespace tav::map

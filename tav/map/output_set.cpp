@@ -22,22 +22,22 @@ namespace {
 
 const char* const kMovesName = "MOVES";
 
-std::string setPrefix(const std::string& plant) {
+std::string SetPrefix(const std::string& plant) {
     return "." + plant + ".set-";
 }
 
-void removeTree(const std::string& path) {
+void RemoveTree(const std::string& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
 }
 
-mode_t newFileMode() {
+mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-void syncFolder(const std::string& dir) {
+void SyncFolder(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -46,7 +46,7 @@ void syncFolder(const std::string& dir) {
 }
 
 // Moves the files the list names from `work` into `outDir`.
-void finishMoves(const std::string& work, const std::string& outDir) {
+void FinishMoves(const std::string& work, const std::string& outDir) {
     std::ifstream in(fs::path(work) / kMovesName);
     std::string name;
     while (std::getline(in, name)) {
@@ -71,7 +71,7 @@ void RefuseReadOnlyOutput(const std::string& path) {
 }
 
 void RecoverOutputSets(const std::string& outDir, const std::string& plant) {
-    const std::string prefix = setPrefix(plant);
+    const std::string prefix = SetPrefix(plant);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(outDir, ec)) {
         const std::string name = e.path().filename().string();
@@ -83,8 +83,8 @@ void RecoverOutputSets(const std::string& outDir, const std::string& plant) {
         const pid_t pid = static_cast<pid_t>(std::stol(pidText));
         if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
             continue;  // its run goes on
-        if (fs::exists(e.path() / kMovesName)) finishMoves(e.path().string(), outDir);
-        removeTree(e.path().string());
+        if (fs::exists(e.path() / kMovesName)) FinishMoves(e.path().string(), outDir);
+        RemoveTree(e.path().string());
     }
 }
 
@@ -92,8 +92,8 @@ OutputSet::OutputSet(std::string outDir, const std::string& plant, std::vector<s
     : outDir_(std::move(outDir)), names_(std::move(names)) {
     RecoverOutputSets(outDir_, plant);
     for (const std::string& n : names_) RefuseReadOnlyOutput((fs::path(outDir_) / n).string());
-    work_ = (fs::path(outDir_) / (setPrefix(plant) + std::to_string(::getpid()))).string();
-    removeTree(work_);
+    work_ = (fs::path(outDir_) / (SetPrefix(plant) + std::to_string(::getpid()))).string();
+    RemoveTree(work_);
     int error = 0;
     {
         // No ending signal between the folder's making and its name reaching their handler.
@@ -109,16 +109,16 @@ OutputSet::OutputSet(std::string outDir, const std::string& plant, std::vector<s
 OutputSet::~OutputSet() {
     if (committed_) return;
     // Stopped among the moves: the rest of the new set follows, rather than half of it.
-    if (fs::exists(fs::path(work_) / kMovesName)) finishMoves(work_, outDir_);
-    removeTree(work_);
-    removal_.forget();
+    if (fs::exists(fs::path(work_) / kMovesName)) FinishMoves(work_, outDir_);
+    RemoveTree(work_);
+    removal_.Forget();
 }
 
-std::string OutputSet::path(const std::string& name) const {
+std::string OutputSet::Path(const std::string& name) const {
     return (fs::path(work_) / name).string();
 }
 
-void OutputSet::commit() {
+void OutputSet::Commit() {
     // Every file of the work folder but its own work files (named with a leading dot).
     std::vector<std::string> made;
     std::error_code ec;
@@ -131,14 +131,14 @@ void OutputSet::commit() {
     for (const std::string& n : names_)
         if (std::find(made.begin(), made.end(), n) == made.end())
             throw FatalError((fs::path(outDir_) / n).string() + ": the file was not made");
-    const mode_t fresh = newFileMode();
+    const mode_t fresh = NewFileMode();
     for (const std::string& n : made) {
         const std::string target = (fs::path(outDir_) / n).string();
         // Read-only now (another program's doing since the start): never replaced.
         RefuseReadOnlyOutput(target);
         struct stat old {};
         const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : fresh;
-        if (::chmod(path(n).c_str(), mode) != 0)
+        if (::chmod(Path(n).c_str(), mode) != 0)
             throw FatalError(target + ": cannot set its permissions: " + std::strerror(errno));
     }
     // From the list to the last move no terminating signal comes between: one that arrives is
@@ -146,25 +146,25 @@ void OutputSet::commit() {
     // the next run).
     const batch::BlockEndingSignals blocked;
     {
-        const std::string list = path(kMovesName);
+        const std::string list = Path(kMovesName);
         std::FILE* f = std::fopen(list.c_str(), "wb");
         bool ok = f != nullptr;
         for (const std::string& n : made) ok = ok && std::fprintf(f, "%s\n", n.c_str()) > 0;
         ok = ok && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
         if (f) ok = std::fclose(f) == 0 && ok;
         if (!ok) throw FatalError(list + ": cannot write the list of the outputs");
-        syncFolder(work_);
+        SyncFolder(work_);
     }
     for (const std::string& n : made) {
         const std::string target = (fs::path(outDir_) / n).string();
-        if (std::rename(path(n).c_str(), target.c_str()) != 0)
+        if (std::rename(Path(n).c_str(), target.c_str()) != 0)
             throw FatalError(target +
                              ": cannot move the finished file into place: " + std::strerror(errno));
     }
-    syncFolder(outDir_);
+    SyncFolder(outDir_);
     committed_ = true;
-    removeTree(work_);
-    removal_.forget();
+    RemoveTree(work_);
+    removal_.Forget();
 }
 
 }  // namespace tav::map

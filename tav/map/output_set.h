@@ -27,13 +27,13 @@ class OutputSet {
     OutputSet& operator=(const OutputSet&) = delete;
 
     // Where the file `name` is made.
-    std::string path(const std::string& name) const;
-    const std::string& folder() const { return work_; }
+    std::string Path(const std::string& name) const;
+    const std::string& Folder() const { return work_; }
     // Moves every file of the work folder (but those whose names start with a dot: work files of
     // the work) into place, each with the permissions of the file it replaces (or of a new file).
     // FatalError when a file of `names` is missing, an output has become read-only, or a move
     // fails.
-    void commit();
+    void Commit();
 
   private:
     std::string outDir_, work_;

@@ -18,7 +18,7 @@
 
 namespace tav::map {
 
-TileSize tileSizeFor(int width, int height) {
+TileSize TileSizeFor(int width, int height) {
     auto side = [](int n) {
         int t = 16;
         while (t < 256 && t < n) t *= 2;
@@ -29,7 +29,7 @@ TileSize tileSizeFor(int width, int height) {
 
 namespace {
 
-std::string bandDescription(int band, const MapMeta& meta) {
+std::string BandDescription(int band, const MapMeta& meta) {
     if (band < 12) return "LGS, start " + meta.labels[band];
     if (band < 24) return "OVLR, start " + meta.labels[band - 12];
     if (band == kBandBestStart) return "best start (period of the year, 0 none)";
@@ -38,7 +38,7 @@ std::string bandDescription(int band, const MapMeta& meta) {
     return "sowing window: its starts as a mask (start j sets bit j-1)";
 }
 
-std::string joinLabels(const std::array<std::string, 12>& labels) {
+std::string JoinLabels(const std::array<std::string, 12>& labels) {
     std::string s;
     for (int i = 0; i < 12; ++i) s += (i ? "," : "") + labels[i];
     return s;
@@ -48,7 +48,7 @@ std::string joinLabels(const std::array<std::string, 12>& labels) {
 
 namespace {
 
-bool gtiffHasZstd(GDALDriver& gtiff) {
+bool GtiffHasZstd(GDALDriver& gtiff) {
     const char* list = gtiff.GetMetadataItem(GDAL_DMD_CREATIONOPTIONLIST);
     return list && std::strstr(list, "ZSTD") != nullptr;
 }
@@ -59,7 +59,7 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
                                  RasterEncoding encoding)
     : finalPath_(std::move(finalPath)),
       work_(finalPath_),
-      tile_(tileSizeFor(grid.width, grid.height)) {
+      tile_(TileSizeFor(grid.width, grid.height)) {
     InitGdal();
     GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!gtiff) throw FatalError("GDAL has no GTiff driver");
@@ -69,14 +69,14 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     std::vector<const char*> options = {"TILED=YES", bx.c_str(), by.c_str(), "BIGTIFF=IF_SAFER"};
     if (!encoding.work) {
         options.insert(options.end(), {"COMPRESS=DEFLATE", "PREDICTOR=3", threads.c_str()});
-    } else if (gtiffHasZstd(*gtiff)) {
+    } else if (GtiffHasZstd(*gtiff)) {
         options.insert(options.end(), {"COMPRESS=ZSTD", "ZSTD_LEVEL=1", "INTERLEAVE=BAND"});
     } else {
         options.insert(options.end(), {"COMPRESS=DEFLATE", "ZLEVEL=1", "INTERLEAVE=BAND"});
     }
     options.push_back(nullptr);
     CPLErrorReset();
-    ds_.reset(gtiff->Create(work_.workPath().c_str(), grid.width, grid.height, kBandCount,
+    ds_.reset(gtiff->Create(work_.WorkPath().c_str(), grid.width, grid.height, kBandCount,
                             GDT_Float32, const_cast<char**>(options.data())));
     if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
     if (grid.hasGeotransform) {
@@ -91,12 +91,12 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     ds_->SetMetadataItem("TAV_PLANT", meta.plant.c_str());
     ds_->SetMetadataItem("TAV_CLIMATE_KIND", std::to_string(meta.kind).c_str());
     ds_->SetMetadataItem("TAV_START", std::to_string(meta.start).c_str());
-    ds_->SetMetadataItem("TAV_PERIOD_LABELS", joinLabels(meta.labels).c_str());
+    ds_->SetMetadataItem("TAV_PERIOD_LABELS", JoinLabels(meta.labels).c_str());
     ds_->SetMetadataItem("TAV_PROVENANCE", meta.provenance.c_str());
     for (int b = 0; b < kBandCount; ++b) {
         GDALRasterBand* band = ds_->GetRasterBand(b + 1);
         band->SetNoDataValue(kNodata);
-        band->SetDescription(bandDescription(b, meta).c_str());
+        band->SetDescription(BandDescription(b, meta).c_str());
     }
 }
 
@@ -105,7 +105,7 @@ MapRasterWriter::~MapRasterWriter() {
     ds_.reset();
 }
 
-void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
+void MapRasterWriter::Write(const Window& w, const std::vector<float>& values) {
     CPLErrorReset();
     if (ds_->RasterIO(GF_Write, w.x0, w.y0, w.width, w.height, const_cast<float*>(values.data()),
                       w.width, w.height, GDT_Float32, kBandCount, nullptr, 0, 0, 0,
@@ -117,14 +117,14 @@ void MapRasterWriter::write(const Window& w, const std::vector<float>& values) {
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
 }
 
-void MapRasterWriter::finish() {
+void MapRasterWriter::Finish() {
     CPLErrorReset();
     ds_->FlushCache();
     GDALDataset* ds = ds_.release();
     GDALClose(GDALDataset::ToHandle(ds));
     if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal)
         throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
-    work_.commit();
+    work_.Commit();
 }
 
 MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path, int bands) {
@@ -140,8 +140,8 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path, int bands) {
     meta.kind = std::atoi(kind);
     meta.start = std::atoi(start);
     meta.provenance = provenance;
-    if (!batch::IsPlainName(meta.plant) || !climateKindInfo(meta.kind) || meta.start < 1 ||
-        meta.start > climateKindInfo(meta.kind)->periodsPerYear)
+    if (!batch::IsPlainName(meta.plant) || !ClimateKindInfoOf(meta.kind) || meta.start < 1 ||
+        meta.start > ClimateKindInfoOf(meta.kind)->periodsPerYear)
         throw FatalError(path + ": the map's metadata do not hold together");
     std::string all = labels;
     for (int i = 0; i < 12; ++i) {
@@ -152,7 +152,7 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path, int bands) {
     return meta;
 }
 
-void countClasses(const std::vector<float>& bestOvlr, ClassCounts& counts) {
+void CountClasses(const std::vector<float>& bestOvlr, ClassCounts& counts) {
     for (float v : bestOvlr) {
         if (v >= 0 && v <= 9 && v == static_cast<float>(static_cast<int>(v)))
             ++counts[static_cast<int>(v)];
@@ -174,12 +174,12 @@ std::string ClassesCsv(const ClassCounts& counts) {
 void WriteTextFile(const std::string& path, const std::string& text) {
     batch::WorkFile work(path);
     {
-        std::ofstream out(work.workPath(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(work.WorkPath(), std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
         if (!out) throw FatalError(path + ": cannot write the file");
     }
-    work.commit();
+    work.Commit();
 }
 
 }  // namespace tav::map

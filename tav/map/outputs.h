@@ -26,7 +26,7 @@ struct MapMeta {
 struct TileSize {
     int x, y;
 };
-TileSize tileSizeFor(int width, int height);
+TileSize TileSizeFor(int width, int height);
 
 // How a map raster is stored. A piece is a file of its own (deflate with the floating-point
 // predictor, compressed on `threads` of GDAL's threads: the same bytes for any number). The work
@@ -38,9 +38,9 @@ struct RasterEncoding {
     int threads = 1;
 };
 
-// Float32 GeoTIFF, tiled (tileSizeFor), compressed, with band descriptions, nodata and the
-// map's metadata. Made under a work name; finish() renames it, and a writer destroyed without
-// finish() removes its work file.
+// Float32 GeoTIFF, tiled (TileSizeFor), compressed, with band descriptions, nodata and the
+// map's metadata. Made under a work name; Finish() renames it, and a writer destroyed without
+// Finish() removes its work file.
 class MapRasterWriter {
   public:
     MapRasterWriter(std::string finalPath, const GridInfo& grid, const MapMeta& meta,
@@ -49,10 +49,10 @@ class MapRasterWriter {
     MapRasterWriter(const MapRasterWriter&) = delete;
     MapRasterWriter& operator=(const MapRasterWriter&) = delete;
 
-    TileSize tile() const { return tile_; }
+    TileSize Tile() const { return tile_; }
     // Writes a window (pixel coordinates of this raster) of band-major values.
-    void write(const Window& w, const std::vector<float>& values);
-    void finish();
+    void Write(const Window& w, const std::vector<float>& values);
+    void Finish();
 
   private:
     std::string finalPath_;
@@ -67,7 +67,7 @@ MapMeta ReadMapMeta(GDALDataset& ds, const std::string& path, int bands = 28);
 
 // Cells by best OVLR: index 0 to 9 for the OVLR, 10 for nodata.
 using ClassCounts = std::array<long long, 11>;
-void countClasses(const std::vector<float>& bestOvlr, ClassCounts& counts);
+void CountClasses(const std::vector<float>& bestOvlr, ClassCounts& counts);
 // The CSV: header "best_ovlr,class,cells", a line for each OVLR 0 to 9 with its rating class
 // (high, moderate, low, nil, rapid death), and a last line "nodata,nodata,N".
 std::string ClassesCsv(const ClassCounts& counts);

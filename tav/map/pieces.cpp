@@ -32,13 +32,13 @@ namespace tav::map {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string pieceFileName(const std::string& plant, int shard, int shards) {
+std::string PieceFileName(const std::string& plant, int shard, int shards) {
     return plant + ".map-" + std::to_string(shard) + "-of-" + std::to_string(shards) + ".tif";
 }
 
 namespace {
 
-json warningsJson(const MapWarnings& w) {
+json WarningsJson(const MapWarnings& w) {
     json cells = json::array();
     for (long long n : w.cells) cells.push_back(n);
     json classes = json::object();
@@ -49,7 +49,7 @@ json warningsJson(const MapWarnings& w) {
 }
 
 // A count of cells: a JSON integer, not negative, within long long.
-long long cellCountOf(const json& v, const std::string& what) {
+long long CellCountOf(const json& v, const std::string& what) {
     if (v.is_number_unsigned()) {
         if (v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
             throw std::out_of_range(what + " is beyond the counts a map can hold");
@@ -62,28 +62,28 @@ long long cellCountOf(const json& v, const std::string& what) {
     throw std::out_of_range(what + " is not a whole number");
 }
 
-MapWarnings warningsFrom(const json& j) {
+MapWarnings WarningsFrom(const json& j) {
     MapWarnings w;
     const json& cells = j.at("cells");
     if (!cells.is_array() || cells.size() != w.cells.size())
         throw std::runtime_error("the warning \"cells\" are not an array of " +
                                  std::to_string(w.cells.size()) + " counts");
     for (std::size_t i = 0; i < w.cells.size(); ++i)
-        w.cells[i] = cellCountOf(cells[i], "a warning count");
+        w.cells[i] = CellCountOf(cells[i], "a warning count");
     for (const auto& [k, n] : j.at("unknown_classes").items()) {
         std::size_t used = 0;
         const long long cls = std::stoll(k, &used);
         if (used != k.size())
             throw std::runtime_error("the soil class \"" + k + "\" is not a whole number");
-        w.unknownClasses[cls] = cellCountOf(n, "the count of soil class " + k);
+        w.unknownClasses[cls] = CellCountOf(n, "the count of soil class " + k);
     }
     for (const auto& [k, n] : j.at("stopped_by_soil").items())
-        w.stoppedBySoil[k] = cellCountOf(n, "the count of a soil that stops the run");
+        w.stoppedBySoil[k] = CellCountOf(n, "the count of a soil that stops the run");
     return w;
 }
 
 // Adds the counts of `piece` to `total`; FatalError when a sum overflows.
-void addWarnings(MapWarnings& total, const MapWarnings& piece, const std::string& path) {
+void AddWarnings(MapWarnings& total, const MapWarnings& piece, const std::string& path) {
     auto add = [&](long long& sum, long long n) {
         if (__builtin_add_overflow(sum, n, &sum))
             throw FatalError(path + ": the warning counts of the pieces overflow");
@@ -112,7 +112,7 @@ std::string SidecarText(const PieceInfo& p) {
     j["fingerprint"] = p.fingerprint;
     j["sha256"] = p.sha256.empty() ? json(nullptr) : json(p.sha256);
     j["provenance"] = json::parse(p.provenance);
-    j["warnings"] = warningsJson(p.warnings);
+    j["warnings"] = WarningsJson(p.warnings);
     if (p.firstYear > 0) {
         j["years"] = {p.firstYear, p.lastYear};
         j["per_year"] = p.perYear;
@@ -128,7 +128,7 @@ namespace {
 
 // A member that must be a JSON integer within int: a fraction or a number beyond int is refused
 // here rather than cast (a double outside int has no int value).
-int wholeInt(const json& j, const char* key) {
+int WholeInt(const json& j, const char* key) {
     const json& v = j.at(key);
     const bool fits = v.is_number_unsigned()
                           ? v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX)
@@ -155,14 +155,14 @@ PieceInfo ReadSidecar(const std::string& path) {
             throw FatalError(path + ": a piece of schema " + j.at("schema").dump() + ", not " +
                              std::to_string(kPieceSchema) +
                              " (made by another version of the suite: make the pieces again)");
-        p.shard = wholeInt(j, "shard");
-        p.shards = wholeInt(j, "shards");
+        p.shard = WholeInt(j, "shard");
+        p.shards = WholeInt(j, "shards");
         p.file = j.at("file").is_null() ? std::string() : j.at("file").get<std::string>();
         p.plant = j.at("plant").get<std::string>();
-        p.grid.width = wholeInt(j, "width");
-        p.grid.height = wholeInt(j, "height");
-        p.firstRow = wholeInt(j, "first_row");
-        p.lastRow = wholeInt(j, "last_row");
+        p.grid.width = WholeInt(j, "width");
+        p.grid.height = WholeInt(j, "height");
+        p.firstRow = WholeInt(j, "first_row");
+        p.lastRow = WholeInt(j, "last_row");
         if (!j.at("geotransform").is_null()) {
             p.grid.hasGeotransform = true;
             p.grid.geotransform = j.at("geotransform").get<std::array<double, 6>>();
@@ -172,7 +172,7 @@ PieceInfo ReadSidecar(const std::string& path) {
         p.sha256 = j.at("sha256").is_null() ? std::string() : j.at("sha256").get<std::string>();
         if (!j.at("provenance").is_object()) throw std::runtime_error("no provenance record");
         p.provenance = j.at("provenance").dump();
-        p.warnings = warningsFrom(j.at("warnings"));
+        p.warnings = WarningsFrom(j.at("warnings"));
         if (j.contains("years")) {
             const json& y = j.at("years");
             if (!y.is_array() || y.size() != 2 || !y[0].is_number_integer() ||
@@ -203,12 +203,12 @@ PieceInfo ReadSidecar(const std::string& path) {
 
 namespace {
 
-bool endsWith(const std::string& s, const std::string& tail) {
+bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The sidecars named by the arguments: a folder's map pieces, or a piece raster's sidecar.
-std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
+std::vector<std::string> SidecarsOf(const std::vector<std::string>& paths) {
     std::vector<std::string> found;
     for (const std::string& p : paths) {
         std::error_code ec;
@@ -216,7 +216,7 @@ std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
             std::vector<std::string> here;
             for (const auto& e : fs::directory_iterator(p, ec)) {
                 const std::string name = e.path().filename().string();
-                if (name.empty() || name[0] == '.' || !endsWith(name, kSidecarSuffix)) continue;
+                if (name.empty() || name[0] == '.' || !EndsWith(name, kSidecarSuffix)) continue;
                 std::ifstream in(e.path(), std::ios::binary);
                 std::ostringstream text;
                 text << in.rdbuf();
@@ -227,7 +227,7 @@ std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
             if (here.empty()) throw FatalError(p + ": no map pieces in this folder");
             std::sort(here.begin(), here.end());
             found.insert(found.end(), here.begin(), here.end());
-        } else if (endsWith(p, kSidecarSuffix)) {
+        } else if (EndsWith(p, kSidecarSuffix)) {
             found.push_back(p);
         } else {
             found.push_back(p + kSidecarSuffix);
@@ -241,7 +241,7 @@ std::vector<std::string> sidecarsOf(const std::vector<std::string>& paths) {
 int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::string>& outDir,
               bool quiet, bool netcdf) {
     InitGdal();
-    const std::vector<std::string> sidecars = sidecarsOf(paths);
+    const std::vector<std::string> sidecars = SidecarsOf(paths);
     if (sidecars.empty()) throw FatalError("no pieces to merge");
     std::vector<PieceInfo> pieces;
     std::vector<std::string> folders;
@@ -313,9 +313,9 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
     MapSetOptions setOptions;
     setOptions.netcdf = netcdf;
     const YearRange years{first.firstYear, first.lastYear};
-    if (years.any() && netcdf) throw FatalError("a map of a climate record has no NetCDF");
+    if (years.Any() && netcdf) throw FatalError("a map of a climate record has no NetCDF");
     const std::vector<std::string> setNames =
-        years.any() ? RecordSetNames(first.plant, years, first.perYear)
+        years.Any() ? RecordSetNames(first.plant, years, first.perYear)
                     : MapSetNames(first.plant, setOptions);
     // The merge never writes over a piece it reads.
     for (const std::string& name : setNames)
@@ -328,17 +328,17 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
                 throw FatalError(out + ": the output would replace the piece it reads");
         }
     OutputSet set(dir, first.plant, setNames);
-    const std::string tifPath = set.path("." + first.plant + ".map.tif");
+    const std::string tifPath = set.Path("." + first.plant + ".map.tif");
     MapWarnings warnings;
     ClassCounts counts{};
     for (int s = 1; s <= n; ++s)
-        addWarnings(warnings, pieces[byShard[s]].warnings, sidecars[byShard[s]]);
-    if (years.any()) {
-        const auto sink = RecordSetSink(set.folder(), first.grid, *meta, years, first.perYear);
+        AddWarnings(warnings, pieces[byShard[s]].warnings, sidecars[byShard[s]]);
+    if (years.Any()) {
+        const auto sink = RecordSetSink(set.Folder(), first.grid, *meta, years, first.perYear);
         MergeRecordPieces(rasters, pieces, byShard, *sink, quiet);
-        set.commit();
+        set.Commit();
         std::fputs(WarningText(warnings).c_str(), stderr);
-        return warnings.failed() ? 1 : 0;
+        return warnings.Failed() ? 1 : 0;
     }
     // The merged map's files are made on every core, as a map's are by default.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -352,7 +352,7 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
         std::vector<float> values, bestOvlr;
         // Tile by tile, in the order a single run writes them: a row of tiles lies within one
         // piece, since the pieces hold whole blocks of 256 rows and a tile's height divides 256.
-        const TileSize tile = tileSizeFor(first.grid.width, first.grid.height);
+        const TileSize tile = TileSizeFor(first.grid.width, first.grid.height);
         int shard = 1;
         for (int ty = 0; ty < first.grid.height; ty += tile.y) {
             while (pieces[byShard[shard]].lastRow < ty + 1) ++shard;
@@ -363,30 +363,30 @@ int MergeMaps(const std::vector<std::string>& paths, const std::optional<std::st
                 throw FatalError(p.file + ": the piece's rows do not end at a block");
             for (int tx = 0; tx < first.grid.width; tx += tile.x) {
                 const Window w{tx, ty, std::min(tile.x, first.grid.width - tx), rows};
-                const std::size_t cells = static_cast<std::size_t>(w.cells());
+                const std::size_t cells = static_cast<std::size_t>(w.Cells());
                 values.resize(cells * kBandCount);
                 if (ds.RasterIO(GF_Read, w.x0, ty - (p.firstRow - 1), w.width, w.height,
                                 values.data(), w.width, w.height, GDT_Float32, kBandCount, nullptr,
                                 0, 0, 0, nullptr) != CE_None)
                     throw FatalError(p.file + ": cannot read the piece: " + LastGdalError());
-                writer.write(w, values);
+                writer.Write(w, values);
                 bestOvlr.assign(values.begin() + kBandBestOvlr * cells,
                                 values.begin() + (kBandBestOvlr + 1) * cells);
-                countClasses(bestOvlr, counts);
-                done += w.cells();
-                progress.update(done);
+                CountClasses(bestOvlr, counts);
+                done += w.Cells();
+                progress.Update(done);
             }
         }
-        progress.end();
-        writer.finish();
+        progress.End();
+        writer.Finish();
     }
     setOptions.threads = threads;
     setOptions.pool = &pool;
-    WriteMapSet(tifPath, set.folder(), *meta, counts, setOptions);
+    WriteMapSet(tifPath, set.Folder(), *meta, counts, setOptions);
     std::remove(tifPath.c_str());
-    set.commit();
+    set.Commit();
     std::fputs(WarningText(warnings).c_str(), stderr);
-    return warnings.failed() ? 1 : 0;
+    return warnings.Failed() ? 1 : 0;
 }
 
 }  // namespace tav::map

@@ -28,7 +28,7 @@ struct PieceInfo {
 };
 
 // "MAIZE.map-2-of-4.tif"
-std::string pieceFileName(const std::string& plant, int shard, int shards);
+std::string PieceFileName(const std::string& plant, int shard, int shards);
 inline const char* const kSidecarSuffix = ".piece.json";
 inline constexpr int kPieceSchema = 2;
 

@@ -67,8 +67,9 @@ std::string ProvenanceJson(const ProvenanceOptions& o, const std::string& manife
     {
         TaskGroup hashes(pool);
         for (std::size_t i = 0; i < inputs.size(); ++i)
-            if (!inputs[i].remote) hashes.run([&, i] { sums[i] = Sha256OfFile(inputs[i].path); });
-        hashes.wait();
+            if (!inputs[i].remote)
+                hashes.RunTask([&, i] { sums[i] = Sha256OfFile(inputs[i].path); });
+        hashes.Wait();
     }
     json options = json::object();
     options["plant"] = o.plant;

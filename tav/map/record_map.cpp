@@ -42,8 +42,8 @@ YearRange ParseYears(const std::string& text) {
     YearRange r{year(text.substr(0, dash)), year(text.substr(dash + 1))};
     if (r.first > r.last)
         throw UsageError("--years " + text + ": the first year comes after the last");
-    if (r.count() > kMaxRecordYears)
-        throw UsageError("--years " + text + ": " + std::to_string(r.count()) +
+    if (r.Count() > kMaxRecordYears)
+        throw UsageError("--years " + text + ": " + std::to_string(r.Count()) +
                          " years, more than the " + std::to_string(kMaxRecordYears) +
                          " a map takes");
     return r;
@@ -80,7 +80,8 @@ std::vector<std::string> RiskBandDescriptions(const MapMeta& meta) {
 
 // ---- inputs ----
 
-InputRaster RecordInputs::open(const ItemSource& src, const std::string& label, bool allowRemote) {
+InputRaster RecordInputs::OpenItem(const ItemSource& src, const std::string& label,
+                                   bool allowRemote) {
     Item item;
     item.label = label;
     item.variable = src.variable;
@@ -88,13 +89,13 @@ InputRaster RecordInputs::open(const ItemSource& src, const std::string& label, 
     const std::vector<std::string> names =
         src.periodPaths.empty() ? std::vector<std::string>{src.resolvedPath} : src.periodPaths;
     const bool pattern = std::any_of(names.begin(), names.end(), HasYearPattern);
-    const int years = years_.count();
+    const int years = years_.Count();
     if (!pattern) {
         if (names.size() > 1)
             throw UsageError(src.path + ": the " + label +
                              " raster is a list of twelve files, one year: name the files of "
                              "each year with {year} for --years " +
-                             years_.text());
+                             years_.Text());
         const std::string name = src.variable.empty()
                                      ? names.front()
                                      : "NETCDF:\"" + names.front() + "\":" + src.variable;
@@ -106,11 +107,11 @@ InputRaster RecordInputs::open(const ItemSource& src, const std::string& label, 
                 throw UsageError(name + ": the " + label + " raster has " + std::to_string(count) +
                                  " bands, not " + std::to_string(12 * years) +
                                  " (12 periods for each of the " + std::to_string(years) +
-                                 " years of --years " + years_.text() + ")");
+                                 " years of --years " + years_.Text() + ")");
         }
         InputRaster raster(names, 12 * years, label, src.variable, allowRemote);
-        item.files = raster.files();
-        item.remote = raster.remoteNames();
+        item.files = raster.Files();
+        item.remote = raster.RemoteNames();
         items_.push_back(std::move(item));
         return raster;
     }
@@ -125,14 +126,14 @@ InputRaster RecordInputs::open(const ItemSource& src, const std::string& label, 
                                allowRemote, "the " + label + " raster");
             } catch (const FatalError& e) {
                 throw UsageError(std::string(e.what()) + " (the year " + std::to_string(year) +
-                                 " of --years " + years_.text() + ")");
+                                 " of --years " + years_.Text() + ")");
             }
         }
         InputRaster raster(files, 12, label, src.variable, allowRemote);
-        if (first) raster.checkSameGrid(first->grid(), first->path());
-        item.files.insert(item.files.end(), raster.files().begin(), raster.files().end());
-        item.remote.insert(item.remote.end(), raster.remoteNames().begin(),
-                           raster.remoteNames().end());
+        if (first) raster.CheckSameGrid(first->Grid(), first->Path());
+        item.files.insert(item.files.end(), raster.Files().begin(), raster.Files().end());
+        item.remote.insert(item.remote.end(), raster.RemoteNames().begin(),
+                           raster.RemoteNames().end());
         item.yearFiles.push_back(std::move(files));
         if (!first) first.emplace(std::move(raster));
     }
@@ -140,27 +141,27 @@ InputRaster RecordInputs::open(const ItemSource& src, const std::string& label, 
     return std::move(*first);
 }
 
-void RecordInputs::read(std::size_t item, InputRaster& raster, const Window& w, int year,
+void RecordInputs::Read(std::size_t item, InputRaster& raster, const Window& w, int year,
                         double scale, double offset, std::vector<double>& out) {
     const Item& it = items_[item];
     if (it.yearFiles.empty()) {
-        raster.readBands(w, 12 * year, 12, scale, offset, out);
+        raster.ReadBands(w, 12 * year, 12, scale, offset, out);
     } else if (year == 0) {
-        raster.read(w, scale, offset, out);
+        raster.Read(w, scale, offset, out);
     } else {
         // A year's own files, opened for its read: the files of a long record would exceed the
         // open files a process may hold.
         InputRaster r(it.yearFiles[static_cast<std::size_t>(year)], 12, it.label, it.variable,
                       it.allowRemote);
-        r.read(w, scale, offset, out);
+        r.Read(w, scale, offset, out);
     }
 }
 
-std::vector<std::string> RecordInputs::files(std::size_t item) const {
+std::vector<std::string> RecordInputs::Files(std::size_t item) const {
     return items_[item].files;
 }
 
-std::vector<std::string> RecordInputs::remoteNames(std::size_t item) const {
+std::vector<std::string> RecordInputs::RemoteNames(std::size_t item) const {
     return items_[item].remote;
 }
 
@@ -168,31 +169,31 @@ std::vector<std::string> RecordInputs::remoteNames(std::size_t item) const {
 
 namespace {
 
-bool leavesNoValues(uint8_t fault) {
+bool LeavesNoValues(uint8_t fault) {
     return fault != kCellOk && fault != kCellSoilStopped;
 }
 
-float shareOf(int n, int years) {
+float ShareOf(int n, int years) {
     return static_cast<float>(static_cast<double>(n) / years);
 }
 
 }  // namespace
 
-void RiskBlock::reset(std::size_t cells) {
+void RiskBlock::Reset(std::size_t cells) {
     cells_.assign(cells, Cell{});
     fault_.assign(cells, kCellOk);
     years_ = 0;
 }
 
-void RiskBlock::add(const std::vector<float>& bands, const std::vector<uint8_t>& fault) {
+void RiskBlock::Add(const std::vector<float>& bands, const std::vector<uint8_t>& fault) {
     const std::size_t n = cells_.size();
     ++years_;
     YearSeasons y;
     for (std::size_t c = 0; c < n; ++c) {
-        if (leavesNoValues(fault_[c])) continue;
+        if (LeavesNoValues(fault_[c])) continue;
         const uint8_t f = fault[c];
-        if (leavesNoValues(f) || f == kCellSoilStopped) fault_[c] = f;
-        if (leavesNoValues(f)) continue;
+        if (LeavesNoValues(f) || f == kCellSoilStopped) fault_[c] = f;
+        if (LeavesNoValues(f)) continue;
         Cell& cell = cells_[c];
         if (f == kCellSoilStopped) {
             y.status = YearSeasons::Status::Stopped;
@@ -210,28 +211,28 @@ void RiskBlock::add(const std::vector<float>& bands, const std::vector<uint8_t>&
     }
 }
 
-void RiskBlock::bands(int kind, int start, std::vector<float>& out) const {
+void RiskBlock::Bands(int kind, int start, std::vector<float>& out) const {
     const std::size_t n = cells_.size();
     out.assign(n * kRiskBandCount, kNodata);
     for (std::size_t c = 0; c < n; ++c) {
-        if (leavesNoValues(fault_[c])) continue;
+        if (LeavesNoValues(fault_[c])) continue;
         const Cell& cell = cells_[c];
         // A soil that stops every year's run gives no seasons to share out, as in the map.
         if (cell.stopped < years_)
             for (std::size_t k = 0; k < kSeasonClasses; ++k)
                 for (std::size_t s = 0; s < 12; ++s)
-                    out[(k * 12 + s) * n + c] = shareOf(cell.starts[s].counts[k], years_);
-        out[kRiskBandSeason * n + c] = shareOf(cell.withSeason, years_);
+                    out[(k * 12 + s) * n + c] = ShareOf(cell.starts[s].counts[k], years_);
+        out[kRiskBandSeason * n + c] = ShareOf(cell.withSeason, years_);
         const int mode = MostFrequentBest(cell.best);
         out[kRiskBandModeStart * n + c] =
-            mode == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, mode));
+            mode == 0 ? 0.0f : static_cast<float>(PeriodOfYear(kind, start, mode));
         out[kRiskBandModeShare * n + c] =
-            mode == 0 ? 0.0f : shareOf(cell.best[static_cast<std::size_t>(mode)], years_);
+            mode == 0 ? 0.0f : ShareOf(cell.best[static_cast<std::size_t>(mode)], years_);
         // The record's best starts, as a station's record names them: the most high years.
         const std::uint16_t high = MostHighYears(cell.starts);
         const int first = high == 0 ? 0 : std::countr_zero(high) + 1;
         out[kRiskBandHighStart * n + c] =
-            first == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, first));
+            first == 0 ? 0.0f : static_cast<float>(PeriodOfYear(kind, start, first));
         out[kRiskBandHighMask * n + c] = static_cast<float>(high);
     }
 }
@@ -240,12 +241,12 @@ void RiskBlock::bands(int kind, int start, std::vector<float>& out) const {
 
 namespace {
 
-bool gdalFailed() {
+bool GdalFailed() {
     return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal;
 }
 
 // A tiled Float32 GeoTIFF of any number of bands, each band's tiles apart (so that a year's bands
-// are written without the others), made under a work name and renamed by finish().
+// are written without the others), made under a work name and renamed by Finish().
 class BandRasterWriter {
   public:
     BandRasterWriter(std::string finalPath, const GridInfo& grid,
@@ -253,7 +254,7 @@ class BandRasterWriter {
                      const std::vector<std::pair<std::string, std::string>>& metadata)
         : finalPath_(std::move(finalPath)), work_(finalPath_) {
         InitGdal();
-        const TileSize tile = tileSizeFor(grid.width, grid.height);
+        const TileSize tile = TileSizeFor(grid.width, grid.height);
         GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
         if (!gtiff) throw FatalError("GDAL has no GTiff driver");
         const std::string bx = "BLOCKXSIZE=" + std::to_string(tile.x);
@@ -262,7 +263,7 @@ class BandRasterWriter {
                                  "COMPRESS=DEFLATE", "PREDICTOR=3", "INTERLEAVE=BAND",
                                  "BIGTIFF=IF_SAFER", nullptr};
         CPLErrorReset();
-        ds_.reset(gtiff->Create(work_.workPath().c_str(), grid.width, grid.height,
+        ds_.reset(gtiff->Create(work_.WorkPath().c_str(), grid.width, grid.height,
                                 static_cast<int>(descriptions.size()), GDT_Float32,
                                 const_cast<char**>(options)));
         if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
@@ -284,7 +285,7 @@ class BandRasterWriter {
     }
 
     // Writes bands first+1 .. first+count of a window from band-major values.
-    void write(const Window& w, int first, int count, const float* values) {
+    void Write(const Window& w, int first, int count, const float* values) {
         std::vector<int> list(static_cast<std::size_t>(count));
         for (int b = 0; b < count; ++b) list[b] = first + b + 1;
         CPLErrorReset();
@@ -293,17 +294,17 @@ class BandRasterWriter {
                           nullptr) != CE_None)
             throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
         ds_->FlushCache();
-        if (gdalFailed())
+        if (GdalFailed())
             throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
     }
 
-    void finish() {
+    void Finish() {
         CPLErrorReset();
         ds_->FlushCache();
         GDALClose(GDALDataset::ToHandle(ds_.release()));
-        if (gdalFailed())
+        if (GdalFailed())
             throw FatalError(finalPath_ + ": cannot write the map: " + LastGdalError());
-        work_.commit();
+        work_.Commit();
     }
 
   private:
@@ -312,7 +313,7 @@ class BandRasterWriter {
     DatasetPtr ds_;
 };
 
-std::vector<std::pair<std::string, std::string>> metadataOf(const MapMeta& meta, YearRange years,
+std::vector<std::pair<std::string, std::string>> MetadataOf(const MapMeta& meta, YearRange years,
                                                             bool piece, bool perYear) {
     std::string labels;
     for (int i = 0; i < 12; ++i) labels += (i ? "," : "") + meta.labels[i];
@@ -321,19 +322,19 @@ std::vector<std::pair<std::string, std::string>> metadataOf(const MapMeta& meta,
         {"TAV_CLIMATE_KIND", std::to_string(meta.kind)},
         {"TAV_START", std::to_string(meta.start)},
         {"TAV_PERIOD_LABELS", labels},
-        {"TAV_YEARS", years.text()}};
+        {"TAV_YEARS", years.Text()}};
     if (piece) md.emplace_back("TAV_PER_YEAR", perYear ? "1" : "0");
     md.emplace_back("TAV_PROVENANCE", meta.provenance);
     return md;
 }
 
-int blockOf(const GridInfo& grid) {
-    const TileSize tile = tileSizeFor(grid.width, grid.height);
+int BlockOf(const GridInfo& grid) {
+    const TileSize tile = TileSizeFor(grid.width, grid.height);
     return std::max(tile.x, tile.y);
 }
 
 // The COG of a finished work raster, which is then removed.
-void cogOf(const std::string& work, const std::string& path, int block) {
+void CogOf(const std::string& work, const std::string& path, int block) {
     {
         DatasetPtr ds(GDALDataset::Open(work.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
         if (!ds) throw FatalError(work + ": cannot open the map: " + LastGdalError());
@@ -342,9 +343,9 @@ void cogOf(const std::string& work, const std::string& path, int block) {
     std::remove(work.c_str());
 }
 
-std::vector<std::string> yearBandDescriptions(YearRange years) {
+std::vector<std::string> YearBandDescriptions(YearRange years) {
     std::vector<std::string> d;
-    for (int y = 0; y < years.count(); ++y)
+    for (int y = 0; y < years.Count(); ++y)
         for (int b = 0; b < kBandCount; ++b)
             d.push_back(std::to_string(years.first + y) + ": band " + std::to_string(b + 1));
     return d;
@@ -357,25 +358,25 @@ class SetSink : public RecordSink {
   public:
     SetSink(const std::string& dir, const GridInfo& grid, const MapMeta& meta, YearRange years,
             bool perYear)
-        : dir_(dir), grid_(grid), meta_(meta), years_(years), block_(blockOf(grid)) {
-        risk_ = std::make_unique<BandRasterWriter>(riskWork(), grid, RiskBandDescriptions(meta),
-                                                   metadataOf(meta, years, false, false));
+        : dir_(dir), grid_(grid), meta_(meta), years_(years), block_(BlockOf(grid)) {
+        risk_ = std::make_unique<BandRasterWriter>(RiskWork(), grid, RiskBandDescriptions(meta),
+                                                   MetadataOf(meta, years, false, false));
         if (perYear)
             yearsWork_ = std::make_unique<BandRasterWriter>(
-                yearsWork(), grid, yearBandDescriptions(years),
+                YearsWork(), grid, YearBandDescriptions(years),
                 std::vector<std::pair<std::string, std::string>>{});
     }
 
-    void writeYear(const Window& w, int year, const std::vector<float>& bands) override {
-        if (yearsWork_) yearsWork_->write(w, year * kBandCount, kBandCount, bands.data());
+    void WriteYear(const Window& w, int year, const std::vector<float>& bands) override {
+        if (yearsWork_) yearsWork_->Write(w, year * kBandCount, kBandCount, bands.data());
     }
-    void writeRisk(const Window& w, const std::vector<float>& risk) override {
-        risk_->write(w, 0, kRiskBandCount, risk.data());
+    void WriteRisk(const Window& w, const std::vector<float>& risk) override {
+        risk_->Write(w, 0, kRiskBandCount, risk.data());
     }
-    void finish() override {
-        risk_->finish();
-        cogOf(riskWork(), (fs::path(dir_) / (meta_.plant + "_risk.tif")).string(), block_);
-        if (yearsWork_) writeYears();
+    void Finish() override {
+        risk_->Finish();
+        CogOf(RiskWork(), (fs::path(dir_) / (meta_.plant + "_risk.tif")).string(), block_);
+        if (yearsWork_) WriteYears();
         WriteTextFile((fs::path(dir_) / (meta_.plant + ".provenance.json")).string(),
                       nlohmann::json::parse(meta_.provenance).dump(2) + "\n");
     }
@@ -383,52 +384,52 @@ class SetSink : public RecordSink {
   private:
     // Each year's map, as a single year's run writes it: its work raster tile by tile, then the
     // COG.
-    void writeYears() {
-        yearsWork_->finish();
+    void WriteYears() {
+        yearsWork_->Finish();
         {
             DatasetPtr all(
-                GDALDataset::Open(yearsWork().c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-            if (!all) throw FatalError(yearsWork() + ": cannot open the map: " + LastGdalError());
-            const TileSize tile = tileSizeFor(grid_.width, grid_.height);
+                GDALDataset::Open(YearsWork().c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+            if (!all) throw FatalError(YearsWork() + ": cannot open the map: " + LastGdalError());
+            const TileSize tile = TileSizeFor(grid_.width, grid_.height);
             std::vector<float> values;
             std::vector<int> bands(kBandCount);
-            for (int y = 0; y < years_.count(); ++y) {
+            for (int y = 0; y < years_.Count(); ++y) {
                 const int year = years_.first + y;
                 MapMeta m = meta_;
                 m.provenance = YearProvenance(meta_.provenance, year);
                 {
-                    MapRasterWriter writer(yearWork(year), grid_, m);
+                    MapRasterWriter writer(YearWork(year), grid_, m);
                     for (int b = 0; b < kBandCount; ++b) bands[b] = y * kBandCount + b + 1;
                     for (int ty = 0; ty < grid_.height; ty += tile.y)
                         for (int tx = 0; tx < grid_.width; tx += tile.x) {
                             const Window w{tx, ty, std::min(tile.x, grid_.width - tx),
                                            std::min(tile.y, grid_.height - ty)};
-                            values.resize(static_cast<std::size_t>(w.cells()) * kBandCount);
+                            values.resize(static_cast<std::size_t>(w.Cells()) * kBandCount);
                             if (all->RasterIO(GF_Read, w.x0, w.y0, w.width, w.height, values.data(),
                                               w.width, w.height, GDT_Float32, kBandCount,
                                               bands.data(), 0, 0, 0, nullptr) != CE_None)
-                                throw FatalError(yearsWork() +
+                                throw FatalError(YearsWork() +
                                                  ": cannot read the map: " + LastGdalError());
-                            writer.write(w, values);
+                            writer.Write(w, values);
                         }
-                    writer.finish();
+                    writer.Finish();
                 }
-                cogOf(
-                    yearWork(year),
+                CogOf(
+                    YearWork(year),
                     (fs::path(dir_) / (meta_.plant + "_" + std::to_string(year) + ".tif")).string(),
                     block_);
             }
         }
-        std::remove(yearsWork().c_str());
+        std::remove(YearsWork().c_str());
     }
 
-    std::string riskWork() const {
+    std::string RiskWork() const {
         return (fs::path(dir_) / ("." + meta_.plant + ".risk.tif")).string();
     }
-    std::string yearsWork() const {
+    std::string YearsWork() const {
         return (fs::path(dir_) / ("." + meta_.plant + ".years.tif")).string();
     }
-    std::string yearWork(int year) const {
+    std::string YearWork(int year) const {
         return (fs::path(dir_) / ("." + meta_.plant + ".year-" + std::to_string(year) + ".tif"))
             .string();
     }
@@ -442,10 +443,10 @@ class SetSink : public RecordSink {
     std::unique_ptr<BandRasterWriter> yearsWork_;
 };
 
-std::vector<std::string> pieceDescriptions(const MapMeta& meta, YearRange years, bool perYear) {
+std::vector<std::string> PieceDescriptions(const MapMeta& meta, YearRange years, bool perYear) {
     std::vector<std::string> d = RiskBandDescriptions(meta);
     if (perYear)
-        for (const std::string& y : yearBandDescriptions(years)) d.push_back(y);
+        for (const std::string& y : YearBandDescriptions(years)) d.push_back(y);
     return d;
 }
 
@@ -454,16 +455,16 @@ class PieceSink : public RecordSink {
     PieceSink(const std::string& path, const GridInfo& grid, const MapMeta& meta, YearRange years,
               bool perYear)
         : perYear_(perYear),
-          writer_(path, grid, pieceDescriptions(meta, years, perYear),
-                  metadataOf(meta, years, true, perYear)) {}
-    void writeYear(const Window& w, int year, const std::vector<float>& bands) override {
+          writer_(path, grid, PieceDescriptions(meta, years, perYear),
+                  MetadataOf(meta, years, true, perYear)) {}
+    void WriteYear(const Window& w, int year, const std::vector<float>& bands) override {
         if (perYear_)
-            writer_.write(w, kRiskBandCount + year * kBandCount, kBandCount, bands.data());
+            writer_.Write(w, kRiskBandCount + year * kBandCount, kBandCount, bands.data());
     }
-    void writeRisk(const Window& w, const std::vector<float>& risk) override {
-        writer_.write(w, 0, kRiskBandCount, risk.data());
+    void WriteRisk(const Window& w, const std::vector<float>& risk) override {
+        writer_.Write(w, 0, kRiskBandCount, risk.data());
     }
-    void finish() override { writer_.finish(); }
+    void Finish() override { writer_.Finish(); }
 
   private:
     bool perYear_;
@@ -483,7 +484,7 @@ std::unique_ptr<RecordSink> RecordPieceSink(const std::string& path, const GridI
 }
 
 int RecordPieceBands(YearRange years, bool perYear) {
-    return kRiskBandCount + (perYear ? years.count() * kBandCount : 0);
+    return kRiskBandCount + (perYear ? years.Count() * kBandCount : 0);
 }
 
 std::vector<std::string> RecordSetNames(const std::string& plant, YearRange years, bool perYear) {
@@ -509,7 +510,7 @@ void MergeRecordPieces(const std::vector<DatasetPtr>& rasters, const std::vector
                              batch::Progress::CellsLine("merge"));
     long long done = 0;
     std::vector<float> risk, bands;
-    const TileSize tile = tileSizeFor(first.grid.width, first.grid.height);
+    const TileSize tile = TileSizeFor(first.grid.width, first.grid.height);
     int shard = 1;
     for (int ty = 0; ty < first.grid.height; ty += tile.y) {
         while (shard < n && pieces[static_cast<std::size_t>(byShard[shard])].lastRow < ty + 1)
@@ -521,7 +522,7 @@ void MergeRecordPieces(const std::vector<DatasetPtr>& rasters, const std::vector
             throw FatalError(p.file + ": the piece's rows do not end at a block");
         for (int tx = 0; tx < first.grid.width; tx += tile.x) {
             const Window w{tx, ty, std::min(tile.x, first.grid.width - tx), rows};
-            const std::size_t cells = static_cast<std::size_t>(w.cells());
+            const std::size_t cells = static_cast<std::size_t>(w.Cells());
             auto read = [&](int firstBand, int count, std::vector<float>& out) {
                 out.resize(cells * static_cast<std::size_t>(count));
                 std::vector<int> list(static_cast<std::size_t>(count));
@@ -532,18 +533,18 @@ void MergeRecordPieces(const std::vector<DatasetPtr>& rasters, const std::vector
                     throw FatalError(p.file + ": cannot read the piece: " + LastGdalError());
             };
             if (first.perYear)
-                for (int y = 0; y < years.count(); ++y) {
+                for (int y = 0; y < years.Count(); ++y) {
                     read(kRiskBandCount + y * kBandCount, kBandCount, bands);
-                    sink.writeYear(w, y, bands);
+                    sink.WriteYear(w, y, bands);
                 }
             read(0, kRiskBandCount, risk);
-            sink.writeRisk(w, risk);
-            done += w.cells();
-            progress.update(done);
+            sink.WriteRisk(w, risk);
+            done += w.Cells();
+            progress.Update(done);
         }
     }
-    progress.end();
-    sink.finish();
+    progress.End();
+    sink.Finish();
 }
 
 }  // namespace tav::map

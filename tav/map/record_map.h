@@ -22,9 +22,9 @@ class OutputSet;
 // The years of a record: FIRST to LAST, each a whole year 1 to 9999.
 struct YearRange {
     int first = 0, last = 0;
-    int count() const { return last - first + 1; }
-    bool any() const { return first > 0; }
-    std::string text() const { return std::to_string(first) + "-" + std::to_string(last); }
+    int Count() const { return last - first + 1; }
+    bool Any() const { return first > 0; }
+    std::string Text() const { return std::to_string(first) + "-" + std::to_string(last); }
 };
 inline constexpr int kMaxRecordYears = 1000;
 
@@ -55,14 +55,14 @@ class RecordInputs {
     // Opens the item's rasters (checking each year's on the grid of the first) and returns the
     // raster the map keeps for the item: the one of 12 x Y bands, or the first year's.
     // UsageError for a raster whose bands are not 12 x Y or a missing year's file.
-    InputRaster open(const ItemSource& src, const std::string& label, bool allowRemote);
+    InputRaster OpenItem(const ItemSource& src, const std::string& label, bool allowRemote);
     // Reads year `year` (0-based) of item `item` (in the order of open()).
-    void read(std::size_t item, InputRaster& raster, const Window& w, int year, double scale,
+    void Read(std::size_t item, InputRaster& raster, const Window& w, int year, double scale,
               double offset, std::vector<double>& out);
     // Every file the item's rasters read, and its names through GDAL's virtual file systems.
-    std::vector<std::string> files(std::size_t item) const;
-    std::vector<std::string> remoteNames(std::size_t item) const;
-    const YearRange& years() const { return years_; }
+    std::vector<std::string> Files(std::size_t item) const;
+    std::vector<std::string> RemoteNames(std::size_t item) const;
+    const YearRange& Years() const { return years_; }
 
   private:
     struct Item {
@@ -78,15 +78,15 @@ class RecordInputs {
 // The seasons of one block's cells counted over the years, one year at a time.
 class RiskBlock {
   public:
-    void reset(std::size_t cells);
+    void Reset(std::size_t cells);
     // Adds one year: the map's bands of the block's cells (band-major) and their faults.
-    void add(const std::vector<float>& bands, const std::vector<uint8_t>& fault);
+    void Add(const std::vector<float>& bands, const std::vector<uint8_t>& fault);
     // The risk bands (band-major) over the years added; kind and start give the periods of the
     // year of the best start.
-    void bands(int kind, int start, std::vector<float>& out) const;
+    void Bands(int kind, int start, std::vector<float>& out) const;
     // Each cell's fault over the years: the first year's that leaves it without values, or the
     // soil's stop, or none.
-    const std::vector<uint8_t>& faults() const { return fault_; }
+    const std::vector<uint8_t>& Faults() const { return fault_; }
 
   private:
     struct Cell {
@@ -104,9 +104,9 @@ class RecordSink {
   public:
     virtual ~RecordSink() = default;
     // The map's 28 bands of year `year` (0-based), band-major.
-    virtual void writeYear(const Window& w, int year, const std::vector<float>& bands) = 0;
-    virtual void writeRisk(const Window& w, const std::vector<float>& risk) = 0;
-    virtual void finish() = 0;
+    virtual void WriteYear(const Window& w, int year, const std::vector<float>& bands) = 0;
+    virtual void WriteRisk(const Window& w, const std::vector<float>& risk) = 0;
+    virtual void Finish() = 0;
 };
 
 // The files of a record map in the work folder `dir`: PLANT_risk.tif, PLANT.provenance.json and,

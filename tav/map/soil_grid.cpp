@@ -12,7 +12,7 @@ namespace tav::map {
 
 namespace {
 
-std::string trim(const std::string& s) {
+std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return std::string();
     const auto e = s.find_last_not_of(" \t\r");
@@ -21,7 +21,7 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-SoilChoice soilChoiceFor(const std::string& path) {
+SoilChoice SoilChoiceFor(const std::string& path) {
     return {path, std::filesystem::path(path).filename().string()};
 }
 
@@ -36,10 +36,10 @@ SoilTable ParseSoilTable(const std::string& text, const std::string& path) {
     while (std::getline(in, line)) {
         ++lineNo;
         const std::string where = path + ":" + std::to_string(lineNo) + ": ";
-        if (trim(line).empty()) continue;
+        if (Trim(line).empty()) continue;
         const auto comma = line.find(',');
-        const std::string first = trim(line.substr(0, comma));
-        const std::string second = comma == std::string::npos ? "" : trim(line.substr(comma + 1));
+        const std::string first = Trim(line.substr(0, comma));
+        const std::string second = comma == std::string::npos ? "" : Trim(line.substr(comma + 1));
         if (!header) {
             if (first != "class" || second != "soil")
                 throw FatalError(where +
@@ -66,7 +66,7 @@ SoilTable ParseSoilTable(const std::string& text, const std::string& path) {
         const std::string soilPath =
             soil.is_absolute() || folder.empty() ? second : (folder / soil).string();
         table.byClass[cls] = static_cast<int>(table.soils.size());
-        table.soils.push_back(soilChoiceFor(soilPath));
+        table.soils.push_back(SoilChoiceFor(soilPath));
     }
     if (!header) throw FatalError(path + ": the soil table is empty (header \"class,soil\")");
     if (table.soils.empty()) throw FatalError(path + ": the soil table names no soil");
@@ -75,10 +75,10 @@ SoilTable ParseSoilTable(const std::string& text, const std::string& path) {
 
 SoilTable ReadSoilTable(const std::string& path) {
     // A regular file of at most the suite's input size: a FIFO or a device is refused at once.
-    return ParseSoilTable(readWholeFile(path), path);
+    return ParseSoilTable(ReadWholeFile(path), path);
 }
 
-int soilIndexOf(const SoilTable& table, double classValue) {
+int SoilIndexOf(const SoilTable& table, double classValue) {
     if (!std::isfinite(classValue) || classValue != std::floor(classValue) ||
         std::fabs(classValue) > 9e15)
         return -1;

@@ -25,8 +25,8 @@ SoilTable ParseSoilTable(const std::string& text, const std::string& path);
 SoilTable ReadSoilTable(const std::string& path);
 
 // The soil index of a cell's class value, or -1 when the value is not a class of the table.
-int soilIndexOf(const SoilTable& table, double classValue);
+int SoilIndexOf(const SoilTable& table, double classValue);
 
-SoilChoice soilChoiceFor(const std::string& path);
+SoilChoice SoilChoiceFor(const std::string& path);
 
 }  // namespace tav::map

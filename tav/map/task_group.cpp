@@ -7,26 +7,26 @@
 namespace tav::map {
 
 OpenTasks::OpenTasks(batch::ThreadPool& pool) : pool_(pool) {
-    pool_.startTasks();
+    pool_.StartTasks();
 }
 
 OpenTasks::~OpenTasks() {
     try {
-        pool_.finishTasks();
+        pool_.FinishTasks();
     } catch (...) {
         // Every task of a map reports its own failure.
     }
 }
 
 TaskGroup::TaskGroup(batch::ThreadPool* pool)
-    : pool_(pool && pool->takesTasks() ? pool : nullptr) {}
+    : pool_(pool && pool->TakesTasks() ? pool : nullptr) {}
 
 TaskGroup::~TaskGroup() {
     std::unique_lock lock(m_);
     done_.wait(lock, [&] { return pending_ == 0; });
 }
 
-void TaskGroup::run(std::function<void()> task) {
+void TaskGroup::RunTask(std::function<void()> task) {
     std::size_t index;
     {
         std::lock_guard lock(m_);
@@ -52,7 +52,7 @@ void TaskGroup::run(std::function<void()> task) {
         return;
     }
     try {
-        pool_->addTask(std::move(body));
+        pool_->AddTask(std::move(body));
     } catch (...) {
         std::lock_guard lock(m_);
         if (--pending_ == 0) done_.notify_all();
@@ -60,7 +60,7 @@ void TaskGroup::run(std::function<void()> task) {
     }
 }
 
-void TaskGroup::wait() {
+void TaskGroup::Wait() {
     std::unique_lock lock(m_);
     done_.wait(lock, [&] { return pending_ == 0; });
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));

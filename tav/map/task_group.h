@@ -36,10 +36,10 @@ class TaskGroup {
     TaskGroup(const TaskGroup&) = delete;
     TaskGroup& operator=(const TaskGroup&) = delete;
 
-    void run(std::function<void()> task);
+    void RunTask(std::function<void()> task);
     // Returns when every task run so far has ended; the failure of the first task (in the order
     // they were run) that failed is then thrown again.
-    void wait();
+    void Wait();
 
   private:
     batch::ThreadPool* pool_;

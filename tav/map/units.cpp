@@ -15,7 +15,7 @@ constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Spelling variants to one form: no blanks at the ends, "**" and "^" of powers dropped, "/"
 // and "." kept as written.
-std::string normalised(const std::string& units) {
+std::string Normalised(const std::string& units) {
     std::string s;
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (units.compare(i, 2, "**") == 0) {
@@ -32,7 +32,7 @@ std::string normalised(const std::string& units) {
 
 enum class Dim { Temperature, Wind, Solar, Water, Hours, Fraction };
 
-Dim dimOf(int item) {
+Dim DimOf(int item) {
     switch (item) {
         case 0:
         case 1:
@@ -61,7 +61,7 @@ struct Unit {
     bool perDay = false;
 };
 
-const std::vector<Unit>& unitsOf(Dim d) {
+const std::vector<Unit>& UnitsOf(Dim d) {
     static const std::vector<Unit> kTemperature = {
         {{"degC", "°C", "C", "Celsius", "celsius", "degree_Celsius", "degrees_Celsius", "degrees_C",
           "deg_C", "deg C"},
@@ -110,7 +110,7 @@ const std::vector<Unit>& unitsOf(Dim d) {
 }  // namespace
 
 int DaysOfPeriod(int kind, int period) {
-    const int perYear = climateKindInfo(kind)->periodsPerYear;
+    const int perYear = ClimateKindInfoOf(kind)->periodsPerYear;
     if (perYear == 12) return kMonthDays[period - 1];
     if (perYear == 36) {
         const int third = (period - 1) % 3;
@@ -124,13 +124,13 @@ UnitConversion ConversionFor(int item, const std::string& units, int kind, int s
     UnitConversion c;
     c.mul.fill(1);
     c.add.fill(0);
-    const std::string u = normalised(units);
+    const std::string u = Normalised(units);
     if (u.empty()) return c;
-    const Dim d = dimOf(item);
-    for (const Unit& unit : unitsOf(d))
+    const Dim d = DimOf(item);
+    for (const Unit& unit : UnitsOf(d))
         for (const char* name : unit.names) {
             if (u != name) continue;
-            const int perYear = climateKindInfo(kind)->periodsPerYear;
+            const int perYear = ClimateKindInfoOf(kind)->periodsPerYear;
             for (int p = 0; p < 12; ++p) {
                 const int period = (start + p - 1) % perYear + 1;
                 c.mul[p] = unit.mul * (unit.perDay ? DaysOfPeriod(kind, period) : 1);
@@ -140,7 +140,7 @@ UnitConversion ConversionFor(int item, const std::string& units, int kind, int s
             return c;
         }
     std::string known;
-    for (const Unit& unit : unitsOf(d))
+    for (const Unit& unit : UnitsOf(d))
         known += (known.empty() ? "" : ", ") + std::string(unit.names[0]);
     throw FatalError(what + ": unknown units \"" + units + "\" for the item \"" +
                      kItemNames[static_cast<std::size_t>(item)] + "\" (known: " + known + ")");

@@ -14,9 +14,9 @@ namespace tav::palette {
 struct Rgb {
     std::uint8_t r, g, b;
     // As cairo wants it: 0 to 1.
-    constexpr double red() const { return r / 255.0; }
-    constexpr double green() const { return g / 255.0; }
-    constexpr double blue() const { return b / 255.0; }
+    constexpr double Red() const { return r / 255.0; }
+    constexpr double Green() const { return g / 255.0; }
+    constexpr double Blue() const { return b / 255.0; }
 };
 
 struct Colour {
@@ -62,7 +62,7 @@ struct RatingClass {
     int low, high;      // ratings of the class
     const char* name;   // "high" ...
     const char* range;  // "0-2" ...
-    constexpr const Colour& colour() const { return RatingColour(high); }
+    constexpr const Colour& ClassColour() const { return RatingColour(high); }
 };
 inline constexpr std::array<RatingClass, 5> kRatingClasses = {{
     {0, 2, "high", "0-2"},

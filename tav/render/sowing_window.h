@@ -20,15 +20,15 @@ struct SowingWindow {
     int first = 0;           // the earliest start of the window (1 to 12), 0 for none
     float firstLgs = 0;      // the LGS of that start (0 for none)
 
-    bool empty() const { return size == 0; }
-    bool contains(int start) const {
+    bool Empty() const { return size == 0; }
+    bool Contains(int start) const {
         return start >= 1 && start <= 12 && (mask >> (start - 1) & 1u) != 0;
     }
     // The window's starts, 1 to 12, earliest first.
-    std::vector<int> starts() const {
+    std::vector<int> Starts() const {
         std::vector<int> s;
         for (int j = 1; j <= 12; ++j)
-            if (contains(j)) s.push_back(j);
+            if (Contains(j)) s.push_back(j);
         return s;
     }
 };
@@ -97,7 +97,7 @@ inline std::string WindowText(const SowingWindow& w, const std::array<std::strin
                               bool cyclic) {
     if (w.size == 12) return "any start";
     if (w.size == 0) return "no season";
-    auto in = [&](int j) { return w.contains((j - 1) % 12 + 1); };
+    auto in = [&](int j) { return w.Contains((j - 1) % 12 + 1); };
     auto name = [&](int j) {
         std::string_view s = labels[static_cast<std::size_t>((j - 1) % 12)];
         while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

@@ -10,7 +10,7 @@ namespace tav::e2e {
 
 // Output to the batch output file `output`, or to the printer when it is empty, in report mode
 // `mode`.
-inline ChainContext batchContext(const std::string& output, const std::string& mode = "FULL") {
+inline ChainContext BatchContext(const std::string& output, const std::string& mode = "FULL") {
     ChainContext c;
     c.climateKind = 1;
     c.climateDataKind = "ACTUAL";

@@ -10,37 +10,37 @@
 namespace tav::e2e {
 namespace {
 
-using suite::textLines;
+using suite::TextLines;
 
-std::string joinLines(const std::vector<std::string>& lines) {
+std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
     return text;
 }
 
 // Replaces line `n` (from 1) of a file of the scratch directory; an empty optional removes it.
-void editLine(const Scratch& s, const std::string& rel, std::size_t n,
+void EditLine(const Scratch& s, const std::string& rel, std::size_t n,
               const std::optional<std::string>& text) {
-    std::vector<std::string> lines = textLines(s.read(rel));
+    std::vector<std::string> lines = TextLines(s.Read(rel));
     ASSERT_LE(n, lines.size()) << rel;
     if (text)
         lines[n - 1] = *text;
     else
         lines.erase(lines.begin() + static_cast<long>(n - 1));
-    s.write(rel, joinLines(lines));
+    s.Write(rel, JoinLines(lines));
 }
 
-void appendLine(const Scratch& s, const std::string& rel, const std::string& text) {
-    s.write(rel, s.read(rel) + text + "\r\n");
+void AppendLine(const Scratch& s, const std::string& rel, const std::string& text) {
+    s.Write(rel, s.Read(rel) + text + "\r\n");
 }
 
 TEST(TavCheck, TheSampleDirectoryIsClean) {
     Scratch s;
-    const Result r = s.run("tav", "", {"check"});
+    const Result r = s.Execute("tav", "", {"check"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
     // A directory given by name reads the same.
-    const Result named = s.run("tav", "", {"check", s.dir()});
+    const Result named = s.Execute("tav", "", {"check", s.Dir()});
     EXPECT_EQ(named.status, 0) << named.out;
 }
 
@@ -50,40 +50,40 @@ TEST(TavCheck, FindsEachPlantedFaultAtItsFileAndLine) {
     const std::string average = "CLIMATES/MONTHS/AVERAGE/";
 
     // Catalogues and data files.
-    appendLine(s, general + "PGENERAL.NAM", "GHOST.PLT       A file that is not there");
-    s.write(general + "EXTRA.PLT", s.read(general + "SOYBEAN.PLT"));
+    AppendLine(s, general + "PGENERAL.NAM", "GHOST.PLT       A file that is not there");
+    s.Write(general + "EXTRA.PLT", s.Read(general + "SOYBEAN.PLT"));
     // Plant files: the reader's refusal, then the relationship tables.
-    editLine(s, general + "LETTUCE.PLT", 8, std::nullopt);  // the "***" line
-    const std::size_t lettuceLines = textLines(s.read(general + "LETTUCE.PLT")).size();
-    editLine(s, general + "POTATO.PLT", 31,
+    EditLine(s, general + "LETTUCE.PLT", 8, std::nullopt);  // the "***" line
+    const std::size_t lettuceLines = TextLines(s.Read(general + "LETTUCE.PLT")).size();
+    EditLine(s, general + "POTATO.PLT", 31,
              "       0      80       0       0       0       0       0       0       0       0");
-    editLine(s, general + "POTATO.PLT", 34, "       4       6       8      12");
-    editLine(s, general + "POTATO.PLT", 40,
+    EditLine(s, general + "POTATO.PLT", 34, "       4       6       8      12");
+    EditLine(s, general + "POTATO.PLT", 40,
              "       4     4.5       5     5.5     6.5     7.5       8     8.5       9     999");
-    editLine(s, general + "POTATO.PLT", 45, "       3      16      10      16     999");
+    EditLine(s, general + "POTATO.PLT", 45, "       3      16      10      16     999");
     // Soil files.
     std::vector<std::string> nosite = {"SOIL FILE  NOSITE.SOL"};
     for (int i = 0; i < 10; ++i) nosite.push_back("    A description line without the site.");
     nosite.push_back("*** Data lines follow");
     nosite.push_back("     4. Soil depth (cm)                                 :    100");
-    s.write("SOILS/NOSITE.SOL", joinLines(nosite));
-    appendLine(s, "SOILS/SOILS.NAM", "NOSITE.SOL      A soil without its site line");
-    editLine(s, "SOILS/DEEPLOAM.SOL", 11, std::nullopt);  // item 4, the depth
+    s.Write("SOILS/NOSITE.SOL", JoinLines(nosite));
+    AppendLine(s, "SOILS/SOILS.NAM", "NOSITE.SOL      A soil without its site line");
+    EditLine(s, "SOILS/DEEPLOAM.SOL", 11, std::nullopt);  // item 4, the depth
     // Climate files.
-    editLine(s, average + "OXFORD.CMV", 35, std::nullopt);  // the values of item 3
-    editLine(s, average + "OXFORD.CMV", 34, std::nullopt);  // its CLIM line
-    editLine(s, average + "DESMOINE.CMV", 47,
+    EditLine(s, average + "OXFORD.CMV", 35, std::nullopt);  // the values of item 3
+    EditLine(s, average + "OXFORD.CMV", 34, std::nullopt);  // its CLIM line
+    EditLine(s, average + "DESMOINE.CMV", 47,
              "-1     2     9     17    23    28    30    29    25    18    9");
-    editLine(s, average + "KUALALUM.CMV", 53,
+    EditLine(s, average + "KUALALUM.CMV", 53,
              " 40000 21    22    22    22    22    21    22    22    22    22    21");
-    s.write(average + "OXFORD2.CML", s.read("CLIMATES/MONTHS/ACTUAL/OXFORD.CML"));
-    appendLine(s, average + "MVCLIMES.NAM", "OXFORD2.CML     Oxford, in the wrong folder");
-    editLine(s, average + "NIAMEY.CMV", 23, "DATA");
-    const std::size_t niameyLines = textLines(s.read(average + "NIAMEY.CMV")).size();
+    s.Write(average + "OXFORD2.CML", s.Read("CLIMATES/MONTHS/ACTUAL/OXFORD.CML"));
+    AppendLine(s, average + "MVCLIMES.NAM", "OXFORD2.CML     Oxford, in the wrong folder");
+    EditLine(s, average + "NIAMEY.CMV", 23, "DATA");
+    const std::size_t niameyLines = TextLines(s.Read(average + "NIAMEY.CMV")).size();
 
-    const Result r = s.run("tav", "", {"check"});
+    const Result r = s.Execute("tav", "", {"check"});
     EXPECT_EQ(r.status, 1) << r.err;
-    const std::vector<std::string> found = textLines(r.out);
+    const std::vector<std::string> found = TextLines(r.out);
     const struct {
         std::string place;  // "FILE:LINE: " or "FILE: "
         std::string words;
@@ -114,7 +114,7 @@ TEST(TavCheck, FindsEachPlantedFaultAtItsFileAndLine) {
 
 TEST(TavCheck, ADirectoryThatIsNotThereIsAUsageError) {
     Scratch s;
-    const Result r = s.run("tav", "", {"check", "NOWHERE"});
+    const Result r = s.Execute("tav", "", {"check", "NOWHERE"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("NOWHERE"), std::string::npos);
@@ -124,15 +124,15 @@ TEST(TavCheck, ADirectoryThatIsNotThereIsAUsageError) {
 // with only one of them is still checked.
 TEST(TavCheck, AFolderThatIsNoWorkingDirectoryIsAUsageError) {
     Scratch s;
-    s.write("NOTES/readme.txt", "not a working directory\n");
-    const Result notes = s.run("tav", "", {"check", "NOTES"});
+    s.Write("NOTES/readme.txt", "not a working directory\n");
+    const Result notes = s.Execute("tav", "", {"check", "NOTES"});
     EXPECT_EQ(notes.status, 2);
     EXPECT_EQ(notes.out, "");
     EXPECT_NE(notes.err.find("NOTES: not a working directory (no PLANTS/, SOILS/ or CLIMATES/"),
               std::string::npos)
         << notes.err;
-    s.write("SOILSONLY/SOILS/SOILS.NAM", "");
-    const Result soils = s.run("tav", "", {"check", "SOILSONLY"});
+    s.Write("SOILSONLY/SOILS/SOILS.NAM", "");
+    const Result soils = s.Execute("tav", "", {"check", "SOILSONLY"});
     EXPECT_EQ(soils.status, 0) << soils.err << soils.out;
 }
 

@@ -15,7 +15,7 @@
 namespace tav::e2e {
 namespace {
 
-std::string fileText(const std::string& path) {
+std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -23,7 +23,7 @@ std::string fileText(const std::string& path) {
 }
 
 // The code blocks of a Markdown file fenced as ````language`.
-std::vector<std::string> codeBlocks(const std::string& markdown, const std::string& language) {
+std::vector<std::string> CodeBlocks(const std::string& markdown, const std::string& language) {
     std::vector<std::string> blocks;
     const std::string open = "```" + language + "\n";
     for (std::size_t at = markdown.find(open); at != std::string::npos;
@@ -36,7 +36,7 @@ std::vector<std::string> codeBlocks(const std::string& markdown, const std::stri
     return blocks;
 }
 
-bool installed(const std::string& command) {
+bool Installed(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
@@ -67,20 +67,20 @@ TEST(CsvReaders, TheDocumentedLinesReadBatchesWithAndWithoutStoppedRuns) {
         std::vector<std::string> args = {"batch"};
         args.insert(args.end(), batch.args.begin(), batch.args.end());
         args.insert(args.end(), {"-o", "seasons.csv"});
-        const Result made = s.run("tav", "", args);
+        const Result made = s.Execute("tav", "", args);
         ASSERT_NE(made.status, 2) << made.err;
         for (const Reader& reader : readers) {
-            if (!installed(reader.probe)) continue;
+            if (!Installed(reader.probe)) continue;
             for (const char* doc : {"README.md", "docs/results-formats.md"}) {
                 const std::vector<std::string> blocks =
-                    codeBlocks(fileText(sourceDir() + "/" + doc), reader.language);
+                    CodeBlocks(FileText(SourceDir() + "/" + doc), reader.language);
                 EXPECT_FALSE(blocks.empty()) << doc << " " << reader.language;
                 for (const std::string& block : blocks) {
                     SCOPED_TRACE(std::string(batch.what) + ", " + doc + ":\n" + block);
-                    s.write("reader." + reader.language, block + reader.check);
+                    s.Write("reader." + reader.language, block + reader.check);
                     const int status = std::system(
-                        ("cd '" + s.dir() + "' && " + reader.run + " >reader.out 2>&1").c_str());
-                    EXPECT_EQ(status, 0) << s.read("reader.out");
+                        ("cd '" + s.Dir() + "' && " + reader.run + " >reader.out 2>&1").c_str());
+                    EXPECT_EQ(status, 0) << s.Read("reader.out");
                     ranOne = true;
                 }
             }

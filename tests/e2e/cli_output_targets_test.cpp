@@ -31,13 +31,13 @@ const std::vector<std::string> kPredict = {"predict",
                                            "--climate",
                                            "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"};
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
 // Everything a non-blocking reader can take from `fd` now.
-std::string drain(int fd) {
+std::string Drain(int fd) {
     std::string bytes;
     char block[4096];
     for (;;) {
@@ -50,16 +50,16 @@ std::string drain(int fd) {
 
 TEST(TavOutputTarget, AFifoNamedWithOIsWrittenToAndStaysAFifo) {
     Scratch s;
-    const std::string fifo = s.path("results.pipe");
+    const std::string fifo = s.Path("results.pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // A reader is there first, so the program's open for writing does not wait.
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const Result toStdout = s.run("tav", "", with(kPredict, {"--format", "json"}));
+    const Result toStdout = s.Execute("tav", "", With(kPredict, {"--format", "json"}));
     ASSERT_EQ(toStdout.status, 0) << toStdout.err;
 
-    const Result toFifo = s.run("tav", "", with(kPredict, {"--format", "json", "-o", fifo}));
-    const std::string got = drain(reader);
+    const Result toFifo = s.Execute("tav", "", With(kPredict, {"--format", "json", "-o", fifo}));
+    const std::string got = Drain(reader);
     ::close(reader);
 
     struct stat st {};
@@ -75,17 +75,17 @@ TEST(TavOutputTarget, ADeviceNamedWithOIsNeverReplaced) {
     // file over it would break the machine, so the test uses a copy of the device node when it
     // may make one, and otherwise the real /dev/null only if it cannot be replaced.
     Scratch s;
-    std::string device = s.path("null.dev");
+    std::string device = s.Path("null.dev");
     if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
         if (::access("/dev", W_OK) == 0) GTEST_SKIP() << "cannot make a device node";
         device = "/dev/null";
     }
     for (const std::vector<std::string>& args :
-         {with(kPredict, {"-o", device}),
+         {With(kPredict, {"-o", device}),
           std::vector<std::string>{"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT", "--soils",
                                    "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL", "--climates",
                                    "CLIMATES/MONTHS/ACTUAL/OXFORD.CML", "-o", device}}) {
-        const Result r = s.run("tav", "", args);
+        const Result r = s.Execute("tav", "", args);
         EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
         struct stat st {};
         ASSERT_EQ(::lstat(device.c_str(), &st), 0);
@@ -96,7 +96,7 @@ TEST(TavOutputTarget, ADeviceNamedWithOIsNeverReplaced) {
 TEST(TavOutputTarget, AFullDiskEndsTheBatchWithOneLineAndStatusOneForEveryJobCount) {
     Scratch s;
     // A private copy of /dev/full when one may be made; the shell only opens it for writing.
-    std::string full = s.path("full.dev");
+    std::string full = s.Path("full.dev");
     if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) full = "/dev/full";
     if (::access(full.c_str(), W_OK) != 0) GTEST_SKIP() << "no full device";
     // Enough text for several of the writer's blocks, so the write fails while workers run.
@@ -104,13 +104,13 @@ TEST(TavOutputTarget, AFullDiskEndsTheBatchWithOneLineAndStatusOneForEveryJobCou
                               "/tav batch --plants 'PLANTS/GENERAL/*.PLT' --soils 'SOILS/*.SOL' "
                               "--climates 'CLIMATES/*/*/*.C[MTW][LV]' --format text";
     for (const char* jobs : {"1", "4"}) {
-        const std::string err = s.path(std::string("err-") + jobs);
-        const std::string command = "cd '" + s.dir() + "' && " + batch + " --jobs " + jobs +
+        const std::string err = s.Path(std::string("err-") + jobs);
+        const std::string command = "cd '" + s.Dir() + "' && " + batch + " --jobs " + jobs +
                                     " > '" + full + "' 2> '" + err + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << "--jobs " << jobs << " was killed by a signal";
         EXPECT_EQ(WEXITSTATUS(status), 1) << "--jobs " << jobs;
-        EXPECT_EQ(s.read(std::string("err-") + jobs),
+        EXPECT_EQ(s.Read(std::string("err-") + jobs),
                   "tav: standard output: cannot write: No space left on device\n")
             << "--jobs " << jobs;
     }
@@ -132,39 +132,39 @@ TEST(TavOutputTarget, AnOutputOverAReadOnlyFileOrAnInputOfTheRunIsRefusedBeforeA
     };
     const std::string input = ": it is one of the run's input files\n";
     const std::vector<Case> cases = {
-        {with(kPredict, {"-o", "PLANTS/GENERAL/MAIZE.PLT"}), "PLANTS/GENERAL/MAIZE.PLT",
+        {With(kPredict, {"-o", "PLANTS/GENERAL/MAIZE.PLT"}), "PLANTS/GENERAL/MAIZE.PLT",
          "tav: cannot replace PLANTS/GENERAL/MAIZE.PLT" + input},
-        {with(kPredict, {"-o", "./SOILS/../SOILS/DEEPLOAM.SOL"}), "SOILS/DEEPLOAM.SOL",
+        {With(kPredict, {"-o", "./SOILS/../SOILS/DEEPLOAM.SOL"}), "SOILS/DEEPLOAM.SOL",
          "tav: cannot replace ./SOILS/../SOILS/DEEPLOAM.SOL" + input},
-        {with(kPredict, {"-o", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"}),
+        {With(kPredict, {"-o", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML"}),
          "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML",
          "tav: cannot replace CLIMATES/MONTHS/ACTUAL/DESMOINE.CML" + input},
-        {with(batch, {"-o", "SOILS/SAND.SOL"}), "SOILS/SAND.SOL",
+        {With(batch, {"-o", "SOILS/SAND.SOL"}), "SOILS/SAND.SOL",
          "tav: cannot replace SOILS/SAND.SOL" + input},
-        {with(runList, {"-o", "RUNS.TMP"}), "RUNS.TMP", "tav: cannot replace RUNS.TMP" + input},
-        {with(kPredict, {"-o", "kept.txt"}), "kept.txt",
+        {With(runList, {"-o", "RUNS.TMP"}), "RUNS.TMP", "tav: cannot replace RUNS.TMP" + input},
+        {With(kPredict, {"-o", "kept.txt"}), "kept.txt",
          "tav: cannot replace kept.txt: it is read-only\n"},
-        {with(batch, {"-o", "kept.txt"}), "kept.txt",
+        {With(batch, {"-o", "kept.txt"}), "kept.txt",
          "tav: cannot replace kept.txt: it is read-only\n"},
         // A shard whose sidecar could not be written would leave a piece that merges nowhere.
-        {with(batch, {"--shard", "1/2", "-o", "piece.csv"}), "piece.csv.piece.json",
+        {With(batch, {"--shard", "1/2", "-o", "piece.csv"}), "piece.csv.piece.json",
          "tav: cannot replace piece.csv.piece.json: it is read-only\n"},
     };
     for (const Case& c : cases) {
         Scratch s;
-        s.write("RUNS.TMP", "MAIZE.PLT     DEEPLOAM.SOL  OXFORD.CML\n");
-        s.write("kept.txt", "kept\n");
-        ASSERT_EQ(::chmod(s.path("kept.txt").c_str(), 0444), 0);
-        s.write("piece.csv.piece.json", "kept\n");
-        ASSERT_EQ(::chmod(s.path("piece.csv.piece.json").c_str(), 0444), 0);
-        const std::string before = s.read(c.target);
-        const Result r = s.run("tav", "", c.args);
+        s.Write("RUNS.TMP", "MAIZE.PLT     DEEPLOAM.SOL  OXFORD.CML\n");
+        s.Write("kept.txt", "kept\n");
+        ASSERT_EQ(::chmod(s.Path("kept.txt").c_str(), 0444), 0);
+        s.Write("piece.csv.piece.json", "kept\n");
+        ASSERT_EQ(::chmod(s.Path("piece.csv.piece.json").c_str(), 0444), 0);
+        const std::string before = s.Read(c.target);
+        const Result r = s.Execute("tav", "", c.args);
         EXPECT_EQ(r.status, 1) << c.target;
         EXPECT_EQ(r.err, c.message) << c.target;
         EXPECT_EQ(r.out, "") << c.target;
-        EXPECT_EQ(s.read(c.target), before) << c.target << " was written";
-        EXPECT_FALSE(s.exists("piece.csv")) << c.target;
-        const std::string dir = s.dir();
+        EXPECT_EQ(s.Read(c.target), before) << c.target << " was written";
+        EXPECT_FALSE(s.Exists("piece.csv")) << c.target;
+        const std::string dir = s.Dir();
         DIR* d = ::opendir(dir.c_str());
         ASSERT_NE(d, nullptr);
         while (const dirent* e = ::readdir(d))
@@ -176,18 +176,18 @@ TEST(TavOutputTarget, AnOutputOverAReadOnlyFileOrAnInputOfTheRunIsRefusedBeforeA
 
 TEST(TavOutputTarget, AFileReplacedWithOKeepsItsPermissions) {
     Scratch s;
-    s.write("mine.txt", "old\n");
-    ASSERT_EQ(::chmod(s.path("mine.txt").c_str(), 0600), 0);
-    const Result r = s.run("tav", "", with(kPredict, {"--format", "json", "-o", "mine.txt"}));
+    s.Write("mine.txt", "old\n");
+    ASSERT_EQ(::chmod(s.Path("mine.txt").c_str(), 0600), 0);
+    const Result r = s.Execute("tav", "", With(kPredict, {"--format", "json", "-o", "mine.txt"}));
     ASSERT_EQ(r.status, 0) << r.err;
     struct stat st {};
-    ASSERT_EQ(::stat(s.path("mine.txt").c_str(), &st), 0);
+    ASSERT_EQ(::stat(s.Path("mine.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_NE(s.read("mine.txt"), "old\n");
+    EXPECT_NE(s.Read("mine.txt"), "old\n");
 }
 
 // The names in the scratch directory that start with `prefix`.
-std::vector<std::string> namesStarting(const std::string& dir, const std::string& prefix) {
+std::vector<std::string> NamesStarting(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> names;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return names;
@@ -197,8 +197,8 @@ std::vector<std::string> namesStarting(const std::string& dir, const std::string
     std::sort(names.begin(), names.end());
     return names;
 }
-std::vector<std::string> namesStarting(const Scratch& s, const std::string& prefix) {
-    return namesStarting(s.dir(), prefix);
+std::vector<std::string> NamesStarting(const Scratch& s, const std::string& prefix) {
+    return NamesStarting(s.Dir(), prefix);
 }
 
 TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
@@ -234,8 +234,8 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
-                tav::e2e::defaultSignalsForChild();
-                if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
+                tav::e2e::DefaultSignalsForChild();
+                if (::chdir(s.Dir().c_str()) != 0) ::_exit(127);
                 const int quiet = ::open("/dev/null", O_WRONLY);
                 ::dup2(quiet, 1);
                 ::dup2(quiet, 2);
@@ -247,11 +247,11 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
             bool writing = false;
             for (int wait = 0; wait < 10000 && !writing; ++wait) {
                 if (!mode.pagesDir.empty()) {
-                    writing = namesStarting(s.path(mode.pagesDir), "run-").size() >= 2;
+                    writing = NamesStarting(s.Path(mode.pagesDir), "run-").size() >= 2;
                 } else {
-                    for (const std::string& name : namesStarting(s, mode.output + ".tmp-")) {
+                    for (const std::string& name : NamesStarting(s, mode.output + ".tmp-")) {
                         struct stat st {};
-                        if (::stat(s.path(name).c_str(), &st) == 0 && st.st_size > 0)
+                        if (::stat(s.Path(name).c_str(), &st) == 0 && st.st_size > 0)
                             writing = true;
                     }
                 }
@@ -263,13 +263,13 @@ TEST(TavOutputTarget, AnInterruptedBatchLeavesNoWorkFile) {
             ASSERT_TRUE(writing) << "the batch never wrote its work file";
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
             if (mode.pagesDir.empty()) {
-                EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{})
+                EXPECT_EQ(NamesStarting(s, mode.output), std::vector<std::string>{})
                     << "signal " << sig;
             } else {
                 // No index nor its work file; the folder keeps whole pages, never a work file.
-                EXPECT_EQ(namesStarting(s, mode.output), std::vector<std::string>{})
+                EXPECT_EQ(NamesStarting(s, mode.output), std::vector<std::string>{})
                     << "signal " << sig;
-                for (const std::string& name : namesStarting(s.path(mode.pagesDir), ""))
+                for (const std::string& name : NamesStarting(s.Path(mode.pagesDir), ""))
                     EXPECT_EQ(name.find(".tmp"), std::string::npos)
                         << name << " left by signal " << sig;
             }
@@ -282,26 +282,26 @@ TEST(TavOutputTarget, HugeJobCountsGiveTheSameBytesAndAZeroIsRefusedPlainly) {
     const std::vector<std::string> batch = {
         "batch",       "--plants",   "PLANTS/GENERAL/*.PLT",    "--soils",
         "SOILS/*.SOL", "--climates", "CLIMATES/MONTHS/*/*.CML", "--quiet"};
-    const Result one = s.run("tav", "", with(batch, {"--jobs", "1"}));
+    const Result one = s.Execute("tav", "", With(batch, {"--jobs", "1"}));
     ASSERT_EQ(one.status, 0) << one.err;
     for (const char* jobs : {"5000", "2147483647"}) {
-        const Result many = s.run("tav", "", with(batch, {"--jobs", jobs}));
+        const Result many = s.Execute("tav", "", With(batch, {"--jobs", jobs}));
         EXPECT_EQ(many.status, 0) << jobs << ": " << many.err;
         EXPECT_EQ(many.out, one.out) << jobs;
     }
     // Threads the system cannot start (little address space for their stacks) leave the work to
     // those that did start. Sanitizer builds reserve far more address space than any limit here.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    const std::string command = "cd '" + s.dir() + "' && ulimit -v 150000 && '" + TAV_BIN_DIR +
+    const std::string command = "cd '" + s.Dir() + "' && ulimit -v 150000 && '" + TAV_BIN_DIR +
                                 "/tav' batch --plants 'PLANTS/GENERAL/*.PLT' --soils "
                                 "'SOILS/*.SOL' --climates 'CLIMATES/MONTHS/*/*.CML' --quiet "
                                 "--jobs 1024 -o limited.csv 2> limited.err";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << s.read("limited.err");
-    EXPECT_EQ(s.read("limited.csv"), one.out);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << s.Read("limited.err");
+    EXPECT_EQ(s.Read("limited.csv"), one.out);
 #endif
-    const Result zero = s.run("tav", "", with(batch, {"--jobs", "0"}));
+    const Result zero = s.Execute("tav", "", With(batch, {"--jobs", "0"}));
     EXPECT_EQ(zero.status, 2);
     EXPECT_EQ(
         zero.err,

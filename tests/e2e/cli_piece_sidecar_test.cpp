@@ -10,7 +10,7 @@
 namespace tav::e2e {
 namespace {
 
-std::string fnvHex(const std::string& bytes) {
+std::string FnvHex(const std::string& bytes) {
     std::uint64_t h = 14695981039346656037ull;
     for (unsigned char c : bytes) {
         h ^= c;
@@ -24,7 +24,7 @@ std::string fnvHex(const std::string& bytes) {
 
 // A one-shard sidecar of a text batch for `data` (size and checksum of `bytes`), with `member`
 // replaced by `value` when given.
-std::string sidecar(const std::string& data, const std::string& bytes, const std::string& member,
+std::string Sidecar(const std::string& data, const std::string& bytes, const std::string& member,
                     const std::string& value) {
     const auto field = [&](const std::string& name, const std::string& normal) {
         return "\"" + name + "\":" + (name == member ? value : normal);
@@ -34,15 +34,15 @@ std::string sidecar(const std::string& data, const std::string& bytes, const std
            "," + field("shards", "1") + "," + field("runs", "1") + "," + field("first_run", "1") +
            "," + field("last_run", "1") + "," + field("fingerprint", "\"0123456789abcdef\"") + "," +
            field("bytes", std::to_string(bytes.size())) + "," +
-           field("checksum", "\"" + fnvHex(bytes) + "\"") + "," +
+           field("checksum", "\"" + FnvHex(bytes) + "\"") + "," +
            field("data", "\"" + data + "\"") + "}\n";
 }
 
 TEST(TavMergeSidecar, ForeignNumbersAndDataPathsAreRefusedNamingTheSidecar) {
     Scratch s;
     const std::string secret = "bytes from outside the pieces' folder\n";
-    s.write("outside.txt", secret);
-    s.write("out/piece.txt", secret);
+    s.Write("outside.txt", secret);
+    s.Write("out/piece.txt", secret);
     struct Case {
         const char* what;
         std::string member, value, data;
@@ -54,18 +54,18 @@ TEST(TavMergeSidecar, ForeignNumbersAndDataPathsAreRefusedNamingTheSidecar) {
         {"a negative size", "bytes", "-1", "piece.txt"},
         {"a last run beyond any integer", "last_run", "-1e300", "piece.txt"},
         {"data as a path upwards", "", "", "../outside.txt"},
-        {"data as an absolute path", "", "", s.path("outside.txt")},
+        {"data as an absolute path", "", "", s.Path("outside.txt")},
     };
     for (const Case& c : cases) {
-        s.write("out/piece.txt.piece.json", sidecar(c.data, secret, c.member, c.value));
-        const Result r = s.run("tav", "", {"merge", "out/piece.txt.piece.json"});
+        s.Write("out/piece.txt.piece.json", Sidecar(c.data, secret, c.member, c.value));
+        const Result r = s.Execute("tav", "", {"merge", "out/piece.txt.piece.json"});
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(r.err.rfind("tav: out/piece.txt", 0), 0u) << c.what << ": " << r.err;
     }
     // The same sidecar with plain values merges: the cases above fail for their one member.
-    s.write("out/piece.txt.piece.json", sidecar("piece.txt", secret, "", ""));
-    const Result r = s.run("tav", "", {"merge", "out/piece.txt.piece.json"});
+    s.Write("out/piece.txt.piece.json", Sidecar("piece.txt", secret, "", ""));
+    const Result r = s.Execute("tav", "", {"merge", "out/piece.txt.piece.json"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, secret);
 }
@@ -75,49 +75,49 @@ TEST(TavMergeSidecar, ForeignNumbersAndDataPathsAreRefusedNamingTheSidecar) {
 TEST(TavMergeSidecar, EachRefusalNamesItsReason) {
     Scratch s;
     const std::string bytes = "a piece\n";
-    s.write("out/piece.txt", bytes);
+    s.Write("out/piece.txt", bytes);
     const struct {
         const char* what;
         std::string sidecar, words;
     } cases[] = {
         {"a later schema without the members of schema 2", "{\"schema\":3,\"kind\":\"batch\"}\n",
          "piece schema 3 is not the schema 2"},
-        {"an earlier schema", sidecar("piece.txt", bytes, "schema", "1"),
+        {"an earlier schema", Sidecar("piece.txt", bytes, "schema", "1"),
          "piece schema 1 is not the schema 2 this tav reads: the piece was made by another "
          "version of tav"},
-        {"a schema that is not whole", sidecar("piece.txt", bytes, "schema", "1.0"),
+        {"a schema that is not whole", Sidecar("piece.txt", bytes, "schema", "1.0"),
          "schema is not a whole number"},
-        {"shard 0", sidecar("piece.txt", bytes, "shard", "0"), "shard is not from 1 to 1"},
-        {"no shards", sidecar("piece.txt", bytes, "shards", "0"), "shards is not from 1"},
-        {"more shards than a batch makes", sidecar("piece.txt", bytes, "shards", "1000001"),
+        {"shard 0", Sidecar("piece.txt", bytes, "shard", "0"), "shard is not from 1 to 1"},
+        {"no shards", Sidecar("piece.txt", bytes, "shards", "0"), "shards is not from 1"},
+        {"more shards than a batch makes", Sidecar("piece.txt", bytes, "shards", "1000001"),
          "shards is not from 1 to 1000000"},
         {"a shard beyond an unsigned long long",
-         sidecar("piece.txt", bytes, "shard", "18446744073709551615"), "shard is not from 1"},
-        {"a first run beyond the runs", sidecar("piece.txt", bytes, "first_run", "3"),
+         Sidecar("piece.txt", bytes, "shard", "18446744073709551615"), "shard is not from 1"},
+        {"a first run beyond the runs", Sidecar("piece.txt", bytes, "first_run", "3"),
          "first_run is not from 1 to 2"},
-        {"a last run before the first", sidecar("piece.txt", bytes, "last_run", "-1"),
+        {"a last run before the first", Sidecar("piece.txt", bytes, "last_run", "-1"),
          "last_run is not from 0 to 1"},
-        {"a size given as a string", sidecar("piece.txt", bytes, "bytes", "\"8\""),
+        {"a size given as a string", Sidecar("piece.txt", bytes, "bytes", "\"8\""),
          "bytes is not a whole number"},
         {"a member missing", "{\"schema\":2,\"kind\":\"batch\",\"format\":\"text\"}\n",
          "no member table"},
-        {"data as the folder above", sidecar("..", bytes, "", ""), "data is not a file name"},
-        {"data cut short by a NUL", sidecar("piece.txt\\u0000/x", bytes, "", ""),
+        {"data as the folder above", Sidecar("..", bytes, "", ""), "data is not a file name"},
+        {"data cut short by a NUL", Sidecar("piece.txt\\u0000/x", bytes, "", ""),
          "data is not a file name"},
         {"not a JSON object", "[1]\n", "not a JSON object"},
-        {"a number beyond the range of a double", sidecar("piece.txt", bytes, "bytes", "1e400"),
+        {"a number beyond the range of a double", Sidecar("piece.txt", bytes, "bytes", "1e400"),
          "a number beyond the range of a double"},
         {"no JSON at all", "{\"schema\":1,\n", "(not JSON)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        s.write("out/piece.txt.piece.json", c.sidecar);
-        const Result r = s.run("tav", "", {"merge", "out", "-o", "MERGED"});
+        s.Write("out/piece.txt.piece.json", c.sidecar);
+        const Result r = s.Execute("tav", "", {"merge", "out", "-o", "MERGED"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("tav: out/piece.txt.piece.json: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
-        EXPECT_FALSE(s.exists("MERGED"));
+        EXPECT_FALSE(s.Exists("MERGED"));
     }
 }
 
@@ -129,10 +129,10 @@ TEST(TavMergeSidecar, MapAndBatchPiecesTogetherAreAnError) {
     const std::string mapSidecar = "{\"schema\":1,\"kind\":\"map\",\"shard\":1,\"shards\":1}\n";
     for (const char* mapName : {"A.tif.piece.json", "Z.tif.piece.json"}) {
         SCOPED_TRACE(mapName);
-        s.write("mix/piece.txt", bytes);
-        s.write("mix/piece.txt.piece.json", sidecar("piece.txt", bytes, "", ""));
-        s.write(std::string("mix/") + mapName, mapSidecar);
-        const Result r = s.run("tav", "", {"merge", "mix", "-o", "MERGED"});
+        s.Write("mix/piece.txt", bytes);
+        s.Write("mix/piece.txt.piece.json", Sidecar("piece.txt", bytes, "", ""));
+        s.Write(std::string("mix/") + mapName, mapSidecar);
+        const Result r = s.Execute("tav", "", {"merge", "mix", "-o", "MERGED"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("mix/piece.txt.piece.json: a piece of tav batch among pieces of tav "
@@ -140,8 +140,8 @@ TEST(TavMergeSidecar, MapAndBatchPiecesTogetherAreAnError) {
                              std::string(mapName) + ")"),
                   std::string::npos)
             << r.err;
-        EXPECT_FALSE(s.exists("MERGED"));
-        s.remove(std::string("mix/") + mapName);
+        EXPECT_FALSE(s.Exists("MERGED"));
+        s.Remove(std::string("mix/") + mapName);
     }
 }
 
@@ -149,16 +149,16 @@ TEST(TavMergeSidecar, MapAndBatchPiecesTogetherAreAnError) {
 TEST(TavMergeSidecar, AnOutputOverAPieceIsRefused) {
     Scratch s;
     const std::string bytes = "a piece\n";
-    const std::string side = sidecar("piece.txt", bytes, "", "");
-    s.write("out/piece.txt", bytes);
-    s.write("out/piece.txt.piece.json", side);
+    const std::string side = Sidecar("piece.txt", bytes, "", "");
+    s.Write("out/piece.txt", bytes);
+    s.Write("out/piece.txt.piece.json", side);
     for (const char* target : {"out/piece.txt", "out/piece.txt.piece.json", "out/./piece.txt"}) {
         SCOPED_TRACE(target);
-        const Result r = s.run("tav", "", {"merge", "out", "-o", target});
+        const Result r = s.Execute("tav", "", {"merge", "out", "-o", target});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("one of the run's input files"), std::string::npos) << r.err;
-        EXPECT_EQ(s.read("out/piece.txt"), bytes);
-        EXPECT_EQ(s.read("out/piece.txt.piece.json"), side);
+        EXPECT_EQ(s.Read("out/piece.txt"), bytes);
+        EXPECT_EQ(s.Read("out/piece.txt.piece.json"), side);
     }
 }
 

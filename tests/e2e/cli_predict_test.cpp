@@ -12,33 +12,33 @@
 namespace tav::e2e {
 namespace {
 
-using suite::textLines;
+using suite::TextLines;
 
-Result predict(const Scratch& s, const std::vector<std::string>& files,
-               const std::vector<std::string>& more = {}) {
+Result PredictCommand(const Scratch& s, const std::vector<std::string>& files,
+                      const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {"predict", "--plant",   files[0], "--soil",
                                      files[1],  "--climate", files[2]};
     args.insert(args.end(), more.begin(), more.end());
-    return s.run("tav", "", args);
+    return s.Execute("tav", "", args);
 }
 
 TEST(TavPredict, TextIsTheReportFileTavWrites) {
     Scratch s({"tests/fixtures/tav"});
     const std::vector<std::string> run = {"PLANTS/GENERAL/WHEAT.PLT", "SOILS/LOAM.SOL",
                                           "CLIMATES/MONTHS/ACTUAL/SITE1.CML"};
-    const Result full = predict(s, run, {"--user", "Kim"});
+    const Result full = PredictCommand(s, run, {"--user", "Kim"});
     ASSERT_EQ(full.status, 0) << full.err;
-    EXPECT_EQ(compareGolden(readable(full.out), "tav/report_full.txt"), "");
+    EXPECT_EQ(CompareGolden(Readable(full.out), "tav/report_full.txt"), "");
     // -o writes the same bytes to the file and nothing to stdout.
-    const Result toFile = predict(s, run, {"--user", "Kim", "-o", "WHEAT.TXT"});
+    const Result toFile = PredictCommand(s, run, {"--user", "Kim", "-o", "WHEAT.TXT"});
     EXPECT_EQ(toFile.status, 0);
     EXPECT_EQ(toFile.out, "");
-    EXPECT_EQ(s.read("WHEAT.TXT"), full.out);
+    EXPECT_EQ(s.Read("WHEAT.TXT"), full.out);
 }
 
 // The twelve numbers of a report row ("   OVLR   ...") after its label.
-std::vector<double> reportRow(const std::string& report, const std::string& label) {
-    for (const std::string& line : textLines(report)) {
+std::vector<double> ReportRow(const std::string& report, const std::string& label) {
+    for (const std::string& line : TextLines(report)) {
         if (line.rfind("   " + label, 0) != 0) continue;
         std::istringstream in(line.substr(3 + label.size()));
         std::vector<double> values;
@@ -71,14 +71,14 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
         const std::vector<std::string> files = {std::string("PLANTS/GENERAL/") + run.plant,
                                                 std::string("SOILS/") + run.soil,
                                                 std::string("CLIMATES/") + run.climate};
-        const Result text = predict(s, files);
-        const Result json = predict(s, files, {"--format", "json"});
-        const Result csv = predict(s, files, {"--format", "csv"});
+        const Result text = PredictCommand(s, files);
+        const Result json = PredictCommand(s, files, {"--format", "json"});
+        const Result csv = PredictCommand(s, files, {"--format", "csv"});
         ASSERT_EQ(text.status, 0) << text.err;
         ASSERT_EQ(json.status, 0) << json.err;
         ASSERT_EQ(csv.status, 0) << csv.err;
         const nlohmann::json j = nlohmann::json::parse(json.out);
-        const std::vector<std::string> rows = textLines(csv.out);
+        const std::vector<std::string> rows = TextLines(csv.out);
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(rows[0],
                   "run,plant,soil,climate,climate_kind,start,period_of_year,start_label,lgs,"
@@ -96,7 +96,7 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
             continue;
         }
         EXPECT_TRUE(j["stop"].is_null());
-        const std::vector<double> glr = reportRow(text.out, "GLRs");
+        const std::vector<double> glr = ReportRow(text.out, "GLRs");
         ASSERT_EQ(glr.size(), 12u);
         for (std::size_t p = 0; p < 12; ++p) EXPECT_EQ(j["glr"][p].get<double>(), glr[p]);
         if (stop == "perennial") {
@@ -106,8 +106,8 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
             EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "perennial");
             continue;
         }
-        const std::vector<double> lgs = reportRow(text.out, "LGS (no. of periods)");
-        const std::vector<double> ovlr = reportRow(text.out, "OVLR");
+        const std::vector<double> lgs = ReportRow(text.out, "LGS (no. of periods)");
+        const std::vector<double> ovlr = ReportRow(text.out, "OVLR");
         ASSERT_EQ(lgs.size(), 12u);
         ASSERT_EQ(ovlr.size(), 12u);
         ASSERT_EQ(rows.size(), 13u);
@@ -139,15 +139,15 @@ TEST(TavPredict, JsonAndCsvHoldTheNumbersOfTheReport) {
 
 TEST(TavPredict, ErrorRoadsExitWithTheirStatusAndLeaveStdoutEmpty) {
     Scratch s;
-    s.write("PLANTS/GENERAL/NOSTARS.PLT", "PLANT FILE\r\nno identification end\r\n");
+    s.Write("PLANTS/GENERAL/NOSTARS.PLT", "PLANT FILE\r\nno identification end\r\n");
     // POTATO with NLD (relationship 4, parameter 1, on line 31) of 0.
-    std::string potato = s.read("PLANTS/GENERAL/POTATO.PLT");
+    std::string potato = s.Read("PLANTS/GENERAL/POTATO.PLT");
     std::size_t at = 0;
     for (int line = 1; line < 31; ++line) at = potato.find('\n', at) + 1;
     potato.replace(
         at, potato.find('\r', at) - at,
         "       0      80       0       0       0       0       0       0       0       0");
-    s.write("PLANTS/GENERAL/NLD0.PLT", potato);
+    s.Write("PLANTS/GENERAL/NLD0.PLT", potato);
     const std::string maize = "PLANTS/GENERAL/MAIZE.PLT", loam = "SOILS/DEEPLOAM.SOL",
                       oxford = "CLIMATES/MONTHS/ACTUAL/OXFORD.CML";
     const struct {
@@ -207,37 +207,37 @@ TEST(TavPredict, ErrorRoadsExitWithTheirStatusAndLeaveStdoutEmpty) {
         std::vector<std::string> args = {"predict"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"-o", "OUT.TXT"});
-        const Result r = s.run("tav", "", args);
+        const Result r = s.Execute("tav", "", args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        EXPECT_EQ(textLines(r.err).size(), 1u) << r.err;
-        EXPECT_FALSE(s.exists("OUT.TXT"));
+        EXPECT_EQ(TextLines(r.err).size(), 1u) << r.err;
+        EXPECT_FALSE(s.Exists("OUT.TXT"));
     }
     // Help goes to stdout, for every subcommand.
     for (const char* sub : {"predict", "batch", "merge", "check"}) {
-        const Result help = s.run("tav", "", {sub, "--help"});
+        const Result help = s.Execute("tav", "", {sub, "--help"});
         EXPECT_EQ(help.status, 0) << sub;
         EXPECT_NE(help.out.find(std::string("Usage: tav ") + sub), std::string::npos) << sub;
     }
-    const Result help = s.run("tav", "", {"--help"});
+    const Result help = s.Execute("tav", "", {"--help"});
     EXPECT_NE(help.out.find("tav batch"), std::string::npos);
 }
 
 TEST(TavMap, WithoutTavMapBesideItSaysSoAndExitsTwo) {
     Scratch s;
     // A copy of tav alone in a folder: no tav-map beside it.
-    std::filesystem::create_directories(s.path("alone"));
-    std::filesystem::copy_file(std::string(TAV_BIN_DIR) + "/tav", s.path("alone/tav"));
-    const std::string alone = std::filesystem::relative(s.path("alone/tav"), TAV_BIN_DIR).string();
-    const Result r = s.run(alone, "", {"map", "--plant", "MAIZE.PLT"});
+    std::filesystem::create_directories(s.Path("alone"));
+    std::filesystem::copy_file(std::string(TAV_BIN_DIR) + "/tav", s.Path("alone/tav"));
+    const std::string alone = std::filesystem::relative(s.Path("alone/tav"), TAV_BIN_DIR).string();
+    const Result r = s.Execute(alone, "", {"map", "--plant", "MAIZE.PLT"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tav: tav map is not part of this build (GDAL was not found)\n");
     // Pieces of a map are merged by tav-map, so tav merge hands them on, and says the same.
-    s.write("maps/MAIZE.map-1-of-1.tif.piece.json",
+    s.Write("maps/MAIZE.map-1-of-1.tif.piece.json",
             "{\"schema\":1,\"kind\":\"map\",\"shard\":1,\"shards\":1}\n");
-    const Result merge = s.run(alone, "", {"merge", "maps"});
+    const Result merge = s.Execute(alone, "", {"merge", "maps"});
     EXPECT_EQ(merge.status, 2);
     EXPECT_EQ(merge.out, "");
     EXPECT_EQ(merge.err, r.err);

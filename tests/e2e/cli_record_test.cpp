@@ -18,13 +18,13 @@
 namespace tav::e2e {
 namespace {
 
-using suite::textLines;
+using suite::TextLines;
 
 constexpr int kTmax = 10, kTmin = 11, kTlow = 12;  // the columns of the sample table
 
 // The twelve rows of Des Moines, monthly actual, from the sample table (header first).
-std::vector<std::string> sampleRows() {
-    std::ifstream in(sourceDir() + "/sample/stations.csv", std::ios::binary);
+std::vector<std::string> SampleRows() {
+    std::ifstream in(SourceDir() + "/sample/stations.csv", std::ios::binary);
     std::string line;
     std::vector<std::string> rows;
     std::getline(in, line);
@@ -38,7 +38,7 @@ std::vector<std::string> sampleRows() {
 }
 
 // The fields of a row before its texts (which alone may hold quoted commas), and the rest.
-std::pair<std::vector<std::string>, std::string> splitRow(const std::string& row) {
+std::pair<std::vector<std::string>, std::string> SplitRow(const std::string& row) {
     std::vector<std::string> fields;
     std::size_t at = 0;
     for (int i = 0; i < 15; ++i) {
@@ -52,8 +52,8 @@ std::pair<std::vector<std::string>, std::string> splitRow(const std::string& row
 enum class Year { Base, Frost, Warm, Cool };
 
 // The year's row for the month `month`, changed as the year's kind wants it.
-std::string yearRow(const std::string& row, Year kind) {
-    auto [f, texts] = splitRow(row);
+std::string YearRow(const std::string& row, Year kind) {
+    auto [f, texts] = SplitRow(row);
     const int month = std::stoi(f[2]);
     const auto atLeast = [&f](int column, int v) {
         f[column] = std::to_string(std::max(std::stoi(f[column]), v));
@@ -75,22 +75,22 @@ const std::vector<Year> kYears = {Year::Base, Year::Base,  Year::Base, Year::Bas
                                   Year::Base, Year::Frost, Year::Warm, Year::Cool, Year::Base};
 
 // The record's lines: the header with `year` first, then each year's twelve rows.
-std::vector<std::string> recordLines() {
-    const std::vector<std::string> rows = sampleRows();
+std::vector<std::string> RecordLines() {
+    const std::vector<std::string> rows = SampleRows();
     std::vector<std::string> lines = {"year," + rows[0]};
     for (std::size_t y = 0; y < kYears.size(); ++y)
         for (std::size_t r = 1; r < rows.size(); ++r)
-            lines.push_back(std::to_string(2001 + y) + "," + yearRow(rows[r], kYears[y]));
+            lines.push_back(std::to_string(2001 + y) + "," + YearRow(rows[r], kYears[y]));
     return lines;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
     return text;
 }
 
-std::vector<std::string> csvFields(const std::string& line) {
+std::vector<std::string> CsvFields(const std::string& line) {
     std::vector<std::string> out;
     std::stringstream in(line);
     std::string f;
@@ -102,23 +102,23 @@ std::vector<std::string> csvFields(const std::string& line) {
 const std::vector<std::string> kMaize = {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
                                          "SOILS/DEEPLOAM.SOL"};
 
-Result predictRecord(const Scratch& s, const std::vector<std::string>& more) {
+Result PredictRecord(const Scratch& s, const std::vector<std::string>& more) {
     std::vector<std::string> args = {"predict"};
     args.insert(args.end(), kMaize.begin(), kMaize.end());
     args.insert(args.end(), {"--record", "record.csv"});
     if (std::find(more.begin(), more.end(), "--format") == more.end())
         args.insert(args.end(), {"--format", "csv"});
     args.insert(args.end(), more.begin(), more.end());
-    return s.run("tav", "", args);
+    return s.Execute("tav", "", args);
 }
 
 TEST(TavRecord, EveryYearIsThePredictionOfThatYearsImportedClimateFile) {
     Scratch s;
-    const std::vector<std::string> lines = recordLines();
-    s.write("record.csv", joined(lines));
-    const Result record = predictRecord(s, {});
+    const std::vector<std::string> lines = RecordLines();
+    s.Write("record.csv", Joined(lines));
+    const Result record = PredictRecord(s, {});
     ASSERT_EQ(record.status, 0) << record.err;
-    const std::vector<std::string> rows = textLines(record.out);
+    const std::vector<std::string> rows = TextLines(record.out);
     ASSERT_EQ(rows.size(), 1 + 12 * kYears.size());
     EXPECT_EQ(rows[0],
               "run,year,plant,soil,climate,climate_kind,start,period_of_year,start_label,lgs,"
@@ -130,16 +130,16 @@ TEST(TavRecord, EveryYearIsThePredictionOfThatYearsImportedClimateFile) {
         Scratch one;
         std::vector<std::string> table = {lines[0].substr(5)};
         for (std::size_t r = 0; r < 12; ++r) table.push_back(lines[1 + 12 * y + r].substr(5));
-        one.write("year.csv", joined(table));
-        const Result import = one.run("climate", "", {"import", "--replace", "year.csv"});
+        one.Write("year.csv", Joined(table));
+        const Result import = one.Execute("climate", "", {"import", "--replace", "year.csv"});
         ASSERT_EQ(import.status, 0) << import.err;
         std::vector<std::string> args = {"predict"};
         args.insert(args.end(), kMaize.begin(), kMaize.end());
         args.insert(args.end(),
                     {"--climate", "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML", "--format", "csv"});
-        const Result alone = one.run("tav", "", args);
+        const Result alone = one.Execute("tav", "", args);
         ASSERT_EQ(alone.status, 0) << alone.err;
-        const std::vector<std::string> expected = textLines(alone.out);
+        const std::vector<std::string> expected = TextLines(alone.out);
         ASSERT_EQ(expected.size(), 13u);
         for (std::size_t r = 0; r < 12; ++r) {
             // "1,MAIZE.PLT,..." of the single run is "RUN,YEAR,MAIZE.PLT,..." in the record.
@@ -152,10 +152,10 @@ TEST(TavRecord, EveryYearIsThePredictionOfThatYearsImportedClimateFile) {
 
 TEST(TavRecord, TheRiskTableCountsTheYearsOfEachStart) {
     Scratch s;
-    s.write("record.csv", joined(recordLines()));
-    const Result r = predictRecord(s, {"--table", "risk"});
+    s.Write("record.csv", Joined(RecordLines()));
+    const Result r = PredictRecord(s, {"--table", "risk"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> rows = textLines(r.out);
+    const std::vector<std::string> rows = TextLines(r.out);
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0].rfind("plant,soil,station,start,start_label,years,high,moderate,low,nil,"
                             "death,ran_out,",
@@ -187,7 +187,7 @@ TEST(TavRecord, TheRiskTableCountsTheYearsOfEachStart) {
         {"Feb", 0, 0, 9, 1, 6, "0"},
     };
     for (int st = 0; st < 12; ++st) {
-        const std::vector<std::string> f = csvFields(rows[1 + st]);
+        const std::vector<std::string> f = CsvFields(rows[1 + st]);
         ASSERT_EQ(f.size(), 21u) << rows[1 + st];
         const auto& e = expected[st];
         SCOPED_TRACE(rows[1 + st]);
@@ -212,17 +212,17 @@ TEST(TavRecord, TheRiskTableCountsTheYearsOfEachStart) {
     }
     // May: the seven ordinary years share one LGS, the warm and cool years have their own; the
     // median of the nine seasons is the ordinary one.
-    const std::vector<std::string> may = csvFields(rows[3]);
+    const std::vector<std::string> may = CsvFields(rows[3]);
     EXPECT_EQ(may[16], "3.9322033");
 }
 
 TEST(TavRecord, TheJsonSummaryAndThePageGiveTheSameCountsAndTheBestStartAsAWindow) {
     Scratch s;
-    s.write("record.csv", joined(recordLines()));
-    const Result table = predictRecord(s, {"--table", "risk"});
+    s.Write("record.csv", Joined(RecordLines()));
+    const Result table = PredictRecord(s, {"--table", "risk"});
     ASSERT_EQ(table.status, 0) << table.err;
-    const std::vector<std::string> rows = textLines(table.out);
-    const Result r = predictRecord(s, {"--format", "json"});
+    const std::vector<std::string> rows = TextLines(table.out);
+    const Result r = PredictRecord(s, {"--format", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json doc = nlohmann::json::parse(r.out);
     ASSERT_EQ(doc["summaries"].size(), 1u);
@@ -237,7 +237,7 @@ TEST(TavRecord, TheJsonSummaryAndThePageGiveTheSameCountsAndTheBestStartAsAWindo
     const char* columns[] = {"high", "moderate", "low", "nil", "death", "ran_out", "stop"};
     ASSERT_EQ(sum["starts"].size(), 12u);
     for (std::size_t st = 0; st < 12; ++st) {
-        const std::vector<std::string> f = csvFields(rows[1 + st]);
+        const std::vector<std::string> f = CsvFields(rows[1 + st]);
         for (std::size_t c = 0; c < 7; ++c)
             EXPECT_EQ(sum["starts"][st][columns[c]].get<int>(), std::stoi(f[6 + c]))
                 << "start " << st + 1 << " " << columns[c];
@@ -261,9 +261,9 @@ TEST(TavRecord, TheJsonSummaryAndThePageGiveTheSameCountsAndTheBestStartAsAWindo
 
     // The page: a bar of each start, its segments the years of each class; the strip; the
     // table with both best starts marked.
-    const Result page = predictRecord(s, {"--format", "html", "-o", "record.html"});
+    const Result page = PredictRecord(s, {"--format", "html", "-o", "record.html"});
     ASSERT_EQ(page.status, 0) << page.err;
-    const std::string html = s.read("record.html");
+    const std::string html = s.Read("record.html");
     EXPECT_NE(html.find("<title>May: 8 years high (OVLR 0-2)</title>"), std::string::npos);
     EXPECT_NE(html.find("<title>May: 1 years death (LGS 99)</title>"), std::string::npos);
     EXPECT_NE(html.find("<title>Nov: 1 years ran out (LGS 88)</title>"), std::string::npos);
@@ -276,7 +276,7 @@ TEST(TavRecord, TheJsonSummaryAndThePageGiveTheSameCountsAndTheBestStartAsAWindo
 
 TEST(TavRecord, YearsWithoutSeasonsAreCountedApart) {
     Scratch s;
-    s.write("record.csv", joined(recordLines()));
+    s.Write("record.csv", Joined(RecordLines()));
     const struct {
         const char* plant;
         const char* soil;
@@ -292,12 +292,12 @@ TEST(TavRecord, YearsWithoutSeasonsAreCountedApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plant);
-        const Result r = s.run("tav", "",
-                               {"predict", "--plant", std::string("PLANTS/GENERAL/") + c.plant,
-                                "--soil", std::string("SOILS/") + c.soil, "--record", "record.csv",
-                                "--format", "csv", "--table", "risk"});
+        const Result r = s.Execute("tav", "",
+                                   {"predict", "--plant", std::string("PLANTS/GENERAL/") + c.plant,
+                                    "--soil", std::string("SOILS/") + c.soil, "--record",
+                                    "record.csv", "--format", "csv", "--table", "risk"});
         EXPECT_EQ(r.status, c.status) << r.err;
-        const std::vector<std::string> rows = textLines(r.out);
+        const std::vector<std::string> rows = TextLines(r.out);
         ASSERT_EQ(rows.size(), 13u);
         for (std::size_t i = 1; i < rows.size(); ++i)
             EXPECT_NE(rows[i].find(c.counts), std::string::npos) << rows[i];
@@ -306,15 +306,15 @@ TEST(TavRecord, YearsWithoutSeasonsAreCountedApart) {
 
 TEST(TavRecord, BatchGivesEveryRunWithItsYearTheSameForAnyNumberOfJobs) {
     Scratch s;
-    s.write("record.csv", joined(recordLines()));
+    s.Write("record.csv", Joined(RecordLines()));
     std::map<std::string, std::string> first;
     for (const char* jobs : {"1", "3"}) {
         for (const char* format : {"csv", "jsonl"}) {
-            const Result r =
-                s.run("tav", "",
-                      {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/SORGHUM.PLT",
-                       "--soils", "SOILS/DEEPLOAM.SOL", "--record", "record.csv", "--format",
-                       format, "--jobs", jobs, "--quiet"});
+            const Result r = s.Execute(
+                "tav", "",
+                {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/SORGHUM.PLT",
+                 "--soils", "SOILS/DEEPLOAM.SOL", "--record", "record.csv", "--format", format,
+                 "--jobs", jobs, "--quiet"});
             ASSERT_EQ(r.status, 0) << r.err;
             if (first.count(format))
                 EXPECT_EQ(r.out, first[format]) << format << " with " << jobs << " jobs";
@@ -322,19 +322,19 @@ TEST(TavRecord, BatchGivesEveryRunWithItsYearTheSameForAnyNumberOfJobs) {
                 first[format] = r.out;
         }
     }
-    const std::vector<std::string> csv = textLines(first["csv"]);
+    const std::vector<std::string> csv = TextLines(first["csv"]);
     ASSERT_EQ(csv.size(), 1 + 2 * 10 * 12u);
     // Runs are numbered through the batch: the second plant's first year is run 11.
     EXPECT_EQ(csv[1].rfind("1,2001,MAIZE.PLT,", 0), 0u);
     EXPECT_EQ(csv[12 * 10 + 1].rfind("11,2001,SORGHUM.PLT,", 0), 0u);
-    const std::vector<std::string> json = textLines(first["jsonl"]);
+    const std::vector<std::string> json = TextLines(first["jsonl"]);
     ASSERT_EQ(json.size(), 20u);
     EXPECT_NE(json[9].find("\"run\":10,\"year\":2010,\"plant\":\"MAIZE.PLT\""), std::string::npos);
 }
 
 TEST(TavRecord, ShardsMergeIntoTheWholeRecordsBytes) {
     Scratch s;
-    s.write("record.csv", joined(recordLines()));
+    s.Write("record.csv", Joined(RecordLines()));
     const std::vector<std::string> lists = {"batch",
                                             "--plants",
                                             "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/SORGHUM.PLT",
@@ -357,36 +357,36 @@ TEST(TavRecord, ShardsMergeIntoTheWholeRecordsBytes) {
         args.insert(args.end(), {"--format", o.format, "--table", o.table});
         std::vector<std::string> whole = args;
         whole.insert(whole.end(), {"-o", "whole.out"});
-        ASSERT_EQ(s.run("tav", "", whole).status, 0);
+        ASSERT_EQ(s.Execute("tav", "", whole).status, 0);
         const std::string folder = std::string("pieces-") + o.format + "-" + o.table;
-        std::filesystem::create_directory(s.path(folder));
+        std::filesystem::create_directory(s.Path(folder));
         // Three shards of the four plant, soil and station summaries, made out of order.
         for (const char* shard : {"3/3", "1/3", "2/3"}) {
             std::vector<std::string> piece = args;
             piece.insert(piece.end(), {"--shard", shard, "-o", folder + "/" + shard[0] + ".out"});
-            const Result r = s.run("tav", "", piece);
+            const Result r = s.Execute("tav", "", piece);
             ASSERT_EQ(r.status, 0) << r.err;
         }
-        const Result merged = s.run("tav", "", {"merge", folder, "-o", "merged.out"});
+        const Result merged = s.Execute("tav", "", {"merge", folder, "-o", "merged.out"});
         ASSERT_EQ(merged.status, 0) << merged.err;
-        EXPECT_EQ(s.read("merged.out"), s.read("whole.out"));
+        EXPECT_EQ(s.Read("merged.out"), s.Read("whole.out"));
     }
     // A piece of another record is refused.
     std::vector<std::string> other = lists;
     other[6] = "other.csv";
-    std::vector<std::string> lines = recordLines();
+    std::vector<std::string> lines = RecordLines();
     lines.resize(1 + 12 * 9);  // nine years
-    s.write("other.csv", joined(lines));
+    s.Write("other.csv", Joined(lines));
     other.insert(other.end(),
                  {"--format", "jsonl", "--shard", "1/3", "-o", "pieces-jsonl-seasons/1.out"});
-    ASSERT_EQ(s.run("tav", "", other).status, 0);
-    const Result mixed = s.run("tav", "", {"merge", "pieces-jsonl-seasons", "-o", "mixed.out"});
+    ASSERT_EQ(s.Execute("tav", "", other).status, 0);
+    const Result mixed = s.Execute("tav", "", {"merge", "pieces-jsonl-seasons", "-o", "mixed.out"});
     EXPECT_EQ(mixed.status, 1);
-    EXPECT_FALSE(s.exists("mixed.out"));
+    EXPECT_FALSE(s.Exists("mixed.out"));
 }
 
 TEST(TavRecord, AFaultyRecordIsAnErrorNamingTheYearAndTheLine) {
-    const std::vector<std::string> good = recordLines();
+    const std::vector<std::string> good = RecordLines();
     // Line n of the file is good[n - 1]; 2001 starts on line 2, year y on line 2 + 12 (y - 2001).
     const auto without = [&](std::size_t from, std::size_t count) {
         std::vector<std::string> l = good;
@@ -448,18 +448,18 @@ TEST(TavRecord, AFaultyRecordIsAnErrorNamingTheYearAndTheLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scratch s;
-        s.write("record.csv", joined(c.lines));
-        const Result r = predictRecord(s, {"-o", "out.csv"});
+        s.Write("record.csv", Joined(c.lines));
+        const Result r = PredictRecord(s, {"-o", "out.csv"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(s.exists("out.csv"));
+        EXPECT_FALSE(s.Exists("out.csv"));
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
 
 TEST(TavRecord, UsageErrors) {
     Scratch s;
-    s.write("record.csv", joined(recordLines()));
+    s.Write("record.csv", Joined(RecordLines()));
     const std::vector<std::vector<std::string>> cases = {
         {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL"},
         {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
@@ -476,7 +476,7 @@ TEST(TavRecord, UsageErrors) {
          "--record", "record.csv", "--format", "jsonl", "--table", "risk"},
     };
     for (const auto& args : cases) {
-        const Result r = s.run("tav", "", args);
+        const Result r = s.Execute("tav", "", args);
         EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
         EXPECT_EQ(r.out, "");
     }

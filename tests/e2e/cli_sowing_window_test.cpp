@@ -13,7 +13,7 @@ namespace tav::e2e {
 namespace {
 
 using nlohmann::json;
-using suite::textLines;
+using suite::TextLines;
 using tav::testing::ParsedPage;
 
 const std::vector<std::string> kWheatAtOxford = {"--plant",   "PLANTS/GENERAL/WHEAT.PLT",
@@ -27,7 +27,7 @@ std::vector<std::string> Args(std::vector<std::string> head, const std::vector<s
 
 TEST(SowingWindow, WheatAtOxfordTiesInEveryMonth) {
     Scratch s;
-    const Result j = s.run("tav", "", Args({"predict", "--format", "json"}, kWheatAtOxford));
+    const Result j = s.Execute("tav", "", Args({"predict", "--format", "json"}, kWheatAtOxford));
     ASSERT_EQ(j.status, 0) << j.err;
     const json best = json::parse(j.out)["best"];
     EXPECT_EQ(best["ovlr"], 2);
@@ -37,29 +37,29 @@ TEST(SowingWindow, WheatAtOxfordTiesInEveryMonth) {
     EXPECT_EQ(best["window_labels"][0], "Jan");
     EXPECT_EQ(best["window_text"], "any start");
 
-    const Result c =
-        s.run("tav", "", Args({"predict", "--format", "csv", "--table", "runs"}, kWheatAtOxford));
+    const Result c = s.Execute(
+        "tav", "", Args({"predict", "--format", "csv", "--table", "runs"}, kWheatAtOxford));
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.out,
               "run,plant,soil,climate,climate_kind,best_ovlr,best_class,window_starts,"
               "window_labels,window_size,stop\n"
               "1,WHEAT.PLT,DEEPLOAM.SOL,OXFORD.CMV,2,2,high,1 2 3 4 5 6 7 8 9 10 11 12,Jan Feb "
               "Mar Apr May Jun Jul Aug Sep Oct Nov Dec,12,\n");
-    const Result crlf =
-        s.run("tav", "",
-              Args({"predict", "--format", "csv", "--table", "runs", "--crlf"}, kWheatAtOxford));
-    EXPECT_EQ(textLines(crlf.out), textLines(c.out));
+    const Result crlf = s.Execute(
+        "tav", "",
+        Args({"predict", "--format", "csv", "--table", "runs", "--crlf"}, kWheatAtOxford));
+    EXPECT_EQ(TextLines(crlf.out), TextLines(c.out));
     EXPECT_EQ(crlf.out.size(), c.out.size() + 2) << "CR LF on both lines";
 
-    const Result h = s.run("tav", "", Args({"predict", "--format", "html"}, kWheatAtOxford));
+    const Result h = s.Execute("tav", "", Args({"predict", "--format", "html"}, kWheatAtOxford));
     ASSERT_EQ(h.status, 0) << h.err;
     const ParsedPage page(h.out);
-    ASSERT_TRUE(page.ok()) << page.error();
-    EXPECT_EQ(page.texts("//dt[.='Sowing window']/following-sibling::dd")
+    ASSERT_TRUE(page.Ok()) << page.Error();
+    EXPECT_EQ(page.Texts("//dt[.='Sowing window']/following-sibling::dd")
                   .at(0)
                   .rfind("any start (OVLR 2, high; 12 starts tie; the first, Jan,", 0),
               0u);
-    EXPECT_EQ(page.count("//figure[@id='run-seasons']//text[@class='window']"), 12u);
+    EXPECT_EQ(page.Count("//figure[@id='run-seasons']//text[@class='window']"), 12u);
 }
 
 TEST(SowingWindow, APerennialInABatchComesAfterTheRatedRuns) {
@@ -72,28 +72,29 @@ TEST(SowingWindow, APerennialInABatchComesAfterTheRatedRuns) {
         "--climates",
         "CLIMATES/MONTHS/ACTUAL/KUALALUM.CML,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
         "--quiet"};
-    const Result h = s.run("tav", "", Args({"batch", "--format", "html"}, lists));
+    const Result h = s.Execute("tav", "", Args({"batch", "--format", "html"}, lists));
     ASSERT_EQ(h.status, 0) << h.err;
     const ParsedPage page(h.out);
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
     // Runs 1 and 2 are the oil palm's: after every rated run, in their own part of the table.
     const std::vector<std::string> order =
-        page.texts("//table[@id='runs-table']/tbody/tr/@data-run");
+        page.Texts("//table[@id='runs-table']/tbody/tr/@data-run");
     ASSERT_EQ(order.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(order.end() - 2, order.end()),
               (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(page.texts("//tbody[@class='unrated']/tr/@data-run"),
+    EXPECT_EQ(page.Texts("//tbody[@class='unrated']/tr/@data-run"),
               (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(page.texts("//tr[@data-run='1']/td[5]").at(0), "perennial: no seasons to rate");
-    EXPECT_EQ(page.texts("//tr[@data-run='1']/td[6]").at(0), "\xE2\x80\x93");
+    EXPECT_EQ(page.Texts("//tr[@data-run='1']/td[5]").at(0), "perennial: no seasons to rate");
+    EXPECT_EQ(page.Texts("//tr[@data-run='1']/td[6]").at(0), "\xE2\x80\x93");
     // Wheat at Oxford: every start.
-    EXPECT_EQ(page.texts("//tr[@data-run='4']/td[5]").at(0), "any start");
+    EXPECT_EQ(page.Texts("//tr[@data-run='4']/td[5]").at(0), "any start");
     // The index names the periods over every climate's column.
-    EXPECT_GE(page.count("//section[@id='index']//g[@class='period-axis']"), 2u);
+    EXPECT_GE(page.Count("//section[@id='index']//g[@class='period-axis']"), 2u);
 
-    const Result c = s.run("tav", "", Args({"batch", "--format", "csv", "--table", "runs"}, lists));
+    const Result c =
+        s.Execute("tav", "", Args({"batch", "--format", "csv", "--table", "runs"}, lists));
     ASSERT_EQ(c.status, 0) << c.err;
-    const std::vector<std::string> rows = textLines(c.out);
+    const std::vector<std::string> rows = TextLines(c.out);
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(
         rows[1],

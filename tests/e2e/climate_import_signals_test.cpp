@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The work files below `dir`.
-std::vector<std::string> newFiles(const std::string& dir) {
+std::vector<std::string> NewFiles(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
@@ -32,7 +32,7 @@ std::vector<std::string> newFiles(const std::string& dir) {
 TEST(ClimateImportSignals, AnImportEndedByASignalLeavesNoWorkFile) {
     // Two thousand stations, each the sample's Des Moines under a name of its own: the import
     // stages them one by one, each flushed to the disk, for far longer than the test waits.
-    std::ifstream sample(sourceDir() + "/sample/stations.csv");
+    std::ifstream sample(SourceDir() + "/sample/stations.csv");
     std::string header, row;
     std::getline(sample, header);
     std::vector<std::string> rows;
@@ -48,12 +48,12 @@ TEST(ClimateImportSignals, AnImportEndedByASignalLeavesNoWorkFile) {
     const std::string program = std::string(TAV_BIN_DIR) + "/climate";
     for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
         Scratch s;
-        s.write("t.csv", table.str());
+        s.Write("t.csv", table.str());
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            defaultSignalsForChild();
-            if (::chdir(s.dir().c_str()) != 0) ::_exit(127);
+            DefaultSignalsForChild();
+            if (::chdir(s.Dir().c_str()) != 0) ::_exit(127);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
@@ -62,11 +62,11 @@ TEST(ClimateImportSignals, AnImportEndedByASignalLeavesNoWorkFile) {
         }
         // Ended once its first work files are there.
         bool staging = false;
-        const int status = signalWhenReady(
-            pid, [&] { return newFiles(s.path("CLIMATES")).size() >= 2; }, sig, staging);
+        const int status = SignalWhenReady(
+            pid, [&] { return NewFiles(s.Path("CLIMATES")).size() >= 2; }, sig, staging);
         ASSERT_TRUE(staging) << "the import never staged its files (signal " << sig << ")";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
-        EXPECT_EQ(newFiles(s.path("CLIMATES")), std::vector<std::string>{}) << "signal " << sig;
+        EXPECT_EQ(NewFiles(s.Path("CLIMATES")), std::vector<std::string>{}) << "signal " << sig;
     }
 }
 

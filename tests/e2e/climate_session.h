@@ -9,7 +9,7 @@
 namespace tav::e2e {
 
 // CLIMATE's answers for one new monthly actual climate file NAME at site SITE, then the exit.
-inline std::string climateSession(const std::string& name, const std::string& site) {
+inline std::string ClimateSession(const std::string& name, const std::string& site) {
     std::vector<std::string> a = {"1", "1", "1", "1", site, "1", name, "1", "45", "1"};
     for (int item = 1; item <= 11; ++item) {
         if (item == 5) {
@@ -25,7 +25,7 @@ inline std::string climateSession(const std::string& name, const std::string& si
                           "Normals", "Fields", "", "", ""})
         a.push_back(t);
     a.push_back("4");
-    return lines(a);
+    return Lines(a);
 }
 
 }  // namespace tav::e2e

@@ -14,7 +14,7 @@ using Answers = std::vector<std::string>;
 
 // A monthly actual file named `name`, all values 0, from the main menu's "1" to the site name
 // (`sites`: every answer given at the site-name prompt) and the identification texts `texts`.
-Answers monthlyBuild(const Answers& sites, const std::string& name, const Answers& texts) {
+Answers MonthlyBuild(const Answers& sites, const std::string& name, const Answers& texts) {
     Answers a = {"1", "1", "1", "1"};
     a.insert(a.end(), sites.begin(), sites.end());
     a.insert(a.end(), {"1", name, "1", "10", "1"});
@@ -50,16 +50,16 @@ TEST(ClimateSiteTexts, RefusedTextsAreAskedAgainWithTheReason) {
                            "wet, cold",
                            "wet; cold",
                            "Line three"};
-    Answers a = monthlyBuild({kLongest + "X", kLongest}, "longsite", texts);
+    Answers a = MonthlyBuild({kLongest + "X", kLongest}, "longsite", texts);
     a.push_back("4");
-    Result r = s.run("climate", lines(a));
+    Result r = s.Execute("climate", Lines(a));
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* message :
          {"      Site name too long (46 chars max.)", "      Remarks too long (50 chars max.)",
           "      Remarks may not hold commas"})
         EXPECT_NE(r.out.find(std::string("\n") + message + "\n"), std::string::npos) << message;
 
-    const std::string file = s.read("CLIMATES/MONTHS/ACTUAL/LONGSITE.CML");
+    const std::string file = s.Read("CLIMATES/MONTHS/ACTUAL/LONGSITE.CML");
     EXPECT_NE(file.find(" 1. CLIMATE site:  " + kLongest + "\r\n"), std::string::npos);
     EXPECT_NE(file.find("13. Remarks:  " + std::string(50, 'r') + "\r\n"), std::string::npos);
     EXPECT_NE(file.find("14. Remarks:  wet; cold\r\n"), std::string::npos);
@@ -67,12 +67,12 @@ TEST(ClimateSiteTexts, RefusedTextsAreAskedAgainWithTheReason) {
 
     // TAV: printer, ENTER, general plants, MAIZE, DEEPLOAM, monthly actual, the new file (third
     // in the catalogue's order), no name, then leave.
-    Result t = s.run("tav", lines({"1", "", "1", "2", "1", "1", "3", "", "6"}));
+    Result t = s.Execute("tav", Lines({"1", "", "1", "2", "1", "1", "3", "", "6"}));
     ASSERT_EQ(t.status, 0) << t.err;
     const std::string listed =
         "       3    " + kLongest + std::string(60 - 13 - 46, ' ') + "LONGSITE.CML";
     EXPECT_NE(t.out.find("\n" + listed + "\n"), std::string::npos) << t.out;
-    const std::string printed = s.read("LPT1.PRN");
+    const std::string printed = s.Read("LPT1.PRN");
     const std::string climateLine = "     CLIMATE site:      " + kLongest +
                                     std::string(80 - 25 - 46, ' ') +
                                     "Data-file:    LONGSITE.CML\r\n";

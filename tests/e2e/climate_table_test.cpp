@@ -30,26 +30,26 @@ const char* const kColumns[29] = {
     "sources",   "interest",  "remark1",    "remark2",   "remark3"};
 
 // Every file below CLIMATES/ with its bytes.
-std::map<std::string, std::string> climateTree(const Scratch& s) {
+std::map<std::string, std::string> ClimateTree(const Scratch& s) {
     std::map<std::string, std::string> tree;
-    if (!s.exists("CLIMATES")) return tree;
-    for (const auto& e : fs::recursive_directory_iterator(s.path("CLIMATES")))
+    if (!s.Exists("CLIMATES")) return tree;
+    for (const auto& e : fs::recursive_directory_iterator(s.Path("CLIMATES")))
         if (e.is_regular_file()) {
-            const std::string rel = fs::relative(e.path(), s.dir()).string();
-            tree[rel] = s.read(rel);
+            const std::string rel = fs::relative(e.path(), s.Dir()).string();
+            tree[rel] = s.Read(rel);
         }
     return tree;
 }
 
 // Everything in the scratch directory but the tables.
-std::vector<std::string> written(const Scratch& s) {
+std::vector<std::string> Written(const Scratch& s) {
     std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(s.dir()))
+    for (const auto& e : fs::recursive_directory_iterator(s.Dir()))
         if (e.path().extension() != ".csv") found.push_back(e.path().filename().string());
     return found;
 }
 
-std::string quote(const std::string& f) {
+std::string Quote(const std::string& f) {
     if (f.find_first_of(",\"\r\n") == std::string::npos) return f;
     std::string q = "\"";
     for (char c : f) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -62,9 +62,9 @@ struct Table {
     std::vector<std::map<std::string, std::string>> rows;
 
     // The table's text; with `quoteAll` every field in quotes.
-    std::string text(const char* end = "\r\n", bool quoteAll = false) const {
+    std::string Text(const char* end = "\r\n", bool quoteAll = false) const {
         auto field = [quoteAll](const std::string& f) {
-            const std::string q = quote(f);
+            const std::string q = Quote(f);
             return quoteAll && q.front() != '"' ? "\"" + q + "\"" : q;
         };
         std::string t;
@@ -92,11 +92,11 @@ struct Station {
     std::map<int, std::string> dayLengths;
     int seed = 0;
 
-    int periods() const { return kind <= 2 ? 12 : kind <= 4 ? 36 : 52; }
+    int PeriodCount() const { return kind <= 2 ? 12 : kind <= 4 ? 36 : 52; }
 
     // Item i (1 to 11, not 5) of column j: decimals, halves, negative temperatures, the edges of
     // the 16-bit range.
-    std::string value(int i, int j) const {
+    std::string Value(int i, int j) const {
         const int v = (seed * 7 + j * 13 + i * 5) % 40;
         switch (i) {
             case 1:
@@ -122,7 +122,7 @@ struct Station {
         }
     }
 
-    std::array<std::string, 14> texts() const {
+    std::array<std::string, 14> Texts() const {
         return {"Site " + file + ", upper",
                 "Country " + std::to_string(seed),
                 "147 19 E",
@@ -139,20 +139,20 @@ struct Station {
                 "Remark three"};
     }
 
-    void addRows(Table& t) const {
-        const auto tx = texts();
+    void AddRows(Table& t) const {
+        const auto tx = Texts();
         for (int j = 1; j <= 12; ++j) {
             std::map<std::string, std::string> row;
             row["file"] = file;
             row["kind"] = std::to_string(kind);
-            row["period"] = std::to_string((start + j - 2) % periods() + 1);
+            row["period"] = std::to_string((start + j - 2) % PeriodCount() + 1);
             row["latitude"] = std::to_string(latitude);
             for (int i = 1; i <= 11; ++i) {
                 if (i == 5) {
                     if (dayLengths.count(j)) row["daylength"] = dayLengths.at(j);
                     continue;
                 }
-                row[kColumns[3 + i]] = value(i, j);
+                row[kColumns[3 + i]] = Value(i, j);
             }
             for (int c = 0; c < 14; ++c) row[kColumns[15 + c]] = tx[static_cast<std::size_t>(c)];
             t.rows.push_back(row);
@@ -160,13 +160,13 @@ struct Station {
     }
 
     // CLIMATE's answers from its main menu's "1" to the last identification text.
-    Answers answers() const {
+    Answers StationAnswers() const {
         Answers a = {"1", std::to_string(kind)};
         if (kind == 2)
             a.push_back(fao ? "1" : "2");
         else
             a.insert(a.end(), {std::to_string(start), "1"});
-        const auto tx = texts();
+        const auto tx = Texts();
         a.insert(a.end(), {tx[0], "1", file, "1", std::to_string(latitude), "1"});
         for (int i = 1; i <= 11; ++i) {
             if (i == 5) {
@@ -176,7 +176,7 @@ struct Station {
                 continue;
             }
             if (i == 6 && !fao) a.push_back("1");  // keyboard entry
-            for (int j = 1; j <= 12; ++j) a.push_back(value(i, j));
+            for (int j = 1; j <= 12; ++j) a.push_back(Value(i, j));
             a.push_back("1");
         }
         // Longitude first, then country, then the rest in column order.
@@ -187,7 +187,7 @@ struct Station {
     }
 };
 
-Table emptyTable(bool shuffled = false) {
+Table EmptyTable(bool shuffled = false) {
     Table t;
     t.header.assign(std::begin(kColumns), std::end(kColumns));
     // Columns by name, in any order.
@@ -196,17 +196,17 @@ Table emptyTable(bool shuffled = false) {
 }
 
 // The stations typed into CLIMATE, one build after another, and the files it writes.
-std::map<std::string, std::string> typedIntoClimate(const std::vector<Station>& stations) {
+std::map<std::string, std::string> TypedIntoClimate(const std::vector<Station>& stations) {
     Scratch s(std::vector<std::string>{});
     Answers a;
     for (const Station& st : stations) {
-        const Answers more = st.answers();
+        const Answers more = st.StationAnswers();
         a.insert(a.end(), more.begin(), more.end());
     }
     a.push_back("4");
-    const Result r = s.run("climate", lines(a));
+    const Result r = s.Execute("climate", Lines(a));
     EXPECT_EQ(r.status, 0) << r.err;
-    return climateTree(s);
+    return ClimateTree(s);
 }
 
 TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnswers) {
@@ -223,25 +223,25 @@ TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnsw
         {"Mixed", 6, 7, -1, false, {}, 10},
         {"hobart", 3, 5, -43, false, {}, 11},  // the same name in another kind's directory
     };
-    Table t = emptyTable(true);
-    for (const Station& st : stations) st.addRows(t);
+    Table t = EmptyTable(true);
+    for (const Station& st : stations) st.AddRows(t);
     Scratch s(std::vector<std::string>{});
-    s.write("t.csv", t.text());
-    const Result r = s.run("climate", "", {"import", "t.csv"});
+    s.Write("t.csv", t.Text());
+    const Result r = s.Execute("climate", "", {"import", "t.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     // The summary line, and the stations' typed day lengths that no latitude has are warned of, and
     // nothing else.
-    for (const std::string& line : suite::textLines(r.err))
+    for (const std::string& line : suite::TextLines(r.err))
         if (line != "climate: t.csv: 11 climate files made and catalogued") {
             EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
         }
-    EXPECT_EQ(suite::textLines(r.err).size(), 4u) << r.err;
+    EXPECT_EQ(suite::TextLines(r.err).size(), 4u) << r.err;
     EXPECT_NE(r.err.find("climate: t.csv: 11 climate files made and catalogued\n"),
               std::string::npos);
-    const auto made = climateTree(s);
+    const auto made = ClimateTree(s);
     EXPECT_EQ(made.size(), 11u + 6u);  // the files and six catalogues
-    EXPECT_EQ(made, typedIntoClimate(stations));
+    EXPECT_EQ(made, TypedIntoClimate(stations));
     EXPECT_EQ(made.at("CLIMATES/WEEKS/AVERAGE/WVCLIMES.NAM"),
               "MIXED.CWV       Site Mixed, upper\r\nNORTH60.CWV     Site north60, upper\r\n");
 }
@@ -249,61 +249,63 @@ TEST(ClimateTable, ManyStationsOfAllKindsAreTheFilesClimateWritesFromTheSameAnsw
 TEST(ClimateTable, FaoAveragesAreConvertedAsClimateConvertsThem) {
     const std::vector<Station> stations = {{"fao", 2, 1, 10, true, {}, 1},
                                            {"fao2", 2, 1, -35, true, {{4, "11.5"}}, 2}};
-    Table t = emptyTable();
-    for (const Station& st : stations) st.addRows(t);
+    Table t = EmptyTable();
+    for (const Station& st : stations) st.AddRows(t);
     Scratch s(std::vector<std::string>{});
-    s.write("t.csv", t.text());
-    const Result r = s.run("climate", "", {"import", "--fao", "t.csv"});
+    s.Write("t.csv", t.Text());
+    const Result r = s.Execute("climate", "", {"import", "--fao", "t.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(climateTree(s), typedIntoClimate(stations));
+    EXPECT_EQ(ClimateTree(s), TypedIntoClimate(stations));
 }
 
 TEST(ClimateTable, TheSampleTableMakesTheSampleClimateFiles) {
     Scratch sample;
     Scratch s(std::vector<std::string>{});
-    const Result r = s.run("climate", "", {"import", sourceDir() + "/sample/stations.csv"});
+    const Result r = s.Execute("climate", "", {"import", SourceDir() + "/sample/stations.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto made = climateTree(s);
+    const auto made = ClimateTree(s);
     EXPECT_EQ(made.size(), 30u);
-    EXPECT_EQ(made, climateTree(sample))
+    EXPECT_EQ(made, ClimateTree(sample))
         << "sample/stations.csv no longer makes the sample's climate files; after a change to "
            "them, make it again from the files with climate export";
 }
 
 TEST(ClimateTable, ExportThenImportGivesBackEveryFileByteForByte) {
     Scratch sample;
-    for (const auto& [path, bytes] : climateTree(sample)) {
+    for (const auto& [path, bytes] : ClimateTree(sample)) {
         if (path.size() < 4 || path.substr(path.size() - 4) == ".NAM") continue;
         SCOPED_TRACE(path);
         Scratch s(std::vector<std::string>{});
-        const Result toStdout = s.run("climate", "", {"export", sample.path(path)});
+        const Result toStdout = s.Execute("climate", "", {"export", sample.Path(path)});
         ASSERT_EQ(toStdout.status, 0) << toStdout.err;
         EXPECT_EQ(toStdout.err, "");  // a file as CLIMATE writes it: no warning
-        const Result toFile = s.run("climate", "", {"export", sample.path(path), "-o", "t.csv"});
+        const Result toFile =
+            s.Execute("climate", "", {"export", sample.Path(path), "-o", "t.csv"});
         ASSERT_EQ(toFile.status, 0) << toFile.err;
         EXPECT_EQ(toFile.out, "");
-        EXPECT_EQ(s.read("t.csv"), toStdout.out);
-        const Result back = s.run("climate", "", {"import", "t.csv"});
+        EXPECT_EQ(s.Read("t.csv"), toStdout.out);
+        const Result back = s.Execute("climate", "", {"import", "t.csv"});
         ASSERT_EQ(back.status, 0) << back.err;
-        EXPECT_EQ(s.read(path), bytes);
+        EXPECT_EQ(s.Read(path), bytes);
         // The header and twelve rows, as the sample table holds them for this station.
         const std::string table = toStdout.out;
         EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 13);
-        const std::string all = sample.read("stations.csv");
+        const std::string all = sample.Read("stations.csv");
         EXPECT_NE(all.find(table.substr(table.find("\r\n") + 2)), std::string::npos);
     }
 }
 
 TEST(ClimateTable, ExportIntoAPipeWritesIntoItAndLeavesItAPipe) {
     Scratch s;
-    const std::string pipe = s.path("table.pipe");
+    const std::string pipe = s.Path("table.pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     // A reader is there before the export starts, so the export's open does not wait.
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const Result toStdout = s.run("climate", "", {"export", "CLIMATES/MONTHS/ACTUAL/OXFORD.CML"});
+    const Result toStdout =
+        s.Execute("climate", "", {"export", "CLIMATES/MONTHS/ACTUAL/OXFORD.CML"});
     const Result r =
-        s.run("climate", "", {"export", "CLIMATES/MONTHS/ACTUAL/OXFORD.CML", "-o", pipe});
+        s.Execute("climate", "", {"export", "CLIMATES/MONTHS/ACTUAL/OXFORD.CML", "-o", pipe});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string got;
     char buf[4096];
@@ -318,26 +320,26 @@ TEST(ClimateTable, ExportIntoAPipeWritesIntoItAndLeavesItAPipe) {
 TEST(ClimateTable, ExportOfAFileNotAsClimateWritesItWarnsAndStillWritesTheTable) {
     Scratch s;
     const std::string path = "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV";
-    std::string text = s.read(path);
+    std::string text = s.Read(path);
     // A hand edit: a value moved to the first column of its field, and LF line ends.
     const std::string values = "\r\n 56    42    45";
     ASSERT_NE(text.find(values), std::string::npos);
     text.replace(text.find(values), values.size(), "\r\n56     42    45");
-    s.write("hand/OXFORD.CMV", text);
-    Result r = s.run("climate", "", {"export", "hand/OXFORD.CMV", "-o", "hand.csv"});
+    s.Write("hand/OXFORD.CMV", text);
+    Result r = s.Execute("climate", "", {"export", "hand/OXFORD.CMV", "-o", "hand.csv"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(
         r.err,
         "climate: hand/OXFORD.CMV:29: warning: not as CLIMATE writes it: the import of the table "
         "writes this line as \" 56    42    45    48    57    50    50    59    56    70    "
         "67    61\"\n");
-    EXPECT_TRUE(s.exists("hand.csv"));
+    EXPECT_TRUE(s.Exists("hand.csv"));
 
     std::string lf;
-    for (char c : s.read(path))
+    for (char c : s.Read(path))
         if (c != '\r') lf += c;
-    s.write("lf/OXFORD.CMV", lf);
-    r = s.run("climate", "", {"export", "lf/OXFORD.CMV"});
+    s.Write("lf/OXFORD.CMV", lf);
+    r = s.Execute("climate", "", {"export", "lf/OXFORD.CMV"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(
         r.err,
@@ -345,19 +347,19 @@ TEST(ClimateTable, ExportOfAFileNotAsClimateWritesItWarnsAndStillWritesTheTable)
         "CR LF\n");
 
     // An item that CLIMATE does not write, which TAV passes over.
-    s.write("extra/OXFORD.CMV", s.read(path) + "\r\nCLIM12. Extra\r\n 1     2\r\n");
-    r = s.run("climate", "", {"export", "extra/OXFORD.CMV"});
+    s.Write("extra/OXFORD.CMV", s.Read(path) + "\r\nCLIM12. Extra\r\n 1     2\r\n");
+    r = s.Execute("climate", "", {"export", "extra/OXFORD.CMV"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               "climate: extra/OXFORD.CMV:60: warning: not as CLIMATE writes it: the import of "
               "the table ends the file before it\n");
 
     // A flooding value CLIMATE would never take: the table is written, with the reason.
-    std::string flood = s.read(path);
+    std::string flood = s.Read(path);
     const std::string floods = "(1,0)\r\n 0     0";
     flood.replace(flood.find(floods), floods.size(), "(1,0)\r\n 0     2");
-    s.write("flood/OXFORD.CMV", flood);
-    r = s.run("climate", "", {"export", "flood/OXFORD.CMV"});
+    s.Write("flood/OXFORD.CMV", flood);
+    r = s.Execute("climate", "", {"export", "flood/OXFORD.CMV"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               "climate: flood/OXFORD.CMV: warning: the table would not import as it stands:\n"
@@ -366,7 +368,7 @@ TEST(ClimateTable, ExportOfAFileNotAsClimateWritesItWarnsAndStillWritesTheTable)
 
 TEST(ClimateTable, ExportRefusesWhatIsNoClimateFile) {
     Scratch s;
-    const std::string oxford = s.read("CLIMATES/MONTHS/AVERAGE/OXFORD.CMV");
+    const std::string oxford = s.Read("CLIMATES/MONTHS/AVERAGE/OXFORD.CMV");
     auto cut = [&](std::size_t lines) {
         std::size_t at = 0;
         for (std::size_t n = 0; n < lines; ++n) at = oxford.find("\r\n", at) + 2;
@@ -397,18 +399,18 @@ TEST(ClimateTable, ExportRefusesWhatIsNoClimateFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.content.empty()) s.write(c.name, c.content);
-        const Result r = s.run("climate", "", {"export", c.name, "-o", "out.csv"});
+        if (!c.content.empty()) s.Write(c.name, c.content);
+        const Result r = s.Execute("climate", "", {"export", c.name, "-o", "out.csv"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
-        EXPECT_FALSE(s.exists("out.csv"));
+        EXPECT_FALSE(s.Exists("out.csv"));
     }
 }
 
 // A station of ten-day periods starting at period 35, as a table's rows.
-Table goodTable(bool fao = false) {
-    Table t = emptyTable();
-    Station{"tenday", fao ? 2 : 3, fao ? 1 : 35, 43, fao, {}, 1}.addRows(t);
+Table GoodTable(bool fao = false) {
+    Table t = EmptyTable();
+    Station{"tenday", fao ? 2 : 3, fao ? 1 : 35, 43, fao, {}, 1}.AddRows(t);
     return t;
 }
 
@@ -497,15 +499,15 @@ TEST(ClimateTable, EveryBadValueIsReportedWithItsLineAndColumnAndNothingIsWritte
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Table t = goodTable();
+        Table t = GoodTable();
         for (int r = 0; r < 12; ++r)
             if (c.row < 0 || c.row == r) t.rows[static_cast<std::size_t>(r)][c.column] = c.value;
         Scratch s(std::vector<std::string>{});
-        s.write("t.csv", t.text());
-        const Result r = s.run("climate", "", {"import", "t.csv"});
+        s.Write("t.csv", t.Text());
+        const Result r = s.Execute("climate", "", {"import", "t.csv"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(written(s), std::vector<std::string>{});
+        EXPECT_EQ(Written(s), std::vector<std::string>{});
     }
 }
 
@@ -543,29 +545,29 @@ TEST(ClimateTable, FaoChecksAndMonthlyAveragesStartInJanuary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Table t = goodTable(c.fao);
+        Table t = GoodTable(c.fao);
         if (c.row >= 0) t.rows[static_cast<std::size_t>(c.row)][c.column] = c.value;
         Scratch s(std::vector<std::string>{});
-        s.write("t.csv", t.text());
+        s.Write("t.csv", t.Text());
         std::vector<std::string> args = {"import", "t.csv"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const Result r = s.run("climate", "", args);
+        const Result r = s.Execute("climate", "", args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(written(s), std::vector<std::string>{});
+        EXPECT_EQ(Written(s), std::vector<std::string>{});
     }
     // 27306 x 1.2 and 32767 x 0.0418 are still within the range.
-    Table t = goodTable(true);
+    Table t = GoodTable(true);
     t.rows[3]["evap"] = "27306";
     t.rows[3]["solar"] = "32767";
     Scratch s(std::vector<std::string>{});
-    s.write("t.csv", t.text());
-    const Result r = s.run("climate", "", {"import", "t.csv", "--fao"});
+    s.Write("t.csv", t.Text());
+    const Result r = s.Execute("climate", "", {"import", "t.csv", "--fao"});
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
-    const std::string good = goodTable().text();
+    const std::string good = GoodTable().Text();
     const std::string header = good.substr(0, good.find("\r\n") + 2);
     auto rowsOf = [](const std::string& text, std::size_t from, std::size_t count) {
         std::size_t at = 0;
@@ -578,10 +580,10 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
     renamed.replace(renamed.find("tmax"), 4, "tmaxx");
     std::string twice = good;
     twice.replace(twice.find("remark3"), 7, "rain");
-    Table unnamed = goodTable();
+    Table unnamed = GoodTable();
     unnamed.header.push_back(" ");
     unnamed.rows[1][" "] = "stray";
-    const std::string twoNames = unnamed.text();
+    const std::string twoNames = unnamed.Text();
     std::string ragged = good;
     const std::size_t third = ragged.find("\r\n", ragged.find("\r\n", ragged.find("\r\n") + 2) + 2);
     ragged.erase(ragged.rfind(',', third), 1);
@@ -601,10 +603,10 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
          "consecutive rows of one file and kind\n"},
         {"eleven rows, one of them a period missing in the middle, and a latitude beyond 60",
          [&] {
-             Table t = goodTable();
+             Table t = GoodTable();
              t.rows.erase(t.rows.begin() + 4);
              for (auto& row : t.rows) row["latitude"] = "61";
-             return t.text();
+             return t.Text();
          }(),
          "climate: t.csv:2: file: the station \"tenday\" has 11 rows; a station is 12 "
          "consecutive rows of one file and kind\n"
@@ -631,80 +633,80 @@ TEST(ClimateTable, TablesThatCannotBeReadAsStations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scratch s(std::vector<std::string>{});
-        s.write("t.csv", c.text);
-        const Result r = s.run("climate", "", {"import", "t.csv"});
+        s.Write("t.csv", c.text);
+        const Result r = s.Execute("climate", "", {"import", "t.csv"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(written(s), std::vector<std::string>{});
+        EXPECT_EQ(Written(s), std::vector<std::string>{});
     }
 }
 
 TEST(ClimateTable, AllBadValuesOfATableAreReportedAtOnceInTableOrder) {
-    Table t = emptyTable();
-    Station{"first", 1, 1, 10, false, {}, 1}.addRows(t);
-    Station{"second", 5, 50, -20, false, {}, 2}.addRows(t);
+    Table t = EmptyTable();
+    Station{"first", 1, 1, 10, false, {}, 1}.AddRows(t);
+    Station{"second", 5, 50, -20, false, {}, 2}.AddRows(t);
     t.rows[13]["tmin"] = "x";
     t.rows[13]["rain"] = "";
     t.rows[2]["flood"] = "3";
     t.rows[20]["period"] = "1";
     Scratch s(std::vector<std::string>{});
-    s.write("t.csv", t.text());
-    const Result r = s.run("climate", "", {"import", "t.csv"});
+    s.Write("t.csv", t.Text());
+    const Result r = s.Execute("climate", "", {"import", "t.csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "climate: t.csv:4: flood: not 1 or 0: 3\n"
               "climate: t.csv:15: rain: no value\n"
               "climate: t.csv:15: tmin: not a number: \"x\"\n"
               "climate: t.csv:22: period: 1 where the period after line 21's is 6\n");
-    EXPECT_EQ(written(s), std::vector<std::string>{});
+    EXPECT_EQ(Written(s), std::vector<std::string>{});
 }
 
 TEST(ClimateTable, ATableBadEverywhereReportsItsFirstHundredProblemsAndCountsTheRest) {
     // 30 stations of 12 rows, every row with two bad values: 720 problems.
-    Table t = emptyTable();
+    Table t = EmptyTable();
     for (int k = 0; k < 30; ++k)
-        Station{"s" + std::to_string(k), 1, 1, 10, false, {}, k}.addRows(t);
+        Station{"s" + std::to_string(k), 1, 1, 10, false, {}, k}.AddRows(t);
     for (auto& row : t.rows) {
         row["tmin"] = "x";
         row["rain"] = "";
     }
     Scratch s(std::vector<std::string>{});
-    s.write("t.csv", t.text());
-    const Result r = s.run("climate", "", {"import", "t.csv"});
+    s.Write("t.csv", t.Text());
+    const Result r = s.Execute("climate", "", {"import", "t.csv"});
     EXPECT_EQ(r.status, 1);
-    const std::vector<std::string> got = suite::textLines(r.err);
+    const std::vector<std::string> got = suite::TextLines(r.err);
     ASSERT_EQ(got.size(), 101u) << r.err;
     EXPECT_EQ(got[0], "climate: t.csv:2: rain: no value");
     EXPECT_EQ(got[1], "climate: t.csv:2: tmin: not a number: \"x\"");
     EXPECT_EQ(got[99], "climate: t.csv:51: tmin: not a number: \"x\"");
     EXPECT_EQ(got[100], "climate: t.csv: 620 more problems (only the first 100 are shown)");
-    EXPECT_EQ(written(s), std::vector<std::string>{});
+    EXPECT_EQ(Written(s), std::vector<std::string>{});
 }
 
 TEST(ClimateTable, NamesInUseAreRefusedUnlessReplacedAndTheCatalogueListsEachFileOnce) {
     Scratch s;
     const std::string catalogue = "CLIMATES/MONTHS/AVERAGE/MVCLIMES.NAM";
     const std::string oxford = "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV";
-    const std::string before = s.read(oxford);
+    const std::string before = s.Read(oxford);
     // Oxford again, under its own name, with another site name; and a new station.
-    Table t = emptyTable();
-    Station{"oxford", 2, 1, 52, false, {}, 5}.addRows(t);
-    Station{"AAA", 2, 1, 1, false, {}, 6}.addRows(t);
-    s.write("t.csv", t.text());
-    Result r = s.run("climate", "", {"import", "t.csv"});
+    Table t = EmptyTable();
+    Station{"oxford", 2, 1, 52, false, {}, 5}.AddRows(t);
+    Station{"AAA", 2, 1, 1, false, {}, 6}.AddRows(t);
+    s.Write("t.csv", t.Text());
+    Result r = s.Execute("climate", "", {"import", "t.csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "climate: t.csv:2: file: CLIMATES/MONTHS/AVERAGE/OXFORD.CMV is already in use "
               "(--replace replaces it)\n");
-    EXPECT_EQ(s.read(oxford), before);
-    EXPECT_FALSE(s.exists("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
+    EXPECT_EQ(s.Read(oxford), before);
+    EXPECT_FALSE(s.Exists("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
 
     // A stale line for a file deleted by hand is dropped, not listed twice.
-    s.write(catalogue, s.read(catalogue) + "AAA.CMV         Deleted by hand\r\n");
-    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    s.Write(catalogue, s.Read(catalogue) + "AAA.CMV         Deleted by hand\r\n");
+    r = s.Execute("climate", "", {"import", "t.csv", "--replace"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(s.read(oxford), before);
-    EXPECT_EQ(s.read(catalogue),
+    EXPECT_NE(s.Read(oxford), before);
+    EXPECT_EQ(s.Read(catalogue),
               "AAA.CMV         Site AAA, upper\r\n"
               "DESMOINE.CMV    Des Moines (airport), Iowa\r\n"
               "KUALALUM.CMV    Kuala Lumpur (Subang), Malaysia\r\n"
@@ -712,46 +714,46 @@ TEST(ClimateTable, NamesInUseAreRefusedUnlessReplacedAndTheCatalogueListsEachFil
               "OXFORD.CMV      Site oxford, upper\r\n");
 
     // A read-only file is not replaced behind the user's back, nor is a read-only catalogue.
-    ::chmod(s.path(oxford).c_str(), 0444);
-    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    ::chmod(s.Path(oxford).c_str(), 0444);
+    r = s.Execute("climate", "", {"import", "t.csv", "--replace"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "climate: t.csv:2: file: CLIMATES/MONTHS/AVERAGE/OXFORD.CMV is already in use: "
               "it is read-only, and is not replaced\n");
-    ::chmod(s.path(oxford).c_str(), 0644);
-    ::chmod(s.path(catalogue).c_str(), 0444);
-    const std::string listed = s.read(catalogue);
-    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    ::chmod(s.Path(oxford).c_str(), 0644);
+    ::chmod(s.Path(catalogue).c_str(), 0444);
+    const std::string listed = s.Read(catalogue);
+    r = s.Execute("climate", "", {"import", "t.csv", "--replace"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "climate: cannot replace " + catalogue + ": it is read-only\n");
-    EXPECT_EQ(s.read(catalogue), listed);
+    EXPECT_EQ(s.Read(catalogue), listed);
 
     // A directory in the way of a file.
-    fs::create_directories(s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV.d"));
-    fs::remove(s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
-    fs::rename(s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV.d"),
-               s.path("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
-    ::chmod(s.path(catalogue).c_str(), 0644);
-    r = s.run("climate", "", {"import", "t.csv", "--replace"});
+    fs::create_directories(s.Path("CLIMATES/MONTHS/AVERAGE/AAA.CMV.d"));
+    fs::remove(s.Path("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
+    fs::rename(s.Path("CLIMATES/MONTHS/AVERAGE/AAA.CMV.d"),
+               s.Path("CLIMATES/MONTHS/AVERAGE/AAA.CMV"));
+    ::chmod(s.Path(catalogue).c_str(), 0644);
+    r = s.Execute("climate", "", {"import", "t.csv", "--replace"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "climate: t.csv:14: file: CLIMATES/MONTHS/AVERAGE/AAA.CMV is already in use: a "
               "directory of that name is in the way\n");
     // No work file is left by any of these.
-    for (const auto& e : fs::recursive_directory_iterator(s.dir()))
+    for (const auto& e : fs::recursive_directory_iterator(s.Dir()))
         EXPECT_NE(e.path().extension(), ".NEW") << e.path();
 }
 
 // Every catalogue lists each climate file of its directory once, sorted, and nothing else.
-void expectCataloguesWhole(const Scratch& s) {
+void ExpectCataloguesWhole(const Scratch& s) {
     for (const char* dir :
          {"CLIMATES/MONTHS/ACTUAL", "CLIMATES/MONTHS/AVERAGE", "CLIMATES/TENDAYS/ACTUAL",
           "CLIMATES/TENDAYS/AVERAGE", "CLIMATES/WEEKS/ACTUAL", "CLIMATES/WEEKS/AVERAGE"}) {
-        if (!s.exists(dir)) continue;
+        if (!s.Exists(dir)) continue;
         SCOPED_TRACE(dir);
         std::vector<std::string> files, listed;
         std::string catalogue;
-        for (const auto& e : fs::directory_iterator(s.path(dir))) {
+        for (const auto& e : fs::directory_iterator(s.Path(dir))) {
             const std::string name = e.path().filename().string();
             if (e.path().extension() == ".NAM")
                 catalogue = name;
@@ -759,7 +761,7 @@ void expectCataloguesWhole(const Scratch& s) {
                 files.push_back(name);
         }
         ASSERT_FALSE(catalogue.empty());
-        const std::string text = s.read(std::string(dir) + "/" + catalogue);
+        const std::string text = s.Read(std::string(dir) + "/" + catalogue);
         std::vector<std::string> lines;
         for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos;
              at = end + 2)
@@ -774,48 +776,50 @@ void expectCataloguesWhole(const Scratch& s) {
 TEST(ClimateTable, CataloguesStayWholeAfterEveryImportAlsoWhenSeveralRunAtOnce) {
     Scratch s;
     // One after another: new stations of several kinds, then some of them replaced.
-    Table first = emptyTable();
+    Table first = EmptyTable();
     for (int k = 1; k <= 6; ++k)
-        Station{"new" + std::to_string(k), k, 1, 20, false, {}, k}.addRows(first);
-    s.write("first.csv", first.text());
-    ASSERT_EQ(s.run("climate", "", {"import", "first.csv"}).status, 0);
-    expectCataloguesWhole(s);
-    Table again = emptyTable();
-    Station{"new2", 2, 1, 21, false, {}, 9}.addRows(again);
-    Station{"desmoine", 3, 4, 41, false, {}, 8}.addRows(again);
-    s.write("again.csv", again.text());
-    ASSERT_EQ(s.run("climate", "", {"import", "again.csv", "--replace"}).status, 0);
-    expectCataloguesWhole(s);
+        Station{"new" + std::to_string(k), k, 1, 20, false, {}, k}.AddRows(first);
+    s.Write("first.csv", first.Text());
+    ASSERT_EQ(s.Execute("climate", "", {"import", "first.csv"}).status, 0);
+    ExpectCataloguesWhole(s);
+    Table again = EmptyTable();
+    Station{"new2", 2, 1, 21, false, {}, 9}.AddRows(again);
+    Station{"desmoine", 3, 4, 41, false, {}, 8}.AddRows(again);
+    s.Write("again.csv", again.Text());
+    ASSERT_EQ(s.Execute("climate", "", {"import", "again.csv", "--replace"}).status, 0);
+    ExpectCataloguesWhole(s);
 
     // Several imports and a CLIMATE session adding to the same catalogue at the same moment.
     for (int round = 0; round < 4; ++round) {
         std::vector<std::thread> runs;
         std::vector<int> status(6, -1);
         for (int p = 0; p < 5; ++p) {
-            Table t = emptyTable();
+            Table t = EmptyTable();
             Station{"r" + std::to_string(round) + "p" + std::to_string(p), 1, 1, 10, false, {}, p}
-                .addRows(t);
+                .AddRows(t);
             const std::string name = "p" + std::to_string(p) + ".csv";
-            s.write(name, t.text());
+            s.Write(name, t.Text());
             runs.emplace_back([&s, &status, p, name] {
-                status[static_cast<std::size_t>(p)] = s.run("climate", "", {"import", name}).status;
+                status[static_cast<std::size_t>(p)] =
+                    s.Execute("climate", "", {"import", name}).status;
             });
         }
         runs.emplace_back([&s, &status, round] {
-            Answers a = Station{"typed" + std::to_string(round), 1, 1, 10, false, {}, 1}.answers();
+            Answers a =
+                Station{"typed" + std::to_string(round), 1, 1, 10, false, {}, 1}.StationAnswers();
             a.push_back("4");
-            status[5] = s.run("climate", lines(a)).status;
+            status[5] = s.Execute("climate", Lines(a)).status;
         });
         for (std::thread& t : runs) t.join();
         EXPECT_EQ(status, std::vector<int>(6, 0));
-        expectCataloguesWhole(s);
+        ExpectCataloguesWhole(s);
     }
 }
 
 TEST(ClimateTable, UnitOptionsConvertBeforeTheChecks) {
     // The same station in the file's units and in others; converted values that round alike.
-    Table plain = emptyTable();
-    Station{"units", 1, 1, 30, false, {}, 1}.addRows(plain);
+    Table plain = EmptyTable();
+    Station{"units", 1, 1, 30, false, {}, 1}.AddRows(plain);
     Table other = plain;
     for (auto& row : other.rows) {
         row["rain"] = "2";        // inches: 50.8 mm, stored as 51
@@ -840,19 +844,20 @@ TEST(ClimateTable, UnitOptionsConvertBeforeTheChecks) {
         row["wind_max"] = "2";
     }
     Scratch a(std::vector<std::string>{}), b(std::vector<std::string>{});
-    a.write("t.csv", plain.text());
-    b.write("t.csv", other.text());
-    ASSERT_EQ(a.run("climate", "", {"import", "t.csv"}).status, 0);
-    const Result r = b.run("climate", "",
-                           {"import", "t.csv", "--water-unit", "in", "--solar-unit", "cal",
-                            "--temp-unit", "f", "--wind-unit", "ms"});
+    a.Write("t.csv", plain.Text());
+    b.Write("t.csv", other.Text());
+    ASSERT_EQ(a.Execute("climate", "", {"import", "t.csv"}).status, 0);
+    const Result r = b.Execute("climate", "",
+                               {"import", "t.csv", "--water-unit", "in", "--solar-unit", "cal",
+                                "--temp-unit", "f", "--wind-unit", "ms"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(climateTree(b), climateTree(a));
+    EXPECT_EQ(ClimateTree(b), ClimateTree(a));
 
     // The check applies to the converted value: 10000 m/s is beyond 32767 km/hr.
     other.rows[0]["wind"] = "10000";
-    b.write("u.csv", other.text());
-    const Result big = b.run("climate", "", {"import", "u.csv", "--wind-unit", "ms", "--replace"});
+    b.Write("u.csv", other.Text());
+    const Result big =
+        b.Execute("climate", "", {"import", "u.csv", "--wind-unit", "ms", "--replace"});
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.err,
               "climate: u.csv:2: wind: does not fit a whole number from -32768 to 32767: 10000\n");
@@ -861,35 +866,35 @@ TEST(ClimateTable, UnitOptionsConvertBeforeTheChecks) {
 TEST(ClimateTable, CsvFormsAreReadAlike) {
     // LF or CR alone for line ends, a byte-order mark, quoted fields, empty lines and upper-case
     // column names read as the plain table.
-    Table t = emptyTable(true);
-    Station{"forms", 4, 20, -5, false, {}, 1}.addRows(t);
+    Table t = EmptyTable(true);
+    Station{"forms", 4, 20, -5, false, {}, 1}.AddRows(t);
     Scratch a(std::vector<std::string>{});
-    a.write("t.csv", t.text());
-    ASSERT_EQ(a.run("climate", "", {"import", "t.csv"}).status, 0);
-    const auto expected = climateTree(a);
-    std::string upper = t.text("\n");
+    a.Write("t.csv", t.Text());
+    ASSERT_EQ(a.Execute("climate", "", {"import", "t.csv"}).status, 0);
+    const auto expected = ClimateTree(a);
+    std::string upper = t.Text("\n");
     for (std::size_t i = 0; i < upper.find('\n'); ++i)
         if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 32);
     // A spreadsheet's empty trailing column and empty rows.
     Table spread = t;
     spread.header.push_back("");
-    std::string spreadText = spread.text();
+    std::string spreadText = spread.Text();
     const std::string emptyRow = std::string(29, ',') + "\r\n";
     spreadText.insert(spreadText.find("\r\n") + 2, emptyRow);
     spreadText += emptyRow + emptyRow;
     const std::string variants[] = {spreadText,
-                                    t.text("\n"),
-                                    t.text("\r"),
-                                    "\xEF\xBB\xBF" + t.text(),
-                                    "\r\n\r\n" + t.text() + "\r\n",
+                                    t.Text("\n"),
+                                    t.Text("\r"),
+                                    "\xEF\xBB\xBF" + t.Text(),
+                                    "\r\n\r\n" + t.Text() + "\r\n",
                                     upper,
-                                    t.text("\r\n", true)};
+                                    t.Text("\r\n", true)};
     for (const std::string& v : variants) {
         Scratch s(std::vector<std::string>{});
-        s.write("t.csv", v);
-        const Result r = s.run("climate", "", {"import", "t.csv"});
+        s.Write("t.csv", v);
+        const Result r = s.Execute("climate", "", {"import", "t.csv"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(climateTree(s), expected);
+        EXPECT_EQ(ClimateTree(s), expected);
     }
 }
 
@@ -906,33 +911,33 @@ TEST(ClimateTable, CommandLineMistakesAreUsageErrors) {
     {
         Scratch s;
         const std::string path = "CLIMATES/MONTHS/ACTUAL/OXFORD.CML";
-        const std::string before = s.read(path);
-        const Result r = s.run("climate", "", {"export", path, "-o", "./" + path});
+        const std::string before = s.Read(path);
+        const Result r = s.Execute("climate", "", {"export", path, "-o", "./" + path});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err,
                   "climate: ./" + path + ": the table would replace the climate file itself\n");
-        EXPECT_EQ(s.read(path), before);
+        EXPECT_EQ(s.Read(path), before);
     }
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
         Scratch s(std::vector<std::string>{});
-        const Result r = s.run("climate", "", args);
+        const Result r = s.Execute("climate", "", args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("climate: ", 0), 0u) << r.err;
-        EXPECT_TRUE(fs::is_empty(s.dir()));
+        EXPECT_TRUE(fs::is_empty(s.Dir()));
     }
     Scratch s(std::vector<std::string>{});
     for (const char* command : {"import", "export"}) {
-        const Result help = s.run("climate", "", {command, "--help"});
+        const Result help = s.Execute("climate", "", {command, "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find(std::string("Usage: climate ") + command), std::string::npos);
     }
-    const Result help = s.run("climate", "", {"--help"});
+    const Result help = s.Execute("climate", "", {"--help"});
     EXPECT_NE(help.out.find("climate import TABLE.csv"), std::string::npos);
-    const Result missing = s.run("climate", "", {"import", "nosuch.csv"});
+    const Result missing = s.Execute("climate", "", {"import", "nosuch.csv"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "climate: cannot open nosuch.csv: No such file or directory\n");
-    EXPECT_TRUE(fs::is_empty(s.dir()));
+    EXPECT_TRUE(fs::is_empty(s.Dir()));
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ namespace tav::e2e {
 
 namespace {
 
-std::string slurp(const std::string& path) {
+std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-void spit(const std::string& path, const std::string& content) {
+void Spit(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
@@ -41,7 +41,7 @@ void spit(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-std::string sourceDir() {
+std::string SourceDir() {
     return TAV_SOURCE_DIR;
 }
 
@@ -54,7 +54,7 @@ Scratch::Scratch(const std::vector<std::string>& fixtures) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const std::string& f : fixtures) {
-        fs::path src = fs::path(sourceDir()) / f;
+        fs::path src = fs::path(SourceDir()) / f;
         if (!fs::exists(src)) throw std::runtime_error("no fixture " + src.string());
         fs::copy(src, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -67,18 +67,18 @@ Scratch::~Scratch() {
     }
 }
 
-bool Scratch::exists(const std::string& rel) const {
-    return fs::exists(path(rel));
+bool Scratch::Exists(const std::string& rel) const {
+    return fs::exists(Path(rel));
 }
-std::string Scratch::read(const std::string& rel) const {
-    return slurp(path(rel));
+std::string Scratch::Read(const std::string& rel) const {
+    return Slurp(Path(rel));
 }
-void Scratch::write(const std::string& rel, const std::string& content) const {
-    spit(path(rel), content);
+void Scratch::Write(const std::string& rel, const std::string& content) const {
+    Spit(Path(rel), content);
 }
-void Scratch::remove(const std::string& rel) const {
+void Scratch::Remove(const std::string& rel) const {
     std::error_code ec;
-    fs::remove(path(rel), ec);
+    fs::remove(Path(rel), ec);
 }
 
 namespace {
@@ -90,11 +90,11 @@ struct Started {
 
 // Forks the program with its input and output files; the child waits until the pipe `gate` reads
 // end of file (every write end closed) before it starts the program.
-Started start(const Scratch& scratch, const Launch& l, const int* gate) {
+Started Start(const Scratch& scratch, const Launch& l, const int* gate) {
     static std::atomic<int> counter{0};
     Started s;
-    s.tag = scratch.dir() + "/.io" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    spit(s.tag + ".in", l.input);
+    s.tag = scratch.Dir() + "/.io" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    Spit(s.tag + ".in", l.input);
     s.pid = ::fork();
     if (s.pid == 0) {
         if (gate) {
@@ -104,7 +104,7 @@ Started start(const Scratch& scratch, const Launch& l, const int* gate) {
             }
             ::close(gate[0]);
         }
-        if (::chdir(scratch.dir().c_str()) != 0) ::_exit(126);
+        if (::chdir(scratch.Dir().c_str()) != 0) ::_exit(126);
         int in = ::open((s.tag + ".in").c_str(), O_RDONLY);
         int out = ::open((s.tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = ::open((s.tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -125,13 +125,13 @@ Started start(const Scratch& scratch, const Launch& l, const int* gate) {
     return s;
 }
 
-Result finish(const Started& s) {
+Result Finish(const Started& s) {
     int st = 0;
     ::waitpid(s.pid, &st, 0);
     Result r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = slurp(s.tag + ".out");
-    r.err = slurp(s.tag + ".err");
+    r.out = Slurp(s.tag + ".out");
+    r.err = Slurp(s.tag + ".err");
     std::error_code ec;
     fs::remove(s.tag + ".in", ec);
     fs::remove(s.tag + ".out", ec);
@@ -145,7 +145,7 @@ namespace {
 
 // Validates the JSON in `path` against schemas/NAME.schema.json; a document that does not match
 // fails the test that made it.
-void validateJson(const std::string& path, const std::string& name, bool lines) {
+void ValidateJson(const std::string& path, const std::string& name, bool lines) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -157,16 +157,16 @@ void validateJson(const std::string& path, const std::string& name, bool lines) 
 }
 
 // The -o FILE of a run (absolute, or in the scratch directory), "" for standard output.
-std::string outputFile(const Scratch& s, const std::vector<std::string>& args) {
+std::string OutputFile(const Scratch& s, const std::vector<std::string>& args) {
     std::string output;
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "-o" || args[i] == "--output") output = args[i + 1];
     if (output.empty() || output == "-") return "";
-    return output[0] == '/' ? output : s.path(output);
+    return output[0] == '/' ? output : s.Path(output);
 }
 
 // A file's identity before a run: its modification time, or none when it is not there.
-std::optional<fs::file_time_type> stamp(const std::string& path) {
+std::optional<fs::file_time_type> Stamp(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
     const auto t = fs::last_write_time(path, ec);
@@ -177,7 +177,7 @@ std::optional<fs::file_time_type> stamp(const std::string& path) {
 // Every JSON that tav writes in a test is checked against its schema: the results (standard
 // output or -o FILE) and the sidecars of pieces. A file the run left as it was (a refused run)
 // is not the run's output.
-void validateOutputs(const Scratch& s, const std::vector<std::string>& args, const Result& r,
+void ValidateOutputs(const Scratch& s, const std::vector<std::string>& args, const Result& r,
                      const std::optional<fs::file_time_type>& before,
                      const std::optional<fs::file_time_type>& sidecarBefore) {
     bool shard = false, record = false;
@@ -190,14 +190,14 @@ void validateOutputs(const Scratch& s, const std::vector<std::string>& args, con
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         json = json || (args[i] == "--format" && args[i + 1] == "json");
     const std::string schema = record && json ? "record" : "result";
-    const std::string file = outputFile(s, args);
+    const std::string file = OutputFile(s, args);
     const bool toFile = !file.empty();
     std::error_code ec;
-    const auto after = stamp(file);
+    const auto after = Stamp(file);
     if (toFile && after && after != before) {
         std::ifstream in(file, std::ios::binary);
         char c = 0;
-        if (in.get(c) && c == '{') validateJson(file, schema, true);
+        if (in.get(c) && c == '{') ValidateJson(file, schema, true);
     } else if (!r.out.empty() && r.out[0] == '{') {
         const std::string problems = tav::testing::SchemaProblems(r.out, schema, true);
         if (!problems.empty())
@@ -205,14 +205,14 @@ void validateOutputs(const Scratch& s, const std::vector<std::string>& args, con
                           << ".schema.json:\n"
                           << problems.substr(0, 4000);
     }
-    const auto sidecarAfter = toFile ? stamp(file + ".piece.json") : std::nullopt;
+    const auto sidecarAfter = toFile ? Stamp(file + ".piece.json") : std::nullopt;
     if (shard && sidecarAfter && sidecarAfter != sidecarBefore)
-        validateJson(file + ".piece.json", "piece", false);
+        ValidateJson(file + ".piece.json", "piece", false);
 }
 
 // The JSON files that tav map writes in its output folder (piece sidecars and the provenance
 // record), each with its modification time.
-std::map<std::string, fs::file_time_type> mapJsonFiles(const std::string& dir) {
+std::map<std::string, fs::file_time_type> MapJsonFiles(const std::string& dir) {
     std::map<std::string, fs::file_time_type> files;
     std::error_code ec;
     if (dir.empty() || !fs::is_directory(dir, ec)) return files;
@@ -229,54 +229,54 @@ std::map<std::string, fs::file_time_type> mapJsonFiles(const std::string& dir) {
 }
 
 // Every piece sidecar and provenance record a map run wrote (new or changed) against its schema.
-void validateMapOutputs(const std::string& dir,
+void ValidateMapOutputs(const std::string& dir,
                         const std::map<std::string, fs::file_time_type>& before) {
-    for (const auto& [path, time] : mapJsonFiles(dir)) {
+    for (const auto& [path, time] : MapJsonFiles(dir)) {
         const auto old = before.find(path);
         if (old != before.end() && old->second == time) continue;
         const bool piece =
             path.size() > 11 && path.compare(path.size() - 11, 11, ".piece.json") == 0;
-        validateJson(path, piece ? "map-piece" : "provenance", false);
+        ValidateJson(path, piece ? "map-piece" : "provenance", false);
     }
 }
 
 }  // namespace
 
-Result Scratch::run(const std::string& program, const std::string& input,
-                    const std::vector<std::string>& args,
-                    const std::map<std::string, std::string>& env) const {
-    const std::string file = program == "tav" ? outputFile(*this, args) : "";
-    const auto before = stamp(file);
-    const auto sidecarBefore = file.empty() ? std::nullopt : stamp(file + ".piece.json");
+Result Scratch::Execute(const std::string& program, const std::string& input,
+                        const std::vector<std::string>& args,
+                        const std::map<std::string, std::string>& env) const {
+    const std::string file = program == "tav" ? OutputFile(*this, args) : "";
+    const auto before = Stamp(file);
+    const auto sidecarBefore = file.empty() ? std::nullopt : Stamp(file + ".piece.json");
     const bool map =
         program == "tav-map" || (program == "tav" && !args.empty() && args[0] == "map");
-    const std::string mapDir = map ? outputFile(*this, args) : "";
-    const auto mapBefore = mapJsonFiles(mapDir);
-    Result r = finish(start(*this, Launch{this, program, input, args, env}, nullptr));
-    if (program == "tav" && r.status <= 1) validateOutputs(*this, args, r, before, sidecarBefore);
-    if (map && r.status <= 1) validateMapOutputs(mapDir, mapBefore);
+    const std::string mapDir = map ? OutputFile(*this, args) : "";
+    const auto mapBefore = MapJsonFiles(mapDir);
+    Result r = Finish(Start(*this, Launch{this, program, input, args, env}, nullptr));
+    if (program == "tav" && r.status <= 1) ValidateOutputs(*this, args, r, before, sidecarBefore);
+    if (map && r.status <= 1) ValidateMapOutputs(mapDir, mapBefore);
     return r;
 }
 
-std::vector<Result> runTogether(const std::vector<Launch>& launches) {
+std::vector<Result> RunTogether(const std::vector<Launch>& launches) {
     int gate[2];
     if (::pipe(gate) != 0) throw std::runtime_error("no pipe for runTogether");
     std::vector<Started> started;
-    for (const Launch& l : launches) started.push_back(start(*l.scratch, l, gate));
+    for (const Launch& l : launches) started.push_back(Start(*l.scratch, l, gate));
     ::close(gate[0]);
     ::close(gate[1]);  // every child sees end of file now and starts
     std::vector<Result> results;
-    for (const Started& s : started) results.push_back(finish(s));
+    for (const Started& s : started) results.push_back(Finish(s));
     return results;
 }
 
-std::string lines(const std::vector<std::string>& answers) {
+std::string Lines(const std::vector<std::string>& answers) {
     std::string s;
     for (const std::string& a : answers) s += a + "\n";
     return s;
 }
 
-std::vector<std::vector<std::string>> screens(const std::string& transcript) {
+std::vector<std::vector<std::string>> Screens(const std::string& transcript) {
     std::vector<std::vector<std::string>> result;
     std::istringstream in(transcript);
     std::string line;
@@ -290,7 +290,7 @@ std::vector<std::vector<std::string>> screens(const std::string& transcript) {
     return result;
 }
 
-std::string readable(const std::string& text) {
+std::string Readable(const std::string& text) {
     std::string r;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -304,14 +304,14 @@ std::string readable(const std::string& text) {
     return r;
 }
 
-std::string compareGolden(const std::string& text, const std::string& name) {
-    std::string path = sourceDir() + "/tests/golden/" + name;
+std::string CompareGolden(const std::string& text, const std::string& name) {
+    std::string path = SourceDir() + "/tests/golden/" + name;
     if (std::getenv("UPDATE_GOLDEN")) {
-        spit(path, text);
+        Spit(path, text);
         return "";
     }
     if (!fs::exists(path)) return "no golden file " + path + " (run with UPDATE_GOLDEN=1)";
-    std::string want = slurp(path);
+    std::string want = Slurp(path);
     if (want == text) return "";
     std::istringstream a(want), b(text);
     std::string la, lb;
@@ -329,7 +329,7 @@ std::string compareGolden(const std::string& text, const std::string& name) {
     return name + ": differs (line ends or trailing bytes)";
 }
 
-void defaultSignalsForChild() {
+void DefaultSignalsForChild() {
     for (int sig = 1; sig < NSIG; ++sig) std::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -338,7 +338,7 @@ void defaultSignalsForChild() {
     ::setrlimit(RLIMIT_CORE, &noCore);
 }
 
-int signalWhenReady(int pid, const std::function<bool()>& ready, int sig, bool& wasReady) {
+int SignalWhenReady(int pid, const std::function<bool()>& ready, int sig, bool& wasReady) {
     wasReady = false;
     int status = 0;
     for (int wait = 0; wait < 60000; ++wait) {

@@ -41,7 +41,7 @@ struct BrowserRun {
 BrowserRun RunBrowser(const Scratch& s, const std::string& page,
                       const std::vector<std::string>& what) {
     static std::atomic<int> counter{0};
-    const std::string tag = s.path(".browser" + std::to_string(counter++));
+    const std::string tag = s.Path(".browser" + std::to_string(counter++));
     std::vector<std::string> args = {"timeout",
                                      "120",
                                      ChromiumPath(),
@@ -60,10 +60,10 @@ BrowserRun RunBrowser(const Scratch& s, const std::string& page,
     // The sandbox refuses to start for root; everyone else keeps it.
     if (::geteuid() == 0) args.push_back("--no-sandbox");
     args.insert(args.end(), what.begin(), what.end());
-    args.push_back("file://" + s.path(page));
+    args.push_back("file://" + s.Path(page));
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(s.dir().c_str()) != 0) ::_exit(126);
+        if (::chdir(s.Dir().c_str()) != 0) ::_exit(126);
         const int out = ::open((tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open((tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = ::open("/dev/null", O_RDONLY);
@@ -80,8 +80,8 @@ BrowserRun RunBrowser(const Scratch& s, const std::string& page,
     ::waitpid(pid, &st, 0);
     BrowserRun r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = s.read(tag.substr(s.dir().size() + 1) + ".out");
-    r.log = s.read(tag.substr(s.dir().size() + 1) + ".err");
+    r.out = s.Read(tag.substr(s.Dir().size() + 1) + ".out");
+    r.log = s.Read(tag.substr(s.Dir().size() + 1) + ".err");
     return r;
 }
 
@@ -125,17 +125,17 @@ void CheckPageInBrowser(const Scratch& s, const std::string& page, std::size_t s
     const BrowserRun dom = RunBrowser(s, page, {"--dump-dom"});
     ASSERT_EQ(dom.status, 0) << dom.log;
     EXPECT_EQ(PageMessages(dom.log), std::vector<std::string>{});
-    const std::string source = s.read(page);
+    const std::string source = s.Read(page);
     EXPECT_EQ(Occurrences(dom.out, "<svg"), svgs);
     for (const char* element : {"<svg", "<figure", "<table", "<section", "<tr", "<text", "<a "}) {
         EXPECT_EQ(Occurrences(dom.out, element), Occurrences(source, element)) << element;
     }
 
     const std::string png = page + ".png", pdf = page + ".pdf";
-    const BrowserRun shot = RunBrowser(s, page, {"--screenshot=" + s.path(png)});
+    const BrowserRun shot = RunBrowser(s, page, {"--screenshot=" + s.Path(png)});
     ASSERT_EQ(shot.status, 0) << shot.log;
     EXPECT_EQ(PageMessages(shot.log), std::vector<std::string>{});
-    const PngImage img = ReadPng(s.read(png));
+    const PngImage img = ReadPng(s.Read(png));
     ASSERT_EQ(img.error, "");
     EXPECT_EQ(img.width, 1200);
     EXPECT_EQ(img.height, 1800);
@@ -146,10 +146,10 @@ void CheckPageInBrowser(const Scratch& s, const std::string& page, std::size_t s
     EXPECT_GT(CountColour(img, 0x440154), 400u) << "no cell of LR 9 drawn";
 
     const BrowserRun print =
-        RunBrowser(s, page, {"--no-pdf-header-footer", "--print-to-pdf=" + s.path(pdf)});
+        RunBrowser(s, page, {"--no-pdf-header-footer", "--print-to-pdf=" + s.Path(pdf)});
     ASSERT_EQ(print.status, 0) << print.log;
     EXPECT_EQ(PageMessages(print.log), std::vector<std::string>{});
-    const std::string bytes = s.read(pdf);
+    const std::string bytes = s.Read(pdf);
     ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u);
     EXPECT_GT(bytes.size(), 20000u);
     // Every page is A4 landscape (297 x 210 mm, 841.9 x 595.3 points).
@@ -167,10 +167,10 @@ TEST(HtmlInBrowser, TheConsoleWatchSeesWhatAPageLogs) {
     SKIP_WITHOUT_CHROMIUM();
     // A page that does log: the watch of the test below would see it.
     Scratch s(std::vector<std::string>{});
-    s.write("probe.html",
+    s.Write("probe.html",
             "<!DOCTYPE html><html><body><p>probe</p><script>console.log('probe-7')</script>"
             "</body></html>");
-    const BrowserRun run = RunBrowser(s, "probe.html", {"--screenshot=" + s.path("probe.png")});
+    const BrowserRun run = RunBrowser(s, "probe.html", {"--screenshot=" + s.Path("probe.png")});
     ASSERT_EQ(run.status, 0) << run.log;
     const std::vector<std::string> messages = PageMessages(run.log);
     ASSERT_EQ(messages.size(), 1u) << run.log;
@@ -181,18 +181,18 @@ TEST(HtmlInBrowser, SamplePagesDrawAndPrintOnA4Landscape) {
     SKIP_WITHOUT_CHROMIUM();
     Scratch s;
     const Result one =
-        s.run("tav", "",
-              {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
-               "--climate", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "--format", "html", "-o",
-               "maize.html"});
+        s.Execute("tav", "",
+                  {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
+                   "--climate", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "--format", "html", "-o",
+                   "maize.html"});
     ASSERT_EQ(one.status, 0) << one.err;
     CheckPageInBrowser(s, "maize.html", 5, 3);
     const Result batch =
-        s.run("tav", "",
-              {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/WHEAT.PLT", "--soils",
-               "SOILS/DEEPLOAM.SOL", "--climates",
-               "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
-               "--format", "html", "-o", "batch.html", "--quiet", "--html-sections", "all"});
+        s.Execute("tav", "",
+                  {"batch", "--plants", "PLANTS/GENERAL/MAIZE.PLT,PLANTS/GENERAL/WHEAT.PLT",
+                   "--soils", "SOILS/DEEPLOAM.SOL", "--climates",
+                   "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
+                   "--format", "html", "-o", "batch.html", "--quiet", "--html-sections", "all"});
     ASSERT_EQ(batch.status, 0) << batch.err;
     // One index grid (one soil) and the five charts of each of the four runs.
     CheckPageInBrowser(s, "batch.html", 1 + 4 * 5, 5);
@@ -203,19 +203,19 @@ TEST(HtmlInBrowser, SamplePagesDrawAndPrintOnA4Landscape) {
 TEST(HtmlInBrowser, ABatchOverviewPrintsOnAFewPages) {
     SKIP_WITHOUT_CHROMIUM();
     Scratch s;
-    const Result batch =
-        s.run("tav", "",
-              {"batch", "--plants", "PLANTS/GENERAL/*.PLT", "--soils",
-               "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL", "--climates", "CLIMATES/MONTHS/AVERAGE/*.CMV",
-               "--format", "html", "-o", "overview.html", "--quiet"});
+    const Result batch = s.Execute(
+        "tav", "",
+        {"batch", "--plants", "PLANTS/GENERAL/*.PLT", "--soils",
+         "SOILS/DEEPLOAM.SOL,SOILS/SAND.SOL", "--climates", "CLIMATES/MONTHS/AVERAGE/*.CMV",
+         "--format", "html", "-o", "overview.html", "--quiet"});
     ASSERT_EQ(batch.status, 0) << batch.err;
-    const std::string page = s.read("overview.html");
+    const std::string page = s.Read("overview.html");
     EXPECT_EQ(Occurrences(page, "<tr id=\"row-"), 56u);
     EXPECT_LT(page.size(), 250000u);
     const BrowserRun print = RunBrowser(
-        s, "overview.html", {"--no-pdf-header-footer", "--print-to-pdf=" + s.path("o.pdf")});
+        s, "overview.html", {"--no-pdf-header-footer", "--print-to-pdf=" + s.Path("o.pdf")});
     ASSERT_EQ(print.status, 0) << print.log;
-    const std::string bytes = s.read("o.pdf");
+    const std::string bytes = s.Read("o.pdf");
     const std::regex box(R"(/MediaBox\s*\[)");
     const auto pages = static_cast<std::size_t>(std::distance(
         std::sregex_iterator(bytes.begin(), bytes.end(), box), std::sregex_iterator()));

@@ -50,19 +50,19 @@ TEST(HtmlResults, PagesOfSampleRunsCarryTheNumbersOfTheirJson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plant + " " + c.soil + " " + c.climate);
-        const Result j = s.run("tav", "", PredictArgs(c.plant, c.soil, c.climate, "json"));
+        const Result j = s.Execute("tav", "", PredictArgs(c.plant, c.soil, c.climate, "json"));
         ASSERT_EQ(j.status, 0) << j.err;
-        const Result h = s.run("tav", "", PredictArgs(c.plant, c.soil, c.climate, "html"));
+        const Result h = s.Execute("tav", "", PredictArgs(c.plant, c.soil, c.climate, "html"));
         ASSERT_EQ(h.status, 0) << h.err;
         EXPECT_EQ(h.err, "");
         const json r = json::parse(j.out);
         ASSERT_TRUE(r["stop"].is_null());
         const ParsedPage page(h.out);
-        ASSERT_TRUE(page.ok()) << page.error();
-        EXPECT_EQ(page.count("//figure[svg]"), 5u);
-        EXPECT_EQ(page.count("//svg"), 5u);
+        ASSERT_TRUE(page.Ok()) << page.Error();
+        EXPECT_EQ(page.Count("//figure[svg]"), 5u);
+        EXPECT_EQ(page.Count("//svg"), 5u);
         const auto row = [&](const std::string& fig, const std::string& sel) {
-            return page.texts("//figure[@id='run-" + fig + "']//tr[" + sel + "]/td");
+            return page.Texts("//figure[@id='run-" + fig + "']//tr[" + sel + "]/td");
         };
         for (const auto& [factor, lrs] : r["lr"].items()) {
             if (lrs.is_null()) {
@@ -75,7 +75,7 @@ TEST(HtmlResults, PagesOfSampleRunsCarryTheNumbersOfTheirJson) {
         }
         EXPECT_EQ(Numbers(row("lr", "@data-row='glr'")), Numbers(r["glr"]));
         EXPECT_EQ(
-            Numbers(page.texts("//figure[@id='run-seasons']//tr[@data-row='lgs']/td/@data-value")),
+            Numbers(page.Texts("//figure[@id='run-seasons']//tr[@data-row='lgs']/td/@data-value")),
             Numbers(r["lgs"]));
         EXPECT_EQ(Numbers(row("seasons", "@data-row='ovlr'")), Numbers(r["ovlr"]));
         for (const char* item :
@@ -101,20 +101,20 @@ TEST(HtmlResults, PagesOfSampleRunsCarryTheNumbersOfTheirJson) {
               {"Soil site", "soil_site"},
               {"Plant file", "plant"},
               {"Climate file", "climate"}}) {
-            EXPECT_EQ(page.texts("//dt[.='" + term + "']/following-sibling::dd").at(0),
+            EXPECT_EQ(page.Texts("//dt[.='" + term + "']/following-sibling::dd").at(0),
                       r[member].get<std::string>())
                 << term;
         }
         // The period labels of the climate file, as the tables' heads and as text in the charts.
         const std::vector<std::string> heads =
-            page.texts("//figure[@id='run-lr']//table/thead/tr/th[position() > 1]");
+            page.Texts("//figure[@id='run-lr']//table/thead/tr/th[position() > 1]");
         ASSERT_EQ(heads.size(), 12u);
         for (std::size_t p = 0; p < 12; ++p) {
             std::string label = r["periods"][p].get<std::string>();
             label.erase(0, label.find_first_not_of(' '));
             label.erase(label.find_last_not_of(' ') + 1);
             EXPECT_EQ(heads[p], label);
-            EXPECT_EQ(page.count("//svg//text[@class='period'][.='" + label + "']"), 4u) << label;
+            EXPECT_EQ(page.Count("//svg//text[@class='period'][.='" + label + "']"), 4u) << label;
         }
     }
 }
@@ -132,14 +132,14 @@ TEST(HtmlResults, ABatchPageHasEveryRunOfItsJsonSortedByBestOvlr) {
     jsonl.insert(jsonl.end(), lists.begin(), lists.end());
     std::vector<std::string> html = {"batch", "--format", "html", "--quiet", "--jobs", "3"};
     html.insert(html.end(), lists.begin(), lists.end());
-    const Result j = s.run("tav", "", jsonl);
-    const Result h = s.run("tav", "", html);
+    const Result j = s.Execute("tav", "", jsonl);
+    const Result h = s.Execute("tav", "", html);
     // The missing plant file fails its runs: exit 1, the runs keep their place in the page.
     EXPECT_EQ(j.status, 1);
     EXPECT_EQ(h.status, 1);
     EXPECT_EQ(h.err, j.err);
     const ParsedPage page(h.out);
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
 
     // The sowing window of each run from its JSON: rated runs by best OVLR (9 with no window),
     // then perennial plants, then the runs stopped by their soil or failed, each in run order.
@@ -174,17 +174,17 @@ TEST(HtmlResults, ABatchPageHasEveryRunOfItsJsonSortedByBestOvlr) {
         ovlrs.push_back(b.ovlr);
         labels.push_back(b.window);
     }
-    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/@data-run"), order);
-    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/td[6]"), ovlrs);
-    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/td[5]"), labels);
+    EXPECT_EQ(page.Texts("//table[@id='runs-table']/tbody/tr/@data-run"), order);
+    EXPECT_EQ(page.Texts("//table[@id='runs-table']/tbody/tr/td[6]"), ovlrs);
+    EXPECT_EQ(page.Texts("//table[@id='runs-table']/tbody/tr/td[5]"), labels);
     // One index grid per soil, a linked cell and a section for every run.
-    EXPECT_EQ(page.count("//section[@id='index']//svg"), 2u);
-    EXPECT_EQ(page.count("//section[@id='index']//a[@class='cell']"), 12u);
-    EXPECT_EQ(page.count("//section[@class='run']"), 0u);  // the overview alone by default
+    EXPECT_EQ(page.Count("//section[@id='index']//svg"), 2u);
+    EXPECT_EQ(page.Count("//section[@id='index']//a[@class='cell']"), 12u);
+    EXPECT_EQ(page.Count("//section[@class='run']"), 0u);  // the overview alone by default
 
     // The same page whatever the number of jobs.
     html[5] = "1";
-    EXPECT_EQ(s.run("tav", "", html).out, h.out);
+    EXPECT_EQ(s.Execute("tav", "", html).out, h.out);
 }
 
 TEST(HtmlResults, UsageOfTheHtmlFormat) {
@@ -210,7 +210,7 @@ TEST(HtmlResults, UsageOfTheHtmlFormat) {
     for (const Case& c : cases) {
         std::vector<std::string> args = batch;
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const Result r = s.run("tav", "", args);
+        const Result r = s.Execute("tav", "", args);
         EXPECT_EQ(r.status, c.status) << c.name << r.err;
         if (c.status != 0) {
             EXPECT_EQ(r.out, "") << c.name;
@@ -218,19 +218,19 @@ TEST(HtmlResults, UsageOfTheHtmlFormat) {
             continue;
         }
         const ParsedPage page(r.out);
-        ASSERT_TRUE(page.ok()) << c.name << page.error();
-        EXPECT_EQ(page.count("//section[@class='run']"), c.sections) << c.name;
-        EXPECT_EQ(page.count("//table[@id='runs-table']/tbody/tr"), 1u) << c.name;
+        ASSERT_TRUE(page.Ok()) << c.name << page.Error();
+        EXPECT_EQ(page.Count("//section[@class='run']"), c.sections) << c.name;
+        EXPECT_EQ(page.Count("//table[@id='runs-table']/tbody/tr"), 1u) << c.name;
     }
     // -o writes the page to a file.
     const Result o =
-        s.run("tav", "",
-              {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
-               "--climate", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "--format", "html", "-o",
-               "maize.html"});
+        s.Execute("tav", "",
+                  {"predict", "--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
+                   "--climate", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV", "--format", "html", "-o",
+                   "maize.html"});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "");
-    EXPECT_TRUE(ParsedPage(s.read("maize.html")).ok());
+    EXPECT_TRUE(ParsedPage(s.Read("maize.html")).Ok());
 }
 
 }  // namespace
@@ -258,17 +258,17 @@ TEST(HtmlResults, SectionsFollowInRunOrderForEveryJobCount) {
         "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
         "--jobs",
         "1"};
-    const Result one = s.run("tav", "", args);
+    const Result one = s.Execute("tav", "", args);
     ASSERT_EQ(one.status, 0) << one.err;
     const ParsedPage page(one.out);
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
     std::vector<std::string> ids;
     for (int i = 1; i <= 12; ++i) ids.push_back("run-" + std::to_string(i));
-    EXPECT_EQ(page.texts("//section[@class='run']/@id"), ids);
+    EXPECT_EQ(page.Texts("//section[@class='run']/@id"), ids);
     // The overview comes first: the index and the table, then the sections.
     EXPECT_LT(one.out.find("id=\"runs-table\""), one.out.find("<section class=\"run\""));
     args.back() = "4";
-    EXPECT_EQ(s.run("tav", "", args).out, one.out);
+    EXPECT_EQ(s.Execute("tav", "", args).out, one.out);
 }
 
 }  // namespace
@@ -296,31 +296,31 @@ TEST(HtmlResults, RunPagesOfTheirOwnBesideTheOverview) {
         "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV,CLIMATES/MONTHS/AVERAGE/OXFORD.CMV",
         "-o",
         "out/batch.html"};
-    ASSERT_EQ(s.run("tav", "",
-                    {"batch", "--format", "html", "--html-sections", "pages", "--plants",
-                     "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL", "--climates",
-                     "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"})
+    ASSERT_EQ(s.Execute("tav", "",
+                        {"batch", "--format", "html", "--html-sections", "pages", "--plants",
+                         "PLANTS/GENERAL/MAIZE.PLT", "--soils", "SOILS/DEEPLOAM.SOL", "--climates",
+                         "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"})
                   .status,
               2)
         << "pages need -o FILE";
-    std::filesystem::create_directories(s.path("out"));
-    const Result r = s.run("tav", "", args);
+    std::filesystem::create_directories(s.Path("out"));
+    const Result r = s.Execute("tav", "", args);
     EXPECT_EQ(r.status, 1) << r.err;  // the missing plant fails its two runs
-    const ParsedPage page(s.read("out/batch.html"));
-    ASSERT_TRUE(page.ok()) << page.error();
-    EXPECT_EQ(page.count("//section[@class='run']"), 0u);
-    const std::vector<std::string> links = page.texts("//a[@class='cell']/@href");
+    const ParsedPage page(s.Read("out/batch.html"));
+    ASSERT_TRUE(page.Ok()) << page.Error();
+    EXPECT_EQ(page.Count("//section[@class='run']"), 0u);
+    const std::vector<std::string> links = page.Texts("//a[@class='cell']/@href");
     ASSERT_EQ(links.size(), 4u);
     for (int i = 1; i <= 4; ++i) {
         const std::string link = "batch_runs/run-" + std::to_string(i) + ".html";
         EXPECT_NE(std::find(links.begin(), links.end(), link), links.end()) << link;
-        ASSERT_TRUE(s.exists("out/" + link)) << link;
-        const ParsedPage run(s.read("out/" + link));
-        ASSERT_TRUE(run.ok()) << link << run.error();
-        EXPECT_EQ(run.count("//section[@class='run']"), 1u) << link;
-        EXPECT_EQ(run.count("//svg"), i <= 2 ? 5u : 0u) << link;
+        ASSERT_TRUE(s.Exists("out/" + link)) << link;
+        const ParsedPage run(s.Read("out/" + link));
+        ASSERT_TRUE(run.Ok()) << link << run.Error();
+        EXPECT_EQ(run.Count("//section[@class='run']"), 1u) << link;
+        EXPECT_EQ(run.Count("//svg"), i <= 2 ? 5u : 0u) << link;
     }
-    EXPECT_FALSE(s.exists("out/batch_runs/run-5.html"));
+    EXPECT_FALSE(s.Exists("out/batch_runs/run-5.html"));
 }
 
 }  // namespace

@@ -18,25 +18,25 @@ const std::vector<std::string> kFixture = {"tests/fixtures/multitav"};
 constexpr int kEndOfInput = 3;
 
 // MULTITAV itself reported nothing and started the next program.
-void expectHandedOn(const Result& r) {
+void ExpectHandedOn(const Result& r) {
     EXPECT_EQ(r.err.find("multitav:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("cannot start"), std::string::npos) << r.err;
 }
 
 // The transcript up to and including the screen that announces the hand-over to TAV.
-std::string multitavPart(const std::string& out) {
+std::string MultitavPart(const std::string& out) {
     std::size_t at = out.find("Attaching TAV now.");
     if (at == std::string::npos) return out;
     std::size_t next = out.find("--- screen ---", at);
     return next == std::string::npos ? out : out.substr(0, next);
 }
 
-ChainContext handedOver(const Scratch& s) {
-    EXPECT_TRUE(s.exists("CHAIN.CTX"));
-    return parseContext(s.read("CHAIN.CTX"), "CHAIN.CTX");
+ChainContext HandedOver(const Scratch& s) {
+    EXPECT_TRUE(s.Exists("CHAIN.CTX"));
+    return ParseContext(s.Read("CHAIN.CTX"), "CHAIN.CTX");
 }
 
-std::vector<std::string> fileLines(const std::string& text) {
+std::vector<std::string> FileLines(const std::string& text) {
     std::vector<std::string> result;
     std::size_t from = 0;
     while (from < text.size()) {
@@ -49,7 +49,7 @@ std::vector<std::string> fileLines(const std::string& text) {
     return result;
 }
 
-int countOf(const std::string& text, const std::string& what) {
+int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -58,33 +58,33 @@ int countOf(const std::string& text, const std::string& what) {
 
 TEST(Multitav, FileOutputRoadHandsOverToTav) {
     Scratch s(kFixture);
-    Result r = s.run("multitav", lines({
-                                     "1",       // full reporting
-                                     "2",       // output to a file
-                                     "batch1",  // its name
-                                     "1",       // general plant files
-                                     "2", "1",  // MAIZE.PLT, more
-                                     "1", "0",  // BEANS.PLT, no more
-                                     "1", "0",  // CLAYLOAM.SOL
-                                     "2",       // monthly average climates
-                                     "1", "1",  // HARARE.CMV, more
-                                     "3", "0",  // NAIROBI.CMV
-                                     "1",       // correct
-                                 }));
-    expectHandedOn(r);
-    std::string part = multitavPart(r.out);
-    EXPECT_EQ(compareGolden(part, "multitav/file_output_road.txt"), "");
+    Result r = s.Execute("multitav", Lines({
+                                         "1",       // full reporting
+                                         "2",       // output to a file
+                                         "batch1",  // its name
+                                         "1",       // general plant files
+                                         "2", "1",  // MAIZE.PLT, more
+                                         "1", "0",  // BEANS.PLT, no more
+                                         "1", "0",  // CLAYLOAM.SOL
+                                         "2",       // monthly average climates
+                                         "1", "1",  // HARARE.CMV, more
+                                         "3", "0",  // NAIROBI.CMV
+                                         "1",       // correct
+                                     }));
+    ExpectHandedOn(r);
+    std::string part = MultitavPart(r.out);
+    EXPECT_EQ(CompareGolden(part, "multitav/file_output_road.txt"), "");
 
     const std::string list =
         "MAIZE.PLT     CLAYLOAM.SOL  HARARE.CMV  \r\n"
         "MAIZE.PLT     CLAYLOAM.SOL  NAIROBI.CMV \r\n"
         "BEANS.PLT     CLAYLOAM.SOL  HARARE.CMV  \r\n"
         "BEANS.PLT     CLAYLOAM.SOL  NAIROBI.CMV \r\n";
-    EXPECT_EQ(s.read("MULTFILE.TMP"), list);
+    EXPECT_EQ(s.Read("MULTFILE.TMP"), list);
     // The batch output file holds the run list until TAV replaces it.
-    EXPECT_EQ(s.read("BATCH1.OUT"), list);
+    EXPECT_EQ(s.Read("BATCH1.OUT"), list);
 
-    ChainContext c = handedOver(s);
+    ChainContext c = HandedOver(s);
     EXPECT_EQ(c.climateKind, 2);
     EXPECT_EQ(c.criticalPhase, 0);
     EXPECT_EQ(c.climateDataKind, "AVERAGE");
@@ -107,18 +107,18 @@ TEST(Multitav, FileOutputRoadHandsOverToTav) {
 // and 29.
 TEST(Multitav, LongRunListWithShortCatalogueLines) {
     Scratch s(kFixture);
-    Result r = s.run("multitav", lines({
-                                     "3", "1", "1",                           // last lines, printer
-                                     "2", "1", "3", "1", "4", "1", "5", "0",  // 4 plants
-                                     "1", "1", "3", "1", "2", "0",            // 3 soils
-                                     "2", "1", "1", "2", "1", "3", "0",       // 3 climates
-                                     "1",
-                                 }));
-    expectHandedOn(r);
+    Result r = s.Execute("multitav", Lines({
+                                         "3", "1", "1",  // last lines, printer
+                                         "2", "1", "3", "1", "4", "1", "5", "0",  // 4 plants
+                                         "1", "1", "3", "1", "2", "0",            // 3 soils
+                                         "2", "1", "1", "2", "1", "3", "0",       // 3 climates
+                                         "1",
+                                     }));
+    ExpectHandedOn(r);
 
-    std::string text = s.read("MULTFILE.TMP");
-    EXPECT_EQ(compareGolden(readable(text), "multitav/long_run_list.txt"), "");
-    std::vector<std::string> got = fileLines(text);
+    std::string text = s.Read("MULTFILE.TMP");
+    EXPECT_EQ(CompareGolden(Readable(text), "multitav/long_run_list.txt"), "");
+    std::vector<std::string> got = FileLines(text);
     ASSERT_EQ(got.size(), 36u);
     const std::vector<std::string> plants = {"MAIZE.PLT", "OATS.PLT", "SORGHUM.PLT", "WHEAT.PLT"};
     const std::vector<std::string> soils = {"CLAYLOAM.SOL", "SILT.SOL", "SANDY.SOL"};
@@ -138,18 +138,18 @@ TEST(Multitav, LongRunListWithShortCatalogueLines) {
             }
 
     // The last screen before the question tells how many runs the batch makes.
-    std::vector<std::vector<std::string>> sc = screens(multitavPart(r.out));
+    std::vector<std::vector<std::string>> sc = Screens(MultitavPart(r.out));
     ASSERT_GE(sc.size(), 2u);
     const std::vector<std::string>& confirm = sc[sc.size() - 2];
     ASSERT_GE(confirm.size(), 3u);
     EXPECT_EQ(confirm[confirm.size() - 3], "Runs in this batch: 36 (one for each line above)");
     EXPECT_EQ(confirm[confirm.size() - 4].substr(0, 10), "WHEAT.PLT ");
 
-    ChainContext c = handedOver(s);
+    ChainContext c = HandedOver(s);
     EXPECT_EQ(c.reportMode, "LASTLINES");
     EXPECT_EQ(c.outputToFile, " ");
     EXPECT_EQ(c.permanentOutputFile, "");
-    EXPECT_FALSE(s.exists(".OUT"));
+    EXPECT_FALSE(s.Exists(".OUT"));
 }
 
 // The lists hold more than 30 names: every pick is kept and makes its line.
@@ -161,9 +161,9 @@ TEST(Multitav, ListsAreNotCappedAtThirtyNames) {
         answers.push_back(i < 31 ? "1" : "0");
     }
     for (const char* a : {"1", "0", "2", "2", "0", "1"}) answers.push_back(a);
-    Result r = s.run("multitav", lines(answers));
-    expectHandedOn(r);
-    std::vector<std::string> got = fileLines(s.read("MULTFILE.TMP"));
+    Result r = s.Execute("multitav", Lines(answers));
+    ExpectHandedOn(r);
+    std::vector<std::string> got = FileLines(s.Read("MULTFILE.TMP"));
     ASSERT_EQ(got.size(), 31u);
     EXPECT_EQ(got[0], "BEANS.PLT     CLAYLOAM.SOL  KANO.CMV    ");
     EXPECT_EQ(got[30], "BEANS.PLT     CLAYLOAM.SOL  KANO.CMV    ");
@@ -176,32 +176,32 @@ TEST(Multitav, ListsAreNotCappedAtThirtyNames) {
 // hands them to the main menu.
 TEST(Multitav, QuitStartsAgainAndOptionFourGoesToTheMainMenu) {
     Scratch s(kFixture);
-    Result r = s.run("multitav", lines({
-                                     "2",
-                                     "2",
-                                     "keep",  // prediction page, file KEEP.OUT
-                                     "1",
-                                     "1",
-                                     "0",    // a plant file
-                                     "999",  // quit at the soil listing
-                                     "1",
-                                     "1",
-                                     "1",
-                                     "1",
-                                     "0",
-                                     "1",
-                                     "0",
-                                     "2",
-                                     "0",  // 0 at the end of the climate listing: quit
-                                     "4",
-                                 }));
+    Result r = s.Execute("multitav", Lines({
+                                         "2",
+                                         "2",
+                                         "keep",  // prediction page, file KEEP.OUT
+                                         "1",
+                                         "1",
+                                         "0",    // a plant file
+                                         "999",  // quit at the soil listing
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "0",
+                                         "1",
+                                         "0",
+                                         "2",
+                                         "0",  // 0 at the end of the climate listing: quit
+                                         "4",
+                                     }));
     EXPECT_EQ(r.status, kEndOfInput) << r.err;
-    EXPECT_EQ(countOf(r.out, "This is MULTITAV for combinations"), 3 * 2);
+    EXPECT_EQ(CountOf(r.out, "This is MULTITAV for combinations"), 3 * 2);
     EXPECT_NE(r.out.find("TORVADEX"), std::string::npos);
-    EXPECT_FALSE(s.exists("MULTFILE.TMP"));
-    EXPECT_FALSE(s.exists("KEEP.OUT"));
+    EXPECT_FALSE(s.Exists("MULTFILE.TMP"));
+    EXPECT_FALSE(s.Exists("KEEP.OUT"));
 
-    ChainContext c = handedOver(s);
+    ChainContext c = HandedOver(s);
     EXPECT_EQ(c.climateKind, 0);
     EXPECT_EQ(c.criticalPhase, 0);
     EXPECT_EQ(c.climateDataKind, "XXXX");
@@ -222,26 +222,26 @@ TEST(Multitav, QuitStartsAgainAndOptionFourGoesToTheMainMenu) {
 // confirmation chooses the lists again with the report mode and output file kept.
 TEST(Multitav, RefusedAnswersAndARejectedList) {
     Scratch s(kFixture);
-    Result r = s.run("multitav", lines({
-                                     "9",           "2.5", "1",                    // options
-                                     "3",           "2",                           // output
-                                     "toolongname", "a/b", "..",  "tav", "first",  // file name
-                                     "1",           "1",   "0",                    // BEANS.PLT
-                                     "2",           "2",   "0.5", "0",             // SANDY.SOL
-                                     "1",           "1",   "0",                    // KANO85.CML
-                                     "3",           "0",                           // rejected
-                                     "2",           "2",   "0",                    // MAIZEP2.PLT
-                                     "3",           "0",                           // SILT.SOL
-                                     "1",           "1",   "0",                    // KANO85.CML
-                                     "1",
-                                 }));
-    expectHandedOn(r);
-    EXPECT_EQ(compareGolden(multitavPart(r.out), "multitav/refused_and_rejected.txt"), "");
+    Result r = s.Execute("multitav", Lines({
+                                         "9",           "2.5", "1",                    // options
+                                         "3",           "2",                           // output
+                                         "toolongname", "a/b", "..",  "tav", "first",  // file name
+                                         "1",           "1",   "0",                    // BEANS.PLT
+                                         "2",           "2",   "0.5", "0",             // SANDY.SOL
+                                         "1",           "1",   "0",                    // KANO85.CML
+                                         "3",           "0",                           // rejected
+                                         "2",           "2",   "0",  // MAIZEP2.PLT
+                                         "3",           "0",         // SILT.SOL
+                                         "1",           "1",   "0",  // KANO85.CML
+                                         "1",
+                                     }));
+    ExpectHandedOn(r);
+    EXPECT_EQ(CompareGolden(MultitavPart(r.out), "multitav/refused_and_rejected.txt"), "");
 
     const std::string list = "MAIZEP2.PLT   SILT.SOL      KANO85.CML  \r\n";
-    EXPECT_EQ(s.read("MULTFILE.TMP"), list);
-    EXPECT_EQ(s.read("FIRST.OUT"), list);
-    ChainContext c = handedOver(s);
+    EXPECT_EQ(s.Read("MULTFILE.TMP"), list);
+    EXPECT_EQ(s.Read("FIRST.OUT"), list);
+    ChainContext c = HandedOver(s);
     EXPECT_EQ(c.reportMode, "FULL");
     EXPECT_EQ(c.outputToFile, "y");
     EXPECT_EQ(c.permanentOutputFile, "FIRST.OUT");
@@ -257,48 +257,49 @@ TEST(Multitav, RefusedAnswersAndARejectedList) {
 // empty file name gives ".OUT".
 TEST(Multitav, ListIsWrittenBeforeTheConfirmation) {
     Scratch s(kFixture);
-    s.write("MULTFILE.TMP", "an older, longer run list that must go\r\nsecond line\r\n");
+    s.Write("MULTFILE.TMP", "an older, longer run list that must go\r\nsecond line\r\n");
     // ENTER alone at the file name is asked again; " list " is taken without its blanks.
-    Result r =
-        s.run("multitav", lines({"2", "2", "", " list ", "1", "4", "0", "2", "0", "6", "1", "0"}));
+    Result r = s.Execute("multitav",
+                         Lines({"2", "2", "", " list ", "1", "4", "0", "2", "0", "6", "1", "0"}));
     EXPECT_EQ(r.status, kEndOfInput) << r.err;
     EXPECT_NE(r.err.find("multitav"), std::string::npos) << r.err;
     const std::string list = "SORGHUM.PLT   SANDY.SOL     KANO.CWV    \r\n";
-    EXPECT_EQ(s.read("MULTFILE.TMP"), list);
-    EXPECT_EQ(s.read("LIST.OUT"), list);
-    EXPECT_FALSE(s.exists(".OUT"));
-    EXPECT_FALSE(s.exists("CHAIN.CTX"));
+    EXPECT_EQ(s.Read("MULTFILE.TMP"), list);
+    EXPECT_EQ(s.Read("LIST.OUT"), list);
+    EXPECT_FALSE(s.Exists(".OUT"));
+    EXPECT_FALSE(s.Exists("CHAIN.CTX"));
 }
 
 TEST(Multitav, OptionFiveEnds) {
     Scratch s(kFixture);
-    Result r = s.run("multitav", lines({"5"}));
+    Result r = s.Execute("multitav", Lines({"5"}));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(s.exists("CHAIN.CTX"));
-    EXPECT_FALSE(s.exists("MULTFILE.TMP"));
+    EXPECT_FALSE(s.Exists("CHAIN.CTX"));
+    EXPECT_FALSE(s.Exists("MULTFILE.TMP"));
 }
 
 TEST(Multitav, MissingCatalogueEndsWithAnErrorReport) {
     Scratch s(kFixture);
-    s.remove("SOILS/SOILS.NAM");
-    Result r = s.run("multitav", lines({"1", "1", "1", "1", "0"}));
+    s.Remove("SOILS/SOILS.NAM");
+    Result r = s.Execute("multitav", Lines({"1", "1", "1", "1", "0"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("SOILS/SOILS.NAM"), std::string::npos) << r.err;
-    EXPECT_FALSE(s.exists("MULTFILE.TMP"));
+    EXPECT_FALSE(s.Exists("MULTFILE.TMP"));
 }
 
 // An output file that cannot be written ends MULTITAV with an error report and leaves no run
 // list behind for TAV to pick up later.
 TEST(Multitav, UnwritableOutputFileLeavesNoRunList) {
     Scratch s(kFixture);
-    s.write("BAD.OUT/keep", "not ours\n");  // a directory in the way of the output file
-    s.write("MULTFILE.TMP", "OLD.PLT       OLD.SOL       OLD.CMV\r\n");
-    Result r = s.run("multitav", lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
+    s.Write("BAD.OUT/keep", "not ours\n");  // a directory in the way of the output file
+    s.Write("MULTFILE.TMP", "OLD.PLT       OLD.SOL       OLD.CMV\r\n");
+    Result r =
+        s.Execute("multitav", Lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("BAD.OUT"), std::string::npos) << r.err;
-    EXPECT_FALSE(s.exists("MULTFILE.TMP"));
-    EXPECT_EQ(s.read("BAD.OUT/keep"), "not ours\n");
-    EXPECT_FALSE(s.exists("CHAIN.CTX"));
+    EXPECT_FALSE(s.Exists("MULTFILE.TMP"));
+    EXPECT_EQ(s.Read("BAD.OUT/keep"), "not ours\n");
+    EXPECT_FALSE(s.Exists("CHAIN.CTX"));
 }
 
 }  // namespace

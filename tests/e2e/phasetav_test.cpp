@@ -21,11 +21,11 @@ namespace {
 class Suite {
   public:
     explicit Suite(const std::vector<std::string>& fixtures) : s(fixtures) {
-        fs::create_directories(s.path("bin"));
-        fs::copy_file(std::string(TAV_BIN_DIR) + "/phasetav", s.path("bin/phasetav"));
+        fs::create_directories(s.Path("bin"));
+        fs::copy_file(std::string(TAV_BIN_DIR) + "/phasetav", s.Path("bin/phasetav"));
         for (const char* name : {"tav", "torvadex"}) {
-            const std::string stub = s.path(std::string("bin/") + name);
-            s.write(std::string("bin/") + name,
+            const std::string stub = s.Path(std::string("bin/") + name);
+            s.Write(std::string("bin/") + name,
                     "#!/bin/sh\n"
                     "name=$(basename \"$0\")\n"
                     "echo \"$name $*\" >> STARTED.TXT\n"
@@ -34,20 +34,21 @@ class Suite {
         }
     }
 
-    Result run(const std::vector<std::string>& answers, const std::vector<std::string>& args = {}) {
+    Result RunWith(const std::vector<std::string>& answers,
+                   const std::vector<std::string>& args = {}) {
         const std::string self =
-            fs::relative(s.path("bin/phasetav"), fs::path(TAV_BIN_DIR)).string();
-        return s.run(self, lines(answers), args);
+            fs::relative(s.Path("bin/phasetav"), fs::path(TAV_BIN_DIR)).string();
+        return s.Execute(self, Lines(answers), args);
     }
 
-    ChainContext handed(const std::string& program) const {
-        return loadContextFile(s.path(program + ".CTX"));
+    ChainContext Handed(const std::string& program) const {
+        return LoadContextFile(s.Path(program + ".CTX"));
     }
 
     Scratch s;
 };
 
-int countLines(const std::string& text, const std::string& line) {
+int CountLines(const std::string& text, const std::string& line) {
     int n = 0;
     std::size_t from = 0;
     const std::string wanted = line + "\n";
@@ -63,8 +64,8 @@ const char* kDialogueFixture = "tests/fixtures/phasetav/dialogue";
 
 TEST(PhasetavDialogue, PhaseListToTheHandOver) {
     Suite suite({kDialogueFixture});
-    suite.s.write("PHASE.DAT", "DU  10 \r\n");  // left from an earlier sequence
-    Result r = suite.run({
+    suite.s.Write("PHASE.DAT", "DU  10 \r\n");  // left from an earlier sequence
+    Result r = suite.RunWith({
         "2.5", "9", "1",       // start menu: asked again, then full reporting
         "1",   "1", "2", "0",  // phase 1: plant 1, soil 1, same soil asked again, no
         "7",   "1", "1", "0",  // climate kind asked again, monthly actual, climate 1, not the same
@@ -76,14 +77,14 @@ TEST(PhasetavDialogue, PhaseListToTheHandOver) {
         "1",   "2",            // a critical phase: phase 2
     });
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(compareGolden(r.out, "phasetav/dialogue.txt"), "");
-    EXPECT_FALSE(suite.s.exists("PHASE.DAT"));
-    EXPECT_EQ(suite.s.read("MULTFILE.TMP"),
+    EXPECT_EQ(CompareGolden(r.out, "phasetav/dialogue.txt"), "");
+    EXPECT_FALSE(suite.s.Exists("PHASE.DAT"));
+    EXPECT_EQ(suite.s.Read("MULTFILE.TMP"),
               "WHEAT1.PLT    LOAM.SOL      NORTH.CML   \r\n"
               "WHEAT2.PLT    CLAY.SOL      SOUTH.CML   \r\n"
               "RYE.PLT       CLAY.SOL      SOUTH.CML   \r\n");
-    EXPECT_EQ(suite.s.read("STARTED.TXT"), "tav --chain CHAIN.CTX\n");
-    ChainContext c = suite.handed("tav");
+    EXPECT_EQ(suite.s.Read("STARTED.TXT"), "tav --chain CHAIN.CTX\n");
+    ChainContext c = suite.Handed("tav");
     EXPECT_EQ(c.phaseCount, 3);
     EXPECT_EQ(c.criticalPhase, 2);
     EXPECT_EQ(c.reportMode, "FULL");
@@ -105,21 +106,21 @@ TEST(PhasetavDialogue, SixPhasesAreTheMost) {
         answers.push_back(plant);
     }
     answers.insert(answers.end(), {"1", "0"});  // correct; no critical phase
-    Result r = suite.run(answers);
+    Result r = suite.RunWith(answers);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(countLines(r.out, "      Any more plant files wanted (1,0)?  1"), 5);
-    EXPECT_EQ(countLines(r.out, "      Any more plant files wanted (1,0)?"), 5);
-    EXPECT_EQ(countLines(r.out,
+    EXPECT_EQ(CountLines(r.out, "      Any more plant files wanted (1,0)?  1"), 5);
+    EXPECT_EQ(CountLines(r.out, "      Any more plant files wanted (1,0)?"), 5);
+    EXPECT_EQ(CountLines(r.out,
                          "      A sequence holds six phases at most: no more plant files can be "
                          "added."),
               1);
     EXPECT_NE(
         r.out.find("Plant files =  6            Soil files =  6             Climate files =  6"),
         std::string::npos);
-    std::string list = suite.s.read("MULTFILE.TMP");
+    std::string list = suite.s.Read("MULTFILE.TMP");
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 6);
     EXPECT_EQ(list.substr(0, 42), "WHEAT1.PLT    LOAM.SOL      VALLEY.CMV  \r\n");
-    ChainContext c = suite.handed("tav");
+    ChainContext c = suite.Handed("tav");
     EXPECT_EQ(c.phaseCount, 6);
     EXPECT_EQ(c.criticalPhase, 0);
     EXPECT_EQ(c.reportMode, "LASTLINES");
@@ -129,7 +130,7 @@ TEST(PhasetavDialogue, SixPhasesAreTheMost) {
 
 TEST(PhasetavDialogue, ARejectedListIsChosenAgainWithItsClimateKind) {
     Suite suite({kDialogueFixture});
-    Result r = suite.run({
+    Result r = suite.RunWith({
         "2",  // prediction page only
         "1",
         "1",
@@ -150,9 +151,9 @@ TEST(PhasetavDialogue, ARejectedListIsChosenAgainWithItsClimateKind) {
         "0",
     });
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(countLines(r.out, "           Which type of climate file wanted?"), 4);
-    EXPECT_EQ(suite.s.read("MULTFILE.TMP"), "WHEAT3.PLT    CLAY.SOL      VALLEY.CMV  \r\n");
-    ChainContext c = suite.handed("tav");
+    EXPECT_EQ(CountLines(r.out, "           Which type of climate file wanted?"), 4);
+    EXPECT_EQ(suite.s.Read("MULTFILE.TMP"), "WHEAT3.PLT    CLAY.SOL      VALLEY.CMV  \r\n");
+    ChainContext c = suite.Handed("tav");
     EXPECT_EQ(c.phaseCount, 1);
     EXPECT_EQ(c.reportMode, "PREDICN");
     EXPECT_EQ(c.climateKind, 2);
@@ -160,13 +161,13 @@ TEST(PhasetavDialogue, ARejectedListIsChosenAgainWithItsClimateKind) {
 
 TEST(PhasetavDialogue, QuittingAChooserLeadsToTheClosingMenu) {
     Suite suite({kDialogueFixture});
-    Result r = suite.run({
+    Result r = suite.RunWith({
         "1", "999",       // full reporting; quit the plant listing
         "5", "2.5", "1",  // closing menu: asked again twice, then another run
         "4",              // start menu: main menu
     });
     EXPECT_EQ(r.status, 0) << r.err;
-    auto sc = screens(r.out);
+    auto sc = Screens(r.out);
     int closing = 0;
     for (const auto& rows : sc) {
         if (rows.size() < 17 || rows[16].rfind("                   Enter no.:", 0) != 0) continue;
@@ -177,30 +178,30 @@ TEST(PhasetavDialogue, QuittingAChooserLeadsToTheClosingMenu) {
         ++closing;
     }
     EXPECT_EQ(closing, 6);  // three showings, each before and after its answer
-    EXPECT_EQ(suite.s.read("STARTED.TXT"), "torvadex --chain CHAIN.CTX\n");
+    EXPECT_EQ(suite.s.Read("STARTED.TXT"), "torvadex --chain CHAIN.CTX\n");
     // Another run starts from a fresh context: the report mode chosen before is gone.
-    ChainContext c = suite.handed("torvadex");
+    ChainContext c = suite.Handed("torvadex");
     EXPECT_EQ(c.reportMode, "");
     EXPECT_EQ(c.phaseReturn, 0);
 }
 
 TEST(PhasetavDialogue, AnOldPhaseFileThatCannotBeDeletedStopsTheRun) {
     Suite suite({kDialogueFixture});
-    suite.s.write("PHASE.DAT/KEEP", "x");  // a directory of that name cannot be deleted
-    Result r = suite.run({"1"});
+    suite.s.Write("PHASE.DAT/KEEP", "x");  // a directory of that name cannot be deleted
+    Result r = suite.RunWith({"1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot delete PHASE.DAT"), std::string::npos) << r.err;
 }
 
 TEST(PhasetavDialogue, LeavingFromTheStartMenu) {
     Suite suite({kDialogueFixture});
-    Result r = suite.run({"5"});
+    Result r = suite.RunWith({"5"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(suite.s.exists("STARTED.TXT"));
+    EXPECT_FALSE(suite.s.Exists("STARTED.TXT"));
 }
 
 // The context that TAV hands back after running the phases.
-ChainContext handedBack(int phases, int kind, float critical) {
+ChainContext HandedBack(int phases, int kind, float critical) {
     ChainContext c;
     c.phaseReturn = 1;
     c.phaseCount = static_cast<float>(phases);
@@ -236,14 +237,14 @@ class PhasetavReport : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(PhasetavReport, PrintsTheSequenceReport) {
     const ReportCase& c = GetParam();
     Suite suite({kDialogueFixture, std::string("tests/fixtures/phasetav/") + c.name});
-    saveContextFile(suite.s.path("CHAIN.CTX"), handedBack(c.phases, c.kind, c.critical));
-    Result r = suite.run({"4"}, {"--chain", "CHAIN.CTX"});
+    SaveContextFile(suite.s.Path("CHAIN.CTX"), HandedBack(c.phases, c.kind, c.critical));
+    Result r = suite.RunWith({"4"}, {"--chain", "CHAIN.CTX"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(compareGolden(readable(suite.s.read("LPT1.PRN")),
+    EXPECT_EQ(CompareGolden(Readable(suite.s.Read("LPT1.PRN")),
                             std::string("phasetav/") + c.name + "_report.txt"),
               "");
-    EXPECT_EQ(compareGolden(r.out, std::string("phasetav/") + c.name + "_screens.txt"), "");
-    EXPECT_TRUE(suite.s.exists("PHASE.DAT"));  // kept until the next sequence
+    EXPECT_EQ(CompareGolden(r.out, std::string("phasetav/") + c.name + "_screens.txt"), "");
+    EXPECT_TRUE(suite.s.Exists("PHASE.DAT"));  // kept until the next sequence
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PhasetavReport,
@@ -254,34 +255,34 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PhasetavReport,
 
 TEST(PhasetavReport, TheReportIsPrintedOnceAndAnotherRunStartsAfresh) {
     Suite suite({kDialogueFixture, "tests/fixtures/phasetav/worked"});
-    saveContextFile(suite.s.path("CHAIN.CTX"), handedBack(2, 1, 2));
-    Result r = suite.run({"1", "5"}, {"--chain", "CHAIN.CTX"});
+    SaveContextFile(suite.s.Path("CHAIN.CTX"), HandedBack(2, 1, 2));
+    Result r = suite.RunWith({"1", "5"}, {"--chain", "CHAIN.CTX"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(suite.s.exists("PHASE.DAT"));  // the new start deleted it
-    std::string printed = suite.s.read("LPT1.PRN");
+    EXPECT_FALSE(suite.s.Exists("PHASE.DAT"));  // the new start deleted it
+    std::string printed = suite.s.Read("LPT1.PRN");
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 3);
 }
 
 TEST(PhasetavReport, MissingFilesEndTheRunBeforeAnythingIsPrinted) {
     for (const char* missing : {"PHASE.DAT", "MULTFILE.TMP"}) {
         Suite suite({kDialogueFixture, "tests/fixtures/phasetav/worked"});
-        suite.s.remove(missing);
-        saveContextFile(suite.s.path("CHAIN.CTX"), handedBack(2, 1, 2));
-        Result r = suite.run({"4"}, {"--chain", "CHAIN.CTX"});
+        suite.s.Remove(missing);
+        SaveContextFile(suite.s.Path("CHAIN.CTX"), HandedBack(2, 1, 2));
+        Result r = suite.RunWith({"4"}, {"--chain", "CHAIN.CTX"});
         EXPECT_EQ(r.status, 1) << missing;
         EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
-        EXPECT_FALSE(suite.s.exists("LPT1.PRN")) << missing;
+        EXPECT_FALSE(suite.s.Exists("LPT1.PRN")) << missing;
     }
 }
 
 TEST(PhasetavReport, APhaseCountThatNoSequenceHasIsRefused) {
     for (int phases : {0, 7}) {
         Suite suite({kDialogueFixture, "tests/fixtures/phasetav/worked"});
-        saveContextFile(suite.s.path("CHAIN.CTX"), handedBack(phases, 1, 2));
-        Result r = suite.run({"4"}, {"--chain", "CHAIN.CTX"});
+        SaveContextFile(suite.s.Path("CHAIN.CTX"), HandedBack(phases, 1, 2));
+        Result r = suite.RunWith({"4"}, {"--chain", "CHAIN.CTX"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("1 to 6"), std::string::npos) << r.err;
-        EXPECT_FALSE(suite.s.exists("LPT1.PRN"));
+        EXPECT_FALSE(suite.s.Exists("LPT1.PRN"));
     }
 }
 

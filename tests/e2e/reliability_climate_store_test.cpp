@@ -18,9 +18,9 @@ namespace {
 const char* kCatalogue = "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM";
 const char* kFile = "CLIMATES/MONTHS/ACTUAL/ALPHA.CML";
 
-std::vector<std::string> leftovers(const Scratch& s) {
+std::vector<std::string> Leftovers(const Scratch& s) {
     std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(s.dir())) {
+    for (const auto& e : fs::recursive_directory_iterator(s.Dir())) {
         const std::string ext = e.path().extension().string();
         if (ext == ".NEW" || ext == ".TMP") found.push_back(e.path().string());
     }
@@ -29,43 +29,43 @@ std::vector<std::string> leftovers(const Scratch& s) {
 
 TEST(ReliabilityClimateStore, AStoreThatFailsLeavesNoFileAndKeepsTheAnswers) {
     Scratch s;
-    const std::string catalogue = s.read(kCatalogue);
+    const std::string catalogue = s.Read(kCatalogue);
     // A catalogue that cannot be read when the file is stored: a directory in its place.
-    s.remove(kCatalogue);
-    fs::create_directories(s.path(kCatalogue));
-    Result r = s.run("climate", climateSession("alpha", "Alpha site"));
+    s.Remove(kCatalogue);
+    fs::create_directories(s.Path(kCatalogue));
+    Result r = s.Execute("climate", ClimateSession("alpha", "Alpha site"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(kCatalogue), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the typed answers are saved in ALPHA.REC (climate < ALPHA.REC"),
               std::string::npos)
         << r.err;
-    EXPECT_FALSE(s.exists(kFile));
-    EXPECT_EQ(leftovers(s), std::vector<std::string>{});
+    EXPECT_FALSE(s.Exists(kFile));
+    EXPECT_EQ(Leftovers(s), std::vector<std::string>{});
     EXPECT_EQ(r.out.find("Your climate file has now been stored"), std::string::npos);
-    EXPECT_EQ(s.read("ALPHA.REC"), climateSession("alpha", "Alpha site"));
+    EXPECT_EQ(s.Read("ALPHA.REC"), ClimateSession("alpha", "Alpha site"));
 
     // Once the catalogue is back, the recovery file types the whole build in again.
-    fs::remove(s.path(kCatalogue));
-    s.write(kCatalogue, catalogue);
-    r = s.run("climate", s.read("ALPHA.REC"));
+    fs::remove(s.Path(kCatalogue));
+    s.Write(kCatalogue, catalogue);
+    r = s.Execute("climate", s.Read("ALPHA.REC"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(s.exists(kFile));
-    EXPECT_NE(s.read(kCatalogue).find("ALPHA.CML       Alpha site\r\n"), std::string::npos);
+    EXPECT_TRUE(s.Exists(kFile));
+    EXPECT_NE(s.Read(kCatalogue).find("ALPHA.CML       Alpha site\r\n"), std::string::npos);
 }
 
 TEST(ReliabilityClimateStore, ACatalogueThatCannotBeWrittenIsFoundBeforeTheFirstValue) {
     Scratch s;
-    const std::string catalogue = s.read(kCatalogue);
-    fs::permissions(s.path(kCatalogue), fs::perms(0444));
-    Result r = s.run("climate", climateSession("alpha", "Alpha site"));
+    const std::string catalogue = s.Read(kCatalogue);
+    fs::permissions(s.Path(kCatalogue), fs::perms(0444));
+    Result r = s.Execute("climate", ClimateSession("alpha", "Alpha site"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               std::string("climate: error: cannot replace ") + kCatalogue + ": it is read-only\n");
     EXPECT_EQ(r.out.find("CLIM 1. Rainfall"), std::string::npos);  // no value was asked
-    EXPECT_EQ(s.read(kCatalogue), catalogue);
-    EXPECT_EQ(fs::status(s.path(kCatalogue)).permissions(), fs::perms(0444));
-    EXPECT_FALSE(s.exists(kFile));
-    EXPECT_EQ(leftovers(s), std::vector<std::string>{});
+    EXPECT_EQ(s.Read(kCatalogue), catalogue);
+    EXPECT_EQ(fs::status(s.Path(kCatalogue)).permissions(), fs::perms(0444));
+    EXPECT_FALSE(s.Exists(kFile));
+    EXPECT_EQ(Leftovers(s), std::vector<std::string>{});
 }
 
 TEST(ReliabilityClimateStore, AFileLeftByAStoppedStoreIsOfferedForItsCatalogue) {
@@ -74,20 +74,20 @@ TEST(ReliabilityClimateStore, AFileLeftByAStoppedStoreIsOfferedForItsCatalogue) 
     for (int answer : {1, 0}) {
         SCOPED_TRACE(answer);
         Scratch s;
-        const std::string catalogue = s.read(kCatalogue);
-        s.write(kFile, s.read("CLIMATES/MONTHS/ACTUAL/OXFORD.CML"));
-        s.write("CLIMATE.JNL",
+        const std::string catalogue = s.Read(kCatalogue);
+        s.Write(kFile, s.Read("CLIMATES/MONTHS/ACTUAL/OXFORD.CML"));
+        s.Write("CLIMATE.JNL",
                 std::string(kFile) + "\r\nALPHA.CML\r\n" + kCatalogue + "\r\nAlpha site\r\n");
-        Result r = s.run("climate", lines({std::to_string(answer), "4"}));
+        Result r = s.Execute("climate", Lines({std::to_string(answer), "4"}));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find(std::string("The climate file ") + kFile), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Enter it in the catalogue now (1,0)?"), std::string::npos);
-        EXPECT_EQ(s.read(kCatalogue),
+        EXPECT_EQ(s.Read(kCatalogue),
                   answer == 1 ? "ALPHA.CML       Alpha site\r\n" + catalogue : catalogue);
-        EXPECT_TRUE(s.exists(kFile));
-        EXPECT_FALSE(s.exists("CLIMATE.JNL"));
+        EXPECT_TRUE(s.Exists(kFile));
+        EXPECT_FALSE(s.Exists("CLIMATE.JNL"));
         // Asked once: the next start goes straight to the main menu.
-        r = s.run("climate", lines({"4"}));
+        r = s.Execute("climate", Lines({"4"}));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.find("Enter it in the catalogue now"), std::string::npos);
     }

@@ -21,34 +21,34 @@ namespace {
 
 // A LASTLINES batch to NIGHTLY.OUT.
 const ChainContext batchToFile = [] {
-    ChainContext c = batchContext("NIGHTLY.OUT", "LASTLINES");
+    ChainContext c = BatchContext("NIGHTLY.OUT", "LASTLINES");
     c.phaseReturn = 0;
     c.reportFile = "TAV.OUT";
     return c;
 }();
 
 // The context text with the line of `slot` replaced by `line`.
-std::string withLine(const std::string& slot, const std::string& line) {
-    std::string text = formatContext(batchToFile);
+std::string WithLine(const std::string& slot, const std::string& line) {
+    std::string text = FormatContext(batchToFile);
     const std::size_t at = text.find(slot + "=");
     const std::size_t end = text.find('\n', at);
     return text.substr(0, at) + line + text.substr(end);
 }
 
-int lineOf(const std::string& slot) {
-    const std::string text = formatContext(batchToFile);
+int LineOf(const std::string& slot) {
+    const std::string text = FormatContext(batchToFile);
     return 1 + static_cast<int>(std::count(
                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(slot + "=")),
                    '\n'));
 }
 
 // Every file below the directory with its content.
-std::map<std::string, std::string> snapshot(const Scratch& s) {
+std::map<std::string, std::string> Snapshot(const Scratch& s) {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(s.dir()))
+    for (const auto& e : fs::recursive_directory_iterator(s.Dir()))
         if (e.is_regular_file() && e.path().filename().string().rfind(".io", 0) != 0)
-            files[fs::relative(e.path(), s.dir()).string()] =
-                s.read(fs::relative(e.path(), s.dir()).string());
+            files[fs::relative(e.path(), s.Dir()).string()] =
+                s.Read(fs::relative(e.path(), s.Dir()).string());
     return files;
 }
 
@@ -102,20 +102,20 @@ TEST(ReliabilityContext, AValueThatCannotBeUsedIsAnErrorReportAndNothingIsWritte
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line);
         Scratch s;
-        s.write("MULTFILE.TMP",
-                suite::runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n");
-        s.write("BAD.CTX", withLine(k.slot, k.line));
-        const auto before = snapshot(s);
+        s.Write("MULTFILE.TMP",
+                suite::RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n");
+        s.Write("BAD.CTX", WithLine(k.slot, k.line));
+        const auto before = Snapshot(s);
         for (const char* program : {"tav", "multitav", "phasetav", "climate", "torvadex"}) {
-            Result r = s.run(program, lines({"Kim", "5"}), {"--chain", "BAD.CTX"});
+            Result r = s.Execute(program, Lines({"Kim", "5"}), {"--chain", "BAD.CTX"});
             EXPECT_EQ(r.status, 1) << program;
             const std::string where = std::string(program) + ": error: BAD.CTX: line " +
-                                      std::to_string(lineOf(k.slot)) + ", " + k.line + ": ";
+                                      std::to_string(LineOf(k.slot)) + ", " + k.line + ": ";
             EXPECT_EQ(r.err.rfind(where, 0), 0u) << program << ": " << r.err;
             EXPECT_NE(r.err.find(k.why), std::string::npos) << program << ": " << r.err;
             EXPECT_EQ(r.out, "") << program;  // not one screen
         }
-        EXPECT_EQ(snapshot(s), before);
+        EXPECT_EQ(Snapshot(s), before);
     }
 }
 
@@ -123,16 +123,16 @@ TEST(ReliabilityContext, TheValuesThatChainsHandOverAreAccepted) {
     // A chained context holds TAV.OUT as its report file; MULTITAV's placeholders and a fresh
     // context hold kind 0, 9999 days per period and phase return 999.
     Scratch s;
-    s.write("MULTFILE.TMP", suite::runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n");
-    s.write("GOOD.CTX", formatContext(batchToFile));
-    Result r = s.run("tav", lines({"Kim", "5"}), {"--chain", "GOOD.CTX"});
+    s.Write("MULTFILE.TMP", suite::RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n");
+    s.Write("GOOD.CTX", FormatContext(batchToFile));
+    Result r = s.Execute("tav", Lines({"Kim", "5"}), {"--chain", "GOOD.CTX"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(s.exists("NIGHTLY.OUT"));
+    EXPECT_TRUE(s.Exists("NIGHTLY.OUT"));
     std::string placeholders =
         "climateKind=0\ndaysPerPeriod=9999\nphaseReturn=999\n"
         "reportFile=\"\"\npermanentOutputFile=\"\"\nphaseCount=0.5\n";
-    s.write("PLACE.CTX", placeholders);
-    r = s.run("torvadex", lines({"5"}), {"--chain", "PLACE.CTX"});
+    s.Write("PLACE.CTX", placeholders);
+    r = s.Execute("torvadex", Lines({"5"}), {"--chain", "PLACE.CTX"});
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -140,22 +140,22 @@ TEST(ReliabilityContext, ACarriageReturnAloneEndsALineOfTheContextAndTheRunList)
     // A context and a run list written with CR alone: every slot is read and every run made,
     // exactly as with CR LF.
     const std::vector<std::string> runs = {
-        suite::runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),
-        suite::runLine("WHEAT.PLT", "SAND.SOL", "OXFORD.CML")};
+        suite::RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),
+        suite::RunLine("WHEAT.PLT", "SAND.SOL", "OXFORD.CML")};
     std::string outputs[2];
     for (int crOnly = 0; crOnly < 2; ++crOnly) {
         Scratch s;
         const std::string end = crOnly ? "\r" : "\r\n";
         std::string list, ctx;
         for (const std::string& r : runs) list += r + end;
-        for (const std::string& l : suite::textLines(formatContext(batchToFile))) ctx += l + end;
-        s.write("MULTFILE.TMP", list);
-        s.write("CHAIN.CTX", ctx);
-        Result r = s.run("tav", lines({"Kim", "5"}), {"--chain", "CHAIN.CTX"});
+        for (const std::string& l : suite::TextLines(FormatContext(batchToFile))) ctx += l + end;
+        s.Write("MULTFILE.TMP", list);
+        s.Write("CHAIN.CTX", ctx);
+        Result r = s.Execute("tav", Lines({"Kim", "5"}), {"--chain", "CHAIN.CTX"});
         EXPECT_EQ(r.status, 0) << r.err;
-        outputs[crOnly] = s.read("NIGHTLY.OUT");
+        outputs[crOnly] = s.Read("NIGHTLY.OUT");
     }
-    EXPECT_EQ(suite::countOf(outputs[0], "MAIZE.PLT"), 2u);  // the summary page and the run
+    EXPECT_EQ(suite::CountOf(outputs[0], "MAIZE.PLT"), 2u);  // the summary page and the run
     EXPECT_EQ(outputs[1], outputs[0]);
 }
 

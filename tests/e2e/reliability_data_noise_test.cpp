@@ -24,7 +24,7 @@ const char* kContext = "START.CTX";
 
 // 100 000 characters of every byte but the line ends (NUL, 0xFF, escape, form feed, tab, end of
 // file mark ...) and the colon, which would make a soil line a data line.
-std::string junk(const std::string& head = "") {
+std::string Junk(const std::string& head = "") {
     std::string s = head;
     for (int i = 0; s.size() < 100000; ++i) {
         char c = static_cast<char>(i * 37 % 256);
@@ -34,7 +34,7 @@ std::string junk(const std::string& head = "") {
     return s;
 }
 
-std::vector<std::string> splitCrLf(const std::string& text) {
+std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> v;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -46,13 +46,13 @@ std::vector<std::string> splitCrLf(const std::string& text) {
     return v;
 }
 
-std::string joinCrLf(const std::vector<std::string>& lines) {
+std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += l + "\r\n";
     return s;
 }
 
-std::string withLf(const std::string& text) {
+std::string WithLf(const std::string& text) {
     std::string s;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) s += text[i];
@@ -60,13 +60,13 @@ std::string withLf(const std::string& text) {
 }
 
 // The line padded with blanks to `column` characters, then junk.
-std::string junkAfter(std::string line, std::size_t column) {
+std::string JunkAfter(std::string line, std::size_t column) {
     line.resize(std::max(line.size(), column), ' ');
-    return line + junk(" ");
+    return line + Junk(" ");
 }
 
 // Index of the first line that starts with `head`.
-std::size_t lineStarting(const std::vector<std::string>& lines, const std::string& head) {
+std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& head) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].rfind(head, 0) == 0) return i;
     ADD_FAILURE() << "no line starts with " << head;
@@ -74,34 +74,34 @@ std::size_t lineStarting(const std::vector<std::string>& lines, const std::strin
 }
 
 // A batch of one run to the printer; what was printed.
-std::string printedBatch(const std::function<void(const Scratch&)>& change) {
+std::string PrintedBatch(const std::function<void(const Scratch&)>& change) {
     Scratch s({kFixture});
     // The line fills its 40 columns, as the summary page copies columns 29 to 40 as they stand.
-    s.write(kRunList, "WHEAT.PLT     LOAM.SOL      SITE1.CML   \r\n");
-    saveContextFile(s.path(kContext), batchContext(""));
+    s.Write(kRunList, "WHEAT.PLT     LOAM.SOL      SITE1.CML   \r\n");
+    SaveContextFile(s.Path(kContext), BatchContext(""));
     change(s);
-    Result r = s.run("tav", lines({"", "Kim", "5"}), {"--chain", kContext});
+    Result r = s.Execute("tav", Lines({"", "Kim", "5"}), {"--chain", kContext});
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);
     EXPECT_TRUE(r.err.empty()) << r.err.substr(0, 400);
-    return s.exists("LPT1.PRN") ? s.read("LPT1.PRN") : std::string();
+    return s.Exists("LPT1.PRN") ? s.Read("LPT1.PRN") : std::string();
 }
 
 // Rewrites the lines of one file of the scratch directory.
-std::function<void(const Scratch&)> edit(const std::string& file,
+std::function<void(const Scratch&)> Edit(const std::string& file,
                                          std::function<void(std::vector<std::string>&)> how) {
     return [file, how](const Scratch& s) {
-        std::vector<std::string> lines = splitCrLf(s.read(file));
+        std::vector<std::string> lines = SplitCrLf(s.Read(file));
         how(lines);
-        s.write(file, joinCrLf(lines));
+        s.Write(file, JoinCrLf(lines));
     };
 }
 
-std::function<void(const Scratch&)> lfEnds(const std::string& file) {
-    return [file](const Scratch& s) { s.write(file, withLf(s.read(file))); };
+std::function<void(const Scratch&)> LfEnds(const std::string& file) {
+    return [file](const Scratch& s) { s.Write(file, WithLf(s.Read(file))); };
 }
 
 TEST(ReliabilityDataNoise, EveryFileOfABatchReadsTheSameWithNoiseWhereNoReaderLooks) {
-    const std::string clean = printedBatch([](const Scratch&) {});
+    const std::string clean = PrintedBatch([](const Scratch&) {});
     ASSERT_NE(clean.find("THE PREDICTION "), std::string::npos);
     ASSERT_NE(clean.find("Test site one"), std::string::npos);
 
@@ -109,85 +109,85 @@ TEST(ReliabilityDataNoise, EveryFileOfABatchReadsTheSameWithNoiseWhereNoReaderLo
         const char* what;
         std::function<void(const Scratch&)> change;
     } cases[] = {
-        {"plant file with LF line ends", lfEnds(kPlant)},
+        {"plant file with LF line ends", LfEnds(kPlant)},
         {"plant file: junk as line 1, between blocks and after column 80 of data lines",
-         edit(kPlant,
+         Edit(kPlant,
               [](std::vector<std::string>& l) {
-                  l[0] = junk();
-                  const std::size_t reln = lineStarting(l, "Reln 1");
-                  l[reln + 1] = junkAfter(l[reln + 1], 80);
-                  l[reln + 3] = junkAfter(l[reln + 3], 80);
-                  l.insert(l.begin() + static_cast<long>(lineStarting(l, "Reln 2")), junk("x"));
+                  l[0] = Junk();
+                  const std::size_t reln = LineStarting(l, "Reln 1");
+                  l[reln + 1] = JunkAfter(l[reln + 1], 80);
+                  l[reln + 3] = JunkAfter(l[reln + 3], 80);
+                  l.insert(l.begin() + static_cast<long>(LineStarting(l, "Reln 2")), Junk("x"));
               })},
-        {"soil file with LF line ends", lfEnds(kSoil)},
+        {"soil file with LF line ends", LfEnds(kSoil)},
         {"soil file: junk as line 1, as a header line, as a line without a colon and after "
          "column 64 of a data line",
-         edit(kSoil,
+         Edit(kSoil,
               [](std::vector<std::string>& l) {
-                  l[0] = junk();
-                  l.insert(l.begin() + 2, junk("x"));
-                  const std::size_t depth = lineStarting(l, "     4.");
-                  l[depth] = junkAfter(l[depth], 64);
-                  l.insert(l.begin() + static_cast<long>(depth), junk("x"));
+                  l[0] = Junk();
+                  l.insert(l.begin() + 2, Junk("x"));
+                  const std::size_t depth = LineStarting(l, "     4.");
+                  l[depth] = JunkAfter(l[depth], 64);
+                  l.insert(l.begin() + static_cast<long>(depth), Junk("x"));
               })},
-        {"climate file with LF line ends", lfEnds(kClimate)},
+        {"climate file with LF line ends", LfEnds(kClimate)},
         {"climate file: junk as its title, as an identification line, between items and after "
          "column 72 of a values line",
-         edit(kClimate,
+         Edit(kClimate,
               [](std::vector<std::string>& l) {
-                  l[0] = junk();
-                  l[lineStarting(l, " 5.")] = junk("x");
-                  const std::size_t rain = lineStarting(l, "CLIM 1.");
-                  l[rain + 1] = junkAfter(l[rain + 1], 72);
-                  l.insert(l.begin() + static_cast<long>(rain) + 2, junk("x"));
+                  l[0] = Junk();
+                  l[LineStarting(l, " 5.")] = Junk("x");
+                  const std::size_t rain = LineStarting(l, "CLIM 1.");
+                  l[rain + 1] = JunkAfter(l[rain + 1], 72);
+                  l.insert(l.begin() + static_cast<long>(rain) + 2, Junk("x"));
               })},
-        {"run list with LF line ends", lfEnds(kRunList)},
+        {"run list with LF line ends", LfEnds(kRunList)},
         {"run list: junk after column 40",
-         edit(kRunList, [](std::vector<std::string>& l) { l[0] = junkAfter(l[0], 40); })},
+         Edit(kRunList, [](std::vector<std::string>& l) { l[0] = JunkAfter(l[0], 40); })},
         {"context file with LF line ends and a junk comment line",
          [](const Scratch& s) {
-             s.write(kContext, "#" + junk() + "\n" + withLf(s.read(kContext)));
+             s.Write(kContext, "#" + Junk() + "\n" + WithLf(s.Read(kContext)));
          }},
     };
     for (const Case& c : cases) {
-        const std::string printed = printedBatch(c.change);
+        const std::string printed = PrintedBatch(c.change);
         EXPECT_TRUE(printed == clean) << c.what;
     }
 }
 
 // A standalone run to the printer that picks line 2 of each catalogue; what was printed.
-std::string printedStandalone(const std::function<void(const Scratch&)>& change) {
+std::string PrintedStandalone(const std::function<void(const Scratch&)>& change) {
     Scratch s({kFixture});
     for (const char* catalogue : {"PLANTS/GENERAL/PGENERAL.NAM", "SOILS/SOILS.NAM",
                                   "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"}) {
-        std::string lines = s.read(catalogue);
-        s.write(catalogue,
+        std::string lines = s.Read(catalogue);
+        s.Write(catalogue,
                 "OTHER.XXX       Another file\r\n" + lines.substr(0, lines.find('\n') + 1));
     }
     change(s);
-    Result r = s.run("tav", lines({"1", "", "1", "2", "2", "1", "2", "Kim", "6"}));
+    Result r = s.Execute("tav", Lines({"1", "", "1", "2", "2", "1", "2", "Kim", "6"}));
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);
-    return s.exists("LPT1.PRN") ? s.read("LPT1.PRN") : std::string();
+    return s.Exists("LPT1.PRN") ? s.Read("LPT1.PRN") : std::string();
 }
 
 TEST(ReliabilityDataNoise, CataloguesListTheSameWithLongBinaryLinesAndLfEnds) {
-    const std::string clean = printedStandalone([](const Scratch&) {});
+    const std::string clean = PrintedStandalone([](const Scratch&) {});
     ASSERT_NE(clean.find("THE PREDICTION "), std::string::npos);
-    const std::string printed = printedStandalone([](const Scratch& s) {
+    const std::string printed = PrintedStandalone([](const Scratch& s) {
         for (const char* catalogue : {"PLANTS/GENERAL/PGENERAL.NAM", "SOILS/SOILS.NAM",
                                       "CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"}) {
-            std::vector<std::string> l = splitCrLf(s.read(catalogue));
-            l[0] = "OTHER.XXX       " + junk();
+            std::vector<std::string> l = SplitCrLf(s.Read(catalogue));
+            l[0] = "OTHER.XXX       " + Junk();
             std::string text;
             for (const std::string& line : l) text += line + "\n";
-            s.write(catalogue, text);
+            s.Write(catalogue, text);
         }
     });
     EXPECT_TRUE(printed == clean);
 }
 
 // The context that TAV hands back after running the two phases of the worked fixture.
-ChainContext handedBack() {
+ChainContext HandedBack() {
     ChainContext c;
     c.phaseReturn = 1;
     c.phaseCount = 2;
@@ -204,31 +204,31 @@ ChainContext handedBack() {
 }
 
 // PHASETAV's report after a phase sequence; it ends at the closing menu's exit.
-std::string printedPhaseReport(const std::function<void(const Scratch&)>& change) {
+std::string PrintedPhaseReport(const std::function<void(const Scratch&)>& change) {
     Scratch s({"tests/fixtures/phasetav/worked"});
-    saveContextFile(s.path("CHAIN.CTX"), handedBack());
+    SaveContextFile(s.Path("CHAIN.CTX"), HandedBack());
     change(s);
-    Result r = s.run("phasetav", lines({"4"}), {"--chain", "CHAIN.CTX"});
+    Result r = s.Execute("phasetav", Lines({"4"}), {"--chain", "CHAIN.CTX"});
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);
-    return s.exists("LPT1.PRN") ? s.read("LPT1.PRN") : std::string();
+    return s.Exists("LPT1.PRN") ? s.Read("LPT1.PRN") : std::string();
 }
 
 TEST(ReliabilityDataNoise, PhaseFileAndRunListReadTheSameWithNoiseWhereNoReaderLooks) {
-    const std::string clean = printedPhaseReport([](const Scratch&) {});
+    const std::string clean = PrintedPhaseReport([](const Scratch&) {});
     ASSERT_NE(clean.find("WHEAT1.PLT"), std::string::npos);
 
     struct Case {
         const char* what;
         std::function<void(const Scratch&)> change;
     } cases[] = {
-        {"PHASE.DAT with LF line ends", lfEnds("PHASE.DAT")},
+        {"PHASE.DAT with LF line ends", LfEnds("PHASE.DAT")},
         {"PHASE.DAT: junk after the twelfth field of DU, GLR and LGS lines",
-         edit("PHASE.DAT",
+         Edit("PHASE.DAT",
               [](std::vector<std::string>& l) {
                   for (std::string& line : l)
-                      if (line.rfind("SUM ", 0) != 0) line = junkAfter(line, 56);
+                      if (line.rfind("SUM ", 0) != 0) line = JunkAfter(line, 56);
               })},
-        {"PHASE.DAT: blank lines between the records", edit("PHASE.DAT",
+        {"PHASE.DAT: blank lines between the records", Edit("PHASE.DAT",
                                                             [](std::vector<std::string>& l) {
                                                                 l.insert(l.begin() + 4,
                                                                          std::string(100000, ' '));
@@ -236,14 +236,14 @@ TEST(ReliabilityDataNoise, PhaseFileAndRunListReadTheSameWithNoiseWhereNoReaderL
                                                             })},
         {"run list with LF line ends and junk after column 40",
          [](const Scratch& s) {
-             std::vector<std::string> l = splitCrLf(s.read(kRunList));
+             std::vector<std::string> l = SplitCrLf(s.Read(kRunList));
              std::string text;
-             for (const std::string& line : l) text += junkAfter(line, 40) + "\n";
-             s.write(kRunList, text);
+             for (const std::string& line : l) text += JunkAfter(line, 40) + "\n";
+             s.Write(kRunList, text);
          }},
     };
     for (const Case& c : cases) {
-        const std::string printed = printedPhaseReport(c.change);
+        const std::string printed = PrintedPhaseReport(c.change);
         EXPECT_TRUE(printed == clean) << c.what;
     }
 }

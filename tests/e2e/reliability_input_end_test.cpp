@@ -18,9 +18,9 @@ namespace {
 
 // Files whose name ends in ".NEW" or ".TMP" below the scratch directory, other than the run list
 // and REQUEST.TMP (scratch files that stay by design).
-std::vector<std::string> workFiles(const Scratch& s) {
+std::vector<std::string> WorkFiles(const Scratch& s) {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(s.dir())) {
+    for (const auto& entry : fs::recursive_directory_iterator(s.Dir())) {
         const std::string name = entry.path().filename().string();
         if (name == "MULTFILE.TMP" || name == "REQUEST.TMP" || name.rfind(".io", 0) == 0) continue;
         const std::string ext = entry.path().extension().string();
@@ -61,13 +61,13 @@ TEST(ReliabilityInputEnd, EveryProgramStopsWithStatusThreeAndOneLine) {
         Scratch s({"sample"});
         std::vector<std::string> args;
         if (c.batch) {
-            s.write("MULTFILE.TMP", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
-            saveContextFile(s.path("START.CTX"), batchContext("BATCH.OUT"));
+            s.Write("MULTFILE.TMP", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
+            SaveContextFile(s.Path("START.CTX"), BatchContext("BATCH.OUT"));
             args = {"--chain", "START.CTX"};
         }
-        Result r = s.run(c.program, lines(c.answers), args);
+        Result r = s.Execute(c.program, Lines(c.answers), args);
         EXPECT_EQ(r.status, 3) << c.where << ": " << r.err;
-        const auto shown = screens(r.out);
+        const auto shown = Screens(r.out);
         ASSERT_FALSE(shown.empty()) << c.where;
         std::string last;
         for (const std::string& row : shown.back()) last += row + "\n";
@@ -75,35 +75,34 @@ TEST(ReliabilityInputEnd, EveryProgramStopsWithStatusThreeAndOneLine) {
         EXPECT_EQ(r.err, std::string(c.reported) +
                              ": end of input while waiting for an answer; stopping\n")
             << c.where;
-        EXPECT_EQ(workFiles(s), std::vector<std::string>{}) << c.where;
-        EXPECT_FALSE(s.exists("TAV.OUT")) << c.where;
+        EXPECT_EQ(WorkFiles(s), std::vector<std::string>{}) << c.where;
+        EXPECT_FALSE(s.Exists("TAV.OUT")) << c.where;
     }
 }
 
 TEST(ReliabilityInputEnd, ClimateStoresNothingWhenTheInputEndsDuringTheDataEntry) {
     Scratch s({"sample"});
-    const std::string catalogue = s.read("CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM");
+    const std::string catalogue = s.Read("CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM");
     // Monthly actual data from January, the site and the file name, the latitude, then the first
     // two values of item 1.
-    Result r =
-        s.run("climate",
-              lines({"1", "1", "1", "1", "Ends early", "1", "early", "1", "40", "1", "60", "55"}));
+    Result r = s.Execute("climate", Lines({"1", "1", "1", "1", "Ends early", "1", "early", "1",
+                                           "40", "1", "60", "55"}));
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.err, "climate: end of input while waiting for an answer; stopping\n");
-    EXPECT_FALSE(s.exists("CLIMATES/MONTHS/ACTUAL/EARLY.CML"));
-    EXPECT_EQ(s.read("CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"), catalogue);
-    EXPECT_EQ(workFiles(s), std::vector<std::string>{});
+    EXPECT_FALSE(s.Exists("CLIMATES/MONTHS/ACTUAL/EARLY.CML"));
+    EXPECT_EQ(s.Read("CLIMATES/MONTHS/ACTUAL/MLCLIMES.NAM"), catalogue);
+    EXPECT_EQ(WorkFiles(s), std::vector<std::string>{});
 }
 
 TEST(ReliabilityInputEnd, ABatchToAFileThatStopsAtTheNamePromptKeepsMultitavsFile) {
     Scratch s({"sample"});
-    s.write("MULTFILE.TMP", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
-    s.write("BATCH.OUT", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
-    saveContextFile(s.path("START.CTX"), batchContext("BATCH.OUT"));
-    Result r = s.run("tav", "", {"--chain", "START.CTX"});
+    s.Write("MULTFILE.TMP", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
+    s.Write("BATCH.OUT", "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
+    SaveContextFile(s.Path("START.CTX"), BatchContext("BATCH.OUT"));
+    Result r = s.Execute("tav", "", {"--chain", "START.CTX"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(s.read("BATCH.OUT"), "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
-    EXPECT_FALSE(s.exists("LPT1.PRN"));
+    EXPECT_EQ(s.Read("BATCH.OUT"), "WHEAT.PLT     DEEPLOAM.SOL  OXFORD.CML\r\n");
+    EXPECT_FALSE(s.Exists("LPT1.PRN"));
 }
 
 }  // namespace

@@ -24,18 +24,20 @@ const char* kFixture = "tests/fixtures/tav";
 // A scratch copy of the fixture with a one-run batch ready in START.CTX.
 struct BatchDir {
     explicit BatchDir(bool toFile = true) : s({kFixture}) {
-        s.write("MULTFILE.TMP", suite::runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
-        saveContextFile(s.path("START.CTX"), batchContext(toFile ? "BATCH.OUT" : ""));
+        s.Write("MULTFILE.TMP", suite::RunLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
+        SaveContextFile(s.Path("START.CTX"), BatchContext(toFile ? "BATCH.OUT" : ""));
     }
-    Result run() const { return s.run("tav", lines({"Kim", "5"}), {"--chain", "START.CTX"}); }
+    Result RunChain() const {
+        return s.Execute("tav", Lines({"Kim", "5"}), {"--chain", "START.CTX"});
+    }
     Scratch s;
 };
 
 TEST(ReliabilitySharedFiles, ALinkPlantedAtAWorkFileIsNeverWrittenThrough) {
     const std::string batchOutput = [] {
         BatchDir clean;
-        EXPECT_EQ(clean.run().status, 0);
-        return clean.s.read("BATCH.OUT");
+        EXPECT_EQ(clean.RunChain().status, 0);
+        return clean.s.Read("BATCH.OUT");
     }();
     // Every work file of a batch to a file and of its hand-over to the main menu, each a link to
     // the soil catalogue or to a file outside the working directory.
@@ -43,27 +45,27 @@ TEST(ReliabilitySharedFiles, ALinkPlantedAtAWorkFileIsNeverWrittenThrough) {
         for (bool outside : {false, true}) {
             SCOPED_TRACE(std::string(work) + (outside ? " -> outside" : " -> SOILS/SOILS.NAM"));
             BatchDir b;
-            const std::string catalogue = b.s.read("SOILS/SOILS.NAM");
+            const std::string catalogue = b.s.Read("SOILS/SOILS.NAM");
             const std::string target =
-                outside ? b.s.path("../escaped-" + std::string(work)) : b.s.path("SOILS/SOILS.NAM");
-            fs::create_symlink(target, b.s.path(work));
-            Result r = b.run();
+                outside ? b.s.Path("../escaped-" + std::string(work)) : b.s.Path("SOILS/SOILS.NAM");
+            fs::create_symlink(target, b.s.Path(work));
+            Result r = b.RunChain();
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(b.s.read("SOILS/SOILS.NAM"), catalogue);
-            EXPECT_FALSE(fs::exists(b.s.path("../escaped-" + std::string(work))));
-            EXPECT_EQ(b.s.read("BATCH.OUT"), batchOutput);
-            EXPECT_FALSE(fs::is_symlink(b.s.path(work)));
+            EXPECT_EQ(b.s.Read("SOILS/SOILS.NAM"), catalogue);
+            EXPECT_FALSE(fs::exists(b.s.Path("../escaped-" + std::string(work))));
+            EXPECT_EQ(b.s.Read("BATCH.OUT"), batchOutput);
+            EXPECT_FALSE(fs::is_symlink(b.s.Path(work)));
         }
     }
     // MULTITAV's run list.
     {
         Scratch s({"tests/fixtures/multitav"});
-        fs::create_symlink(s.path("SOILS/SOILS.NAM"), s.path("MULTFILE.TMP.NEW"));
-        const std::string catalogue = s.read("SOILS/SOILS.NAM");
+        fs::create_symlink(s.Path("SOILS/SOILS.NAM"), s.Path("MULTFILE.TMP.NEW"));
+        const std::string catalogue = s.Read("SOILS/SOILS.NAM");
         Result r =
-            s.run("multitav", lines({"1", "1", "1", "1", "0", "1", "0", "2", "1", "0", "1"}));
-        EXPECT_EQ(s.read("SOILS/SOILS.NAM"), catalogue) << r.err;
-        EXPECT_TRUE(s.exists("MULTFILE.TMP"));
+            s.Execute("multitav", Lines({"1", "1", "1", "1", "0", "1", "0", "2", "1", "0", "1"}));
+        EXPECT_EQ(s.Read("SOILS/SOILS.NAM"), catalogue) << r.err;
+        EXPECT_TRUE(s.Exists("MULTFILE.TMP"));
     }
 }
 
@@ -71,36 +73,37 @@ TEST(ReliabilitySharedFiles, AReadOnlyBatchOutputFileIsNotReplaced) {
     // TAV's batch to a file, and MULTITAV writing its run list into the named file.
     {
         BatchDir b;
-        b.s.write("BATCH.OUT", "kept\r\n");
-        fs::permissions(b.s.path("BATCH.OUT"), fs::perms(0444));
-        Result r = b.run();
+        b.s.Write("BATCH.OUT", "kept\r\n");
+        fs::permissions(b.s.Path("BATCH.OUT"), fs::perms(0444));
+        Result r = b.RunChain();
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tav: error: cannot replace BATCH.OUT: it is read-only\n");
-        EXPECT_EQ(b.s.read("BATCH.OUT"), "kept\r\n");
-        EXPECT_EQ(fs::status(b.s.path("BATCH.OUT")).permissions(), fs::perms(0444));
+        EXPECT_EQ(b.s.Read("BATCH.OUT"), "kept\r\n");
+        EXPECT_EQ(fs::status(b.s.Path("BATCH.OUT")).permissions(), fs::perms(0444));
     }
     {
         Scratch s({"tests/fixtures/multitav"});
-        s.write("BAD.OUT", "kept\r\n");
-        fs::permissions(s.path("BAD.OUT"), fs::perms(0444));
+        s.Write("BAD.OUT", "kept\r\n");
+        fs::permissions(s.Path("BAD.OUT"), fs::perms(0444));
         Result r =
-            s.run("multitav", lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
+            s.Execute("multitav", Lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("BAD.OUT: it is read-only"), std::string::npos) << r.err;
-        EXPECT_EQ(s.read("BAD.OUT"), "kept\r\n");
-        EXPECT_FALSE(s.exists("MULTFILE.TMP"));
+        EXPECT_EQ(s.Read("BAD.OUT"), "kept\r\n");
+        EXPECT_FALSE(s.Exists("MULTFILE.TMP"));
     }
 }
 
 TEST(ReliabilitySharedFiles, MultitavWritesTheContextBeforeItReplacesTheBatchOutputFile) {
     Scratch s({"tests/fixtures/multitav"});
-    s.write("BAD.OUT", "an earlier batch\r\n");
-    s.write("CHAIN.CTX.NEW/keep", "in the way of the context's work file\n");
-    Result r = s.run("multitav", lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
+    s.Write("BAD.OUT", "an earlier batch\r\n");
+    s.Write("CHAIN.CTX.NEW/keep", "in the way of the context's work file\n");
+    Result r =
+        s.Execute("multitav", Lines({"1", "2", "bad", "1", "1", "0", "1", "0", "2", "1", "0"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("CHAIN.CTX"), std::string::npos) << r.err;
-    EXPECT_EQ(s.read("BAD.OUT"), "an earlier batch\r\n");
-    EXPECT_FALSE(s.exists("MULTFILE.TMP"));
+    EXPECT_EQ(s.Read("BAD.OUT"), "an earlier batch\r\n");
+    EXPECT_FALSE(s.Exists("MULTFILE.TMP"));
 }
 
 TEST(ReliabilitySharedFiles, OnlyRegularFilesOfSensibleSizeAreRead) {
@@ -170,15 +173,15 @@ TEST(ReliabilitySharedFiles, OnlyRegularFilesOfSensibleSizeAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " as " + c.kind);
         BatchDir b;
-        b.s.remove(c.path);
-        const std::string path = b.s.path(c.path);
+        b.s.Remove(c.path);
+        const std::string path = b.s.Path(c.path);
         if (std::string(c.kind) == "fifo")
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         else if (std::string(c.kind) == "zero")
             fs::create_symlink("/dev/zero", path);
         else
-            fs::resize_file((b.s.write(c.path, ""), path), (64u << 20) + 1);
-        Result r = b.s.run("tav", lines(c.answers), c.args);
+            fs::resize_file((b.s.Write(c.path, ""), path), (64u << 20) + 1);
+        Result r = b.s.Execute("tav", Lines(c.answers), c.args);
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.err.rfind("tav: error: cannot ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.reported), std::string::npos) << r.err;

@@ -19,10 +19,10 @@ namespace tav::e2e {
 namespace {
 
 // Runs the shell script `body` in the directory; "$BIN" is the folder of the programs.
-Result runScript(const Scratch& s, const std::string& body, const std::string& input) {
-    s.write("script.sh", "#!/bin/sh\nBIN=" + std::string(TAV_BIN_DIR) + "\n" + body + "\n");
-    fs::permissions(s.path("script.sh"), fs::perms::owner_exec, fs::perm_options::add);
-    return s.run(fs::relative(s.path("script.sh"), TAV_BIN_DIR).string(), input);
+Result RunScript(const Scratch& s, const std::string& body, const std::string& input) {
+    s.Write("script.sh", "#!/bin/sh\nBIN=" + std::string(TAV_BIN_DIR) + "\n" + body + "\n");
+    fs::permissions(s.Path("script.sh"), fs::perms::owner_exec, fs::perm_options::add);
+    return s.Execute(fs::relative(s.Path("script.sh"), TAV_BIN_DIR).string(), input);
 }
 
 TEST(ReliabilityStreams, AStandardOutputThatCannotBeWrittenEndsTheProgram) {
@@ -37,7 +37,7 @@ TEST(ReliabilityStreams, AStandardOutputThatCannotBeWrittenEndsTheProgram) {
         for (const char* call : {"torvadex", "climate", "multitav --help"}) {
             SCOPED_TRACE(std::string(call) + " " + c.redirect);
             Scratch s;
-            Result r = runScript(s, "exec $BIN/" + std::string(call) + " " + c.redirect, "5\n");
+            Result r = RunScript(s, "exec $BIN/" + std::string(call) + " " + c.redirect, "5\n");
             const std::string program = std::string(call).substr(0, std::string(call).find(' '));
             EXPECT_NE(r.status, 0);
             EXPECT_EQ(r.err,
@@ -49,10 +49,10 @@ TEST(ReliabilityStreams, AStandardOutputThatCannotBeWrittenEndsTheProgram) {
 TEST(ReliabilityStreams, ControlCharactersFromAFileReachTheScreenAsPlaceholders) {
     Scratch s;
     // A title-setting sequence and a screen clear in a catalogue description.
-    const std::string catalogue = s.read("SOILS/SOILS.NAM");
-    s.write("SOILS/SOILS.NAM",
+    const std::string catalogue = s.Read("SOILS/SOILS.NAM");
+    s.Write("SOILS/SOILS.NAM",
             "DEEPLOAM.SOL    Deep\x1b]0;owned\x07 loam \x1b[2J\tend\r\n" + catalogue);
-    Result r = s.run("tav", lines({"1", "", "1", "2", "999"}));
+    Result r = s.Execute("tav", Lines({"1", "", "1", "2", "999"}));
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.out.find('\x07'), std::string::npos);
     EXPECT_NE(r.out.find("Deep?]0;owned? loam ?[2J?end"), std::string::npos) << r.out;
@@ -64,8 +64,8 @@ TEST(ReliabilityStreams, AnAnswerBeyondTheLimitEndsTheProgramAtOnce) {
         SCOPED_TRACE(pipe ? "from a pipe" : "from a file");
         Scratch s;
         Result r =
-            pipe ? runScript(s, "head -c 200000 /dev/zero | tr '\\0' a | exec $BIN/torvadex", "")
-                 : s.run("torvadex", endless + "\n5\n");
+            pipe ? RunScript(s, "head -c 200000 /dev/zero | tr '\\0' a | exec $BIN/torvadex", "")
+                 : s.Execute("torvadex", endless + "\n5\n");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err,
                   "torvadex: error: standard input: an answer longer than 65536 characters\n");
@@ -75,8 +75,8 @@ TEST(ReliabilityStreams, AnAnswerBeyondTheLimitEndsTheProgramAtOnce) {
 TEST(ReliabilityStreams, AScriptedInputFileIsLeftAtTheFirstAnswerNotTaken) {
     // The main menu takes one answer and ends; what follows in the file is the next command's.
     Scratch s;
-    s.write("answers.txt", "5\nfor the next command\nand more\n");
-    Result r = runScript(s, "{ $BIN/torvadex >/dev/null; cat; } < answers.txt", "");
+    s.Write("answers.txt", "5\nfor the next command\nand more\n");
+    Result r = RunScript(s, "{ $BIN/torvadex >/dev/null; cat; } < answers.txt", "");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "for the next command\nand more\n");
 }
@@ -113,24 +113,24 @@ TEST(ReliabilityStreams, APrintCommandThatNeverEndsIsStoppedAfterItsTimeLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scratch s({"tests/fixtures/tav"});
-        const std::string wheat = s.read("PLANTS/GENERAL/WHEAT.PLT");
+        const std::string wheat = s.Read("PLANTS/GENERAL/WHEAT.PLT");
         const std::size_t line2 = wheat.find("\r\n") + 2;
-        s.write("PLANTS/GENERAL/LONGID.PLT",
+        s.Write("PLANTS/GENERAL/LONGID.PLT",
                 wheat.substr(0, line2) + std::string(300000, 'w') + "\r\n" + wheat.substr(line2));
-        s.write("PLANTS/GENERAL/PGENERAL.NAM",
-                s.read("PLANTS/GENERAL/PGENERAL.NAM") + "LONGID.PLT      Long identification\r\n");
-        s.write("MULTFILE.TMP", suite::runLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
-        saveContextFile(s.path("START.CTX"), ctx);
-        Result r = s.run("tav", lines(c.answers), c.args,
-                         {{"TAV_PRINTER", c.printer}, {"TAV_PRINTER_TIMEOUT", "0.3"}});
+        s.Write("PLANTS/GENERAL/PGENERAL.NAM",
+                s.Read("PLANTS/GENERAL/PGENERAL.NAM") + "LONGID.PLT      Long identification\r\n");
+        s.Write("MULTFILE.TMP", suite::RunLine("WHEAT.PLT", "LOAM.SOL", "SITE1.CML") + "\r\n");
+        SaveContextFile(s.Path("START.CTX"), ctx);
+        Result r = s.Execute("tav", Lines(c.answers), c.args,
+                             {{"TAV_PRINTER", c.printer}, {"TAV_PRINTER_TIMEOUT", "0.3"}});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tav: error: " + std::string(c.reported) +
                              " (TAV_PRINTER_TIMEOUT); it was stopped\n");
     }
     // A time limit that is not a number of seconds is refused.
     Scratch s({"tests/fixtures/tav"});
-    Result r = s.run("tav", lines({"1", "", "1", "1", "1", "1", "1", "Kim"}), {},
-                     {{"TAV_PRINTER", "|cat >/dev/null"}, {"TAV_PRINTER_TIMEOUT", "soon"}});
+    Result r = s.Execute("tav", Lines({"1", "", "1", "1", "1", "1", "1", "Kim"}), {},
+                         {{"TAV_PRINTER", "|cat >/dev/null"}, {"TAV_PRINTER_TIMEOUT", "soon"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("TAV_PRINTER_TIMEOUT=soon"), std::string::npos) << r.err;
 }
@@ -142,8 +142,8 @@ TEST(ReliabilityStreams, KeptFilesReachTheDiskBeforeTheRenameThatShowsThem) {
     Scratch s;
     std::string list;
     for (const char* plant : {"MAIZE.PLT", "WHEAT.PLT", "SORGHUM.PLT"})
-        list += suite::runLine(plant, "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n";
-    s.write("MULTFILE.TMP", list);
+        list += suite::RunLine(plant, "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n";
+    s.Write("MULTFILE.TMP", list);
     ChainContext c;
     c.climateKind = 1;
     c.climateDataKind = "ACTUAL";
@@ -155,17 +155,17 @@ TEST(ReliabilityStreams, KeptFilesReachTheDiskBeforeTheRenameThatShowsThem) {
     c.reportMode = "FULL";
     c.plantDirectory = "PLANTS/GENERAL/";
     c.daysPerPeriod = 30;
-    saveContextFile(s.path("C.CTX"), c);
-    Result r = runScript(
+    SaveContextFile(s.Path("C.CTX"), c);
+    Result r = RunScript(
         s,
         // The leak checker of a sanitizer build cannot run under a tracer.
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -y -qq -e "
         "trace=fsync,rename -o trace.txt $BIN/tav --chain C.CTX",
-        lines({"Kim", "5"}));
+        Lines({"Kim", "5"}));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> flushed;
     int renames = 0;
-    for (const std::string& line : suite::textLines(s.read("trace.txt"))) {
+    for (const std::string& line : suite::TextLines(s.Read("trace.txt"))) {
         const std::size_t f = line.find("fsync(");
         if (f != std::string::npos) {
             const std::size_t open = line.find('<', f), close = line.find('>', f);
@@ -177,10 +177,10 @@ TEST(ReliabilityStreams, KeptFilesReachTheDiskBeforeTheRenameThatShowsThem) {
         ++renames;
         const std::string from = line.substr(q + 8, line.find('"', q + 8) - q - 8);
         ASSERT_FALSE(flushed.empty()) << line;
-        EXPECT_EQ(flushed.back(), s.path(from)) << line;
+        EXPECT_EQ(flushed.back(), s.Path(from)) << line;
     }
     EXPECT_GE(renames, 3);  // REQUEST.TMP, NIGHTLY.OUT's summary page, CHAIN.CTX
-    EXPECT_EQ(std::count(flushed.begin(), flushed.end(), s.path("NIGHTLY.OUT")), 1);
+    EXPECT_EQ(std::count(flushed.begin(), flushed.end(), s.Path("NIGHTLY.OUT")), 1);
 }
 
 }  // namespace

@@ -18,48 +18,48 @@
 namespace tav::e2e {
 namespace {
 
-using suite::runLine;
+using suite::RunLine;
 
 // Pairs started side by side per case: enough that sharing a work file shows every time.
 constexpr int kPairs = 16;
 
-const std::string kRunList = runLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n" +
-                             runLine("WHEAT.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
-                             runLine("SORGHUM.PLT", "HEAVYCLY.SOL", "NIAMEY.CML") + "\r\n";
+const std::string kRunList = RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML") + "\r\n" +
+                             RunLine("WHEAT.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
+                             RunLine("SORGHUM.PLT", "HEAVYCLY.SOL", "NIAMEY.CML") + "\r\n";
 
 // A scratch copy of the sample with the run list and the contexts A.CTX and B.CTX.
-std::unique_ptr<Scratch> batchDirectory(bool toFile) {
+std::unique_ptr<Scratch> BatchDirectory(bool toFile) {
     auto s = std::make_unique<Scratch>();
-    s->write("MULTFILE.TMP", kRunList);
-    saveContextFile(s->path("A.CTX"), batchContext(toFile ? "A.OUT" : ""));
-    saveContextFile(s->path("B.CTX"), batchContext(toFile ? "B.OUT" : ""));
+    s->Write("MULTFILE.TMP", kRunList);
+    SaveContextFile(s->Path("A.CTX"), BatchContext(toFile ? "A.OUT" : ""));
+    SaveContextFile(s->Path("B.CTX"), BatchContext(toFile ? "B.OUT" : ""));
     return s;
 }
 
 // The batch's answers: ENTER once the printer is ready, the name, and the main menu's exit.
-std::string batchInput(bool toFile) {
-    return toFile ? lines({"Kim", "5"}) : lines({"", "Kim", "5"});
+std::string BatchInput(bool toFile) {
+    return toFile ? Lines({"Kim", "5"}) : Lines({"", "Kim", "5"});
 }
 
 TEST(ReliabilityTogether, TwoBatchesInOneDirectoryEachGiveWhatTheyGiveAlone) {
     for (bool toFile : {true, false}) {
         SCOPED_TRACE(toFile ? "to files A.OUT and B.OUT" : "to the printer");
         // What one batch makes on its own.
-        auto alone = batchDirectory(toFile);
-        Result solo = alone->run("tav", batchInput(toFile), {"--chain", "A.CTX"});
+        auto alone = BatchDirectory(toFile);
+        Result solo = alone->Execute("tav", BatchInput(toFile), {"--chain", "A.CTX"});
         ASSERT_EQ(solo.status, 0) << solo.err;
-        const std::string expected = alone->read(toFile ? "A.OUT" : "LPT1.PRN");
+        const std::string expected = alone->Read(toFile ? "A.OUT" : "LPT1.PRN");
         ASSERT_FALSE(expected.empty());
 
         std::vector<std::unique_ptr<Scratch>> dirs;
         std::vector<Launch> launches;
         for (int p = 0; p < kPairs; ++p) {
-            dirs.push_back(batchDirectory(toFile));
+            dirs.push_back(BatchDirectory(toFile));
             for (const char* ctx : {"A.CTX", "B.CTX"})
                 launches.push_back(
-                    {dirs.back().get(), "tav", batchInput(toFile), {"--chain", ctx}});
+                    {dirs.back().get(), "tav", BatchInput(toFile), {"--chain", ctx}});
         }
-        const std::vector<Result> results = runTogether(launches);
+        const std::vector<Result> results = RunTogether(launches);
         int wrong = 0;
         for (int p = 0; p < kPairs; ++p) {
             const Scratch& s = *dirs[static_cast<std::size_t>(p)];
@@ -70,10 +70,10 @@ TEST(ReliabilityTogether, TwoBatchesInOneDirectoryEachGiveWhatTheyGiveAlone) {
                 EXPECT_EQ(r.status, 0) << "pair " << p << ": " << r.err;
             }
             if (toFile)
-                ok = ok && s.read("A.OUT") == expected && s.read("B.OUT") == expected;
+                ok = ok && s.Read("A.OUT") == expected && s.Read("B.OUT") == expected;
             else
-                ok = ok && s.read("LPT1.PRN") == expected + expected;
-            ok = ok && !s.exists("TAV.OUT.NEW") && !s.exists("REQUEST.TMP.NEW");
+                ok = ok && s.Read("LPT1.PRN") == expected + expected;
+            ok = ok && !s.Exists("TAV.OUT.NEW") && !s.Exists("REQUEST.TMP.NEW");
             if (!ok) ++wrong;
         }
         EXPECT_EQ(wrong, 0) << "pairs of " << kPairs << " whose output was not whole";
@@ -90,12 +90,12 @@ TEST(ReliabilityTogether, TwoClimateSessionsStoringAtOnceBothKeepTheirCatalogueL
     std::vector<Launch> launches;
     for (int p = 0; p < kPairs; ++p) {
         dirs.push_back(std::make_unique<Scratch>());
-        dirs.back()->write(catalogue, dirs.back()->read(catalogue) + longCatalogue);
-        launches.push_back({dirs.back().get(), "climate", climateSession("alpha", "Alpha site")});
-        launches.push_back({dirs.back().get(), "climate", climateSession("bravo", "Bravo site")});
+        dirs.back()->Write(catalogue, dirs.back()->Read(catalogue) + longCatalogue);
+        launches.push_back({dirs.back().get(), "climate", ClimateSession("alpha", "Alpha site")});
+        launches.push_back({dirs.back().get(), "climate", ClimateSession("bravo", "Bravo site")});
     }
-    const std::string before = dirs.front()->read(catalogue);
-    const std::vector<Result> results = runTogether(launches);
+    const std::string before = dirs.front()->Read(catalogue);
+    const std::vector<Result> results = RunTogether(launches);
     int wrong = 0;
     for (int p = 0; p < kPairs; ++p) {
         const Scratch& s = *dirs[static_cast<std::size_t>(p)];
@@ -105,12 +105,12 @@ TEST(ReliabilityTogether, TwoClimateSessionsStoringAtOnceBothKeepTheirCatalogueL
             ok = ok && r.status == 0;
             EXPECT_EQ(r.status, 0) << "pair " << p << ": " << r.err;
         }
-        const std::string cat = s.read(catalogue);
+        const std::string cat = s.Read(catalogue);
         ok = ok && cat.find("ALPHA.CML       Alpha site\r\n") != std::string::npos &&
              cat.find("BRAVO.CML       Bravo site\r\n") != std::string::npos &&
              cat.size() == before.size() + 2 * 28;
-        ok = ok && s.exists("CLIMATES/MONTHS/ACTUAL/ALPHA.CML") &&
-             s.exists("CLIMATES/MONTHS/ACTUAL/BRAVO.CML");
+        ok = ok && s.Exists("CLIMATES/MONTHS/ACTUAL/ALPHA.CML") &&
+             s.Exists("CLIMATES/MONTHS/ACTUAL/BRAVO.CML");
         if (!ok) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << "pairs of " << kPairs << " that lost a catalogue line or a file";

@@ -22,7 +22,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-int count(const std::string& text, const std::string& what) {
+int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -46,13 +46,13 @@ TEST(ReliabilityTypedEntries, NoMenuTakesAnAnswerItDoesNotOffer) {
     };
     for (const Case& c : cases) {
         Scratch s({"sample"});
-        Result r = s.run(c.program, lines(c.answers));
+        Result r = s.Execute(c.program, Lines(c.answers));
         EXPECT_EQ(r.status, 0) << c.program << ": " << r.err;
         EXPECT_TRUE(r.err.empty()) << c.program << ": " << r.err;
-        EXPECT_GT(count(r.out, "Please type a number."), 0) << c.program;
-        EXPECT_FALSE(s.exists("LPT1.PRN")) << c.program;
-        EXPECT_FALSE(s.exists("MULTFILE.TMP")) << c.program;
-        EXPECT_FALSE(s.exists("CHAIN.CTX")) << c.program;
+        EXPECT_GT(Count(r.out, "Please type a number."), 0) << c.program;
+        EXPECT_FALSE(s.Exists("LPT1.PRN")) << c.program;
+        EXPECT_FALSE(s.Exists("MULTFILE.TMP")) << c.program;
+        EXPECT_FALSE(s.Exists("CHAIN.CTX")) << c.program;
     }
 }
 

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 namespace tav::e2e {
 namespace {
 
-std::vector<std::string> workFiles(const Scratch& s) {
+std::vector<std::string> WorkFiles(const Scratch& s) {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(s.dir()))
+    for (const auto& entry : fs::recursive_directory_iterator(s.Dir()))
         if (entry.path().extension() == ".NEW" && entry.is_regular_file())
             found.push_back(entry.path().string());
     return found;
@@ -28,27 +28,27 @@ const std::vector<std::string> kBatchToBad = {"1", "2", "bad", "1", "1", "0",
 
 TEST(ReliabilityWriters, MultitavKeepsAnEarlierBatchOutputFileWhenItCannotWriteTheNewOne) {
     Scratch s({"tests/fixtures/multitav"});
-    s.write("BAD.OUT", "an earlier batch\r\n");
-    s.write("BAD.OUT.NEW/keep", "in the way of the work file\n");
-    s.write("MULTFILE.TMP", "OLD.PLT       OLD.SOL       OLD.CMV\r\n");
-    Result r = s.run("multitav", lines(kBatchToBad));
+    s.Write("BAD.OUT", "an earlier batch\r\n");
+    s.Write("BAD.OUT.NEW/keep", "in the way of the work file\n");
+    s.Write("MULTFILE.TMP", "OLD.PLT       OLD.SOL       OLD.CMV\r\n");
+    Result r = s.Execute("multitav", Lines(kBatchToBad));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("multitav: error: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("BAD.OUT"), std::string::npos) << r.err;
-    EXPECT_EQ(s.read("BAD.OUT"), "an earlier batch\r\n");
-    EXPECT_FALSE(s.exists("MULTFILE.TMP"));  // no run list left for a later TAV
-    EXPECT_FALSE(s.exists("CHAIN.CTX"));
-    EXPECT_EQ(workFiles(s), std::vector<std::string>{});
+    EXPECT_EQ(s.Read("BAD.OUT"), "an earlier batch\r\n");
+    EXPECT_FALSE(s.Exists("MULTFILE.TMP"));  // no run list left for a later TAV
+    EXPECT_FALSE(s.Exists("CHAIN.CTX"));
+    EXPECT_EQ(WorkFiles(s), std::vector<std::string>{});
 }
 
 TEST(ReliabilityWriters, MultitavReplacesTheBatchOutputFileWhole) {
     Scratch s({"tests/fixtures/multitav"});
-    s.write("BAD.OUT", std::string(5000, 'x') + "\r\nan earlier, longer batch\r\n");
-    Result r = s.run("multitav", lines(kBatchToBad));
+    s.Write("BAD.OUT", std::string(5000, 'x') + "\r\nan earlier, longer batch\r\n");
+    Result r = s.Execute("multitav", Lines(kBatchToBad));
     // MULTITAV has handed over; TAV then meets the end of the input.
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(s.read("BAD.OUT"), s.read("MULTFILE.TMP"));
-    EXPECT_EQ(workFiles(s), std::vector<std::string>{});
+    EXPECT_EQ(s.Read("BAD.OUT"), s.Read("MULTFILE.TMP"));
+    EXPECT_EQ(WorkFiles(s), std::vector<std::string>{});
 }
 
 }  // namespace

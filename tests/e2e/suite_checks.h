@@ -10,7 +10,7 @@
 namespace tav::e2e::suite {
 
 // A run-list line: the three names in columns 1-12, 15-26 and 29-40.
-inline std::string runLine(std::string plant, std::string soil, std::string climate) {
+inline std::string RunLine(std::string plant, std::string soil, std::string climate) {
     plant.resize(14, ' ');
     soil.resize(14, ' ');
     climate.resize(12, ' ');
@@ -18,7 +18,7 @@ inline std::string runLine(std::string plant, std::string soil, std::string clim
 }
 
 // The lines of a text whose lines end in CR LF (or LF); a last line without an end counts too.
-inline std::vector<std::string> textLines(const std::string& text) {
+inline std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> result;
     std::size_t from = 0;
     while (from < text.size()) {
@@ -32,31 +32,31 @@ inline std::vector<std::string> textLines(const std::string& text) {
     return result;
 }
 
-inline std::size_t countOf(const std::string& text, const std::string& what) {
+inline std::size_t CountOf(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
 }
 
-inline bool startsWith(const std::string& s, const std::string& prefix) {
+inline bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
 // The text of a file name as a report line shows it: trailing blanks dropped.
-inline std::string bare(std::string name) {
+inline std::string Bare(std::string name) {
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
 }
 
 // The "PLANT file: ... SOIL file: ... CLIMATE file: ..." line of a report (columns 4, 46, 86).
-inline std::string fileNamesLine(const std::string& plant, const std::string& soil,
+inline std::string FileNamesLine(const std::string& plant, const std::string& soil,
                                  const std::string& climate) {
-    std::string line = "   PLANT file: " + bare(plant);
+    std::string line = "   PLANT file: " + Bare(plant);
     line.resize(45, ' ');
-    line += "SOIL file: " + bare(soil);
+    line += "SOIL file: " + Bare(soil);
     line.resize(85, ' ');
-    return line + "CLIMATE file: " + bare(climate);
+    return line + "CLIMATE file: " + Bare(climate);
 }
 
 // Checks every prediction page of a report (a report file, a batch output file or a printer file
@@ -65,8 +65,8 @@ inline std::string fileNamesLine(const std::string& plant, const std::string& so
 // from the second blank line before the GLR calendar to the legend of the LGS rows. Perennial
 // plants have no LGS rows: their page ends with the notice after the GLR row. Returns "" when every
 // page holds, else the first fault; `pages` receives the number of prediction pages.
-inline std::string checkPredictionPages(const std::string& report, int* pages = nullptr) {
-    const std::vector<std::string> ln = textLines(report);
+inline std::string CheckPredictionPages(const std::string& report, int* pages = nullptr) {
+    const std::vector<std::string> ln = TextLines(report);
     const std::string rule(120, '-');
     int found = 0;
     for (std::size_t i = 0; i < ln.size(); ++i) {
@@ -80,31 +80,31 @@ inline std::string checkPredictionPages(const std::string& report, int* pages = 
                    " after its title: expected " + what + ", found [" + at(k) + "]";
         };
         if (!at(1).empty()) return fault(1, "a blank line");
-        if (!startsWith(at(2), "   PLANT file: ")) return fault(2, "the file names");
+        if (!StartsWith(at(2), "   PLANT file: ")) return fault(2, "the file names");
         if (!at(3).empty()) return fault(3, "a blank line");
         if (at(4).find("Calendar of limitation ratings (LRs 0-9, . = 0)") == std::string::npos)
             return fault(4, "the LR calendar title");
-        if (!startsWith(at(10), rule)) return fault(10, "the first rule");
-        if (!startsWith(at(11), "   Fact12.")) return fault(11, "factor row 12");
-        if (!startsWith(at(28), "   Fact13.")) return fault(28, "factor row 13");
-        if (!startsWith(at(30), rule)) return fault(30, "the last rule");
+        if (!StartsWith(at(10), rule)) return fault(10, "the first rule");
+        if (!StartsWith(at(11), "   Fact12.")) return fault(11, "factor row 12");
+        if (!StartsWith(at(28), "   Fact13.")) return fault(28, "factor row 13");
+        if (!StartsWith(at(30), rule)) return fault(30, "the last rule");
         if (!at(31).empty()) return fault(31, "the blank line after the last rule");
         if (!at(32).empty()) return fault(32, "the second blank line");
         if (at(33).find("Calendar of Greatest Limitation Ratings (GLRs)") == std::string::npos)
             return fault(33, "the GLR calendar title");
         if (!at(34).empty()) return fault(34, "a blank line");
-        if (!startsWith(at(36), "   GLRs")) return fault(36, "the GLR row");
+        if (!StartsWith(at(36), "   GLRs")) return fault(36, "the GLR row");
         if (!at(37).empty()) return fault(37, "a blank line");
-        if (startsWith(at(38), "      Plant treated as perennial")) continue;
+        if (StartsWith(at(38), "      Plant treated as perennial")) continue;
         if (at(38).find("Length of Growing Season (LGS)") == std::string::npos)
             return fault(38, "the LGS title");
         if (at(39) != "     ") return fault(39, "the five-blank line");
         if (at(40) != at(35)) return fault(40, "the period heading again");
         if (!at(41).empty()) return fault(41, "a blank line");
-        if (!startsWith(at(42), "   LGS (no. of periods)") || at(42).size() != 23 + 12 * 8)
+        if (!StartsWith(at(42), "   LGS (no. of periods)") || at(42).size() != 23 + 12 * 8)
             return fault(42, "the LGS row of 12 fields");
         if (!at(43).empty()) return fault(43, "a blank line");
-        if (!startsWith(at(44), "   OVLR")) return fault(44, "the OVLR row");
+        if (!StartsWith(at(44), "   OVLR")) return fault(44, "the OVLR row");
         if (at(45).find("For LGSs:  88+ = ran out of time-periods") == std::string::npos)
             return fault(45, "the legend");
     }
@@ -114,22 +114,22 @@ inline std::string checkPredictionPages(const std::string& report, int* pages = 
 
 // The screen line of the batch loop for one run: "PLANT - ", then the soil and the climate in the
 // next print zones.
-inline std::string plantScreenLine(const std::string& plant, const std::string& soil,
+inline std::string PlantScreenLine(const std::string& plant, const std::string& soil,
                                    const std::string& climate) {
-    std::string line = "PLANT - " + bare(plant);
+    std::string line = "PLANT - " + Bare(plant);
     line.resize(28, ' ');
-    line += "SOIL - " + bare(soil);
+    line += "SOIL - " + Bare(soil);
     line.resize(56, ' ');
-    return line + "CLIMATE - " + bare(climate);
+    return line + "CLIMATE - " + Bare(climate);
 }
 
 // The rows of all screens of a transcript that begin with `prefix`, in order.
-inline std::vector<std::string> screenRows(const std::string& transcript,
+inline std::vector<std::string> ScreenRows(const std::string& transcript,
                                            const std::string& prefix) {
     std::vector<std::string> rows;
-    for (const auto& screen : screens(transcript))
+    for (const auto& screen : Screens(transcript))
         for (const std::string& row : screen)
-            if (startsWith(row, prefix)) rows.push_back(row);
+            if (StartsWith(row, prefix)) rows.push_back(row);
     return rows;
 }
 

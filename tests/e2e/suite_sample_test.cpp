@@ -13,9 +13,9 @@
 namespace tav::e2e {
 namespace {
 
-using suite::bare;
-using suite::runLine;
-using suite::startsWith;
+using suite::Bare;
+using suite::RunLine;
+using suite::StartsWith;
 
 const std::vector<std::string> kGeneralPlants = {"LETTUCE.PLT", "MAIZE.PLT",   "OILPALM.PLT",
                                                  "POTATO.PLT",  "SORGHUM.PLT", "SOYBEAN.PLT",
@@ -45,7 +45,7 @@ const std::vector<Kind> kKinds = {
     {6, "AVERAGE", "WEEKS", "Week no.", ".CWV", 7},
 };
 
-std::string batchContext(const Kind& k, const std::string& plantDirectory) {
+std::string BatchContext(const Kind& k, const std::string& plantDirectory) {
     return "climateKind=" + std::to_string(k.number) +
            "\n"
            "climateDataKind=\"" +
@@ -71,12 +71,12 @@ std::string batchContext(const Kind& k, const std::string& plantDirectory) {
 
 // Checks one run's part of a batch output file in mode FULL: from its "KEY DATA" line to the page
 // break line that ends it. Returns "" or the first fault.
-std::string checkRun(const std::vector<std::string>& ln, std::size_t from, std::size_t to,
+std::string CheckRun(const std::vector<std::string>& ln, std::size_t from, std::size_t to,
                      const std::string& plant, const std::string& soil,
                      const std::string& climate) {
     std::string part;
     for (std::size_t i = from; i < to; ++i) part += ln[i] + "\r\n";
-    const std::string names = suite::fileNamesLine(plant, soil, climate);
+    const std::string names = suite::FileNamesLine(plant, soil, climate);
     auto has = [&](const std::string& what) { return part.find(what) != std::string::npos; };
     if (ln[to - 1] != "\f") return "the run does not end with a page break";
     if (soil == "NOHORIZ.SOL" || soil == "HARDPAN.SOL") {
@@ -91,11 +91,11 @@ std::string checkRun(const std::vector<std::string>& ln, std::size_t from, std::
     // The soil section follows the texture rating, so only a run without a soil stop has it.
     if (!has("THE SOIL (time-constant factors)                           Data-file:    " + soil))
         return "no soil section";
-    if (suite::countOf(part, "THE CLIMATE (time-varying factors)") != 1) return "no climate page";
+    if (suite::CountOf(part, "THE CLIMATE (time-varying factors)") != 1) return "no climate page";
     if (!has("Data-file:    " + climate)) return "no climate file name";
     if (!has("THE PREDICTION \r\n\r\n" + names + "\r\n")) return "no prediction page";
     int pages = 0;
-    std::string page = suite::checkPredictionPages(part, &pages);
+    std::string page = suite::CheckPredictionPages(part, &pages);
     if (!page.empty()) return page;
     if (pages != 1) return "not one prediction page";
     const bool perennial = plant == "OILPALM.PLT";
@@ -110,13 +110,13 @@ std::string checkRun(const std::vector<std::string>& ln, std::size_t from, std::
     if (w + 3 > to - 1) return "an empty warning block";
     for (std::size_t i = w + 2; i < to - 1; ++i) {
         const bool none = ln[i] == std::string(23, ' ') + "No dummy relationships used";
-        if (!(startsWith(ln[i], std::string(23, ' ') + "Fact") || none)) return "[" + ln[i] + "]";
+        if (!(StartsWith(ln[i], std::string(23, ' ') + "Fact") || none)) return "[" + ln[i] + "]";
         if (none && to - 1 - (w + 2) != 1) return "a list with \"No dummy relationships used\"";
     }
     return "";
 }
 
-void runEveryCombination(const Kind& k, const std::vector<std::string>& plants,
+void RunEveryCombination(const Kind& k, const std::vector<std::string>& plants,
                          const std::string& plantDirectory) {
     Scratch s;
     std::vector<std::string> runs;
@@ -124,18 +124,18 @@ void runEveryCombination(const Kind& k, const std::vector<std::string>& plants,
     for (const std::string& p : plants)
         for (const std::string& so : kSoils)
             for (const std::string& c : kSites) {
-                runs.push_back(runLine(p, so, c + k.extension));
+                runs.push_back(RunLine(p, so, c + k.extension));
                 list += runs.back() + "\r\n";
             }
-    s.write("MULTFILE.TMP", list);
-    s.write("ALL.CTX", batchContext(k, plantDirectory));
-    Result r = s.run("tav", lines({"Kim", "5"}), {"--chain", "ALL.CTX"});
+    s.Write("MULTFILE.TMP", list);
+    s.Write("ALL.CTX", BatchContext(k, plantDirectory));
+    Result r = s.Execute("tav", Lines({"Kim", "5"}), {"--chain", "ALL.CTX"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("TORVADEX  -  predicting plant performance"), std::string::npos);
-    EXPECT_FALSE(s.exists("TAV.OUT"));
+    EXPECT_FALSE(s.Exists("TAV.OUT"));
 
-    const std::vector<std::string> ln = suite::textLines(s.read("ALL.OUT"));
+    const std::vector<std::string> ln = suite::TextLines(s.Read("ALL.OUT"));
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < ln.size(); ++i)
         if (ln[i] == "KEY DATA") starts.push_back(i);
@@ -146,8 +146,8 @@ void runEveryCombination(const Kind& k, const std::vector<std::string>& plants,
         // from KEY DATA to the next run's KEY DATA leaves those at the end of the part before.
         std::size_t end = starts[i + 1];
         while (end > starts[i] && ln[end - 1] != "\f") --end;
-        EXPECT_EQ(checkRun(ln, starts[i], end, bare(runs[i].substr(0, 12)),
-                           bare(runs[i].substr(14, 12)), bare(runs[i].substr(28, 12))),
+        EXPECT_EQ(CheckRun(ln, starts[i], end, Bare(runs[i].substr(0, 12)),
+                           Bare(runs[i].substr(14, 12)), Bare(runs[i].substr(28, 12))),
                   "")
             << runs[i];
     }
@@ -156,11 +156,11 @@ void runEveryCombination(const Kind& k, const std::vector<std::string>& plants,
 class SuiteSample : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(SuiteSample, EveryGeneralPlantSoilAndClimate) {
-    runEveryCombination(GetParam(), kGeneralPlants, "PLANTS/GENERAL/");
+    RunEveryCombination(GetParam(), kGeneralPlants, "PLANTS/GENERAL/");
 }
 
 TEST_P(SuiteSample, EveryPhasicPlantSoilAndClimate) {
-    runEveryCombination(GetParam(), kPhasicPlants, "PLANTS/PHASIC/TEMPDAY/");
+    RunEveryCombination(GetParam(), kPhasicPlants, "PLANTS/PHASIC/TEMPDAY/");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SuiteSample, ::testing::ValuesIn(kKinds), [](const auto& info) {

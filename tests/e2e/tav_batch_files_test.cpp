@@ -16,9 +16,9 @@ namespace tav::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using suite::runLine;
+using suite::RunLine;
 
-std::string contextText(const std::string& mode, bool toFile) {
+std::string ContextText(const std::string& mode, bool toFile) {
     return std::string("climateKind=1\nclimateDataKind=\"ACTUAL\"\n") + "outputToFile=\"" +
            (toFile ? "y" : " ") + "\"\npermanentOutputFile=\"" + (toFile ? "BATCH.OUT" : "") +
            "\"\nbatchFlag=\"Y\"\nperiodDirectory=\"MONTHS\"\nperiodLabel=\" \"\nphaseCount=0\n"
@@ -27,32 +27,32 @@ std::string contextText(const std::string& mode, bool toFile) {
 }
 
 // Runs the batch of `runs` on the sample in `s`; to the printer the first answer confirms it.
-Result runBatch(const Scratch& s, const std::vector<std::string>& runs, const std::string& mode,
-                bool toFile) {
+Result RunBatchFiles(const Scratch& s, const std::vector<std::string>& runs,
+                     const std::string& mode, bool toFile) {
     std::string list;
     for (const std::string& r : runs) list += r + "\r\n";
-    s.write("MULTFILE.TMP", list);
-    s.write("START.CTX", contextText(mode, toFile));
-    return s.run("tav",
-                 lines(toFile ? std::vector<std::string>{"Kim", "5"}
-                              : std::vector<std::string>{"", "Kim", "5"}),
-                 {"--chain", "START.CTX"});
+    s.Write("MULTFILE.TMP", list);
+    s.Write("START.CTX", ContextText(mode, toFile));
+    return s.Execute("tav",
+                     Lines(toFile ? std::vector<std::string>{"Kim", "5"}
+                                  : std::vector<std::string>{"", "Kim", "5"}),
+                     {"--chain", "START.CTX"});
 }
 
 // What the batch added after its summary page (the batch output file or the printer).
-std::string batchPart(const Scratch& s, bool toFile) {
-    const std::string all = s.read(toFile ? "BATCH.OUT" : "LPT1.PRN");
-    const std::string summary = s.read("REQUEST.TMP");
+std::string BatchPart(const Scratch& s, bool toFile) {
+    const std::string all = s.Read(toFile ? "BATCH.OUT" : "LPT1.PRN");
+    const std::string summary = s.Read("REQUEST.TMP");
     EXPECT_EQ(all.rfind(summary, 0), 0u);
     return all.substr(std::min(summary.size(), all.size()));
 }
 
 // A finished run, a run stopped by its soil and a run of other files.
 const std::vector<std::string> kRuns = {
-    runLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
-    runLine("WHEAT.PLT", "NOHORIZ.SOL", "OXFORD.CML"),
-    runLine("WHEAT.PLT", "DEEPLOAM.SOL", "NIAMEY.CML"),
-    runLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+    RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+    RunLine("WHEAT.PLT", "NOHORIZ.SOL", "OXFORD.CML"),
+    RunLine("WHEAT.PLT", "DEEPLOAM.SOL", "NIAMEY.CML"),
+    RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
 };
 
 TEST(TavBatchFiles, NoReportFileIsLeftWhateverWasAtItsNames) {
@@ -63,37 +63,37 @@ TEST(TavBatchFiles, NoReportFileIsLeftWhateverWasAtItsNames) {
     };
     const std::vector<Case> cases = {
         {"nothing", [](const Scratch&) {}, false},
-        {"an earlier report file", [](const Scratch& s) { s.write("TAV.OUT", "old report\r\n"); },
+        {"an earlier report file", [](const Scratch& s) { s.Write("TAV.OUT", "old report\r\n"); },
          false},
         {"a work file left by a run that did not finish",
-         [](const Scratch& s) { s.write("TAV.OUT.NEW", "half a report\r\n"); }, false},
+         [](const Scratch& s) { s.Write("TAV.OUT.NEW", "half a report\r\n"); }, false},
         {"a link to the soil catalogue at the work file's name",
          [](const Scratch& s) {
-             fs::create_symlink(s.path("SOILS/SOILS.NAM"), s.path("TAV.OUT.NEW"));
+             fs::create_symlink(s.Path("SOILS/SOILS.NAM"), s.Path("TAV.OUT.NEW"));
          },
          false},
         {"a folder at the work file's name",
-         [](const Scratch& s) { s.write("TAV.OUT.NEW/keep", "a file of the user's\n"); }, true},
+         [](const Scratch& s) { s.Write("TAV.OUT.NEW/keep", "a file of the user's\n"); }, true},
     };
     for (const std::string mode : {"LASTLINES", "PREDICN", "FULL"}) {
         for (bool toFile : {true, false}) {
             Scratch clean;
-            ASSERT_EQ(runBatch(clean, kRuns, mode, toFile).status, 0);
-            const std::string expected = batchPart(clean, toFile);
+            ASSERT_EQ(RunBatchFiles(clean, kRuns, mode, toFile).status, 0);
+            const std::string expected = BatchPart(clean, toFile);
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(c.what) + ", mode " + mode +
                              (toFile ? ", to a file" : ", to the printer"));
                 Scratch s;
-                const std::string catalogue = s.read("SOILS/SOILS.NAM");
+                const std::string catalogue = s.Read("SOILS/SOILS.NAM");
                 c.plant(s);
-                const Result r = runBatch(s, kRuns, mode, toFile);
+                const Result r = RunBatchFiles(s, kRuns, mode, toFile);
                 EXPECT_EQ(r.status, 0) << r.err;
-                EXPECT_EQ(batchPart(s, toFile), expected);
-                EXPECT_FALSE(s.exists("TAV.OUT"));
-                EXPECT_EQ(fs::exists(fs::symlink_status(s.path("TAV.OUT.NEW"))), c.workNameStays);
-                EXPECT_EQ(s.read("SOILS/SOILS.NAM"), catalogue);
+                EXPECT_EQ(BatchPart(s, toFile), expected);
+                EXPECT_FALSE(s.Exists("TAV.OUT"));
+                EXPECT_EQ(fs::exists(fs::symlink_status(s.Path("TAV.OUT.NEW"))), c.workNameStays);
+                EXPECT_EQ(s.Read("SOILS/SOILS.NAM"), catalogue);
                 if (c.workNameStays) {
-                    EXPECT_EQ(s.read("TAV.OUT.NEW/keep"), "a file of the user's\n");
+                    EXPECT_EQ(s.Read("TAV.OUT.NEW/keep"), "a file of the user's\n");
                 }
             }
         }
@@ -110,26 +110,26 @@ TEST(TavBatchFiles, AFileThatCannotBeReadStopsTheRunThatReadsIt) {
     const std::vector<Case> cases = {
         {"a missing climate file that runs stopped by their soil named before",
          [](const Scratch&) {},
-         {runLine("MAIZE.PLT", "NOHORIZ.SOL", "GONE.CML"),
-          runLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
-          runLine("WHEAT.PLT", "NOHORIZ.SOL", "GONE.CML"),
-          runLine("WHEAT.PLT", "DEEPLOAM.SOL", "GONE.CML")},
+         {RunLine("MAIZE.PLT", "NOHORIZ.SOL", "GONE.CML"),
+          RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+          RunLine("WHEAT.PLT", "NOHORIZ.SOL", "GONE.CML"),
+          RunLine("WHEAT.PLT", "DEEPLOAM.SOL", "GONE.CML")},
          "CLIMATES/MONTHS/ACTUAL/GONE.CML"},
         {"a soil file without its data lines, after runs of other soils",
          [](const Scratch& s) {
-             s.write("SOILS/BROKEN.SOL", "SOIL FILE  BROKEN.SOL\r\n 1. Site: x\r\n");
+             s.Write("SOILS/BROKEN.SOL", "SOIL FILE  BROKEN.SOL\r\n 1. Site: x\r\n");
          },
-         {runLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
-          runLine("MAIZE.PLT", "SAND.SOL", "OXFORD.CML"),
-          runLine("MAIZE.PLT", "BROKEN.SOL", "OXFORD.CML")},
+         {RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+          RunLine("MAIZE.PLT", "SAND.SOL", "OXFORD.CML"),
+          RunLine("MAIZE.PLT", "BROKEN.SOL", "OXFORD.CML")},
          "SOILS/BROKEN.SOL"},
         {"a plant file without the end of its identification, after runs of other plants",
          [](const Scratch& s) {
-             s.write("PLANTS/GENERAL/BROKEN.PLT", "PLANT FILE  BROKEN.PLT\r\nno end\r\n");
+             s.Write("PLANTS/GENERAL/BROKEN.PLT", "PLANT FILE  BROKEN.PLT\r\nno end\r\n");
          },
-         {runLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
-          runLine("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
-          runLine("BROKEN.PLT", "DEEPLOAM.SOL", "OXFORD.CML")},
+         {RunLine("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+          RunLine("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+          RunLine("BROKEN.PLT", "DEEPLOAM.SOL", "OXFORD.CML")},
          "PLANTS/GENERAL/BROKEN.PLT"},
     };
     for (const Case& c : cases) {
@@ -137,22 +137,22 @@ TEST(TavBatchFiles, AFileThatCannotBeReadStopsTheRunThatReadsIt) {
         // The failing run alone reads its file afresh: the message to expect.
         Scratch alone;
         c.plant(alone);
-        const Result fresh = runBatch(alone, {c.runs.back()}, "PREDICN", true);
+        const Result fresh = RunBatchFiles(alone, {c.runs.back()}, "PREDICN", true);
         EXPECT_EQ(fresh.status, 1);
         EXPECT_NE(fresh.err.find(c.named), std::string::npos) << fresh.err;
         // The runs before it, without it: what the batch output file holds when it stops.
         Scratch before;
         c.plant(before);
         const std::vector<std::string> earlier(c.runs.begin(), c.runs.end() - 1);
-        ASSERT_EQ(runBatch(before, earlier, "PREDICN", true).status, 0);
+        ASSERT_EQ(RunBatchFiles(before, earlier, "PREDICN", true).status, 0);
 
         Scratch s;
         c.plant(s);
-        const Result r = runBatch(s, c.runs, "PREDICN", true);
+        const Result r = RunBatchFiles(s, c.runs, "PREDICN", true);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, fresh.err);
-        EXPECT_EQ(batchPart(s, true), batchPart(before, true));
-        EXPECT_FALSE(s.exists("TAV.OUT.NEW"));
+        EXPECT_EQ(BatchPart(s, true), BatchPart(before, true));
+        EXPECT_FALSE(s.Exists("TAV.OUT.NEW"));
     }
 }
 

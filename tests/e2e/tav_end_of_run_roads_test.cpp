@@ -13,7 +13,7 @@ namespace {
 
 const char* kFixture = "tests/fixtures/tav";
 
-std::size_t count(const std::string& text, const std::string& what) {
+std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -24,38 +24,38 @@ TEST(TavEndOfRunRoads, ASoilStopReachesThePrinterInEveryStandaloneMode) {
     Scratch s({kFixture});
     // First run (mode FULL) on NOHOR.SOL; then a new climate file (mode CLIMATE) and a new soil
     // file (mode SOIL), each stopping for the soil again; 6 ends TAV.
-    Result r = s.run("tav", lines({"1", "", "1", "1", "2", "1", "1", "Kim", "3", "1", "1", "4", "2",
-                                   "2", "4", "6"}));
+    Result r = s.Execute("tav", Lines({"1", "", "1", "1", "2", "1", "1", "Kim", "3", "1", "1", "4",
+                                       "2", "2", "4", "6"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string printed = s.read("LPT1.PRN");
-    EXPECT_EQ(count(printed, "         No soil horizons. Ceasing here.\r\n"), 3u);
-    EXPECT_EQ(count(printed, "   PLANT file: WHEAT.PLT"), 3u);
-    EXPECT_EQ(count(printed, "\r\n\f\r\n"), 3u);  // each run ends with its form feed line
-    EXPECT_FALSE(s.exists("TAV.OUT"));
+    const std::string printed = s.Read("LPT1.PRN");
+    EXPECT_EQ(Count(printed, "         No soil horizons. Ceasing here.\r\n"), 3u);
+    EXPECT_EQ(Count(printed, "   PLANT file: WHEAT.PLT"), 3u);
+    EXPECT_EQ(Count(printed, "\r\n\f\r\n"), 3u);  // each run ends with its form feed line
+    EXPECT_FALSE(s.Exists("TAV.OUT"));
 }
 
 TEST(TavEndOfRunRoads, ThePrinterAnswerSendsTheReportToThePrinterWhateverTheContextSaid) {
     Scratch s({kFixture});
-    s.write("START.CTX", "outputToFile=\"y\"\nreportFile=\"OLD.OUT\"\nbatchFlag=\" \"\n");
+    s.Write("START.CTX", "outputToFile=\"y\"\nreportFile=\"OLD.OUT\"\nbatchFlag=\" \"\n");
     // Printer, ENTER, WHEAT, LOAM, SITE1, a name; a second run after a new climate file (no
     // file-name dialogue: the output goes to the printer); 6 ends TAV.
     Result r =
-        s.run("tav", lines({"1", "", "1", "1", "1", "1", "1", "Kim", "3", "1", "1", "4", "6"}),
-              {"--chain", "START.CTX"});
+        s.Execute("tav", Lines({"1", "", "1", "1", "1", "1", "1", "Kim", "3", "1", "1", "4", "6"}),
+                  {"--chain", "START.CTX"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string printed = s.read("LPT1.PRN");
-    EXPECT_EQ(count(printed, "PROGRAM: TAV"), 1u);
-    EXPECT_EQ(count(printed, "THE PREDICTION "), 2u);
+    const std::string printed = s.Read("LPT1.PRN");
+    EXPECT_EQ(Count(printed, "PROGRAM: TAV"), 1u);
+    EXPECT_EQ(Count(printed, "THE PREDICTION "), 2u);
     EXPECT_EQ(r.out.find("Make a permanent file"), std::string::npos);
-    EXPECT_FALSE(s.exists("TAV.OUT"));
-    EXPECT_FALSE(s.exists("OLD.OUT"));
+    EXPECT_FALSE(s.Exists("TAV.OUT"));
+    EXPECT_FALSE(s.Exists("OLD.OUT"));
 }
 
 TEST(TavEndOfRunRoads, ALastLinesBatchEndingInASoilStopEndsWithAFormFeed) {
     for (const bool toFile : {true, false}) {
         SCOPED_TRACE(toFile ? "batch output file" : "printer");
         Scratch s({kFixture});
-        s.write(
+        s.Write(
             "MULTFILE.TMP",
             "WHEAT.PLT     LOAM.SOL      SITE1.CML\r\nWHEAT.PLT     NOHOR.SOL     SITE1.CML\r\n");
         ChainContext c;
@@ -69,18 +69,18 @@ TEST(TavEndOfRunRoads, ALastLinesBatchEndingInASoilStopEndsWithAFormFeed) {
         c.reportMode = "LASTLINES";
         c.plantDirectory = "PLANTS/GENERAL/";
         c.daysPerPeriod = 30;
-        saveContextFile(s.path("START.CTX"), c);
+        SaveContextFile(s.Path("START.CTX"), c);
         std::vector<std::string> answers = {"Kim", "5"};
         if (!toFile) answers.insert(answers.begin(), "");
-        Result r = s.run("tav", lines(answers), {"--chain", "START.CTX"});
+        Result r = s.Execute("tav", Lines(answers), {"--chain", "START.CTX"});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string out = s.read(toFile ? "BATCH.OUT" : "LPT1.PRN");
+        const std::string out = s.Read(toFile ? "BATCH.OUT" : "LPT1.PRN");
         EXPECT_TRUE(out.ends_with("         No soil horizons. Ceasing here.\r\n\r\n" +
                                   std::string(110, '=') + "\r\n\f\r\n"))
             << out.substr(out.size() > 300 ? out.size() - 300 : 0);
         // The summary page's and the soil stop's (the first extract is neither a third nor the
         // last).
-        EXPECT_EQ(count(out, "\f"), 2u);
+        EXPECT_EQ(Count(out, "\f"), 2u);
     }
 }
 

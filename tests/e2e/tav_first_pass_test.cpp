@@ -10,7 +10,7 @@
 namespace tav::e2e {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& what) {
+std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -44,12 +44,12 @@ TEST(TavFirstPass, AQuittedListingIsAskedForAgainBeforeTheFirstRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scratch s;
-        Result r = s.run("tav", lines(c.answers));
+        Result r = s.Execute("tav", Lines(c.answers));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
-        const std::string printed = s.read("LPT1.PRN");
-        EXPECT_EQ(count(printed, "PROGRAM: TAV"), 1u);
-        EXPECT_EQ(count(printed, "THE PREDICTION "), 1u);
+        const std::string printed = s.Read("LPT1.PRN");
+        EXPECT_EQ(Count(printed, "PROGRAM: TAV"), 1u);
+        EXPECT_EQ(Count(printed, "THE PREDICTION "), 1u);
         EXPECT_NE(printed.find(std::string("Data-file:   ") + " " + c.soil), std::string::npos)
             << c.soil;
         EXPECT_NE(printed.find(std::string("Data-file:    ") + c.climate), std::string::npos)
@@ -62,12 +62,12 @@ TEST(TavFirstPass, ATypeMenuLeftWithoutAFileKeepsTheCurrentFiles) {
     // The first run (WHEAT, LOAM, SITE1); option 1, phasic, quit, option 4 (the general WHEAT.PLT
     // runs again); option 3, ten-day actual (an empty listing), quit, option 4 (SITE1.CML runs
     // again); 6 ends TAV.
-    Result r = s.run("tav", lines({"1", "", "1", "1", "1", "1", "1", "Kim", "1", "2", "999", "4",
-                                   "3", "3", "999", "4", "6"}));
+    Result r = s.Execute("tav", Lines({"1", "", "1", "1", "1", "1", "1", "Kim", "1", "2", "999",
+                                       "4", "3", "3", "999", "4", "6"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string printed = s.read("LPT1.PRN");
-    EXPECT_EQ(count(printed, "THE PREDICTION "), 3u);
-    EXPECT_EQ(count(printed, "Data-file:    SITE1.CML"), 3u);
+    const std::string printed = s.Read("LPT1.PRN");
+    EXPECT_EQ(Count(printed, "THE PREDICTION "), 3u);
+    EXPECT_EQ(Count(printed, "Data-file:    SITE1.CML"), 3u);
     EXPECT_NE(r.out.find("Current PLANT file is:   WHEAT.PLT"), std::string::npos);
 }
 

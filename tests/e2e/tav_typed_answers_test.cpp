@@ -15,12 +15,12 @@ namespace {
 const char* kFixture = "tests/fixtures/tav";
 
 // The header's second line for the name: "by " at column 83.
-std::string byLine(const std::string& name) {
+std::string ByLine(const std::string& name) {
     return "-------------" + std::string(82 - 13, ' ') + "by " + name;
 }
 
-bool anyRow(const std::string& transcript, const std::string& row) {
-    for (const auto& screen : screens(transcript))
+bool AnyRow(const std::string& transcript, const std::string& row) {
+    for (const auto& screen : Screens(transcript))
         if (std::find(screen.begin(), screen.end(), row) != screen.end()) return true;
     return false;
 }
@@ -30,22 +30,22 @@ TEST(TavTypedAnswers, ARefusedReportFileNameIsToldWhyAndALongNameAskedAgain) {
     const std::string longest(65, 'N');
     // File output, a permanent file: too long, empty, a path, then "run1"; WHEAT, LOAM, SITE1;
     // a name of 66 characters, then one of 65; 6 ends TAV.
-    Result r = s.run("tav", lines({"2", "1", "averylongname", "", "a/b", "run1", "1", "1", "1", "1",
-                                   "1", longest + "N", longest, "6"}));
+    Result r = s.Execute("tav", Lines({"2", "1", "averylongname", "", "a/b", "run1", "1", "1", "1",
+                                       "1", "1", longest + "N", longest, "6"}));
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* reason :
          {"   That name is longer than 8 characters.", "   Please type a name.",
           "   A plain name please: no path, no \".\" or \"..\", no control characters."})
-        EXPECT_TRUE(anyRow(r.out, reason)) << reason;
-    EXPECT_TRUE(anyRow(r.out, "      Your name is longer than 65 characters: please shorten it."));
-    const std::string report = s.read("RUN1.OUT");
-    EXPECT_NE(report.find("\r\n" + byLine(longest) + "\r\n"), std::string::npos);
+        EXPECT_TRUE(AnyRow(r.out, reason)) << reason;
+    EXPECT_TRUE(AnyRow(r.out, "      Your name is longer than 65 characters: please shorten it."));
+    const std::string report = s.Read("RUN1.OUT");
+    EXPECT_NE(report.find("\r\n" + ByLine(longest) + "\r\n"), std::string::npos);
     EXPECT_EQ(report.find(longest + "N"), std::string::npos);
 }
 
 TEST(TavTypedAnswers, TheBatchSummaryNameFitsItsPrinterLine) {
     Scratch s({kFixture});
-    s.write("MULTFILE.TMP", "WHEAT.PLT     LOAM.SOL      SITE1.CML\r\n");
+    s.Write("MULTFILE.TMP", "WHEAT.PLT     LOAM.SOL      SITE1.CML\r\n");
     ChainContext c;
     c.climateKind = 1;
     c.climateDataKind = "ACTUAL";
@@ -56,14 +56,14 @@ TEST(TavTypedAnswers, TheBatchSummaryNameFitsItsPrinterLine) {
     c.reportMode = "LASTLINES";
     c.plantDirectory = "PLANTS/GENERAL/";
     c.daysPerPeriod = 30;
-    saveContextFile(s.path("START.CTX"), c);
+    SaveContextFile(s.Path("START.CTX"), c);
     const std::string longest(65, 'K');
     Result r =
-        s.run("tav", lines({"", std::string(90, 'K'), longest, "5"}), {"--chain", "START.CTX"});
+        s.Execute("tav", Lines({"", std::string(90, 'K'), longest, "5"}), {"--chain", "START.CTX"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string line = byLine(longest);
+    const std::string line = ByLine(longest);
     ASSERT_EQ(line.size(), 150u);
-    EXPECT_NE(s.read("LPT1.PRN").find("\r\n" + line + "\r\n\r\n"), std::string::npos);
+    EXPECT_NE(s.Read("LPT1.PRN").find("\r\n" + line + "\r\n\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace tav::e2e {
 namespace {
 
-std::string shell(const std::string& cmd) {
+std::string Shell(const std::string& cmd) {
     std::string out;
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
     if (!p) return out;
@@ -32,7 +32,7 @@ std::string shell(const std::string& cmd) {
 }
 
 // Polls `done` every 20 ms for at most about 20 seconds.
-bool waitUntil(const std::function<bool()>& done) {
+bool WaitUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 1000; ++i) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -57,22 +57,22 @@ class Terminal {
             script += "unset TAV_CLOCK\n";
         script += std::string("'") + TAV_BIN_DIR + "/" + program + "' " + args + "\n";
         script += "echo \"[ended $?]\"\nsleep 600\n";
-        s.write(".terminal.sh", script);
-        tmux("new-session -d -x 80 -y 25 -s main -c '" + s.dir() + "' 'sh .terminal.sh'");
+        s.Write(".terminal.sh", script);
+        Tmux("new-session -d -x 80 -y 25 -s main -c '" + s.Dir() + "' 'sh .terminal.sh'");
     }
-    ~Terminal() { tmux("kill-server"); }
+    ~Terminal() { Tmux("kill-server"); }
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
     // Types a line and ENTER.
-    void type(const std::string& keys) {
-        if (!keys.empty()) tmux("send-keys -t main -l -- '" + keys + "'");
-        tmux("send-keys -t main Enter");
+    void Type(const std::string& keys) {
+        if (!keys.empty()) Tmux("send-keys -t main -l -- '" + keys + "'");
+        Tmux("send-keys -t main Enter");
     }
 
     // The 25 rows of the screen, trailing blanks trimmed.
-    std::vector<std::string> rows() {
-        std::istringstream text(shell(command("capture-pane -p -t main")));
+    std::vector<std::string> Rows() {
+        std::istringstream text(Shell(Command("capture-pane -p -t main")));
         std::vector<std::string> r;
         std::string line;
         while (std::getline(text, line) && r.size() < 25) {
@@ -83,47 +83,47 @@ class Terminal {
         return r;
     }
     // Row r, counted from 1.
-    std::string row(int r) { return rows()[r - 1]; }
+    std::string Row(int r) { return Rows()[r - 1]; }
     // The whole screen, one row a line.
-    std::string screen() {
+    std::string Screen() {
         std::string s;
-        for (const std::string& r : rows()) s += r + "\n";
+        for (const std::string& r : Rows()) s += r + "\n";
         return s;
     }
     // The cursor as row and column, counted from 1.
-    std::pair<int, int> cursor() {
-        std::istringstream in(shell(command("display -p -t main '#{cursor_y} #{cursor_x}'")));
+    std::pair<int, int> Cursor() {
+        std::istringstream in(Shell(Command("display -p -t main '#{cursor_y} #{cursor_x}'")));
         int y = -1, x = -1;
         in >> y >> x;
         return {y + 1, x + 1};
     }
 
-    bool shows(const std::string& text) {
-        for (const std::string& r : rows())
+    bool Shows(const std::string& text) {
+        for (const std::string& r : Rows())
             if (r.find(text) != std::string::npos) return true;
         return false;
     }
     // Waits until some row holds `text`.
-    bool waitFor(const std::string& text) {
-        return waitUntil([&] { return shows(text); });
+    bool WaitFor(const std::string& text) {
+        return WaitUntil([&] { return Shows(text); });
     }
     // Waits for the prompt, then types the reply and ENTER.
-    bool answer(const std::string& prompt, const std::string& reply) {
-        if (!waitFor(prompt)) return false;
-        type(reply);
+    bool Answer(const std::string& prompt, const std::string& reply) {
+        if (!WaitFor(prompt)) return false;
+        Type(reply);
         return true;
     }
     // Waits until no row holds `text`.
-    bool waitForNo(const std::string& text) {
-        return waitUntil([&] { return !shows(text); });
+    bool WaitForNo(const std::string& text) {
+        return WaitUntil([&] { return !Shows(text); });
     }
     // Waits until the program has ended and gives its exit status (-1 when it does not end).
-    int exitStatus() {
+    int ExitStatus() {
         std::smatch m;
         const std::regex ended(R"(\[ended (\d+)\])");
         int status = -1;
-        waitUntil([&] {
-            std::string s = screen();
+        WaitUntil([&] {
+            std::string s = Screen();
             if (!std::regex_search(s, m, ended)) return false;
             status = std::stoi(m[1]);
             return true;
@@ -132,26 +132,26 @@ class Terminal {
     }
 
   private:
-    std::string command(const std::string& args) const {
+    std::string Command(const std::string& args) const {
         return "env -u TMUX tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
     }
-    void tmux(const std::string& args) const { std::system(command(args).c_str()); }
+    void Tmux(const std::string& args) const { std::system(Command(args).c_str()); }
 
     static inline int counter_ = 0;
     std::string socket_;
 };
 
-bool haveTmux() {
+bool HaveTmux() {
     return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
 // `text` stands at row r, column c of the screen. The screen is read again until it does (within
 // the bounded wait), so a check of a screen that stands only for a timed pause holds as soon as
 // any reading shows it, however the test's own steps are timed.
-testing::AssertionResult at(Terminal& t, int r, int c, const std::string& text) {
+testing::AssertionResult At(Terminal& t, int r, int c, const std::string& text) {
     std::string line;
-    const bool seen = waitUntil([&] {
-        line = t.row(r);
+    const bool seen = WaitUntil([&] {
+        line = t.Row(r);
         return line.size() >= static_cast<std::size_t>(c - 1) + text.size() &&
                line.compare(c - 1, text.size(), text) == 0;
     });
@@ -161,21 +161,21 @@ testing::AssertionResult at(Terminal& t, int r, int c, const std::string& text) 
 }
 
 // The screen agrees with the golden file tests/golden/terminal/<name> (read again as `at` does).
-testing::AssertionResult screenIs(Terminal& t, const std::string& name) {
+testing::AssertionResult ScreenIs(Terminal& t, const std::string& name) {
     std::string diff;
-    if (waitUntil([&] { return (diff = compareGolden(t.screen(), "terminal/" + name)).empty(); }))
+    if (WaitUntil([&] { return (diff = CompareGolden(t.Screen(), "terminal/" + name)).empty(); }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << diff;
 }
 
-std::size_t count(const std::string& text, const std::string& what) {
+std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
     return n;
 }
 
 // Every line of printer or report output ends with CR LF and no escape code reached it.
-testing::AssertionResult cleanLines(const std::string& text) {
+testing::AssertionResult CleanLines(const std::string& text) {
     if (text.find('\x1b') != std::string::npos)
         return testing::AssertionFailure() << "an escape code reached the file";
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -185,24 +185,24 @@ testing::AssertionResult cleanLines(const std::string& text) {
     return testing::AssertionSuccess();
 }
 
-std::size_t readAllLinesOf(const Scratch& s, const std::string& file) {
-    return count(s.read(file), "\r\n");
+std::size_t ReadAllLinesOf(const Scratch& s, const std::string& file) {
+    return Count(s.Read(file), "\r\n");
 }
 
 #define NEED_TMUX() \
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed"
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed"
 
 TEST(Terminal, MainMenuLinesUpAndStartsAProgram) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    EXPECT_TRUE(at(t, 6, 20, "The programs are:"));
-    EXPECT_TRUE(at(t, 16, 24, "(5) Exit"));
-    EXPECT_TRUE(at(t, 18, 20, "Enter no.:"));
-    t.type("5");
-    EXPECT_EQ(t.exitStatus(), 0);
-    EXPECT_FALSE(t.shows("The programs are:"));  // exit clears the screen
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    EXPECT_TRUE(At(t, 6, 20, "The programs are:"));
+    EXPECT_TRUE(At(t, 16, 24, "(5) Exit"));
+    EXPECT_TRUE(At(t, 18, 20, "Enter no.:"));
+    t.Type("5");
+    EXPECT_EQ(t.ExitStatus(), 0);
+    EXPECT_FALSE(t.Shows("The programs are:"));  // exit clears the screen
 }
 
 // The standalone road with the real clock, so that the title and "Same as last time!" stay up
@@ -212,69 +212,69 @@ TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex", /*fixedClock=*/false);
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
 
-    ASSERT_TRUE(t.waitFor("This is TAV for predicting plant performance"));
-    EXPECT_TRUE(screenIs(t, "tav_title.txt"));
+    ASSERT_TRUE(t.WaitFor("This is TAV for predicting plant performance"));
+    EXPECT_TRUE(ScreenIs(t, "tav_title.txt"));
 
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
-    EXPECT_TRUE(screenIs(t, "tav_output_destination.txt"));
-    EXPECT_EQ(t.cursor(), std::make_pair(13, 42));  // after "Enter a number:   " at column 24
-    t.type("3");                                    // not 1 or 2: the same screen again
-    t.type("1");
+    ASSERT_TRUE(t.WaitFor("Enter a number:"));
+    EXPECT_TRUE(ScreenIs(t, "tav_output_destination.txt"));
+    EXPECT_EQ(t.Cursor(), std::make_pair(13, 42));  // after "Enter a number:   " at column 24
+    t.Type("3");                                    // not 1 or 2: the same screen again
+    t.Type("1");
 
-    ASSERT_TRUE(t.waitFor("Press ENTER when ready"));
-    EXPECT_TRUE(at(t, 10, 1, "     Please set printer at TOP of page with CONDENSED print."));
-    EXPECT_TRUE(at(t, 12, 15, "Press ENTER when ready"));
-    EXPECT_EQ(t.cursor(), std::make_pair(12, 41));
-    t.type("");
+    ASSERT_TRUE(t.WaitFor("Press ENTER when ready"));
+    EXPECT_TRUE(At(t, 10, 1, "     Please set printer at TOP of page with CONDENSED print."));
+    EXPECT_TRUE(At(t, 12, 15, "Press ENTER when ready"));
+    EXPECT_EQ(t.Cursor(), std::make_pair(12, 41));
+    t.Type("");
 
-    ASSERT_TRUE(t.waitFor("Type of plant file wanted:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    EXPECT_TRUE(at(t, 6, 24, "Type of plant file wanted:"));
-    EXPECT_TRUE(at(t, 8, 28, "(1) General"));
-    EXPECT_TRUE(at(t, 10, 28, "(2) Phasic"));
-    EXPECT_TRUE(at(t, 12, 24, "Enter no.:"));
-    t.type("1");
+    ASSERT_TRUE(t.WaitFor("Type of plant file wanted:"));
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    EXPECT_TRUE(At(t, 6, 24, "Type of plant file wanted:"));
+    EXPECT_TRUE(At(t, 8, 28, "(1) General"));
+    EXPECT_TRUE(At(t, 10, 28, "(2) Phasic"));
+    EXPECT_TRUE(At(t, 12, 24, "Enter no.:"));
+    t.Type("1");
 
-    ASSERT_TRUE(t.waitFor("Enter no. (no more files ..., 999 = quit):"));
-    EXPECT_EQ(t.row(1), " Now listing the PLANT files accessible:");
-    EXPECT_TRUE(at(t, 4, 1, "       2    Maize, grain"));  // number after six blanks, text at 12
-    EXPECT_TRUE(at(t, 4, 60, "MAIZE.PLT"));
-    t.type("2");
+    ASSERT_TRUE(t.WaitFor("Enter no. (no more files ..., 999 = quit):"));
+    EXPECT_EQ(t.Row(1), " Now listing the PLANT files accessible:");
+    EXPECT_TRUE(At(t, 4, 1, "       2    Maize, grain"));  // number after six blanks, text at 12
+    EXPECT_TRUE(At(t, 4, 60, "MAIZE.PLT"));
+    t.Type("2");
 
-    ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
-    ASSERT_TRUE(t.waitFor("Enter no. (no more files ..., 999 = quit):"));
-    EXPECT_TRUE(at(t, 3, 60, "DEEPLOAM.SOL"));
-    t.type("1");
+    ASSERT_TRUE(t.WaitFor(" Now listing the SOIL files accessible:"));
+    ASSERT_TRUE(t.WaitFor("Enter no. (no more files ..., 999 = quit):"));
+    EXPECT_TRUE(At(t, 3, 60, "DEEPLOAM.SOL"));
+    t.Type("1");
 
-    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    EXPECT_TRUE(at(t, 6, 15, "Type of climate file wanted:"));
-    EXPECT_TRUE(at(t, 10, 20, "2.     ,    - average"));
-    EXPECT_TRUE(at(t, 18, 20, "6.     '    - average"));
-    EXPECT_TRUE(at(t, 20, 15, "Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.WaitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    EXPECT_TRUE(At(t, 6, 15, "Type of climate file wanted:"));
+    EXPECT_TRUE(At(t, 10, 20, "2.     ,    - average"));
+    EXPECT_TRUE(At(t, 18, 20, "6.     '    - average"));
+    EXPECT_TRUE(At(t, 20, 15, "Enter no.:"));
+    t.Type("2");
 
-    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.waitFor("Enter no. (no more files ..., 999 = quit):"));
-    EXPECT_TRUE(at(t, 3, 60, "DESMOINE.CMV"));
-    t.type("1");
+    ASSERT_TRUE(t.WaitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.WaitFor("Enter no. (no more files ..., 999 = quit):"));
+    EXPECT_TRUE(At(t, 3, 60, "DESMOINE.CMV"));
+    t.Type("1");
 
-    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
-    EXPECT_TRUE(at(t, 11, 1, "      Your name will appear on the print-out if you like."));
-    EXPECT_TRUE(at(t, 14, 1, "      Enter your name or just ENTER:"));
-    EXPECT_EQ(t.cursor(), std::make_pair(14, 40));
-    t.type("Newcomer");
+    ASSERT_TRUE(t.WaitFor("Enter your name or just ENTER:"));
+    EXPECT_TRUE(At(t, 11, 1, "      Your name will appear on the print-out if you like."));
+    EXPECT_TRUE(At(t, 14, 1, "      Enter your name or just ENTER:"));
+    EXPECT_EQ(t.Cursor(), std::make_pair(14, 40));
+    t.Type("Newcomer");
 
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    EXPECT_TRUE(screenIs(t, "tav_options.txt"));
-    EXPECT_EQ(t.cursor(), std::make_pair(18, 70));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(ScreenIs(t, "tav_options.txt"));
+    EXPECT_EQ(t.Cursor(), std::make_pair(18, 70));
 
     // The first report went to the printer file: the header with today's date and the name, the
     // plant, soil, climate and prediction pages, the warning block, a form feed line.
-    const std::string first = s.read("LPT1.PRN");
-    EXPECT_TRUE(cleanLines(first));
+    const std::string first = s.Read("LPT1.PRN");
+    EXPECT_TRUE(CleanLines(first));
     EXPECT_TRUE(std::regex_search(
         first, std::regex("\r\n\r\nPROGRAM: TAV {57}This was run on \\d\\d-\\d\\d-\\d{4} at "
                           "\\d\\d:\\d\\d:\\d\\d\r\n-{13} {69}by Newcomer\r\n")));
@@ -286,42 +286,42 @@ TEST(Terminal, StandalonePredictionToThePrinterAndBackToTheMainMenu) {
     EXPECT_NE(first.find("THE PREDICTION \r\n"), std::string::npos);
     EXPECT_NE(first.find("                       No dummy relationships used\r\n\f\r\n"),
               std::string::npos);
-    EXPECT_FALSE(s.exists("TAV.OUT"));  // it only fed the printer
+    EXPECT_FALSE(s.Exists("TAV.OUT"));  // it only fed the printer
 
     // Nothing changed: the notice stays for its pause, then its row is cleared and the menu
     // written again.
-    t.type("4");
-    ASSERT_TRUE(t.waitFor("Same as last time!"));
-    EXPECT_TRUE(at(t, 10, 6, "Same as last time!"));
-    ASSERT_TRUE(t.waitFor("The options now are :"));
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    EXPECT_TRUE(screenIs(t, "tav_same_as_last_time.txt"));
-    EXPECT_EQ(s.read("LPT1.PRN"), first);
+    t.Type("4");
+    ASSERT_TRUE(t.WaitFor("Same as last time!"));
+    EXPECT_TRUE(At(t, 10, 6, "Same as last time!"));
+    ASSERT_TRUE(t.WaitFor("The options now are :"));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(ScreenIs(t, "tav_same_as_last_time.txt"));
+    EXPECT_EQ(s.Read("LPT1.PRN"), first);
 
     // A new climate file: the next run passes on only its climate and prediction pages.
-    t.type("3");
-    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "4"));
-    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: OXFORD.CMV"));
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   MAIZE.PLT"));
-    t.type("4");
-    ASSERT_TRUE(waitUntil([&] { return s.read("LPT1.PRN").size() > first.size(); }));
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    ASSERT_TRUE(waitUntil([&] { return s.read("LPT1.PRN").ends_with("\f\r\n"); }));
-    const std::string second = s.read("LPT1.PRN").substr(first.size());
+    t.Type("3");
+    ASSERT_TRUE(t.WaitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "4"));
+    ASSERT_TRUE(t.WaitFor("Current CLIMATE file is: OXFORD.CMV"));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(At(t, 2, 22, "Current PLANT file is:   MAIZE.PLT"));
+    t.Type("4");
+    ASSERT_TRUE(WaitUntil([&] { return s.Read("LPT1.PRN").size() > first.size(); }));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    ASSERT_TRUE(WaitUntil([&] { return s.Read("LPT1.PRN").ends_with("\f\r\n"); }));
+    const std::string second = s.Read("LPT1.PRN").substr(first.size());
     EXPECT_TRUE(second.starts_with("THE CLIMATE (time-varying factors)\r\n"))
         << second.substr(0, 200);
     EXPECT_NE(second.find("Data-file:    OXFORD.CMV"), std::string::npos);
-    EXPECT_EQ(count(second, "THE PREDICTION "), 1u);
+    EXPECT_EQ(Count(second, "THE PREDICTION "), 1u);
     EXPECT_EQ(second.find("THE SOIL"), std::string::npos);
 
-    t.type("5");
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "5"));
-    EXPECT_EQ(t.exitStatus(), 0);
+    t.Type("5");
+    ASSERT_TRUE(t.WaitFor("The programs are:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "5"));
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // File output: the report stays as the user's file, named in capitals, and nothing is printed.
@@ -329,73 +329,73 @@ TEST(Terminal, StandalonePredictionToAFile) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.waitFor("Do you want the output to go to:"));
-    ASSERT_TRUE(t.answer("Enter a number:", "2"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.WaitFor("Do you want the output to go to:"));
+    ASSERT_TRUE(t.Answer("Enter a number:", "2"));
 
-    ASSERT_TRUE(t.waitFor("Do you want to:"));
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
-    EXPECT_TRUE(at(t, 6, 24, "Do you want to:"));
-    EXPECT_TRUE(at(t, 8, 28, "(1) Make a permanent file ?"));
-    EXPECT_TRUE(at(t, 10, 28, "(2) Accept the temporary file ?"));
-    EXPECT_TRUE(at(t, 13, 24, "Enter a number:"));
-    EXPECT_EQ(t.cursor(), std::make_pair(13, 43));
-    t.type("1");
+    ASSERT_TRUE(t.WaitFor("Do you want to:"));
+    ASSERT_TRUE(t.WaitFor("Enter a number:"));
+    EXPECT_TRUE(At(t, 6, 24, "Do you want to:"));
+    EXPECT_TRUE(At(t, 8, 28, "(1) Make a permanent file ?"));
+    EXPECT_TRUE(At(t, 10, 28, "(2) Accept the temporary file ?"));
+    EXPECT_TRUE(At(t, 13, 24, "Enter a number:"));
+    EXPECT_EQ(t.Cursor(), std::make_pair(13, 43));
+    t.Type("1");
 
-    ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
-    EXPECT_TRUE(at(t, 10, 4, "Enter filename wanted (no extension, 8 chars max.):"));
-    EXPECT_EQ(t.cursor(), std::make_pair(10, 59));
-    t.type("toolongname");  // nine characters or more: asked again on a cleared screen
-    ASSERT_TRUE(t.waitForNo("toolongname"));
-    ASSERT_TRUE(t.answer("Enter filename wanted (no extension, 8 chars max.):", "myrun"));
+    ASSERT_TRUE(t.WaitFor("Enter filename wanted (no extension, 8 chars max.):"));
+    EXPECT_TRUE(At(t, 10, 4, "Enter filename wanted (no extension, 8 chars max.):"));
+    EXPECT_EQ(t.Cursor(), std::make_pair(10, 59));
+    t.Type("toolongname");  // nine characters or more: asked again on a cleared screen
+    ASSERT_TRUE(t.WaitForNo("toolongname"));
+    ASSERT_TRUE(t.Answer("Enter filename wanted (no extension, 8 chars max.):", "myrun"));
 
-    ASSERT_TRUE(t.answer("Type of plant file wanted:", "1"));
-    ASSERT_TRUE(t.waitFor(" Now listing the PLANT files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "7"));
-    ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "6"));
-    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "4"));
-    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", ""));
+    ASSERT_TRUE(t.Answer("Type of plant file wanted:", "1"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the PLANT files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "7"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the SOIL files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "6"));
+    ASSERT_TRUE(t.WaitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "4"));
+    ASSERT_TRUE(t.Answer("Enter your name or just ENTER:", ""));
 
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    EXPECT_TRUE(at(t, 1, 22, "Last report went to MYRUN.OUT"));
-    EXPECT_TRUE(at(t, 2, 22, "Current PLANT file is:   WHEAT.PLT"));
-    EXPECT_TRUE(at(t, 3, 22, "Current SOIL file is:    SAND.SOL"));
-    EXPECT_TRUE(at(t, 4, 22, "Current CLIMATE file is: OXFORD.CMV"));
-    ASSERT_TRUE(s.exists("MYRUN.OUT"));
-    const std::string report = s.read("MYRUN.OUT");
-    EXPECT_TRUE(cleanLines(report));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(At(t, 1, 22, "Last report went to MYRUN.OUT"));
+    EXPECT_TRUE(At(t, 2, 22, "Current PLANT file is:   WHEAT.PLT"));
+    EXPECT_TRUE(At(t, 3, 22, "Current SOIL file is:    SAND.SOL"));
+    EXPECT_TRUE(At(t, 4, 22, "Current CLIMATE file is: OXFORD.CMV"));
+    ASSERT_TRUE(s.Exists("MYRUN.OUT"));
+    const std::string report = s.Read("MYRUN.OUT");
+    EXPECT_TRUE(CleanLines(report));
     EXPECT_TRUE(report.starts_with("\r\n\r\nPROGRAM: TAV"));
     EXPECT_NE(report.find("This was run on 22-12-2026 at 10:30:00\r\n"), std::string::npos);
     EXPECT_NE(report.find("THE PREDICTION "), std::string::npos);
-    EXPECT_FALSE(s.exists("LPT1.PRN"));
+    EXPECT_FALSE(s.Exists("LPT1.PRN"));
 
     // Every run asks for its file again; the temporary choice writes TAV.OUT.
-    t.type("3");
-    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "1"));
-    ASSERT_TRUE(t.answer("Current CLIMATE file is: DESMOINE.CMV", "4"));
-    ASSERT_TRUE(t.waitFor("(2) Accept the temporary file ?"));
-    ASSERT_TRUE(t.answer("Enter a number:", "2"));
-    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: DESMOINE.CMV"));
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    EXPECT_TRUE(at(t, 1, 22, "Last report went to TAV.OUT"));
-    ASSERT_TRUE(s.exists("TAV.OUT"));
-    const std::string temporary = s.read("TAV.OUT");
+    t.Type("3");
+    ASSERT_TRUE(t.WaitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.Answer("Current CLIMATE file is: DESMOINE.CMV", "4"));
+    ASSERT_TRUE(t.WaitFor("(2) Accept the temporary file ?"));
+    ASSERT_TRUE(t.Answer("Enter a number:", "2"));
+    ASSERT_TRUE(t.WaitFor("Current CLIMATE file is: DESMOINE.CMV"));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_TRUE(At(t, 1, 22, "Last report went to TAV.OUT"));
+    ASSERT_TRUE(s.Exists("TAV.OUT"));
+    const std::string temporary = s.Read("TAV.OUT");
     EXPECT_EQ(temporary.find("PROGRAM: TAV"), std::string::npos);  // the header came once
     EXPECT_NE(temporary.find("\r\nTHE CLIMATE (time-varying factors)\r\n"), std::string::npos);
     EXPECT_NE(temporary.find("Data-file:    DESMOINE.CMV"), std::string::npos);
-    EXPECT_EQ(s.read("MYRUN.OUT"), report);
-    EXPECT_FALSE(s.exists("LPT1.PRN"));
+    EXPECT_EQ(s.Read("MYRUN.OUT"), report);
+    EXPECT_FALSE(s.Exists("LPT1.PRN"));
 
-    t.type("5");
-    ASSERT_TRUE(t.answer("The programs are:", "5"));
-    EXPECT_EQ(t.exitStatus(), 0);
+    t.Type("5");
+    ASSERT_TRUE(t.Answer("The programs are:", "5"));
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // A batch to a file from the main menu: the combinations, the hand-over to TAV, and back to
@@ -404,71 +404,71 @@ TEST(Terminal, BatchToAFileAndBackToTheMainMenu) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor("This is MULTITAV for combinations of plant, soil,and climate files"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    EXPECT_TRUE(at(t, 2, 4, "This is MULTITAV"));
-    EXPECT_TRUE(at(t, 6, 20, "The options are:"));
-    EXPECT_TRUE(at(t, 18, 20, "Enter no.:"));
-    t.type("1");
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor("This is MULTITAV for combinations of plant, soil,and climate files"));
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    EXPECT_TRUE(At(t, 2, 4, "This is MULTITAV"));
+    EXPECT_TRUE(At(t, 6, 20, "The options are:"));
+    EXPECT_TRUE(At(t, 18, 20, "Enter no.:"));
+    t.Type("1");
     ASSERT_TRUE(
-        t.waitFor("(2) File (enough disk space ??"
+        t.WaitFor("(2) File (enough disk space ??"
                   "?)"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor("Enter filename wanted (no extension, 8 chars max.):"));
-    EXPECT_TRUE(at(t, 10, 8, "Enter filename wanted"));
-    t.type("batch1");
-    ASSERT_TRUE(t.waitFor("Which type of plant file wanted?"));
-    ASSERT_TRUE(t.answer("Enter no.(one only):", "1"));
-    ASSERT_TRUE(t.waitFor(" Now listing the plant files available:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    EXPECT_TRUE(at(t, 6, 60, "MAIZE.PLT"));  // an empty line, the heading, an empty line first
-    t.type("2");
-    ASSERT_TRUE(t.answer("Any more plant files wanted (1,0)?", "1"));
-    ASSERT_TRUE(t.waitForNo("Any more plant files wanted (1,0)?"));
-    ASSERT_TRUE(t.answer("999 = quit):", "7"));
-    ASSERT_TRUE(t.answer("Any more plant files wanted (1,0)?", "0"));
-    ASSERT_TRUE(t.waitFor(" Now listing the soil files available:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "1"));
-    ASSERT_TRUE(t.answer("Any more soil files wanted (1,0)?", "0"));
-    ASSERT_TRUE(t.waitFor("Which type of climate file wanted?"));
-    ASSERT_TRUE(t.answer("Enter no.(one only):", "2"));
-    ASSERT_TRUE(t.waitFor(" Now listing the climate files available:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "1"));
-    ASSERT_TRUE(t.answer("Any more climate files wanted (1,0)?", "1"));
-    ASSERT_TRUE(t.waitForNo("Any more climate files wanted (1,0)?"));
-    ASSERT_TRUE(t.answer("999 = quit):", "4"));
-    ASSERT_TRUE(t.answer("Any more climate files wanted (1,0)?", "0"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor("Enter filename wanted (no extension, 8 chars max.):"));
+    EXPECT_TRUE(At(t, 10, 8, "Enter filename wanted"));
+    t.Type("batch1");
+    ASSERT_TRUE(t.WaitFor("Which type of plant file wanted?"));
+    ASSERT_TRUE(t.Answer("Enter no.(one only):", "1"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the plant files available:"));
+    ASSERT_TRUE(t.WaitFor("999 = quit):"));
+    EXPECT_TRUE(At(t, 6, 60, "MAIZE.PLT"));  // an empty line, the heading, an empty line first
+    t.Type("2");
+    ASSERT_TRUE(t.Answer("Any more plant files wanted (1,0)?", "1"));
+    ASSERT_TRUE(t.WaitForNo("Any more plant files wanted (1,0)?"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "7"));
+    ASSERT_TRUE(t.Answer("Any more plant files wanted (1,0)?", "0"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the soil files available:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.Answer("Any more soil files wanted (1,0)?", "0"));
+    ASSERT_TRUE(t.WaitFor("Which type of climate file wanted?"));
+    ASSERT_TRUE(t.Answer("Enter no.(one only):", "2"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the climate files available:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.Answer("Any more climate files wanted (1,0)?", "1"));
+    ASSERT_TRUE(t.WaitForNo("Any more climate files wanted (1,0)?"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "4"));
+    ASSERT_TRUE(t.Answer("Any more climate files wanted (1,0)?", "0"));
 
-    ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
-    EXPECT_EQ(t.row(3),
+    ASSERT_TRUE(t.WaitFor("Is this correct (1,0)?"));
+    EXPECT_EQ(t.Row(3),
               "Plant files =  2            Soil files =  1             Climate files =  2");
-    EXPECT_EQ(t.row(5), "MAIZE.PLT                   DEEPLOAM.SOL                DESMOINE.CMV");
-    EXPECT_EQ(t.row(8), "WHEAT.PLT                   DEEPLOAM.SOL                OXFORD.CMV");
-    t.type("1");
+    EXPECT_EQ(t.Row(5), "MAIZE.PLT                   DEEPLOAM.SOL                DESMOINE.CMV");
+    EXPECT_EQ(t.Row(8), "WHEAT.PLT                   DEEPLOAM.SOL                OXFORD.CMV");
+    t.Type("1");
 
     // File output: no printer reminder, straight to the name for the summary page.
-    ASSERT_TRUE(t.waitFor("Enter your name or just ENTER:"));
-    EXPECT_TRUE(at(t, 11, 1, "      Your name will appear on the output if you like."));
-    EXPECT_TRUE(at(t, 14, 1, "      Enter your name or just ENTER:"));
-    t.type("Batch tester");
+    ASSERT_TRUE(t.WaitFor("Enter your name or just ENTER:"));
+    EXPECT_TRUE(At(t, 11, 1, "      Your name will appear on the output if you like."));
+    EXPECT_TRUE(At(t, 14, 1, "      Enter your name or just ENTER:"));
+    t.Type("Batch tester");
 
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    const std::string out = s.read("BATCH1.OUT");
-    EXPECT_TRUE(cleanLines(out));
+    ASSERT_TRUE(t.WaitFor("The programs are:"));
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    const std::string out = s.Read("BATCH1.OUT");
+    EXPECT_TRUE(CleanLines(out));
     EXPECT_TRUE(std::regex_search(
         out, std::regex("^PROGRAM:  MULTITAV {51}This was run on 22-\\d\\d-2026 at 10:30:00\r\n"
                         "-{13} {69}by Batch tester\r\n")));
     EXPECT_NE(out.find("\r\n                     MAIZE.PLT                DEEPLOAM.SOL"
                        "             OXFORD.CMV"),
               std::string::npos);
-    EXPECT_EQ(count(out, "\r\nTHE PREDICTION \r\n"), 4u);
-    EXPECT_EQ(count(out, "CLIMATE file: OXFORD.CMV"), 2u);
-    EXPECT_FALSE(s.exists("LPT1.PRN"));
-    EXPECT_FALSE(s.exists("TAV.OUT"));
-    t.type("5");
-    EXPECT_EQ(t.exitStatus(), 0);
+    EXPECT_EQ(Count(out, "\r\nTHE PREDICTION \r\n"), 4u);
+    EXPECT_EQ(Count(out, "CLIMATE file: OXFORD.CMV"), 2u);
+    EXPECT_FALSE(s.Exists("LPT1.PRN"));
+    EXPECT_FALSE(s.Exists("TAV.OUT"));
+    t.Type("5");
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // A phase sequence of the three wheat phases: PHASETAV hands the phases to TAV, which runs them
@@ -477,80 +477,80 @@ TEST(Terminal, PhaseSequenceThroughTavBackToItsClosingMenu) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.answer("Enter no.:", "3"));
-    ASSERT_TRUE(t.waitFor("This is PHASETAV for using sequences of phasic files"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    EXPECT_EQ(t.row(1), std::string(67, '='));
-    EXPECT_TRUE(at(t, 8, 24, "(1) Full TAV-style reporting"));
-    EXPECT_TRUE(at(t, 18, 20, "Enter no.:"));
-    t.type("2");
+    ASSERT_TRUE(t.Answer("Enter no.:", "3"));
+    ASSERT_TRUE(t.WaitFor("This is PHASETAV for using sequences of phasic files"));
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    EXPECT_EQ(t.Row(1), std::string(67, '='));
+    EXPECT_TRUE(At(t, 8, 24, "(1) Full TAV-style reporting"));
+    EXPECT_TRUE(At(t, 18, 20, "Enter no.:"));
+    t.Type("2");
 
     for (int phase = 1; phase <= 3; ++phase) {
-        ASSERT_TRUE(t.waitFor(" Now listing the plant files available:"));
-        ASSERT_TRUE(t.waitFor("Enter no. (0 = next screen, 999 = quit):"));
-        EXPECT_TRUE(at(t, 4 + phase, 60, "WHEAT" + std::to_string(phase) + ".PLT"));
-        t.type(std::to_string(phase));
+        ASSERT_TRUE(t.WaitFor(" Now listing the plant files available:"));
+        ASSERT_TRUE(t.WaitFor("Enter no. (0 = next screen, 999 = quit):"));
+        EXPECT_TRUE(At(t, 4 + phase, 60, "WHEAT" + std::to_string(phase) + ".PLT"));
+        t.Type(std::to_string(phase));
         if (phase == 1) {
-            ASSERT_TRUE(t.waitFor(" Now listing the soil files available:"));
-            ASSERT_TRUE(t.answer("999 = quit):", "1"));
-            ASSERT_TRUE(t.waitFor("Same soil for all remaining phases (1,0)?"));
-            EXPECT_TRUE(at(t, 10, 1, "      Same soil for all remaining phases (1,0)?"));
-            t.type("1");
-            ASSERT_TRUE(t.waitFor("Which type of climate file wanted?"));
-            ASSERT_TRUE(t.waitFor("Enter no. (one only):"));
-            EXPECT_TRUE(at(t, 4, 12, "Which type of climate file wanted?"));
-            EXPECT_TRUE(at(t, 18, 12, "Enter no. (one only):"));
-            t.type("2");
-            ASSERT_TRUE(t.waitFor(" Now listing the climate files available:"));
-            ASSERT_TRUE(t.answer("999 = quit):", "4"));
-            ASSERT_TRUE(t.answer("Same climate for all remaining phases (1,0)?", "1"));
+            ASSERT_TRUE(t.WaitFor(" Now listing the soil files available:"));
+            ASSERT_TRUE(t.Answer("999 = quit):", "1"));
+            ASSERT_TRUE(t.WaitFor("Same soil for all remaining phases (1,0)?"));
+            EXPECT_TRUE(At(t, 10, 1, "      Same soil for all remaining phases (1,0)?"));
+            t.Type("1");
+            ASSERT_TRUE(t.WaitFor("Which type of climate file wanted?"));
+            ASSERT_TRUE(t.WaitFor("Enter no. (one only):"));
+            EXPECT_TRUE(At(t, 4, 12, "Which type of climate file wanted?"));
+            EXPECT_TRUE(At(t, 18, 12, "Enter no. (one only):"));
+            t.Type("2");
+            ASSERT_TRUE(t.WaitFor(" Now listing the climate files available:"));
+            ASSERT_TRUE(t.Answer("999 = quit):", "4"));
+            ASSERT_TRUE(t.Answer("Same climate for all remaining phases (1,0)?", "1"));
         }
-        ASSERT_TRUE(t.waitFor("Any more plant files wanted (1,0)?"));
-        t.type(phase < 3 ? "1" : "0");
+        ASSERT_TRUE(t.WaitFor("Any more plant files wanted (1,0)?"));
+        t.Type(phase < 3 ? "1" : "0");
         if (phase < 3) {
-            ASSERT_TRUE(t.waitForNo("Any more plant files wanted (1,0)?"));
+            ASSERT_TRUE(t.WaitForNo("Any more plant files wanted (1,0)?"));
         }
     }
 
-    ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
-    EXPECT_EQ(t.row(5), "WHEAT1.PLT                  DEEPLOAM.SOL                OXFORD.CMV");
-    EXPECT_EQ(t.row(7), "WHEAT3.PLT                  DEEPLOAM.SOL                OXFORD.CMV");
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Will you nominate a critical phase (1,0) ?"));
-    EXPECT_TRUE(at(t, 10, 6, "Will you nominate a critical phase (1,0) ?"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Please enter file no. of the critical phase:"));
-    EXPECT_TRUE(at(t, 13, 1, "     File  1   WHEAT1.PLT"));
-    EXPECT_TRUE(at(t, 20, 6, "Please enter file no. of the critical phase:"));
-    t.type("2");
+    ASSERT_TRUE(t.WaitFor("Is this correct (1,0)?"));
+    EXPECT_EQ(t.Row(5), "WHEAT1.PLT                  DEEPLOAM.SOL                OXFORD.CMV");
+    EXPECT_EQ(t.Row(7), "WHEAT3.PLT                  DEEPLOAM.SOL                OXFORD.CMV");
+    t.Type("1");
+    ASSERT_TRUE(t.WaitFor("Will you nominate a critical phase (1,0) ?"));
+    EXPECT_TRUE(At(t, 10, 6, "Will you nominate a critical phase (1,0) ?"));
+    t.Type("1");
+    ASSERT_TRUE(t.WaitFor("Please enter file no. of the critical phase:"));
+    EXPECT_TRUE(At(t, 13, 1, "     File  1   WHEAT1.PLT"));
+    EXPECT_TRUE(At(t, 20, 6, "Please enter file no. of the critical phase:"));
+    t.Type("2");
 
     // TAV's batch summary page: the printer reminder, then the name.
-    ASSERT_TRUE(t.waitFor("Press ENTER when ready   -"));
-    EXPECT_TRUE(at(t, 10, 6, "     Please set printer at TOP of page with CONDENSED print."));
-    EXPECT_TRUE(at(t, 12, 1, "             Press ENTER when ready   -"));
-    t.type("");
-    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", "Phase tester"));
+    ASSERT_TRUE(t.WaitFor("Press ENTER when ready   -"));
+    EXPECT_TRUE(At(t, 10, 6, "     Please set printer at TOP of page with CONDENSED print."));
+    EXPECT_TRUE(At(t, 12, 1, "             Press ENTER when ready   -"));
+    t.Type("");
+    ASSERT_TRUE(t.Answer("Enter your name or just ENTER:", "Phase tester"));
 
-    ASSERT_TRUE(t.waitFor("Current options are:"));
-    ASSERT_TRUE(t.waitFor("Enter no.:"));
-    EXPECT_TRUE(screenIs(t, "phasetav_closing_menu.txt"));
-    const std::string printed = s.read("LPT1.PRN");
-    EXPECT_TRUE(cleanLines(printed));
+    ASSERT_TRUE(t.WaitFor("Current options are:"));
+    ASSERT_TRUE(t.WaitFor("Enter no.:"));
+    EXPECT_TRUE(ScreenIs(t, "phasetav_closing_menu.txt"));
+    const std::string printed = s.Read("LPT1.PRN");
+    EXPECT_TRUE(CleanLines(printed));
     EXPECT_NE(printed.find("PROGRAM:  PHASETAV"), std::string::npos);
     EXPECT_NE(printed.find("by Phase tester"), std::string::npos);
-    EXPECT_EQ(count(printed, "\r\nTHE PREDICTION \r\n"), 3u);
+    EXPECT_EQ(Count(printed, "\r\nTHE PREDICTION \r\n"), 3u);
     EXPECT_NE(printed.find("OVERALL PREDICTION FOR A SEQUENCE OF  3  PHASES USING THE FILES BELOW"),
               std::string::npos);
     EXPECT_NE(printed.find("\r\n      WHEAT1.PLT      WHEAT2.PLT      WHEAT3.PLT      \r\n"),
               std::string::npos);
     EXPECT_NE(printed.find("Limitation rating sequences 0-9 (Critical phase = 2 )"),
               std::string::npos);
-    EXPECT_EQ(count(s.read("PHASE.DAT"), "SUM "), 3u);
+    EXPECT_EQ(Count(s.Read("PHASE.DAT"), "SUM "), 3u);
 
-    t.type("2");
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "5"));
-    EXPECT_EQ(t.exitStatus(), 0);
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("The programs are:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "5"));
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // A new climate file made with CLIMATE is listed by TAV and used for a prediction.
@@ -558,28 +558,28 @@ TEST(Terminal, NewClimateFileUsedByTav) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "torvadex");
-    ASSERT_TRUE(t.answer("Enter no.:", "4"));
-    ASSERT_TRUE(t.waitFor("The current options are:"));
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
-    EXPECT_TRUE(at(t, 8, 20, "The current options are:"));
-    EXPECT_TRUE(at(t, 10, 24, "1. Create a climate file"));
-    EXPECT_TRUE(at(t, 18, 20, "Enter a number:"));
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("Type of climate file to make:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));  // monthly averages: the data start in January
-    ASSERT_TRUE(t.waitFor("Source of average monthly data:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.answer("Please enter the climate site-name you want to use:", "Test Valley"));
-    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
-    ASSERT_TRUE(t.answer("Enter the filename without extension (max. = 8 chars):", "testval"));
-    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
-    ASSERT_TRUE(t.waitFor("Enter latitude now:"));
-    EXPECT_TRUE(at(t, 4, 6, "What is the latitude of the site (to nearest whole degree)?"));
-    EXPECT_TRUE(at(t, 11, 6, "Enter latitude now:"));
-    t.type("52");
-    ASSERT_TRUE(t.waitFor("You have entered 52 degrees North"));
-    EXPECT_TRUE(at(t, 14, 6, "You have entered 52 degrees North"));
-    t.type("1");
+    ASSERT_TRUE(t.Answer("Enter no.:", "4"));
+    ASSERT_TRUE(t.WaitFor("The current options are:"));
+    ASSERT_TRUE(t.WaitFor("Enter a number:"));
+    EXPECT_TRUE(At(t, 8, 20, "The current options are:"));
+    EXPECT_TRUE(At(t, 10, 24, "1. Create a climate file"));
+    EXPECT_TRUE(At(t, 18, 20, "Enter a number:"));
+    t.Type("1");
+    ASSERT_TRUE(t.WaitFor("Type of climate file to make:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));  // monthly averages: the data start in January
+    ASSERT_TRUE(t.WaitFor("Source of average monthly data:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.Answer("Please enter the climate site-name you want to use:", "Test Valley"));
+    ASSERT_TRUE(t.Answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.Answer("Enter the filename without extension (max. = 8 chars):", "testval"));
+    ASSERT_TRUE(t.Answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.WaitFor("Enter latitude now:"));
+    EXPECT_TRUE(At(t, 4, 6, "What is the latitude of the site (to nearest whole degree)?"));
+    EXPECT_TRUE(At(t, 11, 6, "Enter latitude now:"));
+    t.Type("52");
+    ASSERT_TRUE(t.WaitFor("You have entered 52 degrees North"));
+    EXPECT_TRUE(At(t, 14, 6, "You have entered 52 degrees North"));
+    t.Type("1");
 
     const std::vector<std::vector<std::string>> items = {
         {"56", "42", "45", "48", "57", "50", "50", "59", "56", "70", "67", "61"},
@@ -598,32 +598,32 @@ TEST(Terminal, NewClimateFileUsedByTav) {
         const std::string n = std::to_string(i + 1);
         const std::string label = "CLIM" + std::string(n.size() == 1 ? " " : "") + n + ".";
         if (i == 5) {  // solar radiation: typed, not taken from the help
-            ASSERT_TRUE(t.waitFor("Choose mode of data-entry:"));
-            ASSERT_TRUE(t.answer("Enter no.:", "1"));
+            ASSERT_TRUE(t.WaitFor("Choose mode of data-entry:"));
+            ASSERT_TRUE(t.Answer("Enter no.:", "1"));
         }
-        ASSERT_TRUE(t.waitFor(label)) << label;
-        EXPECT_TRUE(at(t, 4, 6, label));
-        EXPECT_TRUE(at(t, 9, 17, "Jan  Feb  Mar"));
+        ASSERT_TRUE(t.WaitFor(label)) << label;
+        EXPECT_TRUE(At(t, 4, 6, label));
+        EXPECT_TRUE(At(t, 9, 17, "Jan  Feb  Mar"));
         for (std::size_t j = 0; j < items[i].size(); ++j) {
-            ASSERT_TRUE(t.waitFor("Enter value:"));
-            t.type(items[i][j]);
+            ASSERT_TRUE(t.WaitFor("Enter value:"));
+            t.Type(items[i][j]);
             // The value appears in its column, right after its sign place.
             const int col = 5 * static_cast<int>(j + 1) + 12;
-            ASSERT_TRUE(waitUntil([&] {
-                std::string r = t.row(17);
+            ASSERT_TRUE(WaitUntil([&] {
+                std::string r = t.Row(17);
                 return r.size() > static_cast<std::size_t>(col) &&
                        r.substr(col - 1).starts_with(items[i][j][0] == '-' ? items[i][j]
                                                                            : " " + items[i][j]);
             })) << label
-                << " column " << j + 1 << ": " << t.row(17);
+                << " column " << j + 1 << ": " << t.Row(17);
         }
-        ASSERT_TRUE(t.waitFor("All OK (1,0)?"));
-        EXPECT_TRUE(at(t, 19, 1, "Please check your entries"));
-        t.type("1");
-        ASSERT_TRUE(t.waitForNo(label));
+        ASSERT_TRUE(t.WaitFor("All OK (1,0)?"));
+        EXPECT_TRUE(At(t, 19, 1, "Please check your entries"));
+        t.Type("1");
+        ASSERT_TRUE(t.WaitForNo(label));
     }
 
-    ASSERT_TRUE(t.waitFor("Please enter identifying information:"));
+    ASSERT_TRUE(t.WaitFor("Please enter identifying information:"));
     const std::vector<std::pair<std::string, std::string>> identification = {
         {"Longitude (deg.E/W):", "1 W"},
         {"Name of country :", "Nowhere"},
@@ -640,43 +640,43 @@ TEST(Terminal, NewClimateFileUsedByTav) {
         {"Remarks 3 (50 chars, no commas):", "r3"},
     };
     for (const auto& [prompt, text] : identification) {
-        ASSERT_TRUE(t.waitFor(prompt)) << prompt;
-        t.type(text);
+        ASSERT_TRUE(t.WaitFor(prompt)) << prompt;
+        t.Type(text);
     }
-    ASSERT_TRUE(t.waitFor("The current options are:"));
-    ASSERT_TRUE(t.waitFor("Enter a number:"));
+    ASSERT_TRUE(t.WaitFor("The current options are:"));
+    ASSERT_TRUE(t.WaitFor("Enter a number:"));
     EXPECT_NE(
-        s.read("CLIMATES/MONTHS/AVERAGE/MVCLIMES.NAM").find("TESTVAL.CMV     Test Valley\r\n"),
+        s.Read("CLIMATES/MONTHS/AVERAGE/MVCLIMES.NAM").find("TESTVAL.CMV     Test Valley\r\n"),
         std::string::npos);
-    t.type("2");
+    t.Type("2");
 
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.waitFor("Do you want the output to go to:"));
-    ASSERT_TRUE(t.answer("Enter a number:", "1"));
-    ASSERT_TRUE(t.answer("Press ENTER when ready", ""));
-    ASSERT_TRUE(t.answer("Type of plant file wanted:", "1"));
-    ASSERT_TRUE(t.waitFor(" Now listing the PLANT files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "2"));
-    ASSERT_TRUE(t.waitFor(" Now listing the SOIL files accessible:"));
-    ASSERT_TRUE(t.answer("999 = quit):", "1"));
-    ASSERT_TRUE(t.waitFor("Type of climate file wanted:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor(" Now listing the CLIMATE files accessible:"));
-    ASSERT_TRUE(t.waitFor("999 = quit):"));
-    EXPECT_TRUE(at(t, 7, 1, "       5    Test Valley"));
-    EXPECT_TRUE(at(t, 7, 60, "TESTVAL.CMV"));
-    t.type("5");
-    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", ""));
-    ASSERT_TRUE(t.waitFor("Current CLIMATE file is: TESTVAL.CMV"));
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    const std::string printed = s.read("LPT1.PRN");
+    ASSERT_TRUE(t.WaitFor("The programs are:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.WaitFor("Do you want the output to go to:"));
+    ASSERT_TRUE(t.Answer("Enter a number:", "1"));
+    ASSERT_TRUE(t.Answer("Press ENTER when ready", ""));
+    ASSERT_TRUE(t.Answer("Type of plant file wanted:", "1"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the PLANT files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "2"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the SOIL files accessible:"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "1"));
+    ASSERT_TRUE(t.WaitFor("Type of climate file wanted:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor(" Now listing the CLIMATE files accessible:"));
+    ASSERT_TRUE(t.WaitFor("999 = quit):"));
+    EXPECT_TRUE(At(t, 7, 1, "       5    Test Valley"));
+    EXPECT_TRUE(At(t, 7, 60, "TESTVAL.CMV"));
+    t.Type("5");
+    ASSERT_TRUE(t.Answer("Enter your name or just ENTER:", ""));
+    ASSERT_TRUE(t.WaitFor("Current CLIMATE file is: TESTVAL.CMV"));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    const std::string printed = s.Read("LPT1.PRN");
     EXPECT_NE(printed.find("CLIMATE site:      Test Valley"), std::string::npos);
     EXPECT_NE(printed.find("CLIMATE file: TESTVAL.CMV"), std::string::npos);
     EXPECT_NE(printed.find("   RAIN (mm)                56      42      45"), std::string::npos);
-    t.type("5");
-    ASSERT_TRUE(t.answer("The programs are:", "5"));
-    EXPECT_EQ(t.exitStatus(), 0);
+    t.Type("5");
+    ASSERT_TRUE(t.Answer("The programs are:", "5"));
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // A notice shown over the options menu goes with its pause: the menu comes back whole.
@@ -684,18 +684,18 @@ TEST(Terminal, TavNoticeOverTheOptionsMenuLeavesNothingBehind) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "tav", /*fixedClock=*/false);
-    ASSERT_TRUE(t.answer("Enter a number:", "1"));
-    ASSERT_TRUE(t.answer("Press ENTER when ready", ""));
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.answer("999 = quit):", "999"));
-    ASSERT_TRUE(t.answer("Enter option number (Option 5 may act slowly):", "4"));
-    EXPECT_TRUE(at(t, 10, 6, "Choose a PLANT, a SOIL and a CLIMATE file first!"));
-    ASSERT_TRUE(t.waitFor("The options now are :"));
-    ASSERT_TRUE(t.waitFor("Enter option number (Option 5 may act slowly):"));
-    EXPECT_EQ(t.row(10), "                     3. Choose another CLIMATE file");
-    EXPECT_EQ(t.row(1), "");  // no run yet: nothing to tell
-    t.type("6");
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_TRUE(t.Answer("Enter a number:", "1"));
+    ASSERT_TRUE(t.Answer("Press ENTER when ready", ""));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.Answer("999 = quit):", "999"));
+    ASSERT_TRUE(t.Answer("Enter option number (Option 5 may act slowly):", "4"));
+    EXPECT_TRUE(At(t, 10, 6, "Choose a PLANT, a SOIL and a CLIMATE file first!"));
+    ASSERT_TRUE(t.WaitFor("The options now are :"));
+    ASSERT_TRUE(t.WaitFor("Enter option number (Option 5 may act slowly):"));
+    EXPECT_EQ(t.Row(10), "                     3. Choose another CLIMATE file");
+    EXPECT_EQ(t.Row(1), "");  // no run yet: nothing to tell
+    t.Type("6");
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // After a batch, TAV says where the output went and how many runs were made, for a moment,
@@ -703,20 +703,20 @@ TEST(Terminal, TavNoticeOverTheOptionsMenuLeavesNothingBehind) {
 TEST(Terminal, BatchEndTellsWhereTheOutputWent) {
     NEED_TMUX();
     Scratch s;
-    s.write(
+    s.Write(
         "MULTFILE.TMP",
         "MAIZE.PLT     DEEPLOAM.SOL  DESMOINE.CML\r\nWHEAT.PLT     SAND.SOL      OXFORD.CML\r\n");
-    s.write("START.CTX",
+    s.Write("START.CTX",
             "climateKind=1\nclimateDataKind=\"ACTUAL\"\noutputToFile=\"y\"\n"
             "permanentOutputFile=\"NIGHTLY.OUT\"\nbatchFlag=\"Y\"\nperiodDirectory=\"MONTHS\"\n"
             "periodLabel=\" \"\nreportMode=\"LASTLINES\"\nplantDirectory=\"PLANTS/GENERAL/\"\n"
             "daysPerPeriod=30\n");
     Terminal t(s, "tav", /*fixedClock=*/false, "--chain START.CTX");
-    ASSERT_TRUE(t.answer("Enter your name or just ENTER:", "Kim"));
-    EXPECT_TRUE(at(t, 10, 6, "Batch finished: 2 runs; the output went to NIGHTLY.OUT"));
-    ASSERT_TRUE(t.waitFor("The programs are:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "5"));
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_TRUE(t.Answer("Enter your name or just ENTER:", "Kim"));
+    EXPECT_TRUE(At(t, 10, 6, "Batch finished: 2 runs; the output went to NIGHTLY.OUT"));
+    ASSERT_TRUE(t.WaitFor("The programs are:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "5"));
+    EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 // MULTITAV's run list at a terminal: a list longer than the screen stops at each full screen;
@@ -725,24 +725,24 @@ TEST(Terminal, LongRunListPausesEachScreenful) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "multitav");
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));  // prediction page only
-    ASSERT_TRUE(t.waitFor("Output to:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.answer("Enter no.(one only):", "1"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));  // prediction page only
+    ASSERT_TRUE(t.WaitFor("Output to:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.Answer("Enter no.(one only):", "1"));
     const char* more[] = {"Any more plant files wanted (1,0)?",
                           "Any more soil files wanted (1,0)?"};
     for (int kind = 0; kind < 2; ++kind) {
         for (int n = 1; n <= 7; ++n) {
-            ASSERT_TRUE(t.answer("999 = quit):", std::to_string(n)));
-            ASSERT_TRUE(t.answer(more[kind], n < 7 ? "1" : "0"));
-            ASSERT_TRUE(t.waitForNo(more[kind]));
+            ASSERT_TRUE(t.Answer("999 = quit):", std::to_string(n)));
+            ASSERT_TRUE(t.Answer(more[kind], n < 7 ? "1" : "0"));
+            ASSERT_TRUE(t.WaitForNo(more[kind]));
         }
     }
-    ASSERT_TRUE(t.answer("Enter no.(one only):", "1"));
+    ASSERT_TRUE(t.Answer("Enter no.(one only):", "1"));
     for (int n = 1; n <= 4; ++n) {
-        ASSERT_TRUE(t.answer("999 = quit):", std::to_string(n)));
-        ASSERT_TRUE(t.answer("Any more climate files wanted (1,0)?", n < 4 ? "1" : "0"));
-        ASSERT_TRUE(t.waitForNo("Any more climate files wanted (1,0)?"));
+        ASSERT_TRUE(t.Answer("999 = quit):", std::to_string(n)));
+        ASSERT_TRUE(t.Answer("Any more climate files wanted (1,0)?", n < 4 ? "1" : "0"));
+        ASSERT_TRUE(t.WaitForNo("Any more climate files wanted (1,0)?"));
     }
 
     const std::string pause =
@@ -751,23 +751,23 @@ TEST(Terminal, LongRunListPausesEachScreenful) {
         return plant + std::string(28 - plant.size(), ' ') + soil +
                std::string(28 - soil.size(), ' ') + climate;
     };
-    ASSERT_TRUE(t.waitFor(pause));
-    EXPECT_EQ(t.row(3),
+    ASSERT_TRUE(t.WaitFor(pause));
+    EXPECT_EQ(t.Row(3),
               "Plant files =  7            Soil files =  7             Climate files =  4");
-    EXPECT_EQ(t.row(5), line("LETTUCE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"));
-    EXPECT_EQ(t.row(24), line("LETTUCE.PLT", "NOHORIZ.SOL", "OXFORD.CML"));  // line 20
-    EXPECT_EQ(t.row(25), pause);
-    t.type("");
-    ASSERT_TRUE(t.waitForNo("Plant files ="));
-    ASSERT_TRUE(t.waitFor(pause));
-    EXPECT_EQ(t.row(1), line("LETTUCE.PLT", "SAND.SOL", "DESMOINE.CML"));   // line 21
-    EXPECT_EQ(t.row(24), line("MAIZE.PLT", "HEAVYCLY.SOL", "OXFORD.CML"));  // line 44
-    EXPECT_EQ(t.row(25), pause);
-    t.type("s");
-    ASSERT_TRUE(t.waitFor("Is this correct (1,0)?"));
-    EXPECT_EQ(t.row(1), "Runs in this batch: 196 (one for each line of the list)");
-    EXPECT_EQ(t.row(3), "  Is this correct (1,0)?");
-    EXPECT_EQ(readAllLinesOf(s, "MULTFILE.TMP"), 196u);
+    EXPECT_EQ(t.Row(5), line("LETTUCE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"));
+    EXPECT_EQ(t.Row(24), line("LETTUCE.PLT", "NOHORIZ.SOL", "OXFORD.CML"));  // line 20
+    EXPECT_EQ(t.Row(25), pause);
+    t.Type("");
+    ASSERT_TRUE(t.WaitForNo("Plant files ="));
+    ASSERT_TRUE(t.WaitFor(pause));
+    EXPECT_EQ(t.Row(1), line("LETTUCE.PLT", "SAND.SOL", "DESMOINE.CML"));   // line 21
+    EXPECT_EQ(t.Row(24), line("MAIZE.PLT", "HEAVYCLY.SOL", "OXFORD.CML"));  // line 44
+    EXPECT_EQ(t.Row(25), pause);
+    t.Type("s");
+    ASSERT_TRUE(t.WaitFor("Is this correct (1,0)?"));
+    EXPECT_EQ(t.Row(1), "Runs in this batch: 196 (one for each line of the list)");
+    EXPECT_EQ(t.Row(3), "  Is this correct (1,0)?");
+    EXPECT_EQ(ReadAllLinesOf(s, "MULTFILE.TMP"), 196u);
 }
 
 // CLIMATE's entry screens keep the values row true to what is stored: a corrected value leaves the
@@ -777,73 +777,73 @@ TEST(Terminal, ClimateValuesRowStaysTrue) {
     NEED_TMUX();
     Scratch s;
     Terminal t(s, "climate");
-    ASSERT_TRUE(t.answer("Enter a number:", "1"));
-    ASSERT_TRUE(t.waitFor("Type of climate file to make:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.answer("Is that no. correct (1,0) ?", "1"));
-    ASSERT_TRUE(t.answer("Please enter the climate site-name you want to use:", "Row test"));
-    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
-    ASSERT_TRUE(t.answer("Enter the filename without extension (max. = 8 chars):", "rowtest"));
-    ASSERT_TRUE(t.answer("Is that correct (1,0)?", "1"));
-    ASSERT_TRUE(t.answer("Enter latitude now:", "10"));
-    ASSERT_TRUE(t.answer("Is that correct (1,0) ?", "1"));
+    ASSERT_TRUE(t.Answer("Enter a number:", "1"));
+    ASSERT_TRUE(t.WaitFor("Type of climate file to make:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.Answer("Is that no. correct (1,0) ?", "1"));
+    ASSERT_TRUE(t.Answer("Please enter the climate site-name you want to use:", "Row test"));
+    ASSERT_TRUE(t.Answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.Answer("Enter the filename without extension (max. = 8 chars):", "rowtest"));
+    ASSERT_TRUE(t.Answer("Is that correct (1,0)?", "1"));
+    ASSERT_TRUE(t.Answer("Enter latitude now:", "10"));
+    ASSERT_TRUE(t.Answer("Is that correct (1,0) ?", "1"));
 
-    ASSERT_TRUE(t.waitFor("CLIM 1."));
+    ASSERT_TRUE(t.WaitFor("CLIM 1."));
     for (const char* v : {"-3", "-3", "12", "-3", "5", "5", "5", "5", "5", "5", "5", "5"})
-        ASSERT_TRUE(t.answer("Enter value:", v));
-    ASSERT_TRUE(t.answer("All OK (1,0)?", "0"));
-    ASSERT_TRUE(t.answer("Column no. in error =", "3"));
-    ASSERT_TRUE(t.answer("Enter correct value:", "12.5"));
-    ASSERT_TRUE(t.waitFor("All OK (1,0)?"));
+        ASSERT_TRUE(t.Answer("Enter value:", v));
+    ASSERT_TRUE(t.Answer("All OK (1,0)?", "0"));
+    ASSERT_TRUE(t.Answer("Column no. in error =", "3"));
+    ASSERT_TRUE(t.Answer("Enter correct value:", "12.5"));
+    ASSERT_TRUE(t.WaitFor("All OK (1,0)?"));
     std::string fives;
     for (int j = 0; j < 7; ++j) fives += "    5";
-    EXPECT_EQ(t.row(17), std::string(16, ' ') + "-3   -3    12.5-3    5" + fives);
-    t.type("1");
+    EXPECT_EQ(t.Row(17), std::string(16, ' ') + "-3   -3    12.5-3    5" + fives);
+    t.Type("1");
 
     // Item 2: three entries that are not numbers, then a number.
-    ASSERT_TRUE(t.waitFor("CLIM 2."));
+    ASSERT_TRUE(t.WaitFor("CLIM 2."));
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(t.answer("Enter value:", "x"));
-        ASSERT_TRUE(t.waitFor("Please type a number."));
-        EXPECT_TRUE(at(t, 19, 1, "Enter value:"));
-        EXPECT_TRUE(at(t, 20, 1, "Please type a number."));
-        EXPECT_TRUE(at(t, 4, 6, "CLIM 2."));  // nothing scrolled
+        ASSERT_TRUE(t.Answer("Enter value:", "x"));
+        ASSERT_TRUE(t.WaitFor("Please type a number."));
+        EXPECT_TRUE(At(t, 19, 1, "Enter value:"));
+        EXPECT_TRUE(At(t, 20, 1, "Please type a number."));
+        EXPECT_TRUE(At(t, 4, 6, "CLIM 2."));  // nothing scrolled
     }
-    t.type("40");
-    ASSERT_TRUE(t.waitForNo("Please type a number."));
-    EXPECT_TRUE(at(t, 17, 17, " 40"));
-    EXPECT_TRUE(at(t, 15, 1, "Column nos."));
-    EXPECT_EQ(t.row(20), "");
-    for (int j = 2; j <= 12; ++j) ASSERT_TRUE(t.answer("Enter value:", "40"));
-    ASSERT_TRUE(t.answer("All OK (1,0)?", "1"));
+    t.Type("40");
+    ASSERT_TRUE(t.WaitForNo("Please type a number."));
+    EXPECT_TRUE(At(t, 17, 17, " 40"));
+    EXPECT_TRUE(At(t, 15, 1, "Column nos."));
+    EXPECT_EQ(t.Row(20), "");
+    for (int j = 2; j <= 12; ++j) ASSERT_TRUE(t.Answer("Enter value:", "40"));
+    ASSERT_TRUE(t.Answer("All OK (1,0)?", "1"));
     for (int item = 3; item <= 4; ++item) {
-        ASSERT_TRUE(t.waitFor("CLIM " + std::to_string(item) + "."));
-        for (int j = 1; j <= 12; ++j) ASSERT_TRUE(t.answer("Enter value:", "0"));
-        ASSERT_TRUE(t.answer("All OK (1,0)?", "1"));
-        ASSERT_TRUE(t.waitForNo("CLIM " + std::to_string(item) + "."));
+        ASSERT_TRUE(t.WaitFor("CLIM " + std::to_string(item) + "."));
+        for (int j = 1; j <= 12; ++j) ASSERT_TRUE(t.Answer("Enter value:", "0"));
+        ASSERT_TRUE(t.Answer("All OK (1,0)?", "1"));
+        ASSERT_TRUE(t.WaitForNo("CLIM " + std::to_string(item) + "."));
     }
-    ASSERT_TRUE(t.waitFor("CLIM 5."));
-    ASSERT_TRUE(t.answer("All OK (1,0)?", "1"));
+    ASSERT_TRUE(t.WaitFor("CLIM 5."));
+    ASSERT_TRUE(t.Answer("All OK (1,0)?", "1"));
 
     // The solar help: refused station numbers keep the prompt on row 23 under the table.
-    ASSERT_TRUE(t.waitFor("Choose mode of data-entry:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "2"));
-    ASSERT_TRUE(t.waitFor("Examples available:"));
-    ASSERT_TRUE(t.answer("Enter no.:", "1"));
-    ASSERT_TRUE(t.waitFor("Choose most similar line"));
+    ASSERT_TRUE(t.WaitFor("Choose mode of data-entry:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "2"));
+    ASSERT_TRUE(t.WaitFor("Examples available:"));
+    ASSERT_TRUE(t.Answer("Enter no.:", "1"));
+    ASSERT_TRUE(t.WaitFor("Choose most similar line"));
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(t.answer("Enter no.:", "x"));
-        ASSERT_TRUE(t.waitFor("Please type a number."));
-        EXPECT_TRUE(at(t, 23, 4, "Enter no.:"));
-        EXPECT_TRUE(at(t, 24, 1, "Please type a number."));
-        EXPECT_TRUE(at(t, 6, 1, "( 1)  41 N  Istanbul/Turkey"));
-        EXPECT_TRUE(at(t, 2, 3, "Choose most similar line"));
+        ASSERT_TRUE(t.Answer("Enter no.:", "x"));
+        ASSERT_TRUE(t.WaitFor("Please type a number."));
+        EXPECT_TRUE(At(t, 23, 4, "Enter no.:"));
+        EXPECT_TRUE(At(t, 24, 1, "Please type a number."));
+        EXPECT_TRUE(At(t, 6, 1, "( 1)  41 N  Istanbul/Turkey"));
+        EXPECT_TRUE(At(t, 2, 3, "Choose most similar line"));
     }
-    t.type("1");
-    ASSERT_TRUE(t.waitFor("CLIM 6."));
-    ASSERT_TRUE(t.waitFor("All OK (1,0)?"));
-    EXPECT_TRUE(at(t, 17, 17, " 5    8    12   15"));  // Istanbul's values from January
+    t.Type("1");
+    ASSERT_TRUE(t.WaitFor("CLIM 6."));
+    ASSERT_TRUE(t.WaitFor("All OK (1,0)?"));
+    EXPECT_TRUE(At(t, 17, 17, " 5    8    12   15"));  // Istanbul's values from January
 }
 
 // tav batch at a terminal: the progress line on standard error ends with every run done; --quiet
@@ -855,22 +855,22 @@ TEST(Terminal, TavBatchShowsItsProgressOnATerminalUnlessQuiet) {
         "'CLIMATES/MONTHS/ACTUAL/*.CML' --jobs 2 -o OUT.CSV";
     {
         Terminal t(s, "tav", true, lists);
-        EXPECT_EQ(t.exitStatus(), 0);
-        EXPECT_TRUE(t.shows("196 of 196 runs")) << t.screen();
-        EXPECT_TRUE(t.shows("runs/s")) << t.screen();
+        EXPECT_EQ(t.ExitStatus(), 0);
+        EXPECT_TRUE(t.Shows("196 of 196 runs")) << t.Screen();
+        EXPECT_TRUE(t.Shows("runs/s")) << t.Screen();
     }
     {
         Terminal t(s, "tav", true, lists + " --quiet");
-        EXPECT_EQ(t.exitStatus(), 0);
-        EXPECT_FALSE(t.shows("runs/s")) << t.screen();
+        EXPECT_EQ(t.ExitStatus(), 0);
+        EXPECT_FALSE(t.Shows("runs/s")) << t.Screen();
     }
     {
         Terminal t(s, "tav", true, lists + " 2>ERR.TXT");
-        EXPECT_EQ(t.exitStatus(), 0);
-        EXPECT_FALSE(t.shows("runs/s")) << t.screen();
+        EXPECT_EQ(t.ExitStatus(), 0);
+        EXPECT_FALSE(t.Shows("runs/s")) << t.Screen();
     }
-    EXPECT_EQ(s.read("ERR.TXT"), "");
-    EXPECT_TRUE(s.exists("OUT.CSV"));
+    EXPECT_EQ(s.Read("ERR.TXT"), "");
+    EXPECT_TRUE(s.Exists("OUT.CSV"));
 }
 
 }  // namespace

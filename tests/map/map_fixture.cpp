@@ -10,7 +10,7 @@
 
 namespace tav::map::test {
 
-void writeRaster(const std::string& path, const RasterLayout& layout,
+void WriteRaster(const std::string& path, const RasterLayout& layout,
                  const std::function<double(int, int, int)>& value) {
     GDALAllRegister();
     GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("GTiff");
@@ -41,7 +41,7 @@ void writeRaster(const std::string& path, const RasterLayout& layout,
 
 namespace {
 
-GDALDataset* openOrThrow(const std::string& path) {
+GDALDataset* OpenOrThrow(const std::string& path) {
     GDALAllRegister();
     GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY);
     if (!ds) throw std::runtime_error("cannot open " + path);
@@ -50,8 +50,8 @@ GDALDataset* openOrThrow(const std::string& path) {
 
 }  // namespace
 
-std::vector<float> readBand(const std::string& path, int band, int* width, int* height) {
-    GDALDataset* ds = openOrThrow(path);
+std::vector<float> ReadBand(const std::string& path, int band, int* width, int* height) {
+    GDALDataset* ds = OpenOrThrow(path);
     const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize();
     std::vector<float> v(static_cast<std::size_t>(w) * h);
     if (ds->GetRasterBand(band)->RasterIO(GF_Read, 0, 0, w, h, v.data(), w, h, GDT_Float32, 0, 0) !=
@@ -63,8 +63,8 @@ std::vector<float> readBand(const std::string& path, int band, int* width, int* 
     return v;
 }
 
-std::vector<float> readAllBands(const std::string& path) {
-    GDALDataset* ds = openOrThrow(path);
+std::vector<float> ReadAllBands(const std::string& path) {
+    GDALDataset* ds = OpenOrThrow(path);
     const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize(), n = ds->GetRasterCount();
     std::vector<float> v(static_cast<std::size_t>(w) * h * n);
     if (ds->RasterIO(GF_Read, 0, 0, w, h, v.data(), w, h, GDT_Float32, n, nullptr, 0, 0, 0,
@@ -74,19 +74,19 @@ std::vector<float> readAllBands(const std::string& path) {
     return v;
 }
 
-std::array<double, 6> readGeotransform(const std::string& path) {
-    GDALDataset* ds = openOrThrow(path);
+std::array<double, 6> ReadGeotransform(const std::string& path) {
+    GDALDataset* ds = OpenOrThrow(path);
     double gt[6];
     ds->GetGeoTransform(gt);
     GDALClose(ds);
     return {gt[0], gt[1], gt[2], gt[3], gt[4], gt[5]};
 }
 
-std::array<double, 6> degreeGrid(double topLatitude) {
+std::array<double, 6> DegreeGrid(double topLatitude) {
     return {0.0, 1.0, 0.0, topLatitude + 0.5, 0.0, -1.0};
 }
 
-std::string runDiff(const e2e::Result& r) {
+std::string RunDiff(const e2e::Result& r) {
     return "status " + std::to_string(r.status) + "\nstderr: " + r.err + "\nstdout: " + r.out;
 }
 
@@ -99,8 +99,8 @@ std::string runDiff(const e2e::Result& r) {
 
 namespace tav::map::test {
 
-void writeClimateGrid(const e2e::Scratch& s, const std::string& dir, const ClimateGrid& g) {
-    std::filesystem::create_directories(s.path(dir));
+void WriteClimateGrid(const e2e::Scratch& s, const std::string& dir, const ClimateGrid& g) {
+    std::filesystem::create_directories(s.Path(dir));
     std::vector<std::optional<ClimateInput>> cells;
     for (int r = 0; r < g.height; ++r)
         for (int c = 0; c < g.width; ++c) cells.push_back(g.climate(c, r));
@@ -114,17 +114,17 @@ void writeClimateGrid(const e2e::Scratch& s, const std::string& dir, const Clima
     for (int i = 0; i < 11; ++i) {
         if (i == kDaylength && !g.withDaylength) continue;
         const std::string name = kItemNames[i];
-        writeRaster(s.path(dir + "/" + name + ".tif"), layout, [&](int band, int c, int r) {
+        WriteRaster(s.Path(dir + "/" + name + ".tif"), layout, [&](int band, int c, int r) {
             const auto& cell = cells[static_cast<std::size_t>(r) * g.width + c];
             return cell ? static_cast<double>(cell->items[i][band]) : kTestNodata;
         });
         items += std::string(items.empty() ? "" : ",") + "\"" + name + "\":\"" + name + ".tif\"";
     }
-    s.write(dir + "/grid.json", "{\"kind\":" + std::to_string(g.kind) + ",\"start\":" +
+    s.Write(dir + "/grid.json", "{\"kind\":" + std::to_string(g.kind) + ",\"start\":" +
                                     std::to_string(g.start) + ",\"items\":{" + items + "}}\n");
 }
 
-ClimateInput variedClimate(const ClimateInput& base, int col, int row) {
+ClimateInput VariedClimate(const ClimateInput& base, int col, int row) {
     ClimateInput c = base;
     for (int p = 0; p < 12; ++p) {
         c.items[kRain][p] += static_cast<float>(7 * row);
@@ -136,7 +136,7 @@ ClimateInput variedClimate(const ClimateInput& base, int col, int row) {
     return c;
 }
 
-std::vector<std::string> mapArgs(const std::string& grid, const std::string& out) {
+std::vector<std::string> MapArgs(const std::string& grid, const std::string& out) {
     return {"--plant", "PLANTS/GENERAL/MAIZE.PLT",
             "--soil",  "SOILS/DEEPLOAM.SOL",
             "--grid",  grid,
@@ -149,27 +149,27 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-ClimateGrid variedGrid(const e2e::Scratch& s, int width, int height) {
-    const ClimateInput base = LoadClimateInput(s.path(kDesMoines));
+ClimateGrid VariedGrid(const e2e::Scratch& s, int width, int height) {
+    const ClimateInput base = LoadClimateInput(s.Path(kDesMoines));
     ClimateGrid g;
     g.width = width;
     g.height = height;
     g.climate = [base](int c, int r) -> std::optional<ClimateInput> {
         if ((c * 7 + r * 3) % 23 == 5) return std::nullopt;  // a sprinkling of nodata cells
-        return variedClimate(base, c, r);
+        return VariedClimate(base, c, r);
     };
     return g;
 }
 
-std::vector<std::string> filesIn(const e2e::Scratch& s, const std::string& dir) {
+std::vector<std::string> FilesIn(const e2e::Scratch& s, const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(s.path(dir)))
+    for (const auto& e : std::filesystem::directory_iterator(s.Path(dir)))
         names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::string command(const std::string& cmd) {
+std::string Command(const std::string& cmd) {
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];

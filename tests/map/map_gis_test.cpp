@@ -26,20 +26,20 @@ using e2e::Scratch;
 using nlohmann::json;
 
 // Runs a Python program under Debian's python3 in the scratch directory; its standard output.
-std::string python(const Scratch& s, const std::string& program) {
-    s.write("script.py", program);
-    return command("cd " + s.path("") + " && /usr/bin/python3 script.py 2>&1");
+std::string Python(const Scratch& s, const std::string& program) {
+    s.Write("script.py", program);
+    return Command("cd " + s.Path("") + " && /usr/bin/python3 script.py 2>&1");
 }
 
-bool gdalinfoWorks() {
-    return command("gdalinfo --version 2>&1").find("GDAL") == 0;
+bool GdalinfoWorks() {
+    return Command("gdalinfo --version 2>&1").find("GDAL") == 0;
 }
 
 // A grid whose starts tie: every start of the cell (0, 0) rates alike at Oxford's averages, so
 // the window is "any start"; the other cells vary.
-ClimateGrid tiedGrid(const Scratch& s) {
-    ClimateGrid g = variedGrid(s, 7, 5);
-    const ClimateInput oxford = LoadClimateInput(s.path("CLIMATES/MONTHS/AVERAGE/OXFORD.CMV"));
+ClimateGrid TiedGrid(const Scratch& s) {
+    ClimateGrid g = VariedGrid(s, 7, 5);
+    const ClimateInput oxford = LoadClimateInput(s.Path("CLIMATES/MONTHS/AVERAGE/OXFORD.CMV"));
     const auto varied = g.climate;
     g.climate = [varied, oxford](int c, int r) -> std::optional<ClimateInput> {
         if (c == 0 && r == 0) return oxford;
@@ -50,15 +50,16 @@ ClimateGrid tiedGrid(const Scratch& s) {
 
 TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
     Scratch s;
-    writeClimateGrid(s, "g", tiedGrid(s));
-    const Result r = s.run("tav-map", "",
-                           {"--plant", "PLANTS/GENERAL/WHEAT.PLT", "--soil", "SOILS/DEEPLOAM.SOL",
-                            "--grid", "g/grid.json", "-o", "out", "--quiet"});
-    ASSERT_EQ(r.status, 0) << runDiff(r);
-    const std::string map = s.path("out/WHEAT.tif");
-    const std::vector<float> start = readBand(map, 25), best = readBand(map, 26),
-                             size = readBand(map, 27), mask = readBand(map, 28);
-    const std::vector<float> lgs = readAllBands(map);
+    WriteClimateGrid(s, "g", TiedGrid(s));
+    const Result r =
+        s.Execute("tav-map", "",
+                  {"--plant", "PLANTS/GENERAL/WHEAT.PLT", "--soil", "SOILS/DEEPLOAM.SOL", "--grid",
+                   "g/grid.json", "-o", "out", "--quiet"});
+    ASSERT_EQ(r.status, 0) << RunDiff(r);
+    const std::string map = s.Path("out/WHEAT.tif");
+    const std::vector<float> start = ReadBand(map, 25), best = ReadBand(map, 26),
+                             size = ReadBand(map, 27), mask = ReadBand(map, 28);
+    const std::vector<float> lgs = ReadAllBands(map);
     const std::size_t cells = 35;
     // The sowing window: its size counts the starts whose season reaches the best OVLR, and the
     // mask has their bits.
@@ -88,8 +89,8 @@ TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
     EXPECT_TRUE(anyStart);
 
     // The class rasters hold the classes of bands 25 to 27.
-    const std::vector<float> ovlrClass = readBand(s.path("out/WHEAT_best_ovlr.tif"), 1);
-    const std::vector<float> startClass = readBand(s.path("out/WHEAT_best_start.tif"), 1);
+    const std::vector<float> ovlrClass = ReadBand(s.Path("out/WHEAT_best_ovlr.tif"), 1);
+    const std::vector<float> startClass = ReadBand(s.Path("out/WHEAT_best_start.tif"), 1);
     for (std::size_t c = 0; c < cells; ++c) {
         EXPECT_EQ(ovlrClass[c], best[c] == kNodata ? 255 : best[c]) << c;
         const float expected = start[c] == kNodata ? 255
@@ -99,8 +100,8 @@ TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
         EXPECT_EQ(startClass[c], expected) << c;
     }
 
-    if (!gdalinfoWorks()) GTEST_SKIP() << "no gdalinfo";
-    const std::string info = command("gdalinfo " + map + " 2>&1");
+    if (!GdalinfoWorks()) GTEST_SKIP() << "no gdalinfo";
+    const std::string info = Command("gdalinfo " + map + " 2>&1");
     for (const char* expected :
          {"LAYOUT=COG", "COMPRESSION=DEFLATE", "Band 28 Block=16x16 Type=Float32",
           "Overviews: 3x2, 1x1",
@@ -121,14 +122,14 @@ TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
                {"LAYOUT=COG", "Type=Byte, ColorInterp=Palette", "NoData Value=255",
                 "Color Table (RGB with 256 entries)", "0: no season", "1: Jan", "12: Dec",
                 "254: any start"}}}) {
-        const std::string text = command("gdalinfo " + s.path(c.file) + " 2>&1");
+        const std::string text = Command("gdalinfo " + s.Path(c.file) + " 2>&1");
         for (const std::string& e : c.expected)
             EXPECT_NE(text.find(e), std::string::npos) << c.file << ": " << e << "\n" << text;
     }
 
     // GDAL's own validator of the layout.
     for (const char* f : {"out/WHEAT.tif", "out/WHEAT_best_ovlr.tif", "out/WHEAT_best_start.tif"})
-        EXPECT_NE(python(s, std::string("from osgeo_utils.samples import "
+        EXPECT_NE(Python(s, std::string("from osgeo_utils.samples import "
                                         "validate_cloud_optimized_geotiff as v\n"
                                         "print(v.validate(\"") +
                                 f + "\"))\n")
@@ -138,7 +139,7 @@ TEST(MapGis, TheMapAndItsClassRastersAreCogsWithTheirColoursAndNames) {
 
     // Each style parses as XML and gives every class its value, colour and label, as the colour
     // table does.
-    const std::string styles = python(s, R"(
+    const std::string styles = Python(s, R"(
 import xml.etree.ElementTree as ET
 from osgeo import gdal
 for name in ["WHEAT_best_ovlr", "WHEAT_best_start"]:
@@ -158,11 +159,11 @@ for name in ["WHEAT_best_ovlr", "WHEAT_best_start"]:
 
 TEST(MapGis, TheNetcdfHoldsTheValuesOfTheGeotiffsWithTheirClasses) {
     Scratch s;
-    writeClimateGrid(s, "g", tiedGrid(s));
+    WriteClimateGrid(s, "g", TiedGrid(s));
     const Result r =
-        s.run("tav-map", "", mapArgs() + std::vector<std::string>{"--format", "netcdf"});
-    ASSERT_EQ(r.status, 0) << runDiff(r);
-    const std::string check = python(s, R"(
+        s.Execute("tav-map", "", MapArgs() + std::vector<std::string>{"--format", "netcdf"});
+    ASSERT_EQ(r.status, 0) << RunDiff(r);
+    const std::string check = Python(s, R"(
 import numpy as np, xarray as xr
 from osgeo import gdal
 d = xr.open_dataset("out/MAIZE.nc")
@@ -197,9 +198,9 @@ print(d.attrs["history"])
               "[45.0, 44.0] [0.5, 1.5] [1, 2, 3]\n"
               "tav map --plant PLANTS/GENERAL/MAIZE.PLT --soil SOILS/DEEPLOAM.SOL --grid "
               "g/grid.json\n");
-    if (!gdalinfoWorks()) GTEST_SKIP() << "no gdalinfo";
+    if (!GdalinfoWorks()) GTEST_SKIP() << "no gdalinfo";
     const std::string info =
-        command("gdalinfo 'NETCDF:\"" + s.path("out/MAIZE.nc") + "\":best_ovlr' 2>&1");
+        Command("gdalinfo 'NETCDF:\"" + s.Path("out/MAIZE.nc") + "\":best_ovlr' 2>&1");
     for (const char* expected : {"Size is 7, 5", "Origin = (0.000000000000000,45.500000000000000)",
                                  "GEOGCRS[\"WGS 84\"", "best_ovlr#flag_meanings=high_0"})
         EXPECT_NE(info.find(expected), std::string::npos) << expected << "\n" << info;
@@ -207,70 +208,72 @@ print(d.attrs["history"])
 
 TEST(MapGis, TheProvenanceNamesEveryInputAndNothingOfTheRunsPlace) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 5, 4));
-    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "a")).status, 0);
-    ASSERT_EQ(s.run("tav-map", "",
-                    mapArgs("g/grid.json", "b/deeper") +
-                        std::vector<std::string>{"--jobs", "3", "--format", "netcdf"})
+    WriteClimateGrid(s, "g", VariedGrid(s, 5, 4));
+    ASSERT_EQ(s.Execute("tav-map", "", MapArgs("g/grid.json", "a")).status, 0);
+    ASSERT_EQ(s.Execute("tav-map", "",
+                        MapArgs("g/grid.json", "b/deeper") +
+                            std::vector<std::string>{"--jobs", "3", "--format", "netcdf"})
                   .status,
               0);
     for (const char* f : {"MAIZE.tif", "MAIZE_best_ovlr.tif", "MAIZE_best_start.tif",
                           "MAIZE.provenance.json", "MAIZE_best_start.qml"})
-        EXPECT_TRUE(s.read(std::string("a/") + f) == s.read(std::string("b/deeper/") + f)) << f;
-    const json p = json::parse(s.read("a/MAIZE.provenance.json"));
+        EXPECT_TRUE(s.Read(std::string("a/") + f) == s.Read(std::string("b/deeper/") + f)) << f;
+    const json p = json::parse(s.Read("a/MAIZE.provenance.json"));
     EXPECT_EQ(p["suite"]["version"], "1.0.0");
     EXPECT_EQ(p["suite"]["commit"].get<std::string>().size(), 40u) << p.dump();
     EXPECT_EQ(p["options"],
               json::parse(R"({"plant": "PLANTS/GENERAL/MAIZE.PLT", "soil": "SOILS/DEEPLOAM.SOL",
                               "grid": "g/grid.json", "kind": 2, "start": 1, "window": null})"));
-    EXPECT_EQ(p["manifest"], json::parse(s.read("g/grid.json")));
+    EXPECT_EQ(p["manifest"], json::parse(s.Read("g/grid.json")));
     std::vector<std::string> roles;
     for (const json& in : p["inputs"]) {
         roles.push_back(in["role"]);
         const std::string path = in["path"];
-        EXPECT_EQ(in["size"], fs::file_size(s.path(path))) << path;
-        EXPECT_EQ(command("sha256sum " + s.path(path) + " | cut -c1-64"),
+        EXPECT_EQ(in["size"], fs::file_size(s.Path(path))) << path;
+        EXPECT_EQ(Command("sha256sum " + s.Path(path) + " | cut -c1-64"),
                   in["sha256"].get<std::string>() + "\n")
             << path;
     }
     EXPECT_EQ(roles, (std::vector<std::string>{"plant", "manifest", "soil", "rain", "evap", "irrig",
                                                "flood", "daylength", "solar", "tmax", "tmin",
                                                "tlow", "wind", "wind_max"}));
-    const std::string text = s.read("a/MAIZE.provenance.json");
+    const std::string text = s.Read("a/MAIZE.provenance.json");
     for (const char* absent : {"\"a\"", "jobs", "quiet", "shard", "time"})
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
 // Pieces made with --shard; returns the folder.
-void makePieces(const Scratch& s, const std::string& dir) {
+void MakePieces(const Scratch& s, const std::string& dir) {
     for (int i = 1; i <= 2; ++i) {
-        const Result r = s.run("tav-map", "",
-                               mapArgs("g/grid.json", dir) +
-                                   std::vector<std::string>{"--shard", std::to_string(i) + "/2"});
-        ASSERT_EQ(r.status, 0) << runDiff(r);
+        const Result r =
+            s.Execute("tav-map", "",
+                      MapArgs("g/grid.json", dir) +
+                          std::vector<std::string>{"--shard", std::to_string(i) + "/2"});
+        ASSERT_EQ(r.status, 0) << RunDiff(r);
     }
 }
 
 TEST(MapMerge, TavMergeOfPiecesWritesTheSetOfOneRunNetcdfIncluded) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 2, 300));
+    WriteClimateGrid(s, "g", VariedGrid(s, 2, 300));
     const std::vector<std::string> netcdf = {"--format", "netcdf"};
-    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "one") + netcdf).status, 0);
-    makePieces(s, "p");
-    const Result m = s.run("tav", "", {"merge", "--format", "netcdf", "-o", "m", "--quiet", "p"});
-    ASSERT_EQ(m.status, 0) << runDiff(m);
-    EXPECT_EQ(filesIn(s, "m"), filesIn(s, "one"));
-    for (const std::string& f : filesIn(s, "one"))
-        EXPECT_TRUE(s.read("m/" + f) == s.read("one/" + f)) << f;
+    ASSERT_EQ(s.Execute("tav-map", "", MapArgs("g/grid.json", "one") + netcdf).status, 0);
+    MakePieces(s, "p");
+    const Result m =
+        s.Execute("tav", "", {"merge", "--format", "netcdf", "-o", "m", "--quiet", "p"});
+    ASSERT_EQ(m.status, 0) << RunDiff(m);
+    EXPECT_EQ(FilesIn(s, "m"), FilesIn(s, "one"));
+    for (const std::string& f : FilesIn(s, "one"))
+        EXPECT_TRUE(s.Read("m/" + f) == s.Read("one/" + f)) << f;
 }
 
 // A piece whose values no map holds, with a sidecar that matches it: the merge writes them as
 // nodata in the classes, never casting them.
 TEST(MapMerge, ValuesNoMapHoldsBecomeNodataInTheClasses) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 2, 300));
-    makePieces(s, "p");
-    const std::string piece = s.path("p/MAIZE.map-1-of-2.tif");
+    WriteClimateGrid(s, "g", VariedGrid(s, 2, 300));
+    MakePieces(s, "p");
+    const std::string piece = s.Path("p/MAIZE.map-1-of-2.tif");
     {
         GDALAllRegister();
         GDALDataset* ds = GDALDataset::Open(piece.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE);
@@ -290,24 +293,24 @@ TEST(MapMerge, ValuesNoMapHoldsBecomeNodataInTheClasses) {
             CE_None);
         GDALClose(ds);
     }
-    json sidecar = json::parse(s.read("p/MAIZE.map-1-of-2.tif.piece.json"));
-    sidecar["sha256"] = command("sha256sum " + piece + " | cut -c1-64").substr(0, 64);
-    s.write("p/MAIZE.map-1-of-2.tif.piece.json", sidecar.dump(2));
+    json sidecar = json::parse(s.Read("p/MAIZE.map-1-of-2.tif.piece.json"));
+    sidecar["sha256"] = Command("sha256sum " + piece + " | cut -c1-64").substr(0, 64);
+    s.Write("p/MAIZE.map-1-of-2.tif.piece.json", sidecar.dump(2));
     const Result m =
-        s.run("tav-map", "", {"merge", "-o", "m", "--quiet", "--format", "netcdf", "p"});
-    ASSERT_EQ(m.status, 0) << runDiff(m);
-    EXPECT_EQ(readBand(s.path("m/MAIZE_best_start.tif"), 1)[0], 255);
-    EXPECT_EQ(readBand(s.path("m/MAIZE_best_start.tif"), 1)[1], 255);
-    EXPECT_EQ(readBand(s.path("m/MAIZE_best_ovlr.tif"), 1)[0], 255);
-    EXPECT_NE(s.read("m/MAIZE_classes.csv").find("nodata,nodata,"), std::string::npos);
+        s.Execute("tav-map", "", {"merge", "-o", "m", "--quiet", "--format", "netcdf", "p"});
+    ASSERT_EQ(m.status, 0) << RunDiff(m);
+    EXPECT_EQ(ReadBand(s.Path("m/MAIZE_best_start.tif"), 1)[0], 255);
+    EXPECT_EQ(ReadBand(s.Path("m/MAIZE_best_start.tif"), 1)[1], 255);
+    EXPECT_EQ(ReadBand(s.Path("m/MAIZE_best_ovlr.tif"), 1)[0], 255);
+    EXPECT_NE(s.Read("m/MAIZE_classes.csv").find("nodata,nodata,"), std::string::npos);
 }
 
 TEST(MapMerge, PiecesOfAnotherProvenanceBadCountsOrAlteredDataAreRefused) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 2, 300));  // two blocks of rows: a piece each
-    makePieces(s, "p");
+    WriteClimateGrid(s, "g", VariedGrid(s, 2, 300));  // two blocks of rows: a piece each
+    MakePieces(s, "p");
     const std::string sidecar = "p/MAIZE.map-2-of-2.tif.piece.json";
-    const std::string good = s.read(sidecar);
+    const std::string good = s.Read(sidecar);
     const json j = json::parse(good);
     struct Case {
         std::function<void(json&)> edit;
@@ -330,33 +333,33 @@ TEST(MapMerge, PiecesOfAnotherProvenanceBadCountsOrAlteredDataAreRefused) {
               "sidecar"}}) {
         json bad = j;
         c.edit(bad);
-        s.write(sidecar, bad.dump(2));
-        const Result r = s.run("tav-map", "", {"merge", "-o", "m", "--quiet", "p"});
+        s.Write(sidecar, bad.dump(2));
+        const Result r = s.Execute("tav-map", "", {"merge", "-o", "m", "--quiet", "p"});
         EXPECT_EQ(r.status, 1) << c.expected;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.expected << "\n" << r.err;
-        EXPECT_FALSE(s.exists("m/MAIZE.tif")) << c.expected;
+        EXPECT_FALSE(s.Exists("m/MAIZE.tif")) << c.expected;
     }
     // Counts that each fit but whose sum does not.
     json big = j;
     big["warnings"]["cells"][0] = (1LL << 62) + ((1LL << 62) - 1);
-    s.write(sidecar, big.dump(2));
-    json first = json::parse(s.read("p/MAIZE.map-1-of-2.tif.piece.json"));
+    s.Write(sidecar, big.dump(2));
+    json first = json::parse(s.Read("p/MAIZE.map-1-of-2.tif.piece.json"));
     first["warnings"]["cells"][0] = 1LL << 62;
-    s.write("p/MAIZE.map-1-of-2.tif.piece.json", first.dump(2));
-    const Result sum = s.run("tav-map", "", {"merge", "-o", "m", "--quiet", "p"});
+    s.Write("p/MAIZE.map-1-of-2.tif.piece.json", first.dump(2));
+    const Result sum = s.Execute("tav-map", "", {"merge", "-o", "m", "--quiet", "p"});
     EXPECT_EQ(sum.status, 1);
     EXPECT_NE(sum.err.find("the warning counts of the pieces overflow"), std::string::npos)
         << sum.err;
 
     // Data changed behind the sidecar's back, same size.
-    makePieces(s, "p");
-    std::string piece = s.read("p/MAIZE.map-1-of-2.tif");
+    MakePieces(s, "p");
+    std::string piece = s.Read("p/MAIZE.map-1-of-2.tif");
     piece[piece.size() - 1] = static_cast<char>(piece[piece.size() - 1] ^ 1);
-    s.write("p/MAIZE.map-1-of-2.tif", piece);
-    const Result altered = s.run("tav-map", "", {"merge", "-o", "m", "--quiet", "p"});
+    s.Write("p/MAIZE.map-1-of-2.tif", piece);
+    const Result altered = s.Execute("tav-map", "", {"merge", "-o", "m", "--quiet", "p"});
     EXPECT_EQ(altered.status, 1);
     EXPECT_NE(altered.err.find("do not match the checksum"), std::string::npos) << altered.err;
-    EXPECT_FALSE(s.exists("m/MAIZE.tif"));
+    EXPECT_FALSE(s.Exists("m/MAIZE.tif"));
 }
 
 }  // namespace
@@ -404,10 +407,10 @@ print("made")
 
 TEST(MapInputs, NetcdfVariablesMonthlyFilesAndUnitsGiveTheMapOfThePreparedRasters) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 4, 3));
-    ASSERT_EQ(s.run("tav-map", "", mapArgs("g/grid.json", "prepared")).status, 0);
-    ASSERT_EQ(python(s, kUserFiles), "made\n");
-    json m = json::parse(s.read("g/grid.json"));
+    WriteClimateGrid(s, "g", VariedGrid(s, 4, 3));
+    ASSERT_EQ(s.Execute("tav-map", "", MapArgs("g/grid.json", "prepared")).status, 0);
+    ASSERT_EQ(Python(s, kUserFiles), "made\n");
+    json m = json::parse(s.Read("g/grid.json"));
     for (const char* v : {"tmax", "tmin", "wind", "solar"})
         m["items"][v] = {{"path", "clim.nc"}, {"variable", v}};
     m["items"]["rain"] = "NETCDF:\"clim.nc\":rain";
@@ -415,12 +418,12 @@ TEST(MapInputs, NetcdfVariablesMonthlyFilesAndUnitsGiveTheMapOfThePreparedRaster
     json list = json::array();
     for (int i = 1; i <= 12; ++i) list.push_back("evap-" + std::to_string(i) + ".tif");
     m["items"]["evap"] = {{"path", list}, {"units", "mm"}};
-    s.write("g/user.json", m.dump(2));
-    const Result r = s.run("tav-map", "", mapArgs("g/user.json", "user"));
-    ASSERT_EQ(r.status, 0) << runDiff(r);
-    EXPECT_EQ(readAllBands(s.path("user/MAIZE.tif")), readAllBands(s.path("prepared/MAIZE.tif")));
+    s.Write("g/user.json", m.dump(2));
+    const Result r = s.Execute("tav-map", "", MapArgs("g/user.json", "user"));
+    ASSERT_EQ(r.status, 0) << RunDiff(r);
+    EXPECT_EQ(ReadAllBands(s.Path("user/MAIZE.tif")), ReadAllBands(s.Path("prepared/MAIZE.tif")));
     // The provenance names each file read: the NetCDF once per item, the twelve monthly files.
-    const json p = json::parse(s.read("user/MAIZE.provenance.json"));
+    const json p = json::parse(s.Read("user/MAIZE.provenance.json"));
     int tlowFiles = 0;
     for (const json& in : p["inputs"]) tlowFiles += in["role"] == "tlow";
     EXPECT_EQ(tlowFiles, 12);
@@ -453,19 +456,19 @@ TEST(MapInputs, NetcdfVariablesMonthlyFilesAndUnitsGiveTheMapOfThePreparedRaster
              {"wind", ".", "g/.: cannot open the \"wind\" raster: not a regular file"}}) {
         json bad = m;
         bad["items"][c.item] = c.value;
-        s.write("g/bad.json", bad.dump());
-        const Result e = s.run("tav-map", "", mapArgs("g/bad.json", "bad"));
+        s.Write("g/bad.json", bad.dump());
+        const Result e = s.Execute("tav-map", "", MapArgs("g/bad.json", "bad"));
         EXPECT_EQ(e.status, 1) << c.expected;
         EXPECT_NE(e.err.find(c.expected), std::string::npos) << c.expected << "\n" << e.err;
-        EXPECT_FALSE(s.exists("bad")) << c.expected;
+        EXPECT_FALSE(s.Exists("bad")) << c.expected;
     }
     // --allow-remote lets GDAL try (here a port of this machine where nothing listens).
     json remote = m;
     remote["items"]["wind"] = "/vsicurl/http://127.0.0.1:1/wind.tif";
-    s.write("g/remote.json", remote.dump());
+    s.Write("g/remote.json", remote.dump());
     const Result e =
-        s.run("tav-map", "",
-              mapArgs("g/remote.json", "bad") + std::vector<std::string>{"--allow-remote"});
+        s.Execute("tav-map", "",
+                  MapArgs("g/remote.json", "bad") + std::vector<std::string>{"--allow-remote"});
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.err.find("/vsicurl/http://127.0.0.1:1/wind.tif: cannot open the \"wind\" raster"),
               std::string::npos)
@@ -474,9 +477,9 @@ TEST(MapInputs, NetcdfVariablesMonthlyFilesAndUnitsGiveTheMapOfThePreparedRaster
 
 TEST(MapInputs, TheManifestAndSoilTableAreRegularFilesOfTheSuitesSize) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 3, 2));
-    ASSERT_EQ(::mkfifo(s.path("g/fifo.json").c_str(), 0600), 0);
-    s.write("g/big.json", std::string((64 << 20) + 1, ' '));
+    WriteClimateGrid(s, "g", VariedGrid(s, 3, 2));
+    ASSERT_EQ(::mkfifo(s.Path("g/fifo.json").c_str(), 0600), 0);
+    s.Write("g/big.json", std::string((64 << 20) + 1, ' '));
     struct Case {
         std::vector<std::string> args;
         const char* expected;
@@ -485,17 +488,17 @@ TEST(MapInputs, TheManifestAndSoilTableAreRegularFilesOfTheSuitesSize) {
     one.width = 3;
     one.height = 2;
     one.bands = 1;
-    one.geotransform = degreeGrid(45);
-    writeRaster(s.path("g/soil.tif"), one, [](int, int, int) { return 1; });
+    one.geotransform = DegreeGrid(45);
+    WriteRaster(s.Path("g/soil.tif"), one, [](int, int, int) { return 1; });
     const std::vector<std::string> soilTable = {"--plant",     "PLANTS/GENERAL/MAIZE.PLT",
                                                 "--soil-grid", "g/soil.tif",
                                                 "--grid",      "g/grid.json",
                                                 "-o",          "out",
                                                 "--soil-table"};
     for (const Case& c : std::vector<Case>{
-             {mapArgs("g/fifo.json"), "cannot open g/fifo.json: it is a FIFO, not a regular file"},
-             {mapArgs("g/big.json"), "cannot read g/big.json: it is larger than the 64 MiB"},
-             {mapArgs("/dev/zero"), "cannot open /dev/zero: it is a device, not a regular file"},
+             {MapArgs("g/fifo.json"), "cannot open g/fifo.json: it is a FIFO, not a regular file"},
+             {MapArgs("g/big.json"), "cannot read g/big.json: it is larger than the 64 MiB"},
+             {MapArgs("/dev/zero"), "cannot open /dev/zero: it is a device, not a regular file"},
              {soilTable + std::vector<std::string>{"/dev/zero"},
               "cannot open /dev/zero: it is a device, not a regular file"},
              {soilTable + std::vector<std::string>{"g/fifo.json"},
@@ -506,50 +509,50 @@ TEST(MapInputs, TheManifestAndSoilTableAreRegularFilesOfTheSuitesSize) {
              {{"--plant", "g/fifo.json", "--soil", "SOILS/DEEPLOAM.SOL", "--grid", "g/grid.json",
                "-o", "out"},
               "cannot open the plant file g/fifo.json: it is a FIFO, not a regular file"}}) {
-        const Result r = s.run("tav-map", "", c.args);
+        const Result r = s.Execute("tav-map", "", c.args);
         EXPECT_EQ(r.status, 1) << c.expected;
         EXPECT_EQ(r.err.rfind(std::string("tav map: ") + c.expected, 0), 0u) << r.err;
-        EXPECT_FALSE(s.exists("out")) << c.expected;
+        EXPECT_FALSE(s.Exists("out")) << c.expected;
     }
 }
 
 TEST(MapOutputs, ReadOnlyOutputsStayAndReplacedOnesKeepTheirPermissions) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 3, 2));
-    ASSERT_EQ(s.run("tav-map", "", mapArgs()).status, 0);
-    const std::string tif = s.read("out/MAIZE.tif");
-    s.write("out/MAIZE_classes.csv", "old\n");
-    ::chmod(s.path("out/MAIZE_classes.csv").c_str(), 0604);
-    ::chmod(s.path("out/MAIZE.tif").c_str(), 0444);
-    const Result refused = s.run("tav-map", "", mapArgs());
+    WriteClimateGrid(s, "g", VariedGrid(s, 3, 2));
+    ASSERT_EQ(s.Execute("tav-map", "", MapArgs()).status, 0);
+    const std::string tif = s.Read("out/MAIZE.tif");
+    s.Write("out/MAIZE_classes.csv", "old\n");
+    ::chmod(s.Path("out/MAIZE_classes.csv").c_str(), 0604);
+    ::chmod(s.Path("out/MAIZE.tif").c_str(), 0444);
+    const Result refused = s.Execute("tav-map", "", MapArgs());
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "tav map: cannot replace out/MAIZE.tif: it is read-only\n");
-    EXPECT_EQ(s.read("out/MAIZE_classes.csv"), "old\n") << "the set is replaced whole or not";
-    EXPECT_TRUE(s.read("out/MAIZE.tif") == tif);
+    EXPECT_EQ(s.Read("out/MAIZE_classes.csv"), "old\n") << "the set is replaced whole or not";
+    EXPECT_TRUE(s.Read("out/MAIZE.tif") == tif);
 
-    ::chmod(s.path("out/MAIZE.tif").c_str(), 0644);
+    ::chmod(s.Path("out/MAIZE.tif").c_str(), 0644);
     // A run stopped among its moves left its list: the next run finishes it first; a stopped
     // run's folder without a list is removed.
-    fs::create_directories(s.path("out/.MAIZE.set-999999999"));
-    s.write("out/.MAIZE.set-999999999/MAIZE_note.txt", "moved\n");
-    s.write("out/.MAIZE.set-999999999/MOVES", "MAIZE_note.txt\n");
-    fs::create_directories(s.path("out/.MAIZE.set-999999998"));
-    s.write("out/.MAIZE.set-999999998/MAIZE.tif", "half");
-    const Result r = s.run("tav-map", "", mapArgs());
-    ASSERT_EQ(r.status, 0) << runDiff(r);
-    EXPECT_NE(s.read("out/MAIZE_classes.csv"), "old\n");
+    fs::create_directories(s.Path("out/.MAIZE.set-999999999"));
+    s.Write("out/.MAIZE.set-999999999/MAIZE_note.txt", "moved\n");
+    s.Write("out/.MAIZE.set-999999999/MOVES", "MAIZE_note.txt\n");
+    fs::create_directories(s.Path("out/.MAIZE.set-999999998"));
+    s.Write("out/.MAIZE.set-999999998/MAIZE.tif", "half");
+    const Result r = s.Execute("tav-map", "", MapArgs());
+    ASSERT_EQ(r.status, 0) << RunDiff(r);
+    EXPECT_NE(s.Read("out/MAIZE_classes.csv"), "old\n");
     struct stat st {};
-    ASSERT_EQ(::stat(s.path("out/MAIZE_classes.csv").c_str(), &st), 0);
+    ASSERT_EQ(::stat(s.Path("out/MAIZE_classes.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
-    EXPECT_EQ(s.read("out/MAIZE_note.txt"), "moved\n");
-    for (const std::string& name : filesIn(s, "out")) EXPECT_NE(name[0], '.') << name;
+    EXPECT_EQ(s.Read("out/MAIZE_note.txt"), "moved\n");
+    for (const std::string& name : FilesIn(s, "out")) EXPECT_NE(name[0], '.') << name;
 }
 
 // Starts tav-map in the scratch directory, without waiting.
-pid_t start(const Scratch& s, const std::vector<std::string>& args) {
+pid_t Start(const Scratch& s, const std::vector<std::string>& args) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(s.path("").c_str()) != 0) ::_exit(127);
+        if (::chdir(s.Path("").c_str()) != 0) ::_exit(127);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
@@ -565,16 +568,16 @@ pid_t start(const Scratch& s, const std::vector<std::string>& args) {
 
 TEST(MapOutputs, TerminatingSignalsLeaveNoWorkFilesAndTheOldSet) {
     Scratch s;
-    writeClimateGrid(s, "g", variedGrid(s, 200, 200));
-    ASSERT_EQ(s.run("tav-map", "", mapArgs()).status, 0);
-    const std::string old = s.read("out/MAIZE_classes.csv");
-    const std::vector<std::string> names = filesIn(s, "out");
+    WriteClimateGrid(s, "g", VariedGrid(s, 200, 200));
+    ASSERT_EQ(s.Execute("tav-map", "", MapArgs()).status, 0);
+    const std::string old = s.Read("out/MAIZE_classes.csv");
+    const std::vector<std::string> names = FilesIn(s, "out");
     int killed = 0;
     for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1}) {
-        const pid_t pid = start(s, mapArgs() + std::vector<std::string>{"--jobs", "1"});
+        const pid_t pid = Start(s, MapArgs() + std::vector<std::string>{"--jobs", "1"});
         ASSERT_GT(pid, 0);
         // Once its work folder is there, the run is writing its new set.
-        const std::string work = s.path("out/.MAIZE.set-" + std::to_string(pid));
+        const std::string work = s.Path("out/.MAIZE.set-" + std::to_string(pid));
         int status = 0;
         bool ended = false;
         while (!fs::exists(work))
@@ -593,8 +596,8 @@ TEST(MapOutputs, TerminatingSignalsLeaveNoWorkFilesAndTheOldSet) {
         EXPECT_EQ(WTERMSIG(status), sig);
         ++killed;
         // The old set, or the new one (the same files, whole: the inputs are the same).
-        EXPECT_EQ(filesIn(s, "out"), names) << sig;
-        EXPECT_EQ(s.read("out/MAIZE_classes.csv"), old);
+        EXPECT_EQ(FilesIn(s, "out"), names) << sig;
+        EXPECT_EQ(s.Read("out/MAIZE_classes.csv"), old);
     }
     EXPECT_GT(killed, 0) << "every run was through before its signal";
 }

@@ -32,19 +32,19 @@ const char* const kPlantOfKind[] = {"MAIZE.PLT",  "WHEAT.PLT",   "SORGHUM.PLT",
                                     "POTATO.PLT", "SOYBEAN.PLT", "LETTUCE.PLT"};
 
 // The starting period of a file, from its first period label.
-int startOf(const ClimateInput& c, int kind) {
+int StartOf(const ClimateInput& c, int kind) {
     const std::string label = c.periodLabels[0];
     if (kind > 2) return std::stoi(label);
     const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
     return static_cast<int>(months.find(label.substr(0, 3)) / 3) + 1;
 }
 
-PredictionResult predictFile(const Scratch& s, const std::string& plant, const std::string& soil,
+PredictionResult PredictFile(const Scratch& s, const std::string& plant, const std::string& soil,
                              const std::string& climate, int kind) {
     PredictionFiles f;
-    f.plantPath = s.path("PLANTS/GENERAL/" + plant);
-    f.soilPath = s.path("SOILS/" + soil);
-    f.climatePath = s.path(climate);
+    f.plantPath = s.Path("PLANTS/GENERAL/" + plant);
+    f.soilPath = s.Path("SOILS/" + soil);
+    f.climatePath = s.Path(climate);
     f.plantName = plant;
     f.soilName = soil;
     f.climateName = fs::path(climate).filename();
@@ -55,14 +55,14 @@ PredictionResult predictFile(const Scratch& s, const std::string& plant, const s
 }
 
 // The bands a cell must hold for a prediction.
-CellBandValues expectedBands(const PredictionResult& r, int kind, int start) {
+CellBandValues ExpectedBands(const PredictionResult& r, int kind, int start) {
     CellBandValues v;
     for (int p = 0; p < 12; ++p) {
         v[p] = r.lgs[p];
         v[12 + p] = r.ovlr[p];
     }
     const BestStart b = FindBestStart(r.lgs, r.ovlr);
-    v[24] = b.column == 0 ? 0.0f : static_cast<float>(periodOfYear(kind, start, b.column));
+    v[24] = b.column == 0 ? 0.0f : static_cast<float>(PeriodOfYear(kind, start, b.column));
     v[25] = static_cast<float>(b.ovlr);
     const SowingWindowBits w = FindSowingWindow(r.lgs, r.ovlr);
     v[26] = static_cast<float>(w.size);
@@ -79,8 +79,8 @@ TEST(MapParity, EveryCellIsThePredictionOfItsClimateFile) {
         for (const auto& [name, lat] : kStations) {
             const std::string file =
                 std::string("CLIMATES/") + kKindFolder[kind - 1] + "/" + name + kKindExt[kind - 1];
-            const ClimateInput c = LoadClimateInput(s.path(file));
-            byStart[startOf(c, kind)].push_back({{file, lat}, c});
+            const ClimateInput c = LoadClimateInput(s.Path(file));
+            byStart[StartOf(c, kind)].push_back({{file, lat}, c});
         }
         for (const auto& [start, stations] : byStart) {
             for (bool withDaylength : {true, false}) {
@@ -89,7 +89,7 @@ TEST(MapParity, EveryCellIsThePredictionOfItsClimateFile) {
                 ClimateGrid g;
                 g.width = 2;
                 g.height = 50;
-                g.geotransform = degreeGrid(52);
+                g.geotransform = DegreeGrid(52);
                 g.kind = kind;
                 g.start = start;
                 g.withDaylength = withDaylength;
@@ -105,17 +105,18 @@ TEST(MapParity, EveryCellIsThePredictionOfItsClimateFile) {
                 };
                 const std::string dir = "k" + std::to_string(kind) + "s" + std::to_string(start) +
                                         (withDaylength ? "d" : "l");
-                writeClimateGrid(s, dir, g);
+                WriteClimateGrid(s, dir, g);
                 const char* plant = kPlantOfKind[kind - 1];
-                const Result r = s.run("tav-map", "",
-                                       {"--plant", std::string("PLANTS/GENERAL/") + plant, "--soil",
-                                        "SOILS/DEEPLOAM.SOL", "--grid", dir + "/grid.json", "-o",
-                                        dir + "/out", "--quiet", "--jobs", "2"});
-                ASSERT_EQ(r.status, 0) << dir << "\n" << runDiff(r);
+                const Result r =
+                    s.Execute("tav-map", "",
+                              {"--plant", std::string("PLANTS/GENERAL/") + plant, "--soil",
+                               "SOILS/DEEPLOAM.SOL", "--grid", dir + "/grid.json", "-o",
+                               dir + "/out", "--quiet", "--jobs", "2"});
+                ASSERT_EQ(r.status, 0) << dir << "\n" << RunDiff(r);
                 ASSERT_EQ(r.err, "") << dir;
                 const std::string tif =
-                    s.path(dir + "/out/" + fs::path(plant).stem().string() + ".tif");
-                const std::vector<float> bands = readAllBands(tif);  // band-major
+                    s.Path(dir + "/out/" + fs::path(plant).stem().string() + ".tif");
+                const std::vector<float> bands = ReadAllBands(tif);  // band-major
                 const std::size_t cells = static_cast<std::size_t>(g.width) * g.height;
                 for (int row = 0; row < g.height; ++row) {
                     const Station* here = nullptr;
@@ -123,8 +124,8 @@ TEST(MapParity, EveryCellIsThePredictionOfItsClimateFile) {
                         if (52 - row == st.latitude) here = &st;
                     CellBandValues expected = NodataBands();
                     if (here) {
-                        expected = expectedBands(
-                            predictFile(s, plant, "DEEPLOAM.SOL", here->file, kind), kind, start);
+                        expected = ExpectedBands(
+                            PredictFile(s, plant, "DEEPLOAM.SOL", here->file, kind), kind, start);
                         seasons += expected[25] < 9;
                         ++runs;
                     }
@@ -152,7 +153,7 @@ namespace {
 TEST(MapParity, LatitudesOfAProjectedGridGiveClimatesDayLengths) {
     e2e::Scratch s;
     const std::string file = "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV";
-    const ClimateInput climate = LoadClimateInput(s.path(file));
+    const ClimateInput climate = LoadClimateInput(s.Path(file));
     // Web Mercator: the centre of the single 1 km cell at 42 N, 93.65 W (Des Moines).
     const double r = 6378137.0, pi = 3.14159265358979323846;
     const double x = r * (-93.65) * pi / 180, y = r * std::log(std::tan(pi / 4 + 42.0 * pi / 360));
@@ -161,22 +162,23 @@ TEST(MapParity, LatitudesOfAProjectedGridGiveClimatesDayLengths) {
     g.epsg = 3857;
     g.withDaylength = false;
     g.climate = [&](int, int) { return std::optional<ClimateInput>(climate); };
-    writeClimateGrid(s, "g", g);
-    const e2e::Result run = s.run("tav-map", "",
-                                  {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
-                                   "SOILS/DEEPLOAM.SOL", "--grid", "g/grid.json", "-o", "out"});
-    ASSERT_EQ(run.status, 0) << runDiff(run);
-    const std::vector<float> bands = readAllBands(s.path("out/MAIZE.tif"));
+    WriteClimateGrid(s, "g", g);
+    const e2e::Result run = s.Execute("tav-map", "",
+                                      {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
+                                       "SOILS/DEEPLOAM.SOL", "--grid", "g/grid.json", "-o", "out"});
+    ASSERT_EQ(run.status, 0) << RunDiff(run);
+    const std::vector<float> bands = ReadAllBands(s.Path("out/MAIZE.tif"));
     const CellBandValues expected =
-        expectedBands(predictFile(s, "MAIZE.PLT", "DEEPLOAM.SOL", file, 2), 2, 1);
+        ExpectedBands(PredictFile(s, "MAIZE.PLT", "DEEPLOAM.SOL", file, 2), 2, 1);
     EXPECT_EQ(bands, std::vector<float>(expected.begin(), expected.end()));
 
     // Without a CRS there is no latitude: the map needs a daylength raster then.
     g.epsg = 0;
-    writeClimateGrid(s, "n", g);
-    const e2e::Result none = s.run("tav-map", "",
-                                   {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil",
-                                    "SOILS/DEEPLOAM.SOL", "--grid", "n/grid.json", "-o", "out2"});
+    WriteClimateGrid(s, "n", g);
+    const e2e::Result none =
+        s.Execute("tav-map", "",
+                  {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil", "SOILS/DEEPLOAM.SOL", "--grid",
+                   "n/grid.json", "-o", "out2"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err,
               "tav map: n/rain.tif: without a daylength raster the latitudes are needed, but the "
@@ -196,14 +198,14 @@ namespace {
 TEST(MapThroughTav, TavMapAndTavMergeGiveTheNumbersOfTavPredict) {
     e2e::Scratch s;
     const std::string file = "CLIMATES/WEEKS/ACTUAL/NIAMEY.CWL";
-    const ClimateInput climate = LoadClimateInput(s.path(file));
+    const ClimateInput climate = LoadClimateInput(s.Path(file));
     ClimateGrid g;
     g.width = 3;
     g.height = 2;
     g.kind = 5;
     g.start = 23;
     g.climate = [&](int, int) { return std::optional<ClimateInput>(climate); };
-    writeClimateGrid(s, "g", g);
+    WriteClimateGrid(s, "g", g);
     const std::vector<std::string> args = {
         "map",         "--plant",        "PLANTS/GENERAL/SORGHUM.PLT",
         "--soil",      "SOILS/SAND.SOL", "--grid",
@@ -213,19 +215,20 @@ TEST(MapThroughTav, TavMapAndTavMergeGiveTheNumbersOfTavPredict) {
     piece1.insert(piece1.end(), {"-o", "pieces", "--shard", "1/2"});
     piece2.insert(piece2.end(), {"-o", "pieces", "--shard", "2/2"});
     for (const auto* a : {&whole, &piece1, &piece2}) {
-        const e2e::Result r = s.run("tav", "", *a);
-        ASSERT_EQ(r.status, 0) << runDiff(r);
+        const e2e::Result r = s.Execute("tav", "", *a);
+        ASSERT_EQ(r.status, 0) << RunDiff(r);
     }
-    const e2e::Result merged = s.run("tav", "", {"merge", "pieces", "--quiet"});
-    ASSERT_EQ(merged.status, 0) << runDiff(merged);
-    EXPECT_TRUE(s.read("pieces/SORGHUM.tif") == s.read("whole/SORGHUM.tif"));
+    const e2e::Result merged = s.Execute("tav", "", {"merge", "pieces", "--quiet"});
+    ASSERT_EQ(merged.status, 0) << RunDiff(merged);
+    EXPECT_TRUE(s.Read("pieces/SORGHUM.tif") == s.Read("whole/SORGHUM.tif"));
 
-    const e2e::Result predict = s.run("tav", "",
-                                      {"predict", "--plant", "PLANTS/GENERAL/SORGHUM.PLT", "--soil",
-                                       "SOILS/SAND.SOL", "--climate", file, "--format", "json"});
-    ASSERT_EQ(predict.status, 0) << runDiff(predict);
+    const e2e::Result predict =
+        s.Execute("tav", "",
+                  {"predict", "--plant", "PLANTS/GENERAL/SORGHUM.PLT", "--soil", "SOILS/SAND.SOL",
+                   "--climate", file, "--format", "json"});
+    ASSERT_EQ(predict.status, 0) << RunDiff(predict);
     const nlohmann::json j = nlohmann::json::parse(predict.out);
-    const std::vector<float> bands = readAllBands(s.path("whole/SORGHUM.tif"));
+    const std::vector<float> bands = ReadAllBands(s.Path("whole/SORGHUM.tif"));
     for (int cell = 0; cell < 6; ++cell)
         for (int p = 0; p < 12; ++p) {
             EXPECT_EQ(bands[p * 6 + cell], j["lgs"][p].get<float>()) << cell << " " << p;

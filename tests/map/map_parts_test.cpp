@@ -14,7 +14,7 @@
 namespace tav::map {
 namespace {
 
-std::string errorOf(const std::function<void()>& f) {
+std::string ErrorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const FatalError& e) {
@@ -67,41 +67,41 @@ TEST(Manifest, FaultsNameTheFileAndWhatIsWrong) {
         {R"({"kind":1,"items":{)" + items + R"(,"irrig":""}})", "the raster path is empty"},
     };
     for (const Case& c : cases) {
-        const std::string e = errorOf([&] { ParseManifest(c.text, "m.json"); });
+        const std::string e = ErrorOf([&] { ParseManifest(c.text, "m.json"); });
         EXPECT_NE(e.find("m.json: "), std::string::npos) << c.text;
         EXPECT_NE(e.find(c.expected), std::string::npos) << c.text << " gave: " << e;
     }
     // The three items that may be left out, and a description for people.
     EXPECT_NO_THROW(
         ParseManifest(R"({"kind":2,"description":"test","items":{)" + items + "}}", "m.json"));
-    EXPECT_NE(errorOf([&] {
+    EXPECT_NE(ErrorOf([&] {
                   ParseManifest(R"({"kind":2,"description":3,"items":{)" + items + "}}", "m.json");
               }).find("\"description\" must be a text"),
               std::string::npos);
 }
 
-ClimateFrame frameWith(bool daylength) {
+ClimateFrame FrameWith(bool daylength) {
     std::array<bool, 11> present;
     present.fill(true);
     present[kDaylength] = daylength;
     return MakeClimateFrame(2, 1, present);
 }
 
-CellValues cellOf(double v) {
+CellValues CellOf(double v) {
     CellValues values;
     values.fill(v);
     return values;
 }
 
 TEST(CellClimate, WholeItemsAreRoundedAsClimateStoresATypedValue) {
-    const ClimateFrame frame = frameWith(true);
+    const ClimateFrame frame = FrameWith(true);
     struct Case {
         double typed;
         float stored;
     };
     for (const Case& c : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{2.4999, 2},
                           Case{32767.4, 32767}, Case{-32768.5, -32768}}) {
-        CellValues v = cellOf(0);
+        CellValues v = CellOf(0);
         for (int p = 0; p < 12; ++p) v[kRain * 12 + p] = c.typed;
         ClimateInput in;
         ASSERT_EQ(CellClimate(frame, v, NAN, in), kCellOk) << c.typed;
@@ -110,7 +110,7 @@ TEST(CellClimate, WholeItemsAreRoundedAsClimateStoresATypedValue) {
 }
 
 TEST(CellClimate, ValuesAClimateFileCannotHoldLeaveTheCellOut) {
-    const ClimateFrame frame = frameWith(true);
+    const ClimateFrame frame = FrameWith(true);
     struct Case {
         int item;
         double value;
@@ -123,7 +123,7 @@ TEST(CellClimate, ValuesAClimateFileCannotHoldLeaveTheCellOut) {
         {kDaylength, 1e39, false},
     };
     for (const Case& c : cases) {
-        CellValues v = cellOf(0);
+        CellValues v = CellOf(0);
         v[c.item * 12 + 7] = c.value;
         ClimateInput in;
         const CellFault f = CellClimate(frame, v, NAN, in);
@@ -135,7 +135,7 @@ TEST(CellClimate, ValuesAClimateFileCannotHoldLeaveTheCellOut) {
 }
 
 TEST(CellClimate, DayLengthsAreTheTextsClimateWrites) {
-    const ClimateFrame frame = frameWith(true);
+    const ClimateFrame frame = FrameWith(true);
     struct Case {
         double typed;
         float read;
@@ -143,7 +143,7 @@ TEST(CellClimate, DayLengthsAreTheTextsClimateWrites) {
     // A corrected day length keeps its text up to the 6 characters of a field (cut, not rounded).
     for (const Case& c : {Case{11.25, 11.25f}, Case{12.345, 12.34f}, Case{12.8, 12.8f},
                           Case{9.87654, 9.876f}, Case{13, 13}}) {
-        CellValues v = cellOf(0);
+        CellValues v = CellOf(0);
         v[kDaylength * 12] = c.typed;
         ClimateInput in;
         ASSERT_EQ(CellClimate(frame, v, NAN, in), kCellOk);
@@ -152,29 +152,29 @@ TEST(CellClimate, DayLengthsAreTheTextsClimateWrites) {
 }
 
 TEST(CellClimate, WithoutADaylengthRasterTheLatitudeGivesClimatesTexts) {
-    const ClimateFrame frame = frameWith(false);
+    const ClimateFrame frame = FrameWith(false);
     ClimateInput in;
     // Latitude 43 of a monthly file from January: CLIMATE's texts 10.4 ... 10.1.
     const Periods<float> at43 = {10.4f, 11.5f, 12.9f, 14.4f, 15.7f, 16.5f,
                                  16.1f, 15.0f, 13.5f, 12.1f, 10.8f, 10.1f};
     for (double lat : {43.0, 42.6, 43.4999, 42.5000001}) {
-        ASSERT_EQ(CellClimate(frame, cellOf(0), lat, in), kCellOk) << lat;
+        ASSERT_EQ(CellClimate(frame, CellOf(0), lat, in), kCellOk) << lat;
         EXPECT_EQ(in.items[kDaylength], at43) << lat;
     }
     // Whole degrees as CLIMATE takes them: halves to even.
-    EXPECT_EQ(wholeLatitude(42.5), 42);
-    EXPECT_EQ(wholeLatitude(43.5), 44);
-    EXPECT_EQ(wholeLatitude(-43.5), -44);
-    ASSERT_EQ(CellClimate(frame, cellOf(0), 60.5, in), kCellOk);  // 60
+    EXPECT_EQ(WholeLatitude(42.5), 42);
+    EXPECT_EQ(WholeLatitude(43.5), 44);
+    EXPECT_EQ(WholeLatitude(-43.5), -44);
+    ASSERT_EQ(CellClimate(frame, CellOf(0), 60.5, in), kCellOk);  // 60
     EXPECT_EQ(in.items[kDaylength][5], 22.2f);
-    EXPECT_EQ(CellClimate(frame, cellOf(0), 60.51, in), kCellBeyond60);
-    EXPECT_EQ(CellClimate(frame, cellOf(0), -61, in), kCellBeyond60);
-    EXPECT_EQ(CellClimate(frame, cellOf(0), NAN, in), kCellNoLatitude);
+    EXPECT_EQ(CellClimate(frame, CellOf(0), 60.51, in), kCellBeyond60);
+    EXPECT_EQ(CellClimate(frame, CellOf(0), -61, in), kCellBeyond60);
+    EXPECT_EQ(CellClimate(frame, CellOf(0), NAN, in), kCellNoLatitude);
 }
 
 TEST(CellClimate, NodataInAnyItemWins) {
-    const ClimateFrame frame = frameWith(true);
-    CellValues v = cellOf(0);
+    const ClimateFrame frame = FrameWith(true);
+    CellValues v = CellOf(0);
     v[kRain * 12 + 3] = 99999;  // beyond 16 bits
     v[kSolar * 12 + 11] = NAN;
     ClimateInput in;
@@ -183,7 +183,7 @@ TEST(CellClimate, NodataInAnyItemWins) {
     std::array<bool, 11> present;
     present.fill(true);
     present[kIrrig] = false;
-    v = cellOf(1);
+    v = CellOf(1);
     v[kIrrig * 12] = NAN;
     ASSERT_EQ(CellClimate(MakeClimateFrame(2, 1, present), v, NAN, in), kCellOk);
     EXPECT_EQ(in.items[kIrrig], Periods<float>{});
@@ -229,10 +229,10 @@ TEST(BestStart, LowestOvlrOfTheSeasonsThatEnd) {
         EXPECT_EQ(b.ovlr, c.best);
     }
     // Band 25 holds the period of the year of the best start.
-    EXPECT_EQ(periodOfYear(1, 11, 3), 1);
-    EXPECT_EQ(periodOfYear(3, 30, 12), 5);
-    EXPECT_EQ(periodOfYear(5, 52, 1), 52);
-    EXPECT_EQ(periodOfYear(2, 1, 12), 12);
+    EXPECT_EQ(PeriodOfYear(1, 11, 3), 1);
+    EXPECT_EQ(PeriodOfYear(3, 30, 12), 5);
+    EXPECT_EQ(PeriodOfYear(5, 52, 1), 52);
+    EXPECT_EQ(PeriodOfYear(2, 1, 12), 12);
 }
 
 TEST(SoilTable, ClassesAndTheirFilesRelativeToTheTable) {
@@ -242,11 +242,11 @@ TEST(SoilTable, ClassesAndTheirFilesRelativeToTheTable) {
     EXPECT_EQ(t.soils[0].path, "t/DEEP.SOL");
     EXPECT_EQ(t.soils[0].name, "DEEP.SOL");
     EXPECT_EQ(t.soils[1].path, "/x/SAND.SOL");
-    EXPECT_EQ(soilIndexOf(t, 1.0), 0);
-    EXPECT_EQ(soilIndexOf(t, -3.0), 1);
-    EXPECT_EQ(soilIndexOf(t, 2.0), -1);
-    EXPECT_EQ(soilIndexOf(t, 1.5), -1);
-    EXPECT_EQ(soilIndexOf(t, NAN), -1);
+    EXPECT_EQ(SoilIndexOf(t, 1.0), 0);
+    EXPECT_EQ(SoilIndexOf(t, -3.0), 1);
+    EXPECT_EQ(SoilIndexOf(t, 2.0), -1);
+    EXPECT_EQ(SoilIndexOf(t, 1.5), -1);
+    EXPECT_EQ(SoilIndexOf(t, NAN), -1);
     struct Case {
         const char* text;
         const char* expected;
@@ -259,7 +259,7 @@ TEST(SoilTable, ClassesAndTheirFilesRelativeToTheTable) {
           Case{"class,soil\n1\n", "expected a class and a soil file"},
           Case{"class,soil\n1,A,B\n", "more than two columns"},
           Case{"class,soil\n1,A\n1,B\n", "soils.csv:3: the class 1 is given twice"}}) {
-        const std::string e = errorOf([&] { ParseSoilTable(c.text, "soils.csv"); });
+        const std::string e = ErrorOf([&] { ParseSoilTable(c.text, "soils.csv"); });
         EXPECT_NE(e.find(c.expected), std::string::npos) << c.text << " gave: " << e;
     }
 }
@@ -269,7 +269,7 @@ TEST(Shards, BlocksOfRowsCoverTheGridOnceAndInOrder) {
         for (int n : {1, 2, 3, 7, 40}) {
             int next = 0;
             for (int i = 1; i <= n; ++i) {
-                const auto [first, end] = shardRows(height, i, n);
+                const auto [first, end] = ShardRows(height, i, n);
                 EXPECT_EQ(first, next) << height << " " << i << "/" << n;
                 EXPECT_LE(first, end);
                 EXPECT_TRUE(first % kShardBlockRows == 0 || first == height);
@@ -282,7 +282,7 @@ TEST(Shards, BlocksOfRowsCoverTheGridOnceAndInOrder) {
 
 TEST(ClassCounts, CsvCountsEveryOvlrAndNodata) {
     ClassCounts counts{};
-    countClasses({0, 2, 2, 9, kNodata, 3.5f, 5}, counts);
+    CountClasses({0, 2, 2, 9, kNodata, 3.5f, 5}, counts);
     EXPECT_EQ(ClassesCsv(counts),
               "best_ovlr,class,cells\n0,high,1\n1,high,0\n2,high,2\n3,moderate,0\n4,moderate,0\n"
               "5,low,1\n6,low,0\n7,nil,0\n8,nil,0\n9,rapid death,1\nnodata,nodata,2\n");
@@ -345,13 +345,13 @@ TEST(Units, EachKnownUnitBecomesTheClimateFilesUnit) {
 
 TEST(Units, AnUnknownUnitOrOneOfAnotherItemIsRefusedByName) {
     EXPECT_EQ(
-        errorOf([] { ConversionFor(6, "furlongs", 2, 1, "g/tmax.tif"); }),
+        ErrorOf([] { ConversionFor(6, "furlongs", 2, 1, "g/tmax.tif"); }),
         "g/tmax.tif: unknown units \"furlongs\" for the item \"tmax\" (known: degC, K, degF)");
-    EXPECT_NE(errorOf([] {
+    EXPECT_NE(ErrorOf([] {
                   ConversionFor(0, "K", 2, 1, "g/rain.tif");
               }).find("unknown units \"K\" for the item \"rain\""),
               std::string::npos);
-    EXPECT_NE(errorOf([] { ConversionFor(9, "km", 2, 1, "w.tif"); }).find("km/h, m/s"),
+    EXPECT_NE(ErrorOf([] { ConversionFor(9, "km", 2, 1, "w.tif"); }).find("km/h, m/s"),
               std::string::npos);
 }
 
@@ -387,7 +387,7 @@ TEST(Manifest, PeriodPatternsAndListsGiveTwelveFilesByThePeriodOfTheYear) {
               "unknown key \"depth\" (path, variable, units, scale, offset)"}}) {
         const std::string text =
             std::string(R"({"kind":2,"items":{)") + kAllItems + "," + item + "}}";
-        const std::string err = errorOf([&] { ParseManifest(text, "g/grid.json"); });
+        const std::string err = ErrorOf([&] { ParseManifest(text, "g/grid.json"); });
         EXPECT_NE(err.find(expected), std::string::npos) << item << ": " << err;
     }
 }

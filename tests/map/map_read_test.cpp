@@ -13,22 +13,22 @@ namespace tav::map {
 namespace {
 
 using test::RasterLayout;
-using test::writeRaster;
+using test::WriteRaster;
 
 // A value of band b at (c, r), with nodata and NaN cells among them.
-double sample(int b, int c, int r) {
+double Sample(int b, int c, int r) {
     if ((c + r + b) % 7 == 3) return -9999;
     if ((c * 3 + r + b) % 11 == 5) return NAN;
     return 0.37 * b - 1.9 * c + 0.61 * r + 1e-3 * (b * c * r);
 }
 
-bool same(double a, double b) {
+bool Same(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
-// Every cell of read() (band-major) against readByCell() (cell by cell), with and without a
+// Every cell of Read() (band-major) against ReadByCell() (cell by cell), with and without a
 // conversion of units, over a window that starts inside the raster.
-void expectSameReads(InputRaster& raster, const Window& w, const std::string& what) {
+void ExpectSameReads(InputRaster& raster, const Window& w, const std::string& what) {
     std::array<double, 12> mul{}, add{};
     for (int b = 0; b < 12; ++b) {
         mul[b] = 0.1 + b;
@@ -36,10 +36,10 @@ void expectSameReads(InputRaster& raster, const Window& w, const std::string& wh
     }
     std::vector<double> byBand, byCell;
     for (const bool convert : {false, true}) {
-        raster.read(w, 0.5, 3, byBand);
-        raster.readByCell(w, 0.5, 3, convert ? mul.data() : nullptr, convert ? add.data() : nullptr,
+        raster.Read(w, 0.5, 3, byBand);
+        raster.ReadByCell(w, 0.5, 3, convert ? mul.data() : nullptr, convert ? add.data() : nullptr,
                           byCell);
-        const std::size_t cells = static_cast<std::size_t>(w.cells());
+        const std::size_t cells = static_cast<std::size_t>(w.Cells());
         ASSERT_EQ(byCell.size(), cells * 12) << what;
         int nans = 0;
         for (std::size_t c = 0; c < cells; ++c)
@@ -47,7 +47,7 @@ void expectSameReads(InputRaster& raster, const Window& w, const std::string& wh
                 double want = byBand[b * cells + c];
                 if (convert) want = want * mul[b] + add[b];
                 nans += std::isnan(want);
-                ASSERT_TRUE(same(byCell[c * 12 + b], want))
+                ASSERT_TRUE(Same(byCell[c * 12 + b], want))
                     << what << " cell " << c << " band " << b << ": " << byCell[c * 12 + b]
                     << " != " << want;
             }
@@ -76,12 +76,12 @@ TEST(InputRaster, ReadByCellGivesTheValuesOfReadForEveryKindOfRaster) {
         if (k.perBandFiles) {
             layout.bands = 1;
             for (int b = 0; b < 12; ++b) {
-                files.push_back(s.path("band" + std::to_string(b) + ".tif"));
-                writeRaster(files.back(), layout,
-                            [b](int, int c, int r) { return sample(b, c, r); });
+                files.push_back(s.Path("band" + std::to_string(b) + ".tif"));
+                WriteRaster(files.back(), layout,
+                            [b](int, int c, int r) { return Sample(b, c, r); });
             }
         } else if (k.int16WithScale) {
-            files.push_back(s.path("int16.tif"));
+            files.push_back(s.Path("int16.tif"));
             GDALAllRegister();
             GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(
                 files.back().c_str(), layout.width, layout.height, 12, GDT_Int16, nullptr);
@@ -94,7 +94,7 @@ TEST(InputRaster, ReadByCellGivesTheValuesOfReadForEveryKindOfRaster) {
                 band->SetOffset(-4);
                 for (int r = 0; r < layout.height; ++r) {
                     for (int c = 0; c < layout.width; ++c) {
-                        const double v = sample(b, c, r);
+                        const double v = Sample(b, c, r);
                         row[c] = v == -9999 ? v : std::isnan(v) ? 7 : std::round(v * 10);
                     }
                     ASSERT_EQ(band->RasterIO(GF_Write, 0, r, layout.width, 1, row.data(),
@@ -104,11 +104,11 @@ TEST(InputRaster, ReadByCellGivesTheValuesOfReadForEveryKindOfRaster) {
             }
             GDALClose(ds);
         } else {
-            files.push_back(s.path("all.tif"));
-            writeRaster(files.back(), layout, sample);
+            files.push_back(s.Path("all.tif"));
+            WriteRaster(files.back(), layout, Sample);
         }
         InputRaster raster(files, 12, "\"rain\"", "", false);
-        expectSameReads(raster, window, k.what);
+        ExpectSameReads(raster, window, k.what);
     }
 }
 

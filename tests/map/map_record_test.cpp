@@ -33,7 +33,7 @@ const std::vector<Year> kYears = {Year::Base, Year::Base,  Year::Base, Year::Bas
                                   Year::Base, Year::Frost, Year::Warm, Year::Cool, Year::Base};
 
 // The sample year (March to February) changed as the year's kind wants it.
-ClimateInput yearClimate(const ClimateInput& base, Year kind) {
+ClimateInput YearClimate(const ClimateInput& base, Year kind) {
     ClimateInput c = base;
     for (int p = 0; p < 12; ++p) {
         auto atLeast = [&](int item, float v) { c.items[item][p] = std::max(c.items[item][p], v); };
@@ -54,25 +54,25 @@ ClimateInput yearClimate(const ClimateInput& base, Year kind) {
 struct Record {
     int width, height, years;
     ClimateInput base;
-    std::optional<ClimateInput> cell(int year, int c, int r) const {
+    std::optional<ClimateInput> Cell(int year, int c, int r) const {
         if (r == 0 && c == 3 && year == 4) return std::nullopt;
         const Year kind = r == 4 && c == 2 ? (year % 2 ? Year::Warm : Year::Base)
                                            : kYears[static_cast<std::size_t>(year) % 10];
-        return variedClimate(yearClimate(base, kind), c, r);
+        return VariedClimate(YearClimate(base, kind), c, r);
     }
 };
 
-RasterLayout layoutOf(const Record& rec, int bands) {
+RasterLayout LayoutOf(const Record& rec, int bands) {
     RasterLayout l;
     l.width = rec.width;
     l.height = rec.height;
-    l.geotransform = degreeGrid(45);
+    l.geotransform = DegreeGrid(45);
     l.bands = bands;
     l.nodata = kTestNodata;
     return l;
 }
 
-std::string manifest(const std::string& pathOfItem) {
+std::string Manifest(const std::string& pathOfItem) {
     std::string items;
     for (int i = 0; i < 11; ++i) {
         if (i == kIrrig || i == kFlood) continue;
@@ -83,47 +83,47 @@ std::string manifest(const std::string& pathOfItem) {
     return "{\"kind\":1,\"start\":3,\"items\":{" + items + "}}\n";
 }
 
-double valueOf(const std::optional<ClimateInput>& c, int item, int period) {
+double ValueOf(const std::optional<ClimateInput>& c, int item, int period) {
     return c ? static_cast<double>(c->items[item][period]) : kTestNodata;
 }
 
 // rec/ITEM.tif: 12 x Y bands; years/YEAR/ITEM.tif: twelve bands a year, with its own
 // single-year manifest years/YEAR/grid.json.
-void writeRecord(const Scratch& s, const Record& rec) {
-    fs::create_directories(s.path("rec"));
+void WriteRecord(const Scratch& s, const Record& rec) {
+    fs::create_directories(s.Path("rec"));
     for (int i = 0; i < 11; ++i) {
         if (i == kIrrig || i == kFlood) continue;
-        writeRaster(s.path(std::string("rec/") + kItemNames[i] + ".tif"),
-                    layoutOf(rec, 12 * rec.years), [&](int band, int c, int r) {
-                        return valueOf(rec.cell(band / 12, c, r), i, band % 12);
+        WriteRaster(s.Path(std::string("rec/") + kItemNames[i] + ".tif"),
+                    LayoutOf(rec, 12 * rec.years), [&](int band, int c, int r) {
+                        return ValueOf(rec.Cell(band / 12, c, r), i, band % 12);
                     });
         for (int y = 0; y < rec.years; ++y) {
             const std::string dir = "years/" + std::to_string(kFirstYear + y);
-            fs::create_directories(s.path(dir));
-            writeRaster(
-                s.path(dir + "/" + kItemNames[i] + ".tif"), layoutOf(rec, 12),
-                [&](int band, int c, int r) { return valueOf(rec.cell(y, c, r), i, band); });
+            fs::create_directories(s.Path(dir));
+            WriteRaster(
+                s.Path(dir + "/" + kItemNames[i] + ".tif"), LayoutOf(rec, 12),
+                [&](int band, int c, int r) { return ValueOf(rec.Cell(y, c, r), i, band); });
         }
     }
-    s.write("rec/grid.json", manifest("ITEM.tif"));
+    s.Write("rec/grid.json", Manifest("ITEM.tif"));
     for (int y = 0; y < rec.years; ++y)
-        s.write("years/" + std::to_string(kFirstYear + y) + "/grid.json", manifest("ITEM.tif"));
-    s.write("years/pattern.json", manifest("{year}/ITEM.tif"));
+        s.Write("years/" + std::to_string(kFirstYear + y) + "/grid.json", Manifest("ITEM.tif"));
+    s.Write("years/pattern.json", Manifest("{year}/ITEM.tif"));
 }
 
-std::vector<std::string> recordArgs(const std::string& grid, const std::string& out, int years,
+std::vector<std::string> RecordArgs(const std::string& grid, const std::string& out, int years,
                                     std::vector<std::string> more = {}) {
-    return mapArgs(grid, out) +
+    return MapArgs(grid, out) +
            std::vector<std::string>{"--years", std::to_string(kFirstYear) + "-" +
                                                    std::to_string(kFirstYear + years - 1)} +
            more;
 }
 
-PredictionResult predict(const Scratch& s, const ClimateInput& climate) {
+PredictionResult PredictYear(const Scratch& s, const ClimateInput& climate) {
     PredictionFiles f;
-    f.plantPath = s.path("PLANTS/GENERAL/MAIZE.PLT");
-    f.soilPath = s.path("SOILS/DEEPLOAM.SOL");
-    f.climatePath = s.path(kDesMoinesYear);
+    f.plantPath = s.Path("PLANTS/GENERAL/MAIZE.PLT");
+    f.soilPath = s.Path("SOILS/DEEPLOAM.SOL");
+    f.climatePath = s.Path(kDesMoinesYear);
     f.plantName = "MAIZE.PLT";
     f.soilName = "DEEPLOAM.SOL";
     f.climateName = "GRID.CML";
@@ -133,7 +133,7 @@ PredictionResult predict(const Scratch& s, const ClimateInput& climate) {
     return PredictWithClimate(e, f, climate);
 }
 
-std::string descriptionOf(const std::string& path, int band) {
+std::string DescriptionOf(const std::string& path, int band) {
     GDALAllRegister();
     GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY);
     if (!ds) return "";
@@ -143,9 +143,9 @@ std::string descriptionOf(const std::string& path, int band) {
 }
 
 // gdalinfo of a raster without the lines that name the file or hold its provenance record.
-std::string infoWithoutProvenance(const std::string& path) {
+std::string InfoWithoutProvenance(const std::string& path) {
     std::string out;
-    std::string info = command("gdalinfo " + path + " 2>&1");
+    std::string info = Command("gdalinfo " + path + " 2>&1");
     std::size_t at = 0;
     while (at < info.size()) {
         std::size_t end = info.find('\n', at);
@@ -163,24 +163,25 @@ const std::size_t kRisk = 6 * 12 + 5;  // the bands of PLANT_risk.tif
 
 TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
     Scratch s;
-    const Record rec{4, 5, 10, LoadClimateInput(s.path(kDesMoinesYear))};
-    writeRecord(s, rec);
-    const Result r = s.run("tav-map", "", recordArgs("rec/grid.json", "out", 10, {"--per-year"}));
-    ASSERT_EQ(r.status, 0) << runDiff(r);
+    const Record rec{4, 5, 10, LoadClimateInput(s.Path(kDesMoinesYear))};
+    WriteRecord(s, rec);
+    const Result r =
+        s.Execute("tav-map", "", RecordArgs("rec/grid.json", "out", 10, {"--per-year"}));
+    ASSERT_EQ(r.status, 0) << RunDiff(r);
     std::vector<std::string> expectedFiles = {"MAIZE.provenance.json"};
     for (int y = 2001; y <= 2010; ++y)
         expectedFiles.push_back("MAIZE_" + std::to_string(y) + ".tif");
     expectedFiles.push_back("MAIZE_risk.tif");
-    EXPECT_EQ(filesIn(s, "out"), expectedFiles);
+    EXPECT_EQ(FilesIn(s, "out"), expectedFiles);
     EXPECT_EQ(r.err, "");
 
     const std::size_t cells = 20;
-    const std::vector<float> risk = readAllBands(s.path("out/MAIZE_risk.tif"));
+    const std::vector<float> risk = ReadAllBands(s.Path("out/MAIZE_risk.tif"));
     ASSERT_EQ(risk.size(), cells * kRisk);
     std::vector<std::vector<float>> byYear;
     for (int y = 0; y < rec.years; ++y)
         byYear.push_back(
-            readAllBands(s.path("out/MAIZE_" + std::to_string(kFirstYear + y) + ".tif")));
+            ReadAllBands(s.Path("out/MAIZE_" + std::to_string(kFirstYear + y) + ".tif")));
     bool frostKills = false, runsOut = false, tie = false;
     for (int row = 0; row < rec.height; ++row)
         for (int col = 0; col < rec.width; ++col) {
@@ -191,14 +192,14 @@ TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
             bool nodata = false;
             for (int y = 0; y < rec.years; ++y) {
                 const std::vector<float>& year = byYear[static_cast<std::size_t>(y)];
-                const auto climate = rec.cell(y, col, row);
+                const auto climate = rec.Cell(y, col, row);
                 if (!climate) {
                     for (int b = 0; b < kBandCount; ++b)
                         EXPECT_EQ(year[b * cells + c], kNodata) << "year " << y << " band " << b;
                     nodata = true;
                     continue;
                 }
-                const PredictionResult p = predict(s, *climate);
+                const PredictionResult p = PredictYear(s, *climate);
                 for (int st = 0; st < 12; ++st) {
                     ASSERT_EQ(year[st * cells + c], p.lgs[st]) << "cell " << c << " year " << y;
                     ASSERT_EQ(year[(12 + st) * cells + c], p.ovlr[st]);
@@ -250,18 +251,18 @@ TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
     EXPECT_TRUE(runsOut);
     EXPECT_TRUE(tie) << "no cell whose best starts tie";
 
-    const std::string riskTif = s.path("out/MAIZE_risk.tif");
-    EXPECT_EQ(descriptionOf(riskTif, 1), "share of years high (OVLR 0-2), start Mar");
-    EXPECT_EQ(descriptionOf(riskTif, 60), "share of years death (LGS 99), start Feb");
-    EXPECT_EQ(descriptionOf(riskTif, 61), "share of years ran out (LGS 88), start Mar");
-    EXPECT_EQ(descriptionOf(riskTif, 73), "share of years with a season from any start");
-    EXPECT_EQ(descriptionOf(riskTif, 74), "most frequent best start (period of the year, 0 none)");
-    EXPECT_EQ(descriptionOf(riskTif, 75), "share of years whose best start it is");
-    EXPECT_EQ(descriptionOf(riskTif, 77),
+    const std::string riskTif = s.Path("out/MAIZE_risk.tif");
+    EXPECT_EQ(DescriptionOf(riskTif, 1), "share of years high (OVLR 0-2), start Mar");
+    EXPECT_EQ(DescriptionOf(riskTif, 60), "share of years death (LGS 99), start Feb");
+    EXPECT_EQ(DescriptionOf(riskTif, 61), "share of years ran out (LGS 88), start Mar");
+    EXPECT_EQ(DescriptionOf(riskTif, 73), "share of years with a season from any start");
+    EXPECT_EQ(DescriptionOf(riskTif, 74), "most frequent best start (period of the year, 0 none)");
+    EXPECT_EQ(DescriptionOf(riskTif, 75), "share of years whose best start it is");
+    EXPECT_EQ(DescriptionOf(riskTif, 77),
               "starts with the most years high, as a mask (start j sets bit j-1)");
-    const nlohmann::json prov = nlohmann::json::parse(s.read("out/MAIZE.provenance.json"));
+    const nlohmann::json prov = nlohmann::json::parse(s.Read("out/MAIZE.provenance.json"));
     EXPECT_EQ(prov["options"]["years"], nlohmann::json({2001, 2010}));
-    const std::string info = command("gdalinfo " + riskTif + " 2>&1");
+    const std::string info = Command("gdalinfo " + riskTif + " 2>&1");
     if (info.find("Driver: GTiff") == std::string::npos) GTEST_SKIP() << "no gdalinfo: " << info;
     for (const char* expected :
          {"LAYOUT=COG", "TAV_YEARS=2001-2010", "NoData Value=-9999", "Overviews: "})
@@ -270,19 +271,20 @@ TEST(MapRecord, EveryYearIsItsPredictionAndTheRiskCountsTheYears) {
 
 TEST(MapRecord, EachYearsFileIsTheMapOfThatYearAlone) {
     Scratch s;
-    const Record rec{4, 5, 10, LoadClimateInput(s.path(kDesMoinesYear))};
-    writeRecord(s, rec);
-    ASSERT_EQ(s.run("tav-map", "", recordArgs("rec/grid.json", "out", 10, {"--per-year"})).status,
-              0);
+    const Record rec{4, 5, 10, LoadClimateInput(s.Path(kDesMoinesYear))};
+    WriteRecord(s, rec);
+    ASSERT_EQ(
+        s.Execute("tav-map", "", RecordArgs("rec/grid.json", "out", 10, {"--per-year"})).status, 0);
     for (int year : {2005, 2007, 2008}) {
         const std::string y = std::to_string(year);
-        const Result one = s.run("tav-map", "", mapArgs("years/" + y + "/grid.json", "one" + y));
-        ASSERT_EQ(one.status, 0) << runDiff(one);
-        const std::string mine = s.path("out/MAIZE_" + y + ".tif");
-        const std::string alone = s.path("one" + y + "/MAIZE.tif");
-        EXPECT_EQ(readAllBands(mine), readAllBands(alone)) << y;
+        const Result one =
+            s.Execute("tav-map", "", MapArgs("years/" + y + "/grid.json", "one" + y));
+        ASSERT_EQ(one.status, 0) << RunDiff(one);
+        const std::string mine = s.Path("out/MAIZE_" + y + ".tif");
+        const std::string alone = s.Path("one" + y + "/MAIZE.tif");
+        EXPECT_EQ(ReadAllBands(mine), ReadAllBands(alone)) << y;
         // The same file but for its provenance record, which names the record's run and year.
-        const std::string a = infoWithoutProvenance(mine), b = infoWithoutProvenance(alone);
+        const std::string a = InfoWithoutProvenance(mine), b = InfoWithoutProvenance(alone);
         EXPECT_EQ(a, b) << y;
         EXPECT_NE(a.find("Description = LGS, start Mar"), std::string::npos) << a;
         GDALAllRegister();
@@ -294,12 +296,12 @@ TEST(MapRecord, EachYearsFileIsTheMapOfThatYearAlone) {
         EXPECT_EQ(prov["options"]["years"], nlohmann::json({2001, 2010}));
     }
     // A pattern of {year} in the file names gives the same numbers as bands of every year.
-    const Result pattern = s.run("tav-map", "", recordArgs("years/pattern.json", "pat", 10));
-    ASSERT_EQ(pattern.status, 0) << runDiff(pattern);
-    EXPECT_EQ(readAllBands(s.path("pat/MAIZE_risk.tif")),
-              readAllBands(s.path("out/MAIZE_risk.tif")));
-    EXPECT_FALSE(s.exists("pat/MAIZE_2001.tif"));
-    const nlohmann::json prov = nlohmann::json::parse(s.read("pat/MAIZE.provenance.json"));
+    const Result pattern = s.Execute("tav-map", "", RecordArgs("years/pattern.json", "pat", 10));
+    ASSERT_EQ(pattern.status, 0) << RunDiff(pattern);
+    EXPECT_EQ(ReadAllBands(s.Path("pat/MAIZE_risk.tif")),
+              ReadAllBands(s.Path("out/MAIZE_risk.tif")));
+    EXPECT_FALSE(s.Exists("pat/MAIZE_2001.tif"));
+    const nlohmann::json prov = nlohmann::json::parse(s.Read("pat/MAIZE.provenance.json"));
     int tmaxFiles = 0;
     for (const auto& in : prov["inputs"]) tmaxFiles += in["role"] == "tmax";
     EXPECT_EQ(tmaxFiles, 10);
@@ -331,84 +333,84 @@ print("made")
 
 TEST(MapRecord, ANetcdfTimeAxisOfEveryYearGivesTheSameRisk) {
     Scratch s;
-    const Record rec{4, 5, 10, LoadClimateInput(s.path(kDesMoinesYear))};
-    writeRecord(s, rec);
-    ASSERT_EQ(s.run("tav-map", "", recordArgs("rec/grid.json", "tif", 10)).status, 0);
-    s.write("script.py", kRecordNetcdf);
-    const std::string made = command("cd " + s.path("") + " && /usr/bin/python3 script.py 2>&1");
+    const Record rec{4, 5, 10, LoadClimateInput(s.Path(kDesMoinesYear))};
+    WriteRecord(s, rec);
+    ASSERT_EQ(s.Execute("tav-map", "", RecordArgs("rec/grid.json", "tif", 10)).status, 0);
+    s.Write("script.py", kRecordNetcdf);
+    const std::string made = Command("cd " + s.Path("") + " && /usr/bin/python3 script.py 2>&1");
     if (made != "made\n") GTEST_SKIP() << "no netCDF4 or osgeo under /usr/bin/python3: " << made;
-    nlohmann::json m = nlohmann::json::parse(s.read("rec/grid.json"));
+    nlohmann::json m = nlohmann::json::parse(s.Read("rec/grid.json"));
     for (const char* v : {"tmax", "tmin"}) m["items"][v] = {{"path", "clim.nc"}, {"variable", v}};
-    s.write("rec/nc.json", m.dump());
-    const Result r = s.run("tav-map", "", recordArgs("rec/nc.json", "nc", 10));
-    ASSERT_EQ(r.status, 0) << runDiff(r);
-    EXPECT_EQ(readAllBands(s.path("nc/MAIZE_risk.tif")),
-              readAllBands(s.path("tif/MAIZE_risk.tif")));
+    s.Write("rec/nc.json", m.dump());
+    const Result r = s.Execute("tav-map", "", RecordArgs("rec/nc.json", "nc", 10));
+    ASSERT_EQ(r.status, 0) << RunDiff(r);
+    EXPECT_EQ(ReadAllBands(s.Path("nc/MAIZE_risk.tif")),
+              ReadAllBands(s.Path("tif/MAIZE_risk.tif")));
 }
 
 TEST(MapRecord, ShardsMergesAndThreadsGiveTheSameBytes) {
     Scratch s;
     // 300 rows: two blocks of 256 rows, so that each of two shards has rows.
-    const Record rec{2, 300, 3, LoadClimateInput(s.path(kDesMoinesYear))};
-    writeRecord(s, rec);
+    const Record rec{2, 300, 3, LoadClimateInput(s.Path(kDesMoinesYear))};
+    WriteRecord(s, rec);
     const std::vector<std::string> files = {"MAIZE_risk.tif", "MAIZE_2001.tif", "MAIZE_2002.tif",
                                             "MAIZE_2003.tif", "MAIZE.provenance.json"};
-    ASSERT_EQ(
-        s.run("tav-map", "", recordArgs("rec/grid.json", "one", 3, {"--per-year", "--jobs", "1"}))
-            .status,
-        0);
-    const Result four =
-        s.run("tav-map", "", recordArgs("rec/grid.json", "four", 3, {"--per-year", "--jobs", "4"}));
-    ASSERT_EQ(four.status, 0) << runDiff(four);
+    ASSERT_EQ(s.Execute("tav-map", "",
+                        RecordArgs("rec/grid.json", "one", 3, {"--per-year", "--jobs", "1"}))
+                  .status,
+              0);
+    const Result four = s.Execute(
+        "tav-map", "", RecordArgs("rec/grid.json", "four", 3, {"--per-year", "--jobs", "4"}));
+    ASSERT_EQ(four.status, 0) << RunDiff(four);
     for (int i = 1; i <= 2; ++i) {
-        const Result r = s.run("tav-map", "",
-                               recordArgs("rec/grid.json", "pieces", 3,
-                                          {"--per-year", "--shard", std::to_string(i) + "/2"}));
-        ASSERT_EQ(r.status, 0) << runDiff(r);
+        const Result r = s.Execute("tav-map", "",
+                                   RecordArgs("rec/grid.json", "pieces", 3,
+                                              {"--per-year", "--shard", std::to_string(i) + "/2"}));
+        ASSERT_EQ(r.status, 0) << RunDiff(r);
     }
-    const std::string sidecar = s.read("pieces/MAIZE.map-2-of-2.tif.piece.json");
+    const std::string sidecar = s.Read("pieces/MAIZE.map-2-of-2.tif.piece.json");
     EXPECT_NE(sidecar.find("\"years\": [\n    2001,\n    2003\n  ]"), std::string::npos) << sidecar;
-    const Result m = s.run("tav-map", "", {"merge", "--quiet", "-o", "merged", "pieces"});
-    ASSERT_EQ(m.status, 0) << runDiff(m);
-    EXPECT_EQ(filesIn(s, "merged"), filesIn(s, "one"));
+    const Result m = s.Execute("tav-map", "", {"merge", "--quiet", "-o", "merged", "pieces"});
+    ASSERT_EQ(m.status, 0) << RunDiff(m);
+    EXPECT_EQ(FilesIn(s, "merged"), FilesIn(s, "one"));
     for (const std::string& f : files) {
-        EXPECT_TRUE(s.read("one/" + f) == s.read("four/" + f)) << f;
-        EXPECT_TRUE(s.read("one/" + f) == s.read("merged/" + f)) << f;
+        EXPECT_TRUE(s.Read("one/" + f) == s.Read("four/" + f)) << f;
+        EXPECT_TRUE(s.Read("one/" + f) == s.Read("merged/" + f)) << f;
     }
     // Pieces made without --per-year belong to another map.
-    ASSERT_EQ(
-        s.run("tav-map", "", recordArgs("rec/grid.json", "other", 3, {"--shard", "1/2"})).status,
-        0);
-    const Result mixed =
-        s.run("tav-map", "",
-              {"merge", "-o", "m2", "other/MAIZE.map-1-of-2.tif", "pieces/MAIZE.map-2-of-2.tif"});
+    ASSERT_EQ(s.Execute("tav-map", "", RecordArgs("rec/grid.json", "other", 3, {"--shard", "1/2"}))
+                  .status,
+              0);
+    const Result mixed = s.Execute(
+        "tav-map", "",
+        {"merge", "-o", "m2", "other/MAIZE.map-1-of-2.tif", "pieces/MAIZE.map-2-of-2.tif"});
     EXPECT_EQ(mixed.status, 1);
     EXPECT_NE(mixed.err.find("belongs to another map"), std::string::npos) << mixed.err;
 }
 
 TEST(MapRecord, ASoilThatStopsTheRunAndAnUnknownClassAreCountedOncePerCell) {
     Scratch s;
-    const Record rec{4, 5, 3, LoadClimateInput(s.path(kDesMoinesYear))};
-    writeRecord(s, rec);
-    RasterLayout classes = layoutOf(rec, 1);
+    const Record rec{4, 5, 3, LoadClimateInput(s.Path(kDesMoinesYear))};
+    WriteRecord(s, rec);
+    RasterLayout classes = LayoutOf(rec, 1);
     classes.nodata = 255;
     // Columns: deep loam, bare rock (the soil stops the run), class 7 (not in the table), loam.
-    writeRaster(s.path("rec/soil.tif"), classes, [](int, int c, int) {
+    WriteRaster(s.Path("rec/soil.tif"), classes, [](int, int c, int) {
         const double cls[] = {1, 3, 7, 1};
         return cls[c];
     });
-    s.write("rec/soils.csv", "class,soil\n1,../SOILS/DEEPLOAM.SOL\n3,../SOILS/NOHORIZ.SOL\n");
-    const Result r = s.run("tav-map", "",
-                           {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil-grid", "rec/soil.tif",
-                            "--soil-table", "rec/soils.csv", "--grid", "rec/grid.json", "-o", "out",
-                            "--quiet", "--years", "2001-2003"});
-    EXPECT_EQ(r.status, 1) << runDiff(r);
+    s.Write("rec/soils.csv", "class,soil\n1,../SOILS/DEEPLOAM.SOL\n3,../SOILS/NOHORIZ.SOL\n");
+    const Result r = s.Execute("tav-map", "",
+                               {"--plant", "PLANTS/GENERAL/MAIZE.PLT", "--soil-grid",
+                                "rec/soil.tif", "--soil-table", "rec/soils.csv", "--grid",
+                                "rec/grid.json", "-o", "out", "--quiet", "--years", "2001-2003"});
+    EXPECT_EQ(r.status, 1) << RunDiff(r);
     EXPECT_EQ(r.err,
               "tav map: warning: 5 cells have a soil class that the soil table does not name (7): "
               "nodata\n"
               "tav map: warning: 5 cells: the soil rec/../SOILS/NOHORIZ.SOL stops the run before "
               "its seasons (best start 0, best OVLR 9)\n");
-    const std::vector<float> risk = readAllBands(s.path("out/MAIZE_risk.tif"));
+    const std::vector<float> risk = ReadAllBands(s.Path("out/MAIZE_risk.tif"));
     const std::size_t cells = 20;
     for (std::size_t row = 0; row < 5; ++row) {
         const std::size_t stopped = row * 4 + 1, unknown = row * 4 + 2, loam = row * 4 + 3;
@@ -431,38 +433,38 @@ TEST(MapRecord, ASoilThatStopsTheRunAndAnUnknownClassAreCountedOncePerCell) {
 
 TEST(MapRecord, UsageFaultsNameTheOptionOrTheYear) {
     Scratch s;
-    const Record rec{2, 2, 10, LoadClimateInput(s.path(kDesMoinesYear))};
-    writeRecord(s, rec);
-    ClimateGrid averages = variedGrid(s, 2, 2);
-    writeClimateGrid(s, "avg", averages);
-    fs::remove(s.path("years/2004/tlow.tif"));
+    const Record rec{2, 2, 10, LoadClimateInput(s.Path(kDesMoinesYear))};
+    WriteRecord(s, rec);
+    ClimateGrid averages = VariedGrid(s, 2, 2);
+    WriteClimateGrid(s, "avg", averages);
+    fs::remove(s.Path("years/2004/tlow.tif"));
     const struct {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {recordArgs("avg/grid.json", "o", 10),
+        {RecordArgs("avg/grid.json", "o", 10),
          "--years takes a grid of actual years (kind 1, 3 or 5), not kind 2"},
-        {recordArgs("rec/grid.json", "o", 9),
+        {RecordArgs("rec/grid.json", "o", 9),
          "rec/rain.tif: the \"rain\" raster has 120 bands, not 108 (12 periods for each of the 9 "
          "years of --years 2001-2009)"},
-        {mapArgs("rec/grid.json", "o") + std::vector<std::string>{"--years", "2010-2001"},
+        {MapArgs("rec/grid.json", "o") + std::vector<std::string>{"--years", "2010-2001"},
          "--years 2010-2001: the first year comes after the last"},
-        {mapArgs("rec/grid.json", "o") + std::vector<std::string>{"--years", "2001"},
+        {MapArgs("rec/grid.json", "o") + std::vector<std::string>{"--years", "2001"},
          "--years takes FIRST-LAST"},
-        {recordArgs("years/pattern.json", "o", 10),
+        {RecordArgs("years/pattern.json", "o", 10),
          "years/2004/tlow.tif: cannot open the \"tlow\" raster: No such file or directory (the "
          "year 2004 of --years 2001-2010)"},
-        {mapArgs("rec/grid.json", "o") + std::vector<std::string>{"--per-year"},
+        {MapArgs("rec/grid.json", "o") + std::vector<std::string>{"--per-year"},
          "--per-year needs --years FIRST-LAST"},
-        {mapArgs("years/pattern.json", "o"), "names years: give --years FIRST-LAST"},
-        {recordArgs("rec/grid.json", "o", 10, {"--format", "netcdf"}),
+        {MapArgs("years/pattern.json", "o"), "names years: give --years FIRST-LAST"},
+        {RecordArgs("rec/grid.json", "o", 10, {"--format", "netcdf"}),
          "--format netcdf makes a single year's map: not with --years"},
     };
     for (const auto& c : cases) {
-        const Result r = s.run("tav-map", "", c.args);
+        const Result r = s.Execute("tav-map", "", c.args);
         EXPECT_EQ(r.status, 2) << c.message << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_FALSE(s.exists("o/MAIZE_risk.tif"));
+        EXPECT_FALSE(s.Exists("o/MAIZE_risk.tif"));
     }
 }
 

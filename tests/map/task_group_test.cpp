@@ -24,14 +24,14 @@ TEST(TaskGroup, EveryTaskRunsAndTheFirstFailureByOrderIsThrown) {
         {
             TaskGroup group(&pool);
             for (int i = 0; i < 10; ++i)
-                group.run([&ran, i] {
+                group.RunTask([&ran, i] {
                     // Task 3 fails late, task 7 at once: task 3's failure is the one reported.
                     if (i == 3) std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     ++ran;
                     if (i == 3 || i == 7) throw std::runtime_error("task " + std::to_string(i));
                 });
             try {
-                group.wait();
+                group.Wait();
             } catch (const std::runtime_error& e) {
                 message = e.what();
             }
@@ -45,9 +45,9 @@ TEST(TaskGroup, WithoutAnOpenQueueTheTasksRunOnTheCallingThread) {
     batch::ThreadPool pool(2);  // its queue is not open
     TaskGroup group(&pool);
     std::thread::id where;
-    group.run([&where] { where = std::this_thread::get_id(); });
+    group.RunTask([&where] { where = std::this_thread::get_id(); });
     EXPECT_EQ(where, std::this_thread::get_id());
-    group.wait();
+    group.Wait();
 }
 
 }  // namespace

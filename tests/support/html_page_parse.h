@@ -27,11 +27,11 @@ class ParsedPage {
     ParsedPage(const ParsedPage&) = delete;
     ParsedPage& operator=(const ParsedPage&) = delete;
 
-    bool ok() const { return doc_ != nullptr; }
-    const std::string& error() const { return error_; }
+    bool Ok() const { return doc_ != nullptr; }
+    const std::string& Error() const { return error_; }
 
     // The string values of the nodes an XPath expression selects, in document order.
-    std::vector<std::string> texts(const std::string& xpath) const {
+    std::vector<std::string> Texts(const std::string& xpath) const {
         std::vector<std::string> out;
         if (doc_ == nullptr) return out;
         xmlXPathContextPtr ctx = xmlXPathNewContext(doc_);
@@ -47,7 +47,7 @@ class ParsedPage {
         xmlXPathFreeContext(ctx);
         return out;
     }
-    std::size_t count(const std::string& xpath) const { return texts(xpath).size(); }
+    std::size_t Count(const std::string& xpath) const { return Texts(xpath).size(); }
 
   private:
     xmlDocPtr doc_ = nullptr;

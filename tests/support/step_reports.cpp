@@ -20,7 +20,7 @@ void ReadPlantFile(EngineState& e, const std::string& path, const std::string& r
 }
 
 SoilOutcome RateSoilFactors(EngineState& e, RunContext& run) {
-    const SoilOutcome outcome = ComputeSoilRatings(e, run.steps());
+    const SoilOutcome outcome = ComputeSoilRatings(e, run.Steps());
     if (outcome != SoilOutcome::Continue)
         WriteSoilStop(run, outcome);
     else if (run.context.reportMode == "SOIL" || run.context.reportMode == "FULL")
@@ -29,34 +29,34 @@ SoilOutcome RateSoilFactors(EngineState& e, RunContext& run) {
 }
 
 SoilOutcome RateSoilQuality(EngineState& e, RunContext& run, int qf) {
-    const SoilOutcome outcome = ComputeSoilQuality(e, run.steps(), qf);
+    const SoilOutcome outcome = ComputeSoilQuality(e, run.Steps(), qf);
     if (outcome != SoilOutcome::Continue) WriteSoilStop(run, outcome);
     return outcome;
 }
 
 void PrintClimateInputs(EngineState& e, RunContext& run) {
-    ComputeClimatePage(e, run.steps());
+    ComputeClimatePage(e, run.Steps());
     WriteClimatePage(e, run);
 }
 
 void PrintLrCalendar(EngineState& e, RunContext& run) {
-    ComputeLrCalendar(e, run.steps());
+    ComputeLrCalendar(e, run.Steps());
     WriteLrCalendar(e, run, e.soilStopFlag != 0);
 }
 
 void FindGlrs(EngineState& e, RunContext& run) {
     if (e.soilStopFlag) return;
-    ComputeGlrs(e, run.steps());
+    ComputeGlrs(e, run.Steps());
     WriteGlrs(e, run);
 }
 
 void FindSeasons(EngineState& e, RunContext& run) {
-    ComputeSeasons(e, run.steps());
+    ComputeSeasons(e, run.Steps());
 }
 
 void PrintOutcome(EngineState& e, RunContext& run) {
     if (e.soilStopFlag) return;
-    FinishOutcome(e, run.steps());
+    FinishOutcome(e, run.Steps());
     WriteOutcome(e, run);
 }
 

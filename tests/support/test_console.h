@@ -16,10 +16,10 @@ class TestConsole {
     explicit TestConsole(std::vector<std::string> answers = {}, bool ansi = false)
         : holder_{std::tmpfile()},
           in_(std::move(answers)),
-          screen(in_, holder_.f, ansi, systemClock()) {}
+          screen(in_, holder_.f, ansi, SystemClock()) {}
     // Everything written so far: the snapshots in plain mode.
-    std::string output() {
-        screen.flush();
+    std::string Output() {
+        screen.Flush();
         std::string s;
         std::rewind(holder_.f);
         char buf[4096];

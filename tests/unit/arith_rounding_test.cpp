@@ -39,19 +39,19 @@ TEST(NearestEven, IsTheLibrarysNearbyInt) {
                             static_cast<double>(313.49999f),
                             7500 * static_cast<double>(0.0418f)};
     for (double x : cases) {
-        EXPECT_EQ(nearestEven(x), std::nearbyint(x)) << x;
-        EXPECT_EQ(std::signbit(nearestEven(x)) || nearestEven(x) == 0,
+        EXPECT_EQ(NearestEven(x), std::nearbyint(x)) << x;
+        EXPECT_EQ(std::signbit(NearestEven(x)) || NearestEven(x) == 0,
                   std::signbit(std::nearbyint(x)) || std::nearbyint(x) == 0)
             << x;
     }
-    EXPECT_TRUE(std::isnan(nearestEven(std::nan(""))));
+    EXPECT_TRUE(std::isnan(NearestEven(std::nan(""))));
     std::mt19937_64 random(16);
     std::uniform_real_distribution<double> wide(-70000, 70000);
     for (int i = 0; i < 100000; ++i) {
         const double x = wide(random);
         const double half = std::floor(x) + 0.5;  // exact halves too
-        EXPECT_EQ(nearestEven(x), std::nearbyint(x)) << x;
-        EXPECT_EQ(nearestEven(half), std::nearbyint(half)) << half;
+        EXPECT_EQ(NearestEven(x), std::nearbyint(x)) << x;
+        EXPECT_EQ(NearestEven(half), std::nearbyint(half)) << half;
     }
 }
 
@@ -72,9 +72,9 @@ TEST(FitsInt16, EdgesOfTheRange) {
                           {std::nan(""), false},
                           {std::numeric_limits<double>::infinity(), false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(fitsInt16(c.x), c.fits) << c.x;
+        EXPECT_EQ(FitsInt16(c.x), c.fits) << c.x;
         if (c.fits) {
-            EXPECT_EQ(toInt16(c.x), static_cast<int16_t>(std::nearbyint(c.x))) << c.x;
+            EXPECT_EQ(ToInt16(c.x), static_cast<int16_t>(std::nearbyint(c.x))) << c.x;
         }
     }
 }
@@ -136,8 +136,8 @@ TEST(IntegerConversions, AreTheLibrarysSaturated) {
                             -inf,
                             std::nan("")};
     for (double x : cases) {
-        EXPECT_EQ(intDown(x), floorRef(x)) << x;
-        EXPECT_EQ(toInt16(x), int16Ref(x)) << x;
+        EXPECT_EQ(IntDown(x), floorRef(x)) << x;
+        EXPECT_EQ(ToInt16(x), int16Ref(x)) << x;
     }
     std::mt19937_64 random(33);
     std::uniform_real_distribution<double> wide(-70000, 70000);
@@ -145,8 +145,8 @@ TEST(IntegerConversions, AreTheLibrarysSaturated) {
         const double x = wide(random);
         const double half = std::floor(x) + 0.5;
         for (double v : {x, half, -half, x * 40000}) {
-            EXPECT_EQ(intDown(v), floorRef(v)) << v;
-            EXPECT_EQ(toInt16(v), int16Ref(v)) << v;
+            EXPECT_EQ(IntDown(v), floorRef(v)) << v;
+            EXPECT_EQ(ToInt16(v), int16Ref(v)) << v;
         }
     }
 }

@@ -30,7 +30,7 @@ TEST(ClimateKindOfPath, TheLastExtensionInAnyCaseNamesTheKind) {
         {"CLIMATES/.cwv", 0},
         {"..CML", 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(climateKindOfPath(c.path), c.kind) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(ClimateKindOfPath(c.path), c.kind) << c.path;
 }
 
 TEST(BatchNames, BaseNamesStemsAndPlainNames) {

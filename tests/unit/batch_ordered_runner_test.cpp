@@ -17,16 +17,16 @@ namespace {
 constexpr long long kItems = 300;
 
 // Item i's bytes, made from the running total of the items before it (the carried state).
-std::string itemText(long long i, long long stateBefore) {
+std::string ItemText(long long i, long long stateBefore) {
     return std::to_string(i) + ":" + std::to_string(stateBefore) + (i % 37 == 0 ? "!" : "") + ",";
 }
 
 // What a serial run of the first `chunks` chunks of `chunkSize` items gives.
-std::string expectedBytes(long long chunkSize, long long chunks) {
+std::string ExpectedBytes(long long chunkSize, long long chunks) {
     std::string out;
     long long state = 0;
     for (long long i = 0; i < std::min(kItems, chunkSize * chunks); ++i) {
-        out += itemText(i, state);
+        out += ItemText(i, state);
         state += i;
     }
     return out;
@@ -41,7 +41,7 @@ struct Outcome {
     std::string thrown;  // what the run threw, "" when none
 };
 
-Outcome runOrdered(int threads, long long chunkSize, Fault fault, long long faultChunk) {
+Outcome OrderedOutcome(int threads, long long chunkSize, Fault fault, long long faultChunk) {
     struct Chunk {
         long long index = 0, first = 0, last = 0, start = 0;
     };
@@ -66,14 +66,14 @@ Outcome runOrdered(int threads, long long chunkSize, Fault fault, long long faul
         for (long long i = slots[slot].first; i <= slots[slot].last; ++i) state += i;
     };
     steps.make = [&](int worker, std::size_t slot, ChunkOutput& out) {
-        if (worker < 1 || worker >= std::max(2, pool.size())) wrongWorker = true;
+        if (worker < 1 || worker >= std::max(2, pool.Size())) wrongWorker = true;
         const Chunk& c = slots[slot];
         if (fault == Fault::Make && c.index == faultChunk) throw std::runtime_error("make");
         // Chunks finish out of order: some take longer.
         for (long long k = 0; k < (c.index * 7919) % 13; ++k) std::this_thread::yield();
         long long s = c.start;
         for (long long i = c.first; i <= c.last; ++i) {
-            out.bytes += itemText(i, s);
+            out.bytes += ItemText(i, s);
             if (i % 37 == 0) out.errors.push_back("item " + std::to_string(i));
             s += i;
         }
@@ -110,7 +110,7 @@ TEST(OrderedRunner, TheSinkSeesTheSerialBytesForEveryThreadCountChunkSizeAndFaul
             for (const Case& c : cases) {
                 const long long chunks = (kItems + chunkSize - 1) / chunkSize;
                 if (c.at >= chunks) continue;
-                const Outcome run = runOrdered(threads, chunkSize, c.fault, c.at);
+                const Outcome run = OrderedOutcome(threads, chunkSize, c.fault, c.at);
                 const std::string where = std::to_string(threads) + " threads, chunks of " +
                                           std::to_string(chunkSize) + ", fault " +
                                           std::to_string(static_cast<int>(c.fault)) + " at " +
@@ -119,7 +119,7 @@ TEST(OrderedRunner, TheSinkSeesTheSerialBytesForEveryThreadCountChunkSizeAndFaul
                 // Every chunk before the failing one reached the sink, in order, and none after.
                 const long long through = c.fault == Fault::None ? chunks : c.at;
                 EXPECT_EQ(run.sinkCalls, through) << where;
-                EXPECT_EQ(run.bytes, expectedBytes(chunkSize, through)) << where;
+                EXPECT_EQ(run.bytes, ExpectedBytes(chunkSize, through)) << where;
                 std::vector<std::string> errors;
                 for (long long i = 0; i < std::min(kItems, through * chunkSize); i += 37)
                     errors.push_back("item " + std::to_string(i));

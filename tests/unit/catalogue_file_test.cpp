@@ -33,10 +33,10 @@ class CatalogueAdd : public ::testing::Test {
         fs::current_path(old_);
         fs::remove_all(dir_);
     }
-    static void write(const std::string& content) {
+    static void Write(const std::string& content) {
         std::ofstream(kCatalogue, std::ios::binary) << content;
     }
-    static std::string read() {
+    static std::string Read() {
         std::ifstream in(kCatalogue, std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();
@@ -67,9 +67,9 @@ TEST_F(CatalogueAdd, KeepsTheLinesInAscendingOrder) {
          a + "BRAVO.CML       Bravo\r\n" + c},
     };
     for (const Case& k : cases) {
-        write(k.before);
+        Write(k.before);
         AddCatalogueEntry(kCatalogue, k.name, "Bravo");
-        EXPECT_EQ(read(), k.after) << k.name << " into [" << k.before << "]";
+        EXPECT_EQ(Read(), k.after) << k.name << " into [" << k.before << "]";
         EXPECT_FALSE(fs::exists("CLIMATES/MONTHS/ACTUAL/MLCLIMES.TMP"));
     }
 }
@@ -77,16 +77,16 @@ TEST_F(CatalogueAdd, KeepsTheLinesInAscendingOrder) {
 TEST_F(CatalogueAdd, CreatesAMissingCatalogue) {
     ASSERT_FALSE(fs::exists(kCatalogue));
     AddCatalogueEntry(kCatalogue, ".CML", "No name");
-    EXPECT_EQ(read(), ".CML            No name\r\n");
+    EXPECT_EQ(Read(), ".CML            No name\r\n");
 }
 
 TEST_F(CatalogueAdd, AFailedWorkFileLeavesTheCatalogueAsItWas) {
     const std::string before = "ALPHA.CML       Alpha site\r\n";
-    write(before);
+    Write(before);
     // A directory where the work file should go: it cannot be written.
     fs::create_directories("CLIMATES/MONTHS/ACTUAL/MLCLIMES.TMP");
     EXPECT_THROW(AddCatalogueEntry(kCatalogue, "BRAVO.CML", "Bravo"), FatalError);
-    EXPECT_EQ(read(), before);
+    EXPECT_EQ(Read(), before);
 }
 
 using Lines = std::vector<std::string>;
@@ -121,7 +121,7 @@ TEST(ClimateTableCatalogue, EntriesGoWhereClimatePutsThemAndEachFileIsListedOnce
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(catalogueWithEntries(c.lines, c.entries), c.expected);
+        EXPECT_EQ(CatalogueWithEntries(c.lines, c.entries), c.expected);
     }
 }
 

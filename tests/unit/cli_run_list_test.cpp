@@ -22,7 +22,7 @@ namespace {
 
 class CliRunList : public ScratchFolder {
   protected:
-    static std::string line(const std::string& p, const std::string& s, const std::string& c) {
+    static std::string Line(const std::string& p, const std::string& s, const std::string& c) {
         std::string l = p;
         l.resize(14, ' ');
         l += s;
@@ -30,12 +30,12 @@ class CliRunList : public ScratchFolder {
         return l + c;
     }
     // Each run's plant, soil and climate names, as the cursor gives them.
-    static std::vector<std::string> runsOf(const RunList& list) {
+    static std::vector<std::string> RunsOf(const RunList& list) {
         std::vector<std::string> runs;
         RunList::Cursor cursor(list);
         PredictionFiles f;
-        for (long long r = 0; r < list.size(); ++r) {
-            list.filesOf(cursor.next(), f);
+        for (long long r = 0; r < list.Size(); ++r) {
+            list.FilesOf(cursor.Next(), f);
             runs.push_back(f.plantName + "|" + f.soilName + "|" + f.climateName);
         }
         return runs;
@@ -45,12 +45,12 @@ class CliRunList : public ScratchFolder {
 TEST_F(CliRunList, TheCursorGivesEveryRunInOrderWhateverTheLineEnds) {
     // Plants and soils kept for several lines, climates in turn, a name seen again later, short
     // and blank lines.
-    const std::vector<std::string> lines = {line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML"),
-                                            line("MAIZE.PLT", "SAND.SOL", "NIAMEY.CML"),
+    const std::vector<std::string> lines = {Line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML"),
+                                            Line("MAIZE.PLT", "SAND.SOL", "NIAMEY.CML"),
                                             "   ",
-                                            line("MAIZE.PLT", "LOAM.SOL", "OXFORD.CML"),
-                                            line("WHEAT.PLT", "SAND.SOL", "KANO.CML"),
-                                            line("MAIZE.PLT", "LOAM.SOL", "NIAMEY.CML"),
+                                            Line("MAIZE.PLT", "LOAM.SOL", "OXFORD.CML"),
+                                            Line("WHEAT.PLT", "SAND.SOL", "KANO.CML"),
+                                            Line("MAIZE.PLT", "LOAM.SOL", "NIAMEY.CML"),
                                             "MAIZE.PLT",
                                             ""};
     const std::vector<std::string> expected = {
@@ -60,34 +60,34 @@ TEST_F(CliRunList, TheCursorGivesEveryRunInOrderWhateverTheLineEnds) {
     for (const std::string end : {"\r\n", "\n", "\r"}) {
         std::string bytes;
         for (const std::string& l : lines) bytes += l + end;
-        write("RUNS.TMP", bytes);
-        const RunList list = RunList::Read(path("RUNS.TMP"), "PLANTS/GENERAL", 1);
-        EXPECT_EQ(list.size(), 6);
-        EXPECT_EQ(runsOf(list), expected);
+        Write("RUNS.TMP", bytes);
+        const RunList list = RunList::Read(Path("RUNS.TMP"), "PLANTS/GENERAL", 1);
+        EXPECT_EQ(list.Size(), 6);
+        EXPECT_EQ(RunsOf(list), expected);
         // Each distinct file once; two cursors read independently.
-        EXPECT_EQ(list.plants().size(), 2u);
-        EXPECT_EQ(list.soils().size(), 3u);
-        EXPECT_EQ(list.climates().size(), 4u);
-        EXPECT_EQ(runsOf(list), expected);
+        EXPECT_EQ(list.Plants().size(), 2u);
+        EXPECT_EQ(list.Soils().size(), 3u);
+        EXPECT_EQ(list.Climates().size(), 4u);
+        EXPECT_EQ(RunsOf(list), expected);
     }
 }
 
 TEST_F(CliRunList, AFileThatChangesAfterItWasReadIsAnError) {
-    const std::string first = line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
-                              line("MAIZE.PLT", "SAND.SOL", "NIAMEY.CML") + "\r\n";
+    const std::string first = Line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
+                              Line("MAIZE.PLT", "SAND.SOL", "NIAMEY.CML") + "\r\n";
     const std::vector<std::string> changes = {
-        line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
-            line("MAIZE.PLT", "SAND.SOL", "OTHER.CML") + "\r\n",  // a file it did not name
-        line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n",     // fewer runs
+        Line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n" +
+            Line("MAIZE.PLT", "SAND.SOL", "OTHER.CML") + "\r\n",  // a file it did not name
+        Line("MAIZE.PLT", "SAND.SOL", "OXFORD.CML") + "\r\n",     // fewer runs
     };
     for (const std::string& changed : changes) {
-        write("RUNS.TMP", first);
-        const RunList list = RunList::Read(path("RUNS.TMP"), "PLANTS/GENERAL", 1);
-        write("RUNS.TMP", changed);
+        Write("RUNS.TMP", first);
+        const RunList list = RunList::Read(Path("RUNS.TMP"), "PLANTS/GENERAL", 1);
+        Write("RUNS.TMP", changed);
         RunList::Cursor cursor(list);
-        cursor.next();
+        cursor.Next();
         try {
-            cursor.next();
+            cursor.Next();
             ADD_FAILURE() << "no error for " << changed;
         } catch (const FatalError& e) {
             EXPECT_NE(std::string(e.what()).find("RUNS.TMP: the run list changed"),
@@ -99,8 +99,8 @@ TEST_F(CliRunList, AFileThatChangesAfterItWasReadIsAnError) {
 
 TEST_F(CliRunList, OnlyARegularFileIsRead) {
     // A FIFO could be read only once, and opening it would wait for a writer.
-    ASSERT_EQ(::mkfifo(path("FIFO").c_str(), 0600), 0);
-    fs::create_directories(path("DIR"));
+    ASSERT_EQ(::mkfifo(Path("FIFO").c_str(), 0600), 0);
+    fs::create_directories(Path("DIR"));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"FIFO", "it is a FIFO, not a regular file"},
         {"DIR", "it is a directory, not a file"},
@@ -108,10 +108,10 @@ TEST_F(CliRunList, OnlyARegularFileIsRead) {
     };
     for (const auto& [name, why] : cases) {
         try {
-            RunList::Read(path(name), "PLANTS/GENERAL", 1);
+            RunList::Read(Path(name), "PLANTS/GENERAL", 1);
             ADD_FAILURE() << name;
         } catch (const FatalError& e) {
-            EXPECT_EQ(std::string(e.what()), "cannot open " + path(name) + ": " + why);
+            EXPECT_EQ(std::string(e.what()), "cannot open " + Path(name) + ": " + why);
         }
     }
 }
@@ -147,35 +147,35 @@ TEST_F(CliRunList, AListReadInSlicesOnThreadsIsTheListReadOnce) {
                 const std::string plant = bytes.size() > 650u * 1024
                                               ? "LATE.PLT"
                                               : "P" + std::to_string(i / 900) + ".PLT";
-                l = line(plant, "S" + std::to_string(i / 30 % 7) + ".SOL",
+                l = Line(plant, "S" + std::to_string(i / 30 % 7) + ".SOL",
                          "C" + std::to_string(pick(50)) + ".CML");
                 if (pick(500) == 0) l += std::string(9000, 'x');  // beyond the look-around
             }
             bytes += l + c.ends[static_cast<std::size_t>(pick(static_cast<int>(c.ends.size())))];
         }
-        if (!c.lastLineEnded) bytes += line("END.PLT", "S0.SOL", "C0.CML");
-        write("RUNS.TMP", bytes);
+        if (!c.lastLineEnded) bytes += Line("END.PLT", "S0.SOL", "C0.CML");
+        Write("RUNS.TMP", bytes);
 
         std::vector<std::string> toldOnce[3];
         const RunList::NewFile tellOnce = [&](int k, const PredictionFiles& f) {
             toldOnce[k].push_back(f.plantPath + f.soilPath + f.climatePath);
         };
-        const RunList once = RunList::Read(path("RUNS.TMP"), "PLANTS/GENERAL", 1, &tellOnce);
-        const std::vector<std::string> runs = runsOf(once);
-        ASSERT_GT(once.size(), 10000);
+        const RunList once = RunList::Read(Path("RUNS.TMP"), "PLANTS/GENERAL", 1, &tellOnce);
+        const std::vector<std::string> runs = RunsOf(once);
+        ASSERT_GT(once.Size(), 10000);
         for (const int threads : {1, 2, 5, 8, 13}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             batch::ThreadPool pool(threads);
-            pool.startTasks();
+            pool.StartTasks();
             std::vector<std::string> told[3];
             const RunList::NewFile tell = [&](int k, const PredictionFiles& f) {
                 told[k].push_back(f.plantPath + f.soilPath + f.climatePath);
             };
             const RunList sliced =
-                RunList::Read(path("RUNS.TMP"), "PLANTS/GENERAL", 1, &tell, &pool);
-            pool.finishTasks();
-            EXPECT_EQ(sliced.size(), once.size());
-            EXPECT_EQ(runsOf(sliced), runs);
+                RunList::Read(Path("RUNS.TMP"), "PLANTS/GENERAL", 1, &tell, &pool);
+            pool.FinishTasks();
+            EXPECT_EQ(sliced.Size(), once.Size());
+            EXPECT_EQ(RunsOf(sliced), runs);
             for (int k = 0; k < 3; ++k) EXPECT_EQ(told[k], toldOnce[k]) << "kind " << k;
         }
     }

@@ -17,10 +17,10 @@ namespace {
 
 using Answers = std::vector<std::string>;
 
-ClimateState newState(int kind, int start, bool fao = false) {
+ClimateState NewState(int kind, int start, bool fao = false) {
     ClimateState s;
     LoadItemLabels(s);
-    s.build.kind = climateKindInfo(kind);
+    s.build.kind = ClimateKindInfoOf(kind);
     s.build.startPeriod = start;
     s.build.faoSource = fao;
     s.build.periodLabels = PeriodLabels(*s.build.kind, start);
@@ -29,7 +29,7 @@ ClimateState newState(int kind, int start, bool fao = false) {
 }
 
 // Twelve values i*100 + j for item i (0 and 1 alternating for item 4), then "All OK".
-Answers plainItem(int item) {
+Answers PlainItem(int item) {
     Answers a;
     for (int j = 1; j <= 12; ++j) a.push_back(std::to_string(item == 4 ? j % 2 : item * 100 + j));
     a.push_back("1");
@@ -37,7 +37,7 @@ Answers plainItem(int item) {
 }
 
 // Answers for items `from` to 11 typed plainly; item 6 by keyboard unless `fao`.
-Answers restOfItems(int from, bool fao = false) {
+Answers RestOfItems(int from, bool fao = false) {
     Answers a;
     for (int item = from; item <= kClimateItems; ++item) {
         if (item == kDayLengthItem) {
@@ -45,13 +45,13 @@ Answers restOfItems(int from, bool fao = false) {
             continue;
         }
         if (item == kSolarItem && !fao) a.push_back("1");
-        Answers v = plainItem(item);
+        Answers v = PlainItem(item);
         a.insert(a.end(), v.begin(), v.end());
     }
     return a;
 }
 
-bool contains(const std::string& text, const std::string& part) {
+bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -87,7 +87,7 @@ TEST(ClimateDataEntry, ValuesMustFitTheGridAfterRoundingAndConversion) {
         {&fao, 2, 27307.0f, false},    {&fao, 1, 30000.0f, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(storableValue(*c.b, c.item, c.value), c.storable)
+        EXPECT_EQ(StorableValue(*c.b, c.item, c.value), c.storable)
             << "item " << c.item << " value " << c.value;
 }
 
@@ -97,7 +97,7 @@ TEST(ClimateDataEntry, RefusalsAndCorrectionsOfATenDayFile) {
     // Not OK: column 13 is refused, column 3 taken; 40000 cannot be stored, 7 can.
     for (const char* s : {"0", "13", "3", "40000", "7", "1"}) a.push_back(s);
     for (int item = 2; item <= 3; ++item) {
-        Answers v = plainItem(item);
+        Answers v = PlainItem(item);
         a.insert(a.end(), v.begin(), v.end());
     }
     a.push_back("1.5");  // item 4: refused
@@ -105,13 +105,13 @@ TEST(ClimateDataEntry, RefusalsAndCorrectionsOfATenDayFile) {
     for (int j = 2; j <= 12; ++j) a.push_back("1");
     a.push_back("1");
     for (const char* s : {"0", "3", "11.25", "1"}) a.push_back(s);  // day length of column 3
-    Answers rest = restOfItems(6);
+    Answers rest = RestOfItems(6);
     a.insert(a.end(), rest.begin(), rest.end());
 
-    ClimateState s = newState(3, 30);
+    ClimateState s = NewState(3, 30);
     testing::TestConsole t(a);
     EnterClimateData(t.screen, s);
-    const std::string out = t.output();
+    const std::string out = t.Output();
 
     EXPECT_EQ(s.build.grid[0][0], 2);
     EXPECT_EQ(s.build.grid[0][1], 2);
@@ -121,35 +121,35 @@ TEST(ClimateDataEntry, RefusalsAndCorrectionsOfATenDayFile) {
     EXPECT_EQ(s.build.dayLengths[2], " 11.25");
     EXPECT_EQ(s.build.dayLengths[3], DayLengths(*s.build.kind, 30, 43)[3]);
     EXPECT_EQ(s.build.grid[10][11], 1112);
-    EXPECT_TRUE(contains(out, "\n                 2.5  2    3 "));
-    EXPECT_TRUE(contains(out, "\nCOLUMN no. (!!!) in error =\n"));
-    EXPECT_TRUE(contains(out, "\nValue out of range !!!\n"));
-    EXPECT_TRUE(contains(out, "\nNot 1 or 0 !!!\n"));
-    EXPECT_TRUE(contains(out, "\n           Warning! Only enter 1 or 0\n"));
-    EXPECT_TRUE(contains(out, "\n                                   Ten-day period numbers\n"));
-    EXPECT_TRUE(contains(out,
+    EXPECT_TRUE(Contains(out, "\n                 2.5  2    3 "));
+    EXPECT_TRUE(Contains(out, "\nCOLUMN no. (!!!) in error =\n"));
+    EXPECT_TRUE(Contains(out, "\nValue out of range !!!\n"));
+    EXPECT_TRUE(Contains(out, "\nNot 1 or 0 !!!\n"));
+    EXPECT_TRUE(Contains(out, "\n           Warning! Only enter 1 or 0\n"));
+    EXPECT_TRUE(Contains(out, "\n                                   Ten-day period numbers\n"));
+    EXPECT_TRUE(Contains(out,
                          "\n                 30   31   32   33   34   35   36   1    2    3"
                          "    4    5\n" +
                              std::string(78, '-') + "\n"));
-    EXPECT_TRUE(contains(out,
+    EXPECT_TRUE(Contains(out,
                          "\nColumn nos.      1    2    3    4    5    6    7    8    9    10"
                          "   11   12\n"));
     // The corrected day length shows whole in its column, wider than its field; the next column
     // keeps all its digits. The others show as their texts' values.
-    const std::string next = numberText(keep(readNumber(s.build.dayLengths[3])));
-    EXPECT_TRUE(contains(out, "\n                 11.6 11.2 11.25" + next.substr(1) + " "));
+    const std::string next = NumberText(Keep(ReadNumber(s.build.dayLengths[3])));
+    EXPECT_TRUE(Contains(out, "\n                 11.6 11.2 11.25" + next.substr(1) + " "));
 }
 
 TEST(ClimateDataEntry, MonthlyAverageFaoDataAreTypedAndConverted) {
-    Answers a = restOfItems(1, /*fao=*/true);
+    Answers a = RestOfItems(1, /*fao=*/true);
     // Item 6 values are 601 ... 612: typed, then multiplied by 0.0418.
-    ClimateState s = newState(2, 1, /*fao=*/true);
+    ClimateState s = NewState(2, 1, /*fao=*/true);
     testing::TestConsole t(a);
     EnterClimateData(t.screen, s);
-    const std::string out = t.output();
-    EXPECT_FALSE(contains(out, "Choose mode of data-entry:"));
-    EXPECT_FALSE(contains(out, "COLUMN no."));
-    EXPECT_TRUE(contains(out, "\n                                          Months\n"));
+    const std::string out = t.Output();
+    EXPECT_FALSE(Contains(out, "Choose mode of data-entry:"));
+    EXPECT_FALSE(Contains(out, "COLUMN no."));
+    EXPECT_TRUE(Contains(out, "\n                                          Months\n"));
     EXPECT_EQ(s.build.grid[5][0], 25);     // 601 x 0.0418 = 25.12
     EXPECT_EQ(s.build.grid[1][0], 241);    // 201 x 1.2 = 241.2
     EXPECT_EQ(s.build.grid[9][11], 3643);  // 1012 x 3.6 = 3643.2
@@ -157,9 +157,9 @@ TEST(ClimateDataEntry, MonthlyAverageFaoDataAreTypedAndConverted) {
 }
 
 TEST(ClimateDataEntry, SolarHelpFillsItemSixWithoutAsking) {
-    Answers a = restOfItems(1);
+    Answers a = RestOfItems(1);
     // Replace the keyboard choice and the twelve item-6 values by the help: table 1, station 1.
-    ClimateState s = newState(1, 1);
+    ClimateState s = NewState(1, 1);
     Answers help;
     for (int item = 1; item <= kClimateItems; ++item) {
         if (item == kDayLengthItem) {
@@ -170,7 +170,7 @@ TEST(ClimateDataEntry, SolarHelpFillsItemSixWithoutAsking) {
             for (const char* x : {"2", "1", "1", "0", "5", "30", "1"}) help.push_back(x);
             continue;
         }
-        Answers v = plainItem(item);
+        Answers v = PlainItem(item);
         help.insert(help.end(), v.begin(), v.end());
     }
     testing::TestConsole t(help);
@@ -179,7 +179,7 @@ TEST(ClimateDataEntry, SolarHelpFillsItemSixWithoutAsking) {
     // Istanbul's values, with column 5 corrected to 30.
     EXPECT_EQ(s.build.grid[5],
               (std::array<int16_t, 12>{5, 8, 12, 15, 30, 22, 25, 20, 16, 11, 9, 7}));
-    EXPECT_TRUE(contains(t.output(),
+    EXPECT_TRUE(Contains(t.Output(),
                          "\n                 5    8    12   15   18   22   25   20   16"
                          "   11   9    7\n"));
 }

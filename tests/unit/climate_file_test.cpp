@@ -17,12 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> labels(int kind, int start) {
-    const auto a = PeriodLabels(*climateKindInfo(kind), start);
+std::vector<std::string> Labels(int kind, int start) {
+    const auto a = PeriodLabels(*ClimateKindInfoOf(kind), start);
     return std::vector<std::string>(a.begin(), a.end());
 }
 
-std::vector<std::string> splitCrLf(const std::string& text) {
+std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -31,15 +31,15 @@ std::vector<std::string> splitCrLf(const std::string& text) {
     return lines;
 }
 
-ClimateState sampleState(int kind, int start) {
+ClimateState SampleState(int kind, int start) {
     ClimateState s;
     LoadItemLabels(s);
     ClimateBuild& b = s.build;
-    b.kind = climateKindInfo(kind);
+    b.kind = ClimateKindInfoOf(kind);
     b.startPeriod = start;
     b.siteName = "Hobart: Ellerslie Road";
     b.storedName = std::string("HOBART") + b.kind->extension;
-    setLatitude(b, -43);
+    SetLatitude(b, -43);
     b.periodLabels = PeriodLabels(*b.kind, start);
     b.dayLengths = DayLengths(*b.kind, start, -43);
     for (int i = 0; i < kClimateItems; ++i)
@@ -72,18 +72,18 @@ class InScratchDirectory : public ::testing::Test {
 };
 
 TEST(ClimateFile, PeriodLabelsWrapRoundTheYear) {
-    EXPECT_EQ(labels(2, 1), (std::vector<std::string>{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    EXPECT_EQ(Labels(2, 1), (std::vector<std::string>{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
-    EXPECT_EQ(labels(1, 11), (std::vector<std::string>{"Nov", "Dec", "Jan", "Feb", "Mar", "Apr",
+    EXPECT_EQ(Labels(1, 11), (std::vector<std::string>{"Nov", "Dec", "Jan", "Feb", "Mar", "Apr",
                                                        "May", "Jun", "Jul", "Aug", "Sep", "Oct"}));
-    EXPECT_EQ(labels(3, 30), (std::vector<std::string>{" 30", " 31", " 32", " 33", " 34", " 35",
+    EXPECT_EQ(Labels(3, 30), (std::vector<std::string>{" 30", " 31", " 32", " 33", " 34", " 35",
                                                        " 36", " 1", " 2", " 3", " 4", " 5"}));
-    EXPECT_EQ(labels(6, 50), (std::vector<std::string>{" 50", " 51", " 52", " 1", " 2", " 3", " 4",
+    EXPECT_EQ(Labels(6, 50), (std::vector<std::string>{" 50", " 51", " 52", " 1", " 2", " 3", " 4",
                                                        " 5", " 6", " 7", " 8", " 9"}));
 }
 
 TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
-    const std::vector<std::string> lines = splitCrLf(ClimateFileText(sampleState(5, 50).build));
+    const std::vector<std::string> lines = SplitCrLf(ClimateFileText(SampleState(5, 50).build));
     ASSERT_EQ(lines.size(), 59u);
     EXPECT_EQ(lines[0], "***CLIMATE FILE*** - HOBART.CWL  -  (WEEKS - ACTUAL)");
     EXPECT_EQ(lines[1], "");
@@ -122,11 +122,11 @@ TEST(ClimateFile, LinesAndFieldsStandWhereTheReaderLooks) {
 }
 
 TEST_F(InScratchDirectory, WritesTheFileInItsKindDirectoryInOneStep) {
-    const ClimateState s = sampleState(4, 35);
+    const ClimateState s = SampleState(4, 35);
     WriteClimateFile(s.build);
     const std::string path = "CLIMATES/TENDAYS/AVERAGE/HOBART.CTV";
-    ASSERT_TRUE(fileExists(path));
-    EXPECT_EQ(readAllLines(path), splitCrLf(ClimateFileText(s.build)));
+    ASSERT_TRUE(FileExists(path));
+    EXPECT_EQ(ReadAllLines(path), SplitCrLf(ClimateFileText(s.build)));
     // Only the file itself is left in the new directory.
     int entries = 0;
     for (const auto& e : fs::directory_iterator("CLIMATES/TENDAYS/AVERAGE")) {

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The report as a golden file shows it: form feeds as "<FF>".
-std::string readableReport(const std::string& text) {
+std::string ReadableReport(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\f')
@@ -39,7 +39,7 @@ std::string readableReport(const std::string& text) {
     return out;
 }
 
-void expectGolden(const std::string& text, const std::string& name) {
+void ExpectGolden(const std::string& text, const std::string& name) {
     const fs::path path = fs::path(TAV_SOURCE_DIR) / "tests/golden/climate_page" / name;
     if (std::getenv("UPDATE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << text;
@@ -53,7 +53,7 @@ void expectGolden(const std::string& text, const std::string& name) {
 }
 
 // A relationship: breakpoints from row 1, ratings from row 11.
-void relationship(EngineState& e, int f, std::vector<float> x, std::vector<float> y) {
+void Relationship(EngineState& e, int f, std::vector<float> x, std::vector<float> y) {
     for (std::size_t i = 0; i < x.size(); ++i) e.T[f][1 + i] = x[i];
     for (std::size_t i = 0; i < y.size(); ++i) e.T[f][11 + i] = y[i];
 }
@@ -67,21 +67,21 @@ class ClimatePage : public ScratchFolder {
         fs::copy(fs::path(TAV_SOURCE_DIR) / "tests/fixtures/climate_page", dir_,
                  fs::copy_options::recursive);
         fs::current_path(dir_);
-        useKind(1);
+        UseKind(1);
     }
     void TearDown() override {
         fs::current_path(home_);
         ScratchFolder::TearDown();
     }
 
-    void useKind(int kind) { setClimateSlots(context, *climateKindInfo(kind), ""); }
-    RunContext run(const std::string& climateName) {
+    void UseKind(int kind) { SetClimateSlots(context, *ClimateKindInfoOf(kind), ""); }
+    RunContext ContextFor(const std::string& climateName) {
         return RunContext{context,    report,     &observer,  "PLANTS/GENERAL/TEST.PLT",
                           "TEST.PLT", "TEST.SOL", climateName};
     }
     // Writes a climate file of the current kind from its lines (CR LF ends).
-    void writeClimate(const std::string& name, const std::vector<std::string>& lines) {
-        std::ofstream out(climateFilePath(context, name), std::ios::binary);
+    void WriteClimate(const std::string& name, const std::vector<std::string>& lines) {
+        std::ofstream out(ClimateFilePath(context, name), std::ios::binary);
         for (const auto& l : lines) out << l << "\r\n";
     }
 
@@ -96,7 +96,7 @@ class ClimatePage : public ScratchFolder {
 };
 
 TEST_F(ClimatePage, ReadsSiteNamePeriodNamesAndItems) {
-    RunContext r = run("TESTSITE.CML");
+    RunContext r = ContextFor("TESTSITE.CML");
     ReadClimateFile(e, r);
     // Everything after the first colon of the site line, its two leading blanks included.
     EXPECT_EQ(e.climateSiteName, "  Lincoln: Broadfields");
@@ -119,12 +119,12 @@ TEST_F(ClimatePage, ReadsSiteNamePeriodNamesAndItems) {
 }
 
 TEST_F(ClimatePage, PeriodNamesOfSixCharacterFields) {
-    writeClimate("NAMES.CML",
+    WriteClimate("NAMES.CML",
                  {"***CLIMATE FILE***", "", " 1. CLIMATE site:  Somewhere", "*** DATA", "x", "",
                   "  Jan   Feb   Mar   Apr   May   Jun   Jul   Aug   Sep   Oct   Nov   Dec "});
-    context.newPeriodHeadings();
+    context.NewPeriodHeadings();
     context.periodHeadings[3] = "old";
-    RunContext r = run("NAMES.CML");
+    RunContext r = ContextFor("NAMES.CML");
     ReadClimateFile(e, r);
     EXPECT_EQ(context.periodHeadings[0], "  Jan");
     EXPECT_EQ(context.periodHeadings[3], "  Apr");
@@ -132,7 +132,7 @@ TEST_F(ClimatePage, PeriodNamesOfSixCharacterFields) {
 }
 
 TEST_F(ClimatePage, ItemsAsTheReaderFindsThem) {
-    writeClimate("ODD.CML",
+    WriteClimate("ODD.CML",
                  {
                      "***CLIMATE FILE***",
                      "no colon on this line",
@@ -152,7 +152,7 @@ TEST_F(ClimatePage, ItemsAsTheReaderFindsThem) {
                      "CLIM 8.",
                      " 1     2",
                  });
-    RunContext r = run("ODD.CML");
+    RunContext r = ContextFor("ODD.CML");
     ReadClimateFile(e, r);
     EXPECT_EQ(e.climateSiteName, "");
     EXPECT_EQ(context.periodHeadings[0], "1    ");
@@ -167,19 +167,19 @@ TEST_F(ClimatePage, ItemsAsTheReaderFindsThem) {
 }
 
 TEST_F(ClimatePage, ItemsMissingFromAFileReadAsZero) {
-    RunContext r = run("TESTSITE.CML");
+    RunContext r = ContextFor("TESTSITE.CML");
     ReadClimateFile(e, r);
     ASSERT_EQ(e.irrig[1], 40);
-    writeClimate("NOIRRIG.CML", {"***", "*** DATA", "", "", "", "CLIM 1.", " 5     6"});
-    RunContext again = run("NOIRRIG.CML");
+    WriteClimate("NOIRRIG.CML", {"***", "*** DATA", "", "", "", "CLIM 1.", " 5     6"});
+    RunContext again = ContextFor("NOIRRIG.CML");
     ReadClimateFile(e, again);
     for (int p = 1; p <= 12; ++p) EXPECT_EQ(e.irrig[p], 0) << p;
     EXPECT_EQ(e.rain[2], 6);
 }
 
 TEST_F(ClimatePage, AFileEndingBeforeItsDataLineIsFatal) {
-    writeClimate("SHORT.CML", {"***CLIMATE FILE***", "", " 1. CLIMATE site:  Nowhere"});
-    RunContext r = run("SHORT.CML");
+    WriteClimate("SHORT.CML", {"***CLIMATE FILE***", "", " 1. CLIMATE site:  Nowhere"});
+    RunContext r = ContextFor("SHORT.CML");
     try {
         ReadClimateFile(e, r);
         FAIL() << "no error";
@@ -189,23 +189,23 @@ TEST_F(ClimatePage, AFileEndingBeforeItsDataLineIsFatal) {
             << err.what();
     }
     // An item line with no values line after it: a read past the end.
-    writeClimate("NOVALUES.CML", {"***", "*** DATA", "", "", "", "CLIM 1."});
-    RunContext noValues = run("NOVALUES.CML");
+    WriteClimate("NOVALUES.CML", {"***", "*** DATA", "", "", "", "CLIM 1."});
+    RunContext noValues = ContextFor("NOVALUES.CML");
     EXPECT_THROW(ReadClimateFile(e, noValues), FatalError);
-    RunContext missing = run("NONE.CML");
+    RunContext missing = ContextFor("NONE.CML");
     EXPECT_THROW(ReadClimateFile(e, missing), FatalError);
 }
 
 // A plant of the temperate zone on a loam over a clay; quality by the management day length.
-void temperatePlant(EngineState& e) {
+void TemperatePlant(EngineState& e) {
     LoadFactorNames(e);
-    relationship(e, 12, {8, 12, 14, 999}, {3, 7, 9});
-    relationship(e, 13, {9, 13, 999}, {4, 9});
-    relationship(e, 18, {4, 15, 25, 32}, {});
+    Relationship(e, 12, {8, 12, 14, 999}, {3, 7, 9});
+    Relationship(e, 13, {9, 13, 999}, {4, 9});
+    Relationship(e, 18, {4, 15, 25, 32}, {});
     e.T[18][21] = 60;  // OPTDU
     e.T[18][23] = 1500;
     e.T[19][21] = 0.9f;  // PETCF
-    relationship(e, 23, {9, 11, 999}, {2, 9});
+    Relationship(e, 23, {9, 11, 999}, {2, 9});
     e.T[23][27] = 13;
     e.qf = 13;
     e.RA = 40, e.RB = 30;
@@ -215,46 +215,46 @@ void temperatePlant(EngineState& e) {
 }
 
 TEST_F(ClimatePage, MonthlyActualPage) {
-    temperatePlant(e);
-    RunContext r = run("TESTSITE.CML");
+    TemperatePlant(e);
+    RunContext r = ContextFor("TESTSITE.CML");
     ReadClimateFile(e, r);
     PrintClimateInputs(e, r);
-    expectGolden(readableReport(report.text()), "monthly_actual.txt");
+    ExpectGolden(ReadableReport(report.Text()), "monthly_actual.txt");
     // The quality pass of factor 13 filled row 23 on the way, without printing it.
     EXPECT_EQ(e.L[23][1], 0);
     EXPECT_EQ(e.L[23][8], 6);  // 9.2 hours: 2 + 7 x 0.2 / 2 = 2.7, rating 3
 }
 
 TEST_F(ClimatePage, WeeklyAveragePage) {
-    useKind(6);
+    UseKind(6);
     LoadFactorNames(e);
-    relationship(e, 12, {9, 999}, {9});
-    relationship(e, 13, {8, 10, 999}, {6, 8});
-    relationship(e, 18, {10, 20, 30, 38}, {});
+    Relationship(e, 12, {9, 999}, {9});
+    Relationship(e, 13, {8, 10, 999}, {6, 8});
+    Relationship(e, 18, {10, 20, 30, 38}, {});
     e.T[19][21] = 1.2f;
     e.RA = 60;
     e.DAv = 60, e.DBv = 0, e.DIv = 90;
     e.S[34] = 2, e.S[35] = 2;
     e.S[37] = 8, e.S[39] = 15, e.S[41] = 20;
-    RunContext r = run("DESERTWK.CWV");
+    RunContext r = ContextFor("DESERTWK.CWV");
     ReadClimateFile(e, r);
     PrintClimateInputs(e, r);
-    expectGolden(readableReport(report.text()), "weekly_average.txt");
+    ExpectGolden(ReadableReport(report.Text()), "weekly_average.txt");
 }
 
 // A name whose last letter is neither L nor V: the title line stays open and the next line end
 // closes it, so no blank line follows it. The screen shows each step at column 10.
 TEST_F(ClimatePage, OtherKindLetterAndScreenMessages) {
-    temperatePlant(e);
+    TemperatePlant(e);
     fs::copy_file("CLIMATES/MONTHS/ACTUAL/TESTSITE.CML", "CLIMATES/MONTHS/ACTUAL/ODD.CMX");
-    RunContext r = run("ODD.CMX");
+    RunContext r = ContextFor("ODD.CMX");
     ReadClimateFile(e, r);
     PrintClimateInputs(e, r);
     const std::string title = std::string(35, ' ') +
                               "Calendar of CLIMATE inputs for LR calculation \n" +
                               std::string(27, ' ') + "Nov";
-    EXPECT_NE(report.text().find(title), std::string::npos) << report.text();
-    const std::string shown = console.output();
+    EXPECT_NE(report.Text().find(title), std::string::npos) << report.Text();
+    const std::string shown = console.Output();
     for (const char* step : {"Entering CLIMATE sub-routines", "Writing CLIMATE inputs",
                              "Using development sub-routine", "Using water balance sub-routine"})
         EXPECT_NE(shown.find(std::string(9, ' ') + step + "\n"), std::string::npos) << step;

@@ -37,7 +37,7 @@ TEST(Plausibility, EqualValuesPassAndOnlyKnownValuesAreChecked) {
     EXPECT_EQ(w[0].column, 4);
     // A day length is compared with the latitude's only where both are known (60 S to 60 N).
     ClimateValues d;
-    d.kind = climateKindInfo(1);
+    d.kind = ClimateKindInfoOf(1);
     d.startPeriod = 6;
     d.items[4][0] = 3.0;  // June, far from any latitude's but the far south
     d.latitude = 75;

@@ -36,18 +36,18 @@ class ClimateReadBack : public ::testing::Test {
     fs::path old_, dir_;
 };
 
-ClimateState builtState(int kind, int start, int latitude) {
+ClimateState BuiltState(int kind, int start, int latitude) {
     ClimateState s;
     LoadItemLabels(s);
     ClimateBuild& b = s.build;
-    b.kind = climateKindInfo(kind);
+    b.kind = ClimateKindInfoOf(kind);
     b.startPeriod = start;
     b.siteName = "Lake: North shore";
     b.storedName = std::string("LAKE") + b.kind->extension;
-    setLatitude(b, latitude);
+    SetLatitude(b, latitude);
     b.periodLabels = PeriodLabels(*b.kind, start);
     b.dayLengths = DayLengths(*b.kind, start, latitude);
-    b.dayLengths[4] = correctedDayLengthText(11.25f);
+    b.dayLengths[4] = CorrectedDayLengthText(11.25f);
     for (int i = 0; i < kClimateItems; ++i)
         for (int j = 0; j < 12; ++j) b.grid[i][j] = static_cast<int16_t>((i + 1) * 100 - 7 * j);
     b.grid[3] = {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -60,12 +60,12 @@ TEST_F(ClimateReadBack, EveryKindReadsBackAsWritten) {
     const int starts[] = {11, 1, 30, 35, 50, 1};
     for (int kind = 1; kind <= 6; ++kind) {
         SCOPED_TRACE(kind);
-        const ClimateState s = builtState(kind, starts[kind - 1], kind % 2 ? -43 : 60);
+        const ClimateState s = BuiltState(kind, starts[kind - 1], kind % 2 ? -43 : 60);
         const ClimateBuild& b = s.build;
         WriteClimateFile(s.build);
 
         testing::EngineRun t;
-        setClimateSlots(t.context, *b.kind, "");
+        SetClimateSlots(t.context, *b.kind, "");
         t.run.climateName = b.storedName;
         ReadClimateFile(t.e, t.run);
 
@@ -79,7 +79,7 @@ TEST_F(ClimateReadBack, EveryKindReadsBackAsWritten) {
             EXPECT_EQ(t.e.evap[p], g[1][p - 1]);
             EXPECT_EQ(t.e.irrig[p], g[2][p - 1]);
             EXPECT_EQ(t.e.fl[p], g[3][p - 1]);
-            EXPECT_EQ(t.e.daylength[p], keep(readNumber(b.dayLengths[p - 1])));
+            EXPECT_EQ(t.e.daylength[p], Keep(ReadNumber(b.dayLengths[p - 1])));
             EXPECT_EQ(t.e.solar[p], g[5][p - 1]);
             EXPECT_EQ(t.e.tmax[p], g[6][p - 1]);
             EXPECT_EQ(t.e.tmin[p], g[7][p - 1]);

@@ -34,7 +34,7 @@ TEST(ClimateSiteTexts, LimitsAndRefusedCharactersByField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(siteTextProblem(c.field, c.text), c.problem);
+        EXPECT_EQ(SiteTextProblem(c.field, c.text), c.problem);
     }
 }
 
@@ -42,14 +42,14 @@ TEST(ClimateSiteTexts, OnlySiteNameAndRemarksHaveLimitsAndOnlyRemarksRefuseComma
     for (SiteText f : {SiteText::Longitude, SiteText::Country, SiteText::StationNumber,
                        SiteText::Elevation, SiteText::YearsOfData, SiteText::Author, SiteText::Date,
                        SiteText::Provider, SiteText::PrintedSources, SiteText::SpecialReasons}) {
-        EXPECT_EQ(siteTextLimit(f), 0u);
-        EXPECT_FALSE(siteTextRefuses(f, ','));
-        EXPECT_TRUE(siteTextRefuses(f, '\r'));
+        EXPECT_EQ(SiteTextLimit(f), 0u);
+        EXPECT_FALSE(SiteTextRefuses(f, ','));
+        EXPECT_TRUE(SiteTextRefuses(f, '\r'));
     }
-    EXPECT_EQ(siteTextLimit(SiteText::SiteName), kSiteNameMax);
-    EXPECT_EQ(siteTextLimit(SiteText::Remarks), kRemarksMax);
-    EXPECT_TRUE(siteTextRefuses(SiteText::Remarks, ','));
-    EXPECT_FALSE(siteTextRefuses(SiteText::SiteName, ','));
+    EXPECT_EQ(SiteTextLimit(SiteText::SiteName), kSiteNameMax);
+    EXPECT_EQ(SiteTextLimit(SiteText::Remarks), kRemarksMax);
+    EXPECT_TRUE(SiteTextRefuses(SiteText::Remarks, ','));
+    EXPECT_FALSE(SiteTextRefuses(SiteText::SiteName, ','));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(ClimateTableCsv, FaultsNameTheirLine) {
 TEST(ClimateTableCsv, WrittenFieldsReadBackAsTheyWere) {
     const Fields fields = {"plain",        "",         "a,b",   "say \"hi\"", " lead", "trail ",
                            "two\r\nlines", "cr\ronly", "1.26 W"};
-    const std::string record = csvRecord(fields);
+    const std::string record = CsvRecordText(fields);
     EXPECT_EQ(record.substr(0, 9), "plain,,\"a");
     EXPECT_EQ(record.substr(record.size() - 9), ",1.26 W\r\n");
     const CsvTable t = ParseCsv(record + record);

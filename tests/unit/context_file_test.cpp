@@ -23,31 +23,31 @@ TEST(ChainContext, RoundTripsEverySlot) {
     c.reportFile = "TAV.OUT";
     c.plantDirectory = "PLANTS/GENERAL/";
     c.daysPerPeriod = 10;
-    c.newPeriodHeadings();
+    c.NewPeriodHeadings();
     c.periodHeadings[0] = "  Jan";
     c.periodHeadings[11] = "a\"b\\c";
-    std::string text = formatContext(c);
-    ChainContext d = parseContext(text, "test");
-    EXPECT_EQ(formatContext(d), text);
+    std::string text = FormatContext(c);
+    ChainContext d = ParseContext(text, "test");
+    EXPECT_EQ(FormatContext(d), text);
     EXPECT_EQ(d.outputToFile, " ");
     EXPECT_EQ(d.periodHeadings[11], "a\"b\\c");
     EXPECT_EQ(d.phaseCount, 0.5f);
 }
 
 TEST(ChainContext, FreshContextAndHandWrittenFiles) {
-    ChainContext fresh = parseContext("", "empty");
+    ChainContext fresh = ParseContext("", "empty");
     EXPECT_EQ(fresh.climateKind, 0);
     EXPECT_FALSE(fresh.hasPeriodHeadings);
-    EXPECT_EQ(formatContext(ChainContext()).find("periodHeadings=none"),
-              formatContext(ChainContext()).size() - 20);
+    EXPECT_EQ(FormatContext(ChainContext()).find("periodHeadings=none"),
+              FormatContext(ChainContext()).size() - 20);
 
     ChainContext c =
-        parseContext("# written by a script\r\nbatchFlag=\"Y\"\r\nclimateKind=2\r\n", "script");
+        ParseContext("# written by a script\r\nbatchFlag=\"Y\"\r\nclimateKind=2\r\n", "script");
     EXPECT_EQ(c.batchFlag, "Y");
     EXPECT_EQ(c.climateKind, 2);
     EXPECT_EQ(c.reportMode, "");
-    EXPECT_THROW(parseContext("nonsense\n", "bad"), FatalError);
-    EXPECT_THROW(parseContext("colour=\"red\"\n", "bad"), FatalError);
+    EXPECT_THROW(ParseContext("nonsense\n", "bad"), FatalError);
+    EXPECT_THROW(ParseContext("colour=\"red\"\n", "bad"), FatalError);
 }
 
 }  // namespace

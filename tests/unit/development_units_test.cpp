@@ -37,9 +37,9 @@ TEST(DevelopmentUnits, ThermalUnitsOfAPeriod) {
         {10, 20, 25, 30, 30, 10, 30, 167},  // parts 1 and 4 at TA and TD give 0
     };
     for (const auto& c : cases) {
-        const Cardinals k = workingCardinals(c.ta, c.tb, c.tc, c.td);
-        const float u = dailyThermalUnits(k, c.tmax, c.tmin);
-        EXPECT_EQ(periodTotal(u, c.days), c.tu)
+        const Cardinals k = WorkingCardinals(c.ta, c.tb, c.tc, c.td);
+        const float u = DailyThermalUnits(k, c.tmax, c.tmin);
+        EXPECT_EQ(PeriodTotal(u, c.days), c.tu)
             << c.ta << " " << c.tb << " " << c.tc << " " << c.td << " / " << c.tmax << " " << c.tmin
             << " / D " << c.days;
     }
@@ -47,31 +47,31 @@ TEST(DevelopmentUnits, ThermalUnitsOfAPeriod) {
 
 TEST(DevelopmentUnits, TheLimbsAtEqualCardinals) {
     // TA = TB = 10: TB is moved to 10.01; a part at exactly 10 gives 0, one at 10 1/3 gives 1.
-    const Cardinals low = workingCardinals(10, 10, 25, 35);
+    const Cardinals low = WorkingCardinals(10, 10, 25, 35);
     EXPECT_FLOAT_EQ(low.tb, 10.01f);
-    EXPECT_EQ(dayPartResponse(low, 10), 0);
-    EXPECT_EQ(dayPartResponse(low, 10.333333f), 1);
+    EXPECT_EQ(DayPartResponse(low, 10), 0);
+    EXPECT_EQ(DayPartResponse(low, 10.333333f), 1);
     // TC = TD = 30: TC is moved to 30.01 (TD stays); at 30 the response is 1, at 30 1/3 it is 0.
-    const Cardinals high = workingCardinals(5, 10, 30, 30);
+    const Cardinals high = WorkingCardinals(5, 10, 30, 30);
     EXPECT_FLOAT_EQ(high.tc, 30.01f);
     EXPECT_EQ(high.td, 30);
-    EXPECT_EQ(dayPartResponse(high, 30), 1);
-    EXPECT_EQ(dayPartResponse(high, 30.333333f), 0);
+    EXPECT_EQ(DayPartResponse(high, 30), 1);
+    EXPECT_EQ(DayPartResponse(high, 30.333333f), 0);
     // The limbs themselves.
-    const Cardinals k = workingCardinals(10, 20, 25, 35);
-    EXPECT_DOUBLE_EQ(dayPartResponse(k, 15), 0.5);
-    EXPECT_DOUBLE_EQ(dayPartResponse(k, 30), 0.5);
-    EXPECT_EQ(dayPartResponse(k, 35), 0);
-    EXPECT_EQ(dayPartResponse(k, 36), 0);
+    const Cardinals k = WorkingCardinals(10, 20, 25, 35);
+    EXPECT_DOUBLE_EQ(DayPartResponse(k, 15), 0.5);
+    EXPECT_DOUBLE_EQ(DayPartResponse(k, 30), 0.5);
+    EXPECT_EQ(DayPartResponse(k, 35), 0);
+    EXPECT_EQ(DayPartResponse(k, 36), 0);
 }
 
 TEST(DevelopmentUnits, RatingLine) {
-    const RatingLine none = ratingLineFor(0);  // OPTDU 0 acts as 50
+    const RatingLine none = RatingLineFor(0);  // OPTDU 0 acts as 50
     EXPECT_EQ(none.optdu, 50);
     EXPECT_EQ(none.r70, 5);
     EXPECT_FLOAT_EQ(none.m, -0.2f);
     EXPECT_EQ(none.c, 19);
-    const RatingLine seventy = ratingLineFor(70);
+    const RatingLine seventy = RatingLineFor(70);
     EXPECT_EQ(seventy.r70, 9);
     EXPECT_EQ(seventy.m, 0);
 
@@ -88,14 +88,14 @@ TEST(DevelopmentUnits, RatingLine) {
         {40, 60, 5},                                // r70 = 3, m = -0.2, c = 17
     };
     for (const auto& c : cases)
-        EXPECT_EQ(weeklyRating(ratingLineFor(c.optdu), c.z), c.rating)
+        EXPECT_EQ(WeeklyRating(RatingLineFor(c.optdu), c.z), c.rating)
             << "OPTDU " << c.optdu << " z " << c.z;
-    EXPECT_FLOAT_EQ(weeklyAmount(150, 30), 35);
-    EXPECT_FLOAT_EQ(weeklyAmount(35, 7), 35);
+    EXPECT_FLOAT_EQ(WeeklyAmount(150, 30), 35);
+    EXPECT_FLOAT_EQ(WeeklyAmount(35, 7), 35);
 }
 
 // A state with the same weather in every period.
-EngineState steadyState(int tmax, int tmin, float dlf) {
+EngineState SteadyState(int tmax, int tmin, float dlf) {
     EngineState e;
     e.T[18][1] = 5, e.T[18][2] = 10, e.T[18][3] = 30, e.T[18][4] = 40;
     e.T[18][21] = 50;
@@ -104,7 +104,7 @@ EngineState steadyState(int tmax, int tmin, float dlf) {
 }
 
 TEST(DevelopmentUnits, FillsTheUnitsAndTheirRatings) {
-    EngineState e = steadyState(20, 20, 0.5f);
+    EngineState e = SteadyState(20, 20, 0.5f);
     e.tmax[3] = 50, e.tmin[3] = 45;  // too hot: no units at all
     ComputeDevelopmentUnits(e, 30, false);
     EXPECT_EQ(e.tu[1], 300);
@@ -118,7 +118,7 @@ TEST(DevelopmentUnits, FillsTheUnitsAndTheirRatings) {
 }
 
 TEST(DevelopmentUnits, QualityPassWritesRow23Only) {
-    EngineState e = steadyState(20, 20, 1);
+    EngineState e = SteadyState(20, 20, 1);
     ComputeDevelopmentUnits(e, 7, false);
     const EngineState before = e;
     e.T[23][1] = 0, e.T[23][2] = 5, e.T[23][3] = 10, e.T[23][4] = 15;  // 20 deg. is too hot
@@ -163,28 +163,28 @@ TEST(DevelopmentUnits, FollowThePlantFromCallToCall) {
         }
         ComputeDevelopmentUnits(e, d, qualityPass);
         const int g = qualityPass ? 23 : 18;
-        const Cardinals k = workingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
-        const RatingLine line = ratingLineFor(plant.optdu);
+        const Cardinals k = WorkingCardinals(e.T[g][1], e.T[g][2], e.T[g][3], e.T[g][4]);
+        const RatingLine line = RatingLineFor(plant.optdu);
         for (int p = 1; p <= 12; ++p) {
-            const float u = dailyThermalUnits(k, e.tmax[p], e.tmin[p]);
-            const int16_t tu = periodTotal(u, d);
-            const int16_t du = periodTotal(keep(double(e.dlfPc[p]) * u), d);
+            const float u = DailyThermalUnits(k, e.tmax[p], e.tmin[p]);
+            const int16_t tu = PeriodTotal(u, d);
+            const int16_t du = PeriodTotal(Keep(double(e.dlfPc[p]) * u), d);
             const std::string where =
                 "call " + std::to_string(call) + ", period " + std::to_string(p);
-            ASSERT_EQ(e.L[g][p], 9 - weeklyRating(line, weeklyAmount(tu, d))) << where;
+            ASSERT_EQ(e.L[g][p], 9 - WeeklyRating(line, WeeklyAmount(tu, d))) << where;
             if (qualityPass) continue;
             ASSERT_EQ(e.tu[p], tu) << where;
             ASSERT_EQ(e.du[p], du) << where;
-            ASSERT_EQ(e.L[24][p], 9 - weeklyRating(line, weeklyAmount(du, d))) << where;
+            ASSERT_EQ(e.L[24][p], 9 - WeeklyRating(line, WeeklyAmount(du, d))) << where;
         }
     }
 }
 
 TEST(DevelopmentUnits, OptimumPerPeriod) {
-    EXPECT_EQ(optimumPerPeriod(0, 30), 214);  // 50 x 30 / 7 = 214.28
-    EXPECT_EQ(optimumPerPeriod(60, 10), 85);
-    EXPECT_EQ(optimumPerPeriod(60, 7), 60);
-    EngineState e = steadyState(20, 20, 1);
+    EXPECT_EQ(OptimumPerPeriod(0, 30), 214);  // 50 x 30 / 7 = 214.28
+    EXPECT_EQ(OptimumPerPeriod(60, 10), 85);
+    EXPECT_EQ(OptimumPerPeriod(60, 7), 60);
+    EngineState e = SteadyState(20, 20, 1);
     e.T[18][21] = 3e38f;  // its optimum per month lies beyond the single-precision range
     EXPECT_THROW(ComputeDevelopmentUnits(e, 30, false), FatalError);
 }
@@ -194,7 +194,7 @@ TEST(DevelopmentUnits, PhaseFileLine) {
     const std::string dir = ::testing::TempDir() + "du_phase";
     std::filesystem::create_directories(dir);
     const std::string phase = dir + "/PHASE.DAT";
-    removeFile(phase);
+    RemoveFile(phase);
 
     testing::TestConsole console;
     StringOut report;
@@ -204,19 +204,19 @@ TEST(DevelopmentUnits, PhaseFileLine) {
     RunContext run{context, report, &observer, "", "", "", "", phase};
 
     // The steps keep the phase lines; the console program appends them to its phase file.
-    EngineState e = steadyState(20, 20, 0.4f);
-    RunDevelopmentUnits(e, run.steps());
+    EngineState e = SteadyState(20, 20, 0.4f);
+    RunDevelopmentUnits(e, run.Steps());
     WritePhaseLines(run, e);
-    EXPECT_FALSE(fileExists(phase));
+    EXPECT_FALSE(FileExists(phase));
 
     context.phaseCount = 2;
-    RunDevelopmentUnits(e, run.steps());
-    RunDevelopmentQuality(e, run.steps());  // adds nothing
+    RunDevelopmentUnits(e, run.Steps());
+    RunDevelopmentQuality(e, run.Steps());  // adds nothing
     WritePhaseLines(run, e);
     std::string du = "DU ";
     for (int p = 1; p <= 12; ++p) du += " 120";
-    EXPECT_EQ(readAllLines(phase), std::vector<std::string>{du});
-    EXPECT_TRUE(report.text().empty());
+    EXPECT_EQ(ReadAllLines(phase), std::vector<std::string>{du});
+    EXPECT_TRUE(report.Text().empty());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct EngineRun {
     // Declared before the console, so that it is closed after the console's last snapshot.
     std::unique_ptr<std::FILE, FileCloser> screenFileOwner{std::tmpfile()};
     std::FILE* screenFile = screenFileOwner.get();
-    Console screen{input, screenFile, false, systemClock()};
+    Console screen{input, screenFile, false, SystemClock()};
     ConsoleObserver observer{screen};
     RunContext run{context,    report,     &observer, "PLANTS/GENERAL/TEST.PLT",
                    "TEST.PLT", "TEST.SOL", "TEST.CML"};
@@ -45,8 +45,8 @@ struct EngineRun {
     EngineRun& operator=(const EngineRun&) = delete;
 
     // Everything the console has shown so far, as plain-mode snapshots.
-    std::string screenText() {
-        screen.flush();
+    std::string ScreenText() {
+        screen.Flush();
         std::string out;
         std::rewind(screenFile);
         char buf[4096];
@@ -57,7 +57,7 @@ struct EngineRun {
     }
 
     // Relationship f from its breakpoints and ratings (rows 1-10 and 11-20).
-    void relationship(int f, const std::vector<float>& xs, const std::vector<float>& ys) {
+    void Relationship(int f, const std::vector<float>& xs, const std::vector<float>& ys) {
         for (int r = 1; r <= 20; ++r) e.T[f][r] = 0;
         int k = 1;
         for (float x : xs) e.T[f][k++] = x;
@@ -82,18 +82,18 @@ class ScratchDir {
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    void write(const std::string& rel, const std::string& content) const {
+    void Write(const std::string& rel, const std::string& content) const {
         const std::filesystem::path p = dir_ / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << content;
     }
-    std::string read(const std::string& rel) const {
+    std::string Read(const std::string& rel) const {
         std::ifstream in(dir_ / rel, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    bool exists(const std::string& rel) const { return std::filesystem::exists(dir_ / rel); }
+    bool Exists(const std::string& rel) const { return std::filesystem::exists(dir_ / rel); }
 
   private:
     std::filesystem::path old_;
@@ -101,7 +101,7 @@ class ScratchDir {
 };
 
 // A fixture file of tests/fixtures/engine/.
-inline std::string fixture(const std::string& name) {
+inline std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(TAV_SOURCE_DIR) + "/tests/fixtures/engine/" + name,
                      std::ios::binary);
     std::ostringstream s;
@@ -111,7 +111,7 @@ inline std::string fixture(const std::string& name) {
 
 // Compares text with tests/golden/engine/<name>; UPDATE_GOLDEN=1 in the environment writes it.
 // Form feeds are shown as "<FF>" so that the golden files read well.
-inline std::string compareGolden(std::string text, const std::string& name) {
+inline std::string CompareGolden(std::string text, const std::string& name) {
     for (std::size_t i; (i = text.find('\f')) != std::string::npos;) text.replace(i, 1, "<FF>");
     const std::string path = std::string(TAV_SOURCE_DIR) + "/tests/golden/engine/" + name;
     if (std::getenv("UPDATE_GOLDEN")) {

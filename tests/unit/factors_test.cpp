@@ -65,7 +65,7 @@ TEST(RatingAt, BreakpointSearch) {
     };
     for (const auto& c : cases) {
         EngineRun t;
-        t.relationship(14, c.xs, c.ys);
+        t.Relationship(14, c.xs, c.ys);
         t.e.T[14][10] = c.xs.size() == 1 ? 7 : t.e.T[14][10];
         EXPECT_EQ(RatingAt(t.e, 14, c.x), c.rating) << c.what;
     }
@@ -93,7 +93,7 @@ TEST(EvaluateFactorCalendar, WaterloggingRule) {
     };
     for (const auto& c : cases) {
         EngineRun t;
-        t.relationship(20, {0, 7, 999}, {1, 3});
+        t.Relationship(20, {0, 7, 999}, {1, 3});
         t.e.crdrdep = c.crdrdep;
         for (int p = 1; p <= 12; ++p) {
             t.e.dd[p] = static_cast<int16_t>(c.dd);
@@ -111,8 +111,8 @@ TEST(EvaluateFactorCalendar, WaterloggingRule) {
 TEST(EvaluateFactorCalendar, FirstRatingRoundsHalvesToEven) {
     for (auto [first, lr] : {std::pair{4.5f, 4}, {5.5f, 4}, {2.4f, 7}, {9.5f, 0}}) {
         EngineRun t;
-        t.relationship(21, {0, 1, 999}, {first, 2});
-        t.relationship(20, {0, 7, 999}, {first, 3});
+        t.Relationship(21, {0, 1, 999}, {first, 2});
+        t.Relationship(20, {0, 7, 999}, {first, 3});
         t.e.crdrdep = 80;
         EvaluateFactorCalendar(t.e, t.run, 21);  // FL(p) 0 everywhere
         EvaluateFactorCalendar(t.e, t.run, 20);  // SURPLUS(p) 0 everywhere
@@ -123,7 +123,7 @@ TEST(EvaluateFactorCalendar, FirstRatingRoundsHalvesToEven) {
 
 TEST(EvaluateFactorCalendar, FloodingRule) {
     EngineRun t;
-    t.relationship(21, {0, 1, 999}, {9, 2});
+    t.Relationship(21, {0, 1, 999}, {9, 2});
     for (int p = 1; p <= 12; ++p) {
         t.e.fl[p] = p % 2;
         t.e.V[p] = static_cast<float>(t.e.fl[p]);
@@ -133,7 +133,7 @@ TEST(EvaluateFactorCalendar, FloodingRule) {
 
     // A zero second breakpoint becomes 0.01 in the table once a flooded period is rated.
     EngineRun z;
-    z.relationship(21, {0, 0, 999}, {9, 1});
+    z.Relationship(21, {0, 0, 999}, {9, 1});
     z.e.fl[3] = 1;
     z.e.V[3] = 1;
     EvaluateFactorCalendar(z.e, z.run, 21);
@@ -144,29 +144,29 @@ TEST(EvaluateFactorCalendar, FloodingRule) {
 
 TEST(EvaluateFactorCalendar, PrintsTheRowExceptForDayLength) {
     EngineRun t;
-    t.relationship(14, {10, 20, 999}, {0, 9});
-    t.relationship(12, {10, 20, 999}, {0, 9});
+    t.Relationship(14, {10, 20, 999}, {0, 9});
+    t.Relationship(12, {10, 20, 999}, {0, 9});
     const float values[] = {0, 5, 10, 12, 14, 15, 16, 18, 20, 25, 30, 11};
     for (int p = 1; p <= 12; ++p) t.e.V[p] = values[p - 1];
-    t.report.tab(4).print("Fact14. Solar radiation");
+    t.report.Tab(4).Print("Fact14. Solar radiation");
     EvaluateFactorCalendar(t.e, t.run, 14);
-    t.report.endLine();
-    EXPECT_EQ(t.report.text(),
+    t.report.EndLine();
+    EXPECT_EQ(t.report.Text(),
               "   Fact14. Solar radiation  9       9       9       7       5       4       4     "
               "  2       .       .       .       8 \n");
-    const std::size_t before = t.report.text().size();
+    const std::size_t before = t.report.Text().size();
     EvaluateFactorCalendar(t.e, t.run, 12);
     EXPECT_EQ(t.e.L[12][3], 9);
     EXPECT_EQ(t.e.L[12][10], 0);
-    EXPECT_EQ(t.report.text().size(), before);  // nothing printed for day length
+    EXPECT_EQ(t.report.Text().size(), before);  // nothing printed for day length
 }
 
 TEST(EvaluateFactorCalendar, QualityPass) {
     // QF names the factor being rated: row 23 from relationship 23 and the same values, unprinted.
     for (int qf : {12, 19, 20, 21}) {
         EngineRun t;
-        t.relationship(qf, {0, 1, 7, 999}, {9, 9, 9});
-        t.relationship(23, {0, 1, 7, 999}, {4, 4, 4});
+        t.Relationship(qf, {0, 1, 7, 999}, {9, 9, 9});
+        t.Relationship(23, {0, 1, 7, 999}, {4, 4, 4});
         t.e.qf = static_cast<float>(qf);
         t.e.crdrdep = 80;
         for (int p = 1; p <= 12; ++p) {
@@ -180,14 +180,14 @@ TEST(EvaluateFactorCalendar, QualityPass) {
             EXPECT_EQ(t.e.L[23][p], 5) << qf;
         }
         const std::size_t printed = qf == 12 ? 0 : 8 * 11 + 27 + 2;  // twelve " ." cells
-        EXPECT_EQ(t.report.text().size(), printed) << qf;
+        EXPECT_EQ(t.report.Text().size(), printed) << qf;
         EXPECT_TRUE(t.e.climatePassFlag);
     }
     // QF of another factor, or one that no pass serves: row 23 untouched.
     for (float qf : {0.0f, 14.0f, 23.0f, 19.5f, -19.0f}) {
         EngineRun t;
-        t.relationship(19, {0, 999}, {9});
-        t.relationship(23, {0, 999}, {4});
+        t.Relationship(19, {0, 999}, {9});
+        t.Relationship(23, {0, 999}, {4});
         t.e.qf = qf;
         t.e.L[23][5] = 77;
         EvaluateFactorCalendar(t.e, t.run, 19);
@@ -237,8 +237,8 @@ TEST(RateFactorCalendar, LrsFollowTheRowFromCallToCall) {
         RateFactorCalendar(e, f);
         // The flooding rule has made a second breakpoint of 0 into 0.01 before it rated.
         for (int p = 1; p <= 12; ++p) {
-            int16_t expected = toInt16(9.0 - RatingAt(e, f, e.V[p]));
-            if (f == 21 && e.fl[p] == 0) expected = toInt16(9.0 - e.T[21][11]);
+            int16_t expected = ToInt16(9.0 - RatingAt(e, f, e.V[p]));
+            if (f == 21 && e.fl[p] == 0) expected = ToInt16(9.0 - e.T[21][11]);
             ASSERT_EQ(e.L[f][p], expected)
                 << "call " << call << ", factor " << f << ", period " << p << ", value " << e.V[p];
         }
@@ -251,11 +251,11 @@ TEST(PrintLrCell, ZeroIsADotAndOthersAreIntegers) {
     e.L[15][1] = 0;
     e.L[15][2] = 5;
     e.L[15][12] = -2;
-    out.tab(4).print("x");
+    out.Tab(4).Print("x");
     PrintLrCell(e, out, 15, 1);
     PrintLrCell(e, out, 15, 2);
     PrintLrCell(e, out, 15, 12);
-    EXPECT_EQ(out.text(), std::string(3, ' ') + "x" + std::string(23, ' ') + " ." +
+    EXPECT_EQ(out.Text(), std::string(3, ' ') + "x" + std::string(23, ' ') + " ." +
                               std::string(6, ' ') + " 5 " + std::string(77, ' ') + "-2 ");
 }
 

@@ -41,11 +41,11 @@ std::vector<std::string> Numbers(const Periods<int16_t>& values) {
 // sheet are checked (outside text may mention anything, escaped, in the page's text).
 void ExpectSelfContained(const ParsedPage& page) {
     for (const char* element : {"script", "link", "iframe", "object", "embed", "img", "base"}) {
-        EXPECT_EQ(page.count(std::string("//") + element), 0u) << element;
+        EXPECT_EQ(page.Count(std::string("//") + element), 0u) << element;
     }
-    EXPECT_EQ(page.count("//@src"), 0u);
-    std::vector<std::string> code = page.texts("//@*");
-    for (const std::string& s : page.texts("//style")) code.push_back(s);
+    EXPECT_EQ(page.Count("//@src"), 0u);
+    std::vector<std::string> code = page.Texts("//@*");
+    for (const std::string& s : page.Texts("//style")) code.push_back(s);
     for (const std::string& s : code) {
         for (const char* bad : {"http:", "https:", "file:", "javascript:", "@import"}) {
             EXPECT_EQ(s.find(bad), std::string::npos) << s;
@@ -54,7 +54,7 @@ void ExpectSelfContained(const ParsedPage& page) {
             EXPECT_EQ(s.substr(at, 5), "url(#") << s;
         }
     }
-    for (const std::string& href : page.texts("//@href")) EXPECT_EQ(href.substr(0, 1), "#") << href;
+    for (const std::string& href : page.Texts("//@href")) EXPECT_EQ(href.substr(0, 1), "#") << href;
 }
 
 TEST(HtmlText, EscapesOutsideText) {
@@ -179,7 +179,7 @@ TEST(HtmlLrCalendar, TheFactorThatSetsTheGlrIsTheFirstToReachIt) {
 TEST(HtmlPredictionPage, IsWellFormedSelfContainedAndHoldsOneSvgPerChart) {
     const std::string html = Page(MaizeResult());
     const ParsedPage page(html);
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
     ExpectSelfContained(page);
     // Nothing in this page's data mentions an address, so none may appear anywhere in it.
     for (const char* bad : {"http:", "https:", "src=", "<script"}) {
@@ -191,21 +191,21 @@ TEST(HtmlPredictionPage, IsWellFormedSelfContainedAndHoldsOneSvgPerChart) {
     // Heat map, seasons, water balance, development units, soil ratings.
     const std::vector<std::string> charts = {"run-lr", "run-seasons", "run-water", "run-units",
                                              "run-soil"};
-    EXPECT_EQ(page.count("//svg"), charts.size());
+    EXPECT_EQ(page.Count("//svg"), charts.size());
     for (const std::string& id : charts) {
         const std::string fig = "//figure[@id='" + id + "']";
-        EXPECT_EQ(page.count(fig + "/svg"), 1u) << id;
-        EXPECT_EQ(page.count(fig + "/h3"), 1u) << id;
-        EXPECT_FALSE(page.texts(fig + "/svg/title").at(0).empty()) << id;
-        const std::string desc = page.texts(fig + "/svg/desc").at(0);
+        EXPECT_EQ(page.Count(fig + "/svg"), 1u) << id;
+        EXPECT_EQ(page.Count(fig + "/h3"), 1u) << id;
+        EXPECT_FALSE(page.Texts(fig + "/svg/title").at(0).empty()) << id;
+        const std::string desc = page.Texts(fig + "/svg/desc").at(0);
         EXPECT_GT(desc.size(), 40u) << id;
-        EXPECT_EQ(page.texts(fig + "/p[@class='alt']").at(0), desc) << id;
-        EXPECT_EQ(page.count(fig + "/table[@class='numbers']"), 1u) << id;
-        EXPECT_EQ(page.count(fig + "/svg[@aria-describedby='" + id + "-desc']"), 1u) << id;
+        EXPECT_EQ(page.Texts(fig + "/p[@class='alt']").at(0), desc) << id;
+        EXPECT_EQ(page.Count(fig + "/table[@class='numbers']"), 1u) << id;
+        EXPECT_EQ(page.Count(fig + "/svg[@aria-describedby='" + id + "-desc']"), 1u) << id;
     }
     // Values on hover: every cell of the heat map carries its title.
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//g[@class='rows']/rect[title]"), 14u * 12u);
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//g[@class='glr']/rect[title]"), 12u);
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//g[@class='rows']/rect[title]"), 14u * 12u);
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//g[@class='glr']/rect[title]"), 12u);
 }
 
 TEST(HtmlPredictionPage, WritesEveryPeriodLabelAsText) {
@@ -232,24 +232,24 @@ TEST(HtmlPredictionPage, WritesEveryPeriodLabelAsText) {
         r.periodHeading = c.heading;
         r.periodLabels = c.labels;
         const ParsedPage page(Page(r));
-        ASSERT_TRUE(page.ok()) << page.error();
+        ASSERT_TRUE(page.Ok()) << page.Error();
         for (const std::string& label : c.labels) {
             const std::string t(Trim(label));
             // As text in the charts (heat map, seasons, water, units) and in the tables' heads.
-            EXPECT_EQ(page.count("//svg//text[@class='period'][.='" + t + "']"), 4u)
+            EXPECT_EQ(page.Count("//svg//text[@class='period'][.='" + t + "']"), 4u)
                 << c.kind << " " << t;
-            EXPECT_EQ(page.count("//table[@class='numbers']/thead//th[.='" + t + "']"), 4u)
+            EXPECT_EQ(page.Count("//table[@class='numbers']/thead//th[.='" + t + "']"), 4u)
                 << c.kind << " " << t;
         }
         if (*c.heading != 0) {
-            EXPECT_GE(page.count("//svg//text[.='" + std::string(c.heading) + "']"), 1u);
+            EXPECT_GE(page.Count("//svg//text[.='" + std::string(c.heading) + "']"), 1u);
         }
     }
     // A label the file leaves blank is shown as the period's number.
     PredictionResult blank = MaizeResult();
     blank.periodLabels[6] = "     ";
     const ParsedPage page(Page(blank));
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//g[@class='heads']/text[.='7']"), 1u);
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//g[@class='heads']/text[.='7']"), 1u);
 }
 
 TEST(HtmlPredictionPage, EscapesNamesAndLabelsFromTheFiles) {
@@ -262,24 +262,24 @@ TEST(HtmlPredictionPage, EscapesNamesAndLabelsFromTheFiles) {
     r.soilName = "S\xD6L\x85.SOL";  // and a control character of Latin-1
     const std::string html = Page(r);
     const ParsedPage page(html);
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
     ExpectSelfContained(page);
-    EXPECT_EQ(page.count("//i"), 0u);
-    EXPECT_EQ(page.texts("//dt[.='Climate site']/following-sibling::dd").at(0), r.climateSite);
-    EXPECT_EQ(page.texts("//dt[.='Soil site']/following-sibling::dd").at(0), r.soilSite);
-    EXPECT_EQ(page.texts("//dt[.='Plant file']/following-sibling::dd").at(0), "A&B.PLT");
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//svg//text[.='<i>J']"), 1u);
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//svg//text[.='F\xC3\xA9v']"), 1u);
-    EXPECT_EQ(page.texts("//dt[.='Soil file']/following-sibling::dd").at(0), "S\xC3\x96L .SOL");
-    EXPECT_NE(page.texts("//title").at(0).find("A&B.PLT"), std::string::npos);
+    EXPECT_EQ(page.Count("//i"), 0u);
+    EXPECT_EQ(page.Texts("//dt[.='Climate site']/following-sibling::dd").at(0), r.climateSite);
+    EXPECT_EQ(page.Texts("//dt[.='Soil site']/following-sibling::dd").at(0), r.soilSite);
+    EXPECT_EQ(page.Texts("//dt[.='Plant file']/following-sibling::dd").at(0), "A&B.PLT");
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//svg//text[.='<i>J']"), 1u);
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//svg//text[.='F\xC3\xA9v']"), 1u);
+    EXPECT_EQ(page.Texts("//dt[.='Soil file']/following-sibling::dd").at(0), "S\xC3\x96L .SOL");
+    EXPECT_NE(page.Texts("//title").at(0).find("A&B.PLT"), std::string::npos);
 }
 
 TEST(HtmlPredictionPage, TablesHoldTheNumbersOfTheResult) {
     const PredictionResult r = MaizeResult();
     const ParsedPage page(Page(r));
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
     const auto row = [&](const std::string& fig, const std::string& sel) {
-        return page.texts("//figure[@id='" + fig + "']//tr[" + sel + "]/td");
+        return page.Texts("//figure[@id='" + fig + "']//tr[" + sel + "]/td");
     };
     for (int f : {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24}) {
         EXPECT_EQ(row("run-lr", "@data-factor='" + std::to_string(f) + "'"),
@@ -310,19 +310,19 @@ TEST(HtmlPredictionPage, TablesHoldTheNumbersOfTheResult) {
                   std::to_string(r.soilLr[static_cast<std::size_t>(f - 1)]));
     }
     // The limiting factor is framed once in each period whose GLR is above 0.
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//rect[@class='sets-glr']"), 12u);
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//rect[@class='sets-glr']"), 12u);
     // The sowing window: May and June tie at OVLR 1; both are marked on their bars and the
     // window is named in the header, May as its first start.
-    EXPECT_EQ(page.count("//figure[@id='run-seasons']//text[@class='window']"), 2u);
-    EXPECT_EQ(page.count("//figure[@id='run-seasons']//rect[@class='window-band']"), 2u);
-    EXPECT_EQ(page.texts("//dt[.='Sowing window']/following-sibling::dd").at(0),
+    EXPECT_EQ(page.Count("//figure[@id='run-seasons']//text[@class='window']"), 2u);
+    EXPECT_EQ(page.Count("//figure[@id='run-seasons']//rect[@class='window-band']"), 2u);
+    EXPECT_EQ(page.Texts("//dt[.='Sowing window']/following-sibling::dd").at(0),
               "May-Jun (OVLR 1, high; 2 starts tie; the first, May, has LGS 3.9 periods)");
     // Both season codes are drawn with their own patterns and explained.
-    EXPECT_EQ(page.count("//figure[@id='run-seasons']//g[@class='bars']/rect[@class='death']"),
+    EXPECT_EQ(page.Count("//figure[@id='run-seasons']//g[@class='bars']/rect[@class='death']"),
               10u);
-    EXPECT_GE(page.count("//figure[@id='run-seasons']//text[.='99 = death before reaching SUMDU']"),
+    EXPECT_GE(page.Count("//figure[@id='run-seasons']//text[.='99 = death before reaching SUMDU']"),
               1u);
-    EXPECT_GE(page.count("//figure[@id='run-seasons']//text[.='88+ = ran out of time-periods']"),
+    EXPECT_GE(page.Count("//figure[@id='run-seasons']//text[.='88+ = ran out of time-periods']"),
               1u);
 }
 
@@ -361,11 +361,11 @@ TEST(HtmlPredictionPage, ShowsWhatARunWithoutSeasonsHas) {
         r.end = c.end;
         r.perennial = c.perennial;
         const ParsedPage page(Page(r));
-        ASSERT_TRUE(page.ok()) << c.name << page.error();
-        EXPECT_EQ(page.texts("//figure[svg]/@id"), c.charts) << c.name;
-        EXPECT_EQ(page.count("//svg"), c.charts.size()) << c.name;
-        EXPECT_EQ(page.count("//dt[.='Sowing window']"), c.perennial ? 1u : 0u) << c.name;
-        const std::vector<std::string> warnings = page.texts("//section[@class='warnings']//li");
+        ASSERT_TRUE(page.Ok()) << c.name << page.Error();
+        EXPECT_EQ(page.Texts("//figure[svg]/@id"), c.charts) << c.name;
+        EXPECT_EQ(page.Count("//svg"), c.charts.size()) << c.name;
+        EXPECT_EQ(page.Count("//dt[.='Sowing window']"), c.perennial ? 1u : 0u) << c.name;
+        const std::vector<std::string> warnings = page.Texts("//section[@class='warnings']//li");
         EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
             return w.find(c.warning) != std::string::npos;
         })) << c.name;
@@ -389,12 +389,12 @@ TEST(HtmlPredictionPage, ValuesOutsideTheirRangesStillGiveAWholePage) {
     r.soilLr = {-1, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     r.qualityFactor = 99;
     const ParsedPage page(Page(r));
-    ASSERT_TRUE(page.ok()) << page.error();
-    EXPECT_EQ(page.count("//svg"), 5u);
-    EXPECT_EQ(page.texts("//tr[@data-row='lgs']/td").at(1), "NaN");
-    EXPECT_EQ(page.texts("//tr[@data-row='du-total']/td").back(), "393204");
+    ASSERT_TRUE(page.Ok()) << page.Error();
+    EXPECT_EQ(page.Count("//svg"), 5u);
+    EXPECT_EQ(page.Texts("//tr[@data-row='lgs']/td").at(1), "NaN");
+    EXPECT_EQ(page.Texts("//tr[@data-row='du-total']/td").back(), "393204");
     // No coordinate is anything but a number.
-    for (const std::string& attr : page.texts("//svg//@x | //svg//@y | //svg//@width | "
+    for (const std::string& attr : page.Texts("//svg//@x | //svg//@y | //svg//@width | "
                                               "//svg//@height | //svg//@points")) {
         EXPECT_EQ(attr.find_first_not_of("0123456789.-, "), std::string::npos) << attr;
     }
@@ -403,11 +403,11 @@ TEST(HtmlPredictionPage, ValuesOutsideTheirRangesStillGiveAWholePage) {
 TEST(HtmlPredictionPage, ListsTheDummyRelationships) {
     PredictionResult r = MaizeResult();
     ParsedPage page(Page(r));
-    EXPECT_EQ(page.texts("//section[@class='warnings']/ul/li/ul/li"),
+    EXPECT_EQ(page.Texts("//section[@class='warnings']/ul/li/ul/li"),
               (std::vector<std::string>{"Fact 3. CEC (meq/100g)", "Fact20. Seas. w'logging"}));
     r.dummyFactors.clear();
     const ParsedPage none(Page(r));
-    EXPECT_EQ(none.texts("//section[@class='warnings']/ul/li"),
+    EXPECT_EQ(none.Texts("//section[@class='warnings']/ul/li"),
               std::vector<std::string>{"No dummy relationships used."});
 }
 
@@ -416,10 +416,10 @@ TEST(HtmlPredictionPage, NamesTheQualityRowByItsRelationship) {
     r.qualityFactor = 19;
     r.lr[23] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9};
     const ParsedPage page(Page(r));
-    EXPECT_EQ(page.texts("//tr[@data-factor='23']/th").at(0), "Quality (Reln 19)");
-    EXPECT_EQ(page.texts("//tr[@data-factor='23']/td"), Numbers(r.lr[23]));
+    EXPECT_EQ(page.Texts("//tr[@data-factor='23']/th").at(0), "Quality (Reln 19)");
+    EXPECT_EQ(page.Texts("//tr[@data-factor='23']/td"), Numbers(r.lr[23]));
     // Quality does not enter the GLR: its 9s are not framed.
-    EXPECT_EQ(page.count("//figure[@id='run-lr']//rect[@class='sets-glr']"), 12u);
+    EXPECT_EQ(page.Count("//figure[@id='run-lr']//rect[@class='sets-glr']"), 12u);
 }
 
 // A batch of plants by climates on two soils, with a failed run, a stopped run and a perennial.
@@ -447,59 +447,59 @@ BatchPage SampleBatch(SectionPolicy policy, std::size_t extraRuns = 0) {
     runs.push_back(sand);  // 5
     const std::size_t total = runs.size() + 1 + extraRuns;
     BatchPage page({"22-12-2026", policy}, total);
-    for (const PredictionResult& r : runs) page.add(r);
-    page.addError("BAD<1>.PLT", "DEEPLOAM.SOL", "OXFORD.CMV", "PLANTS/GENERAL/BAD.PLT:3: <bad>");
+    for (const PredictionResult& r : runs) page.Add(r);
+    page.AddError("BAD<1>.PLT", "DEEPLOAM.SOL", "OXFORD.CMV", "PLANTS/GENERAL/BAD.PLT:3: <bad>");
     // The runs that make a batch large stop at the soil: their sections are short, so the test
     // stays quick.
     for (std::size_t i = 0; i < extraRuns; ++i) {
         PredictionResult r = maize;
         r.climateName = "C" + std::to_string(i) + ".CMV";
         r.end = RunEnd::NoSoilHorizons;
-        page.add(r);
+        page.Add(r);
     }
     return page;
 }
 
 TEST(HtmlBatchPage, IndexLinksEveryRunAndTheTableIsSortedByBestOvlr) {
     const BatchPage batch = SampleBatch(SectionPolicy::Auto);
-    const std::string html = batch.render();
+    const std::string html = batch.Render();
     std::ostringstream written;
-    batch.write(written);
+    batch.Write(written);
     EXPECT_EQ(written.str(), html);
     const ParsedPage page(html);
-    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.Ok()) << page.Error();
     ExpectSelfContained(page);
-    EXPECT_TRUE(batch.writesSections());
+    EXPECT_TRUE(batch.WritesSections());
 
     // One index grid per soil.
-    EXPECT_EQ(page.count("//section[@id='index']//svg"), 2u);
-    EXPECT_EQ(page.texts("//section[@id='index']//figure/h3"),
+    EXPECT_EQ(page.Count("//section[@id='index']//svg"), 2u);
+    EXPECT_EQ(page.Texts("//section[@id='index']//figure/h3"),
               (std::vector<std::string>{"Soil DEEPLOAM.SOL: plants by climates",
                                         "Soil SAND.SOL: plants by climates"}));
     // Every run has a cell linking to its section, and the section is there.
     for (int n = 1; n <= 6; ++n) {
         const std::string s = std::to_string(n);
-        EXPECT_EQ(page.count("//section[@id='index']//a[@href='#run-" + s + "']"), 1u) << n;
-        EXPECT_EQ(page.count("//section[@id='run-" + s + "']"), 1u) << n;
+        EXPECT_EQ(page.Count("//section[@id='index']//a[@href='#run-" + s + "']"), 1u) << n;
+        EXPECT_EQ(page.Count("//section[@id='run-" + s + "']"), 1u) << n;
     }
     // Sorted by best OVLR, ties in run order.
-    EXPECT_EQ(page.texts("//table[@id='runs-table']/tbody/tr/@data-run"),
+    EXPECT_EQ(page.Texts("//table[@id='runs-table']/tbody/tr/@data-run"),
               (std::vector<std::string>{"2", "1", "3", "4", "5", "6"}));
-    EXPECT_EQ(page.texts("//tr[@data-run='2']/td").at(4), "Jun");
-    EXPECT_EQ(page.texts("//tr[@data-run='2']/td").at(5), "0");
-    EXPECT_EQ(page.texts("//tr[@data-run='2']/td").at(6), "3.5");
-    EXPECT_EQ(page.texts("//tr[@data-run='3']/td").at(5), "9");
+    EXPECT_EQ(page.Texts("//tr[@data-run='2']/td").at(4), "Jun");
+    EXPECT_EQ(page.Texts("//tr[@data-run='2']/td").at(5), "0");
+    EXPECT_EQ(page.Texts("//tr[@data-run='2']/td").at(6), "3.5");
+    EXPECT_EQ(page.Texts("//tr[@data-run='3']/td").at(5), "9");
     // The failed run keeps its place, its names and message escaped.
-    EXPECT_EQ(page.texts("//tr[@data-run='6']/td").at(1), "BAD<1>.PLT");
-    EXPECT_EQ(page.texts("//tr[@data-run='6']/td").back(),
+    EXPECT_EQ(page.Texts("//tr[@data-run='6']/td").at(1), "BAD<1>.PLT");
+    EXPECT_EQ(page.Texts("//tr[@data-run='6']/td").back(),
               "error: PLANTS/GENERAL/BAD.PLT:3: <bad>");
     // Runs with seasons have their full sections with all five charts, and the period labels of
     // the table's start columns are the runs' own.
-    EXPECT_EQ(page.count("//section[@id='run-1']//svg"), 5u);
-    EXPECT_EQ(page.count("//section[@id='run-5']//svg"), 1u);
-    EXPECT_EQ(page.texts("//table[@id='runs-table']/thead/tr/th[8]").at(0), "Jan");
+    EXPECT_EQ(page.Count("//section[@id='run-1']//svg"), 5u);
+    EXPECT_EQ(page.Count("//section[@id='run-5']//svg"), 1u);
+    EXPECT_EQ(page.Texts("//table[@id='runs-table']/thead/tr/th[8]").at(0), "Jan");
     // Element ids are unique in the page.
-    std::vector<std::string> ids = page.texts("//@id");
+    std::vector<std::string> ids = page.Texts("//@id");
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
@@ -520,21 +520,21 @@ TEST(HtmlBatchPage, LargeBatchesKeepIndexAndTableAndWriteSectionsOnRequest) {
     for (const Case& c : cases) {
         const BatchPage batch = SampleBatch(c.policy, c.extra);
         const std::size_t runs = 6 + c.extra;
-        EXPECT_EQ(batch.writesSections(), c.sections) << runs;
-        const ParsedPage page(batch.render());
-        ASSERT_TRUE(page.ok()) << page.error();
-        EXPECT_EQ(page.count("//table[@id='runs-table']/tbody/tr"), runs);
-        EXPECT_EQ(page.count("//section[@id='index']//a[@class='cell']"), runs);
-        EXPECT_EQ(page.count("//section[@class='run']"), c.sections ? runs : 0u);
+        EXPECT_EQ(batch.WritesSections(), c.sections) << runs;
+        const ParsedPage page(batch.Render());
+        ASSERT_TRUE(page.Ok()) << page.Error();
+        EXPECT_EQ(page.Count("//table[@id='runs-table']/tbody/tr"), runs);
+        EXPECT_EQ(page.Count("//section[@id='index']//a[@class='cell']"), runs);
+        EXPECT_EQ(page.Count("//section[@class='run']"), c.sections ? runs : 0u);
         const std::string prefix = c.sections ? "#run-" : "#row-";
-        const std::vector<std::string> ids = page.texts("//@id");
+        const std::vector<std::string> ids = page.Texts("//@id");
         const std::set<std::string> idSet(ids.begin(), ids.end());
-        for (const std::string& link : page.texts("//section[@id='index']//a/@href")) {
+        for (const std::string& link : page.Texts("//section[@id='index']//a/@href")) {
             EXPECT_EQ(link.rfind(prefix, 0), 0u) << link;
             EXPECT_EQ(idSet.count(link.substr(1)), 1u) << link;
         }
         if (!c.sections) {
-            EXPECT_GE(page.count("//header//p[contains(., '--html-sections all')]"), 1u);
+            EXPECT_GE(page.Count("//header//p[contains(., '--html-sections all')]"), 1u);
         }
     }
     EXPECT_EQ(ParseSectionPolicy("auto"), SectionPolicy::Auto);
@@ -569,14 +569,14 @@ TEST(HtmlBatchPage, RecordsMadeElsewhereGiveTheSamePage) {
     PredictionResult sand = maize;
     sand.soilName = "SAND.SOL";
     sand.end = RunEnd::SoilTooHard;
-    const bool s = chunked.writesSections();
-    const std::string& d = chunked.date();
-    chunked.addRecords(RunRecord(maize, 1, s, d) + RunRecord(oxford, 2, s, d));
-    chunked.addRecords(RunRecord(wheat, 3, s, d));
-    chunked.addRecords(RunRecord(perennial, 4, s, d) + RunRecord(sand, 5, s, d) +
+    const bool s = chunked.WritesSections();
+    const std::string& d = chunked.Date();
+    chunked.AddRecords(RunRecord(maize, 1, s, d) + RunRecord(oxford, 2, s, d));
+    chunked.AddRecords(RunRecord(wheat, 3, s, d));
+    chunked.AddRecords(RunRecord(perennial, 4, s, d) + RunRecord(sand, 5, s, d) +
                        ErrorRecord("BAD<1>.PLT", "DEEPLOAM.SOL", "OXFORD.CMV",
                                    "PLANTS/GENERAL/BAD.PLT:3: <bad>", 6, s));
-    EXPECT_EQ(chunked.render(), direct.render());
+    EXPECT_EQ(chunked.Render(), direct.Render());
 
     // Names and labels of any bytes, values of any bits, come back as they were.
     PredictionResult odd = maize;
@@ -623,7 +623,7 @@ TEST(HtmlBatchPage, RecordsMadeElsewhereGiveTheSamePage) {
     for (const std::string& bad : {record.substr(0, record.size() - 1), std::string("3:run"),
                                    std::string("x"), "3:ran" + record.substr(5)}) {
         BatchPage page({"22-12-2026"}, 1);
-        EXPECT_THROW(page.addRecords(bad), std::invalid_argument) << bad.substr(0, 20);
+        EXPECT_THROW(page.AddRecords(bad), std::invalid_argument) << bad.substr(0, 20);
     }
 }
 

@@ -62,28 +62,28 @@ TEST(HtmlSampleRuns, EveryClimateKindGivesAPageWithItsLabelsAndNumbers) {
         const PredictionResult r = Predict("MAIZE.PLT", "DEEPLOAM.SOL", climate);
         ASSERT_EQ(r.end, RunEnd::Complete);
         const testing::ParsedPage page(RenderPredictionPage(r, {"22-12-2026"}));
-        ASSERT_TRUE(page.ok()) << page.error();
-        EXPECT_EQ(page.count("//figure[svg]"), 5u);
-        EXPECT_EQ(page.count("//svg"), 5u);
+        ASSERT_TRUE(page.Ok()) << page.Error();
+        EXPECT_EQ(page.Count("//figure[svg]"), 5u);
+        EXPECT_EQ(page.Count("//svg"), 5u);
         for (const std::string& label : r.periodLabels) {
             const std::string t(Trim(label));
             ASSERT_FALSE(t.empty());
-            EXPECT_EQ(page.count("//svg//text[@class='period'][.='" + t + "']"), 4u) << t;
+            EXPECT_EQ(page.Count("//svg//text[@class='period'][.='" + t + "']"), 4u) << t;
         }
         for (int f : {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24}) {
-            EXPECT_EQ(page.texts("//figure[@id='run-lr']//tr[@data-factor='" + std::to_string(f) +
+            EXPECT_EQ(page.Texts("//figure[@id='run-lr']//tr[@data-factor='" + std::to_string(f) +
                                  "']/td"),
                       Texts(r.lr[static_cast<std::size_t>(f)]))
                 << f;
         }
-        EXPECT_EQ(page.texts("//tr[@data-row='glr']/td"), Texts(r.glr));
-        EXPECT_EQ(page.texts("//tr[@data-row='ovlr']/td"), Texts(r.ovlr));
+        EXPECT_EQ(page.Texts("//tr[@data-row='glr']/td"), Texts(r.glr));
+        EXPECT_EQ(page.Texts("//tr[@data-row='ovlr']/td"), Texts(r.ovlr));
         std::vector<std::string> lgs;
         for (float x : r.lgs) lgs.push_back(FloatText(x));
-        EXPECT_EQ(page.texts("//tr[@data-row='lgs']/td/@data-value"), lgs);
-        EXPECT_EQ(page.texts("//tr[@data-row='store']/td"), Texts(r.store));
-        EXPECT_EQ(page.texts("//tr[@data-row='du']/td"), Texts(r.du));
-        EXPECT_EQ(page.texts("//dt[.='Climate site']/following-sibling::dd").at(0),
+        EXPECT_EQ(page.Texts("//tr[@data-row='lgs']/td/@data-value"), lgs);
+        EXPECT_EQ(page.Texts("//tr[@data-row='store']/td"), Texts(r.store));
+        EXPECT_EQ(page.Texts("//tr[@data-row='du']/td"), Texts(r.du));
+        EXPECT_EQ(page.Texts("//dt[.='Climate site']/following-sibling::dd").at(0),
                   FileText(Trim(r.climateSite)));
     }
 }
@@ -96,17 +96,17 @@ TEST(HtmlSampleRuns, ABatchOfSampleRunsHasItsIndexAndSections) {
         Predict("WHEAT.PLT", "DEEPLOAM.SOL", "CLIMATES/MONTHS/AVERAGE/DESMOINE.CMV"),
         Predict("WHEAT.PLT", "NOHORIZ.SOL", "CLIMATES/MONTHS/AVERAGE/OXFORD.CMV")};
     BatchPage batch({"22-12-2026", SectionPolicy::All}, runs.size());
-    for (const PredictionResult& r : runs) batch.add(r);
-    const testing::ParsedPage page(batch.render());
-    ASSERT_TRUE(page.ok()) << page.error();
-    EXPECT_EQ(page.count("//section[@id='index']//svg"), 2u);  // two soils
-    EXPECT_EQ(page.count("//section[@class='run']"), 4u);
-    EXPECT_EQ(page.count("//section[@id='run-4']//svg"), 1u);  // the stop: soil ratings only
-    EXPECT_EQ(page.texts("//tr[@data-run='4']/td").back(), "No soil horizons. Ceasing here.");
+    for (const PredictionResult& r : runs) batch.Add(r);
+    const testing::ParsedPage page(batch.Render());
+    ASSERT_TRUE(page.Ok()) << page.Error();
+    EXPECT_EQ(page.Count("//section[@id='index']//svg"), 2u);  // two soils
+    EXPECT_EQ(page.Count("//section[@class='run']"), 4u);
+    EXPECT_EQ(page.Count("//section[@id='run-4']//svg"), 1u);  // the stop: soil ratings only
+    EXPECT_EQ(page.Texts("//tr[@data-run='4']/td").back(), "No soil horizons. Ceasing here.");
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const BestStart best = BestStartOf(runs[i]);
         const std::vector<std::string> row =
-            page.texts("//tr[@data-run='" + std::to_string(i + 1) + "']/td");
+            page.Texts("//tr[@data-run='" + std::to_string(i + 1) + "']/td");
         ASSERT_GE(row.size(), 7u);
         // A run stopped by its soil has no rating.
         EXPECT_EQ(row.at(5), HasSeasons(runs[i]) ? std::to_string(best.ovlr) : "\xE2\x80\x93") << i;

@@ -18,7 +18,7 @@ namespace tav {
 namespace {
 
 // Free format by printf: seven significant digits of the exact value, exact halves to even.
-std::string referenceNumberText(float value) {
+std::string ReferenceNumberText(float value) {
     double v = value;
     std::string out(1, (v < 0) ? '-' : ' ');
     if (std::isnan(v)) return out + "NaN";
@@ -46,7 +46,7 @@ std::string referenceNumberText(float value) {
 }
 
 // A template by printf: the exact decimal expansion, rounded half away from zero.
-std::string referenceTemplate(const std::string& tmpl, double v) {
+std::string ReferenceTemplate(const std::string& tmpl, double v) {
     const int width = static_cast<int>(tmpl.size());
     const auto point = tmpl.find('.');
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(width - point - 1);
@@ -81,7 +81,7 @@ std::string referenceTemplate(const std::string& tmpl, double v) {
     return "%" + text;
 }
 
-float floatFromBits(std::uint32_t bits) {
+float FloatFromBits(std::uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
@@ -90,9 +90,9 @@ float floatFromBits(std::uint32_t bits) {
 TEST(NumberTextAgreement, RandomFloatsOfEveryMagnitude) {
     std::mt19937 rng(12345);
     for (int i = 0; i < 400000; ++i) {
-        float f = floatFromBits(static_cast<std::uint32_t>(rng()));
+        float f = FloatFromBits(static_cast<std::uint32_t>(rng()));
         if (std::isnan(f)) continue;
-        ASSERT_EQ(numberText(f), referenceNumberText(f)) << f;
+        ASSERT_EQ(NumberText(f), ReferenceNumberText(f)) << f;
     }
 }
 
@@ -100,16 +100,16 @@ TEST(NumberTextAgreement, ExactHalvesAtTheSeventhDigitAndSmallWholeAndDecimalVal
     // Between 2^20 and 2^24 a float can end in .5 exactly: a tie at the seventh digit.
     for (std::uint32_t k = 0; k < 200000; ++k) {
         float f = static_cast<float>(1048576.0 + k * 0.5);
-        ASSERT_EQ(numberText(f), referenceNumberText(f)) << f;
-        ASSERT_EQ(numberText(-f), referenceNumberText(-f)) << f;
+        ASSERT_EQ(NumberText(f), ReferenceNumberText(f)) << f;
+        ASSERT_EQ(NumberText(-f), ReferenceNumberText(-f)) << f;
     }
     for (int k = -20000; k <= 20000; ++k) {
         for (float f : {static_cast<float>(k), k / 10.0f, k / 100.0f, k / 1000.0f, k * 1e-7f}) {
-            ASSERT_EQ(numberText(f), referenceNumberText(f)) << f;
+            ASSERT_EQ(NumberText(f), ReferenceNumberText(f)) << f;
         }
     }
     for (float f : {FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 1e7f, 9999999.0f, 1e-7f, 1e-8f}) {
-        EXPECT_EQ(numberText(f), referenceNumberText(f)) << f;
+        EXPECT_EQ(NumberText(f), ReferenceNumberText(f)) << f;
     }
 }
 
@@ -124,17 +124,17 @@ TEST(TemplateAgreement, TemplatesOverFloatsDoublesAndExactHalves) {
         for (int i = 0; i < 8000; ++i) {
             double d = wide(rng) * std::pow(10.0, exponent(rng) / 3);
             float f = static_cast<float>(d);
-            ASSERT_EQ(formatTemplate(t, d), referenceTemplate(t, d)) << t << " " << d;
-            ASSERT_EQ(formatTemplate(t, f), referenceTemplate(t, f)) << t << " " << f;
+            ASSERT_EQ(FormatTemplate(t, d), ReferenceTemplate(t, d)) << t << " " << d;
+            ASSERT_EQ(FormatTemplate(t, f), ReferenceTemplate(t, f)) << t << " " << f;
         }
         // Exact binary halves, quarters and eighths: ties at some decimal place.
         for (int k = -3000; k <= 3000; ++k) {
             for (double d : {k / 2.0, k / 4.0, k / 8.0, k / 1024.0, k * 0.05, k * 0.005}) {
-                ASSERT_EQ(formatTemplate(t, d), referenceTemplate(t, d)) << t << " " << d;
+                ASSERT_EQ(FormatTemplate(t, d), ReferenceTemplate(t, d)) << t << " " << d;
             }
         }
         for (double d : {0.0, -0.0, 1e6, -1e6, 999999.5, 1e15, 123456789.125, 1e-300, -4e-7}) {
-            EXPECT_EQ(formatTemplate(t, d), referenceTemplate(t, d)) << t << " " << d;
+            EXPECT_EQ(FormatTemplate(t, d), ReferenceTemplate(t, d)) << t << " " << d;
         }
     }
 }
@@ -175,12 +175,12 @@ TEST(ReadNumberAgreement, FieldsReadAsStrtodReadsTheirNumber) {
             if (expected > FLT_MAX) expected = FLT_MAX;
             if (expected < -FLT_MAX) expected = -FLT_MAX;
         }
-        double got = readNumber(field);
+        double got = ReadNumber(field);
         ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "[" << field << "]";
     }
     for (const char* f :
          {"1e999", "-1d400", "1e-400", "  -0", "+.5e+1", "12345678901234567890123"}) {
-        EXPECT_EQ(readNumber(f), readNumber(std::string(f)));
+        EXPECT_EQ(ReadNumber(f), ReadNumber(std::string(f)));
     }
 }
 

@@ -40,15 +40,15 @@ TEST(FreeFormat, PlainAndExponentForms) {
         {1e-20f, " 1E-20"},
         {FLT_MAX, " 3.402823E+38"},
     };
-    for (const FreeCase& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+    for (const FreeCase& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
 
 TEST(FreeFormat, ItemsCarryOneTrailingBlankAndIntegersNoPoint) {
-    EXPECT_EQ(numberItem(50), " 50 ");
-    EXPECT_EQ(intItem(0), " 0 ");
-    EXPECT_EQ(intItem(-32768), "-32768 ");
-    EXPECT_EQ(intText(32767), " 32767");
-    EXPECT_EQ("dash - " + numberItem(50), "dash -  50 ");  // two blanks between the dash and 50
+    EXPECT_EQ(NumberItem(50), " 50 ");
+    EXPECT_EQ(IntItem(0), " 0 ");
+    EXPECT_EQ(IntItem(-32768), "-32768 ");
+    EXPECT_EQ(IntText(32767), " 32767");
+    EXPECT_EQ("dash - " + NumberItem(50), "dash -  50 ");  // two blanks between the dash and 50
 }
 
 struct TemplateCase {
@@ -80,15 +80,15 @@ TEST(PrintTemplates, RoundAlignAndOverflow) {
         {"#####", -4.5, "   -5"},
     };
     for (const TemplateCase& c : cases)
-        EXPECT_EQ(formatTemplate(c.tmpl, c.value), c.text) << c.tmpl << " " << c.value;
+        EXPECT_EQ(FormatTemplate(c.tmpl, c.value), c.text) << c.tmpl << " " << c.value;
 }
 
 TEST(PrintTemplates, FourCharacterTextField) {
-    EXPECT_EQ(textField4(intText(7)), " 7  ");
-    EXPECT_EQ(textField4(intText(9999)), " 999");
-    EXPECT_EQ(textField4(intText(-12345)), "-123");
-    EXPECT_EQ(textField4(numberText(0.5f)), " .5 ");
-    EXPECT_EQ(textField4(""), "    ");
+    EXPECT_EQ(TextField4(IntText(7)), " 7  ");
+    EXPECT_EQ(TextField4(IntText(9999)), " 999");
+    EXPECT_EQ(TextField4(IntText(-12345)), "-123");
+    EXPECT_EQ(TextField4(NumberText(0.5f)), " .5 ");
+    EXPECT_EQ(TextField4(""), "    ");
 }
 
 TEST(ReadNumber, FieldsOfDataFiles) {
@@ -101,32 +101,32 @@ TEST(ReadNumber, FieldsOfDataFiles) {
         {".5", 0.5},      {"1E3", 1000},      {"2.5e-1", 0.25}, {"1E", 1},
         {"  999", 999},   {"+7", 7},          {"3.1.4", 3.1},   {"1d2", 100},
     };
-    for (const C& c : cases) EXPECT_DOUBLE_EQ(readNumber(c.field), c.value) << c.field;
-    EXPECT_EQ(readNumber("1e999"), FLT_MAX);
-    EXPECT_EQ(readNumber("-1e999"), -FLT_MAX);
+    for (const C& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.field), c.value) << c.field;
+    EXPECT_EQ(ReadNumber("1e999"), FLT_MAX);
+    EXPECT_EQ(ReadNumber("-1e999"), -FLT_MAX);
 }
 
 TEST(ParseEntry, TypedAnswers) {
-    EXPECT_EQ(parseEntry(""), 0.0);
-    EXPECT_EQ(parseEntry("   "), 0.0);
-    EXPECT_EQ(parseEntry(" 7 "), 7.0);
-    EXPECT_EQ(parseEntry("2.5"), 2.5);
-    EXPECT_EQ(parseEntry("-1"), -1.0);
-    EXPECT_FALSE(parseEntry("abc"));
-    EXPECT_FALSE(parseEntry("7x"));
-    EXPECT_FALSE(parseEntry("1 2"));
-    EXPECT_FALSE(parseEntry("1e40"));  // beyond a single's range
-    EXPECT_FALSE(parseEntry("."));
+    EXPECT_EQ(ParseEntry(""), 0.0);
+    EXPECT_EQ(ParseEntry("   "), 0.0);
+    EXPECT_EQ(ParseEntry(" 7 "), 7.0);
+    EXPECT_EQ(ParseEntry("2.5"), 2.5);
+    EXPECT_EQ(ParseEntry("-1"), -1.0);
+    EXPECT_FALSE(ParseEntry("abc"));
+    EXPECT_FALSE(ParseEntry("7x"));
+    EXPECT_FALSE(ParseEntry("1 2"));
+    EXPECT_FALSE(ParseEntry("1e40"));  // beyond a single's range
+    EXPECT_FALSE(ParseEntry("."));
 }
 
 TEST(TextHelpers, UpperCaseTrimAndMid) {
-    EXPECT_EQ(upperCase("site1.cml"), "SITE1.CML");
-    EXPECT_EQ(upperCase("\xe9t\xe9"), "\xe9T\xe9");  // only a to z change
-    EXPECT_EQ(trimRight("WHEAT.PLT   "), "WHEAT.PLT");
-    EXPECT_EQ(trimRight("    "), "");
-    EXPECT_EQ(midText("abcdef", 2, 3), "bcd");
-    EXPECT_EQ(midText("abc", 16), "");
-    EXPECT_EQ(midText("abc", 3, 10), "c");
+    EXPECT_EQ(UpperCase("site1.cml"), "SITE1.CML");
+    EXPECT_EQ(UpperCase("\xe9t\xe9"), "\xe9T\xe9");  // only a to z change
+    EXPECT_EQ(TrimRight("WHEAT.PLT   "), "WHEAT.PLT");
+    EXPECT_EQ(TrimRight("    "), "");
+    EXPECT_EQ(MidText("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(MidText("abc", 16), "");
+    EXPECT_EQ(MidText("abc", 3, 10), "c");
 }
 
 }  // namespace

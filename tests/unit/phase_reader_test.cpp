@@ -20,21 +20,21 @@ class PhaseFileFixture : public ::testing::Test {
     // One file per test: the tests may run in parallel processes.
     std::string path = ::testing::TempDir() + "phase_reader_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
-    void write(const std::vector<std::string>& lines, const char* lineEnd = "\r\n") {
+    void Write(const std::vector<std::string>& lines, const char* lineEnd = "\r\n") {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (const std::string& l : lines) out << l << lineEnd;
     }
     void TearDown() override { std::remove(path.c_str()); }
 };
 
-PeriodInts ints(std::initializer_list<int> v) {
+PeriodInts Ints(std::initializer_list<int> v) {
     PeriodInts a{};
     int p = 1;
     for (int x : v) a[p++] = static_cast<int16_t>(x);
     return a;
 }
 
-PeriodFloats floats(std::initializer_list<float> v) {
+PeriodFloats Floats(std::initializer_list<float> v) {
     PeriodFloats a{};
     int p = 1;
     for (float x : v) a[p++] = x;
@@ -42,10 +42,10 @@ PeriodFloats floats(std::initializer_list<float> v) {
 }
 
 // One record as TAV writes it.
-std::vector<std::string> record(const PeriodInts& du, const PeriodInts& glr,
+std::vector<std::string> Record(const PeriodInts& du, const PeriodInts& glr,
                                 const PeriodFloats& lgs, float sumdu) {
-    return {phaseLine("DU ", du), phaseLine("GLR ", glr), phaseLine("LGS ", lgs),
-            phaseSumLine(sumdu)};
+    return {PhaseLine("DU ", du), PhaseLine("GLR ", glr), PhaseLine("LGS ", lgs),
+            PhaseSumLine(sumdu)};
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -54,15 +54,15 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 TEST_F(PhaseFileFixture, ReadsWhatTavWrites) {
-    write(record(ints({0, 5, 95, 120, 300, 999, 1234, 7, 8, 9, 10, 11}),
-                 ints({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7}),
-                 floats({2.5f, 5.333333f, 10.5f, 88, 99, 0.5f, 1, 2, 3, 4, 5, 12}), 45) +
-          record(ints({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}),
-                 ints({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}),
-                 floats({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), 1234));
-    PhaseData d = readPhaseFile(path, 2);
+    Write(Record(Ints({0, 5, 95, 120, 300, 999, 1234, 7, 8, 9, 10, 11}),
+                 Ints({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7}),
+                 Floats({2.5f, 5.333333f, 10.5f, 88, 99, 0.5f, 1, 2, 3, 4, 5, 12}), 45) +
+          Record(Ints({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}),
+                 Ints({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}),
+                 Floats({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), 1234));
+    PhaseData d = ReadPhaseFile(path, 2);
     const PhaseRecord& r = d.records[1];
-    EXPECT_EQ(phaseProblem(r), PhaseProblem::None);
+    EXPECT_EQ(PhaseProblemOf(r), PhaseProblem::None);
     const float du[13] = {0, 0, 5, 95, 120, 300, 999, 123, 7, 8, 9, 10, 11};  // 1234 is cut to 123
     const float lgs[13] = {0, 2.5f, 5.3f, 10, 88, 99, .5f, 1, 2, 3, 4, 5, 12};
     for (int p = 1; p <= 12; ++p) {
@@ -78,42 +78,42 @@ TEST_F(PhaseFileFixture, ReadsWhatTavWrites) {
 TEST_F(PhaseFileFixture, FieldsAreReadOneColumnIntoTheField) {
     // A negative neighbour does not run into the field before it.
     const std::string glr = "GLR  3  -1   4  ";
-    EXPECT_EQ(glrField(glr, 1), 3);
-    EXPECT_EQ(glrField(glr, 2), 1);  // the minus sign stands in the field's first column
-    EXPECT_EQ(glrField(glr, 3), 4);
-    EXPECT_EQ(glrField(glr, 12), 0);  // beyond the end of a short line
-    EXPECT_EQ(duField("DU  12  8", 1), 12);
-    EXPECT_EQ(duField("DU  12  8", 2), 8);
-    EXPECT_EQ(sumField("SUM  45 "), 45);
-    EXPECT_EQ(sumField("SUM  1.234568E+07"), 12345680.0f);
+    EXPECT_EQ(GlrField(glr, 1), 3);
+    EXPECT_EQ(GlrField(glr, 2), 1);  // the minus sign stands in the field's first column
+    EXPECT_EQ(GlrField(glr, 3), 4);
+    EXPECT_EQ(GlrField(glr, 12), 0);  // beyond the end of a short line
+    EXPECT_EQ(DuField("DU  12  8", 1), 12);
+    EXPECT_EQ(DuField("DU  12  8", 2), 8);
+    EXPECT_EQ(SumField("SUM  45 "), 45);
+    EXPECT_EQ(SumField("SUM  1.234568E+07"), 12345680.0f);
 }
 
 TEST_F(PhaseFileFixture, RecordsAreFoundByTheirTags) {
     // Phase 2 is perennial (DU and GLR only), phase 3 has SUMDU 0, and LF line ends and a blank
     // line are accepted; phase 4 has no record.
-    PeriodInts ten = ints({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
-    PeriodInts two = ints({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
-    PeriodFloats one = floats({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    write(record(ten, two, one, 25) +
-              std::vector<std::string>{phaseLine("DU ", ten), phaseLine("GLR ", ints({3}))} +
-              record(ten, ints({4}), one, 0) + std::vector<std::string>{""},
+    PeriodInts ten = Ints({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
+    PeriodInts two = Ints({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    PeriodFloats one = Floats({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    Write(Record(ten, two, one, 25) +
+              std::vector<std::string>{PhaseLine("DU ", ten), PhaseLine("GLR ", Ints({3}))} +
+              Record(ten, Ints({4}), one, 0) + std::vector<std::string>{""},
           "\n");
-    PhaseData d = readPhaseFile(path, 4);
-    EXPECT_EQ(phaseProblem(d.records[1]), PhaseProblem::None);
-    EXPECT_EQ(phaseProblem(d.records[2]), PhaseProblem::NoSumdu);
+    PhaseData d = ReadPhaseFile(path, 4);
+    EXPECT_EQ(PhaseProblemOf(d.records[1]), PhaseProblem::None);
+    EXPECT_EQ(PhaseProblemOf(d.records[2]), PhaseProblem::NoSumdu);
     EXPECT_EQ(d.records[2].glr[1], 3);
-    EXPECT_EQ(phaseProblem(d.records[3]), PhaseProblem::ZeroSumdu);
+    EXPECT_EQ(PhaseProblemOf(d.records[3]), PhaseProblem::ZeroSumdu);
     EXPECT_EQ(d.records[3].glr[1], 4);  // read in step after the short record
-    EXPECT_EQ(phaseProblem(d.records[4]), PhaseProblem::NoRecord);
+    EXPECT_EQ(PhaseProblemOf(d.records[4]), PhaseProblem::NoRecord);
     EXPECT_EQ(d.totalSumdu, 25);
 }
 
 TEST_F(PhaseFileFixture, RecordsBeyondThePhaseCountAreLeftUnread) {
-    PeriodInts ten = ints({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
-    PeriodFloats one = floats({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    write(record(ten, ints({1}), one, 25) + record(ten, ints({2}), one, 30) +
+    PeriodInts ten = Ints({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
+    PeriodFloats one = Floats({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    Write(Record(ten, Ints({1}), one, 25) + Record(ten, Ints({2}), one, 30) +
           std::vector<std::string>{"anything"});
-    PhaseData d = readPhaseFile(path, 1);
+    PhaseData d = ReadPhaseFile(path, 1);
     EXPECT_EQ(d.totalSumdu, 25);
     EXPECT_FALSE(d.records[2].hasDu);
 }
@@ -127,9 +127,9 @@ TEST_F(PhaseFileFixture, LinesThatBelongToNoRecordAreErrors) {
         {du, "TOTAL 25"},              // no such tag
     };
     for (const auto& lines : bad) {
-        write(lines);
+        Write(lines);
         try {
-            readPhaseFile(path, 2);
+            ReadPhaseFile(path, 2);
             ADD_FAILURE() << "accepted " << lines.back();
         } catch (const FatalError& e) {
             EXPECT_NE(std::string(e.what()).find(path + ", line "), std::string::npos) << e.what();
@@ -138,11 +138,11 @@ TEST_F(PhaseFileFixture, LinesThatBelongToNoRecordAreErrors) {
 }
 
 TEST_F(PhaseFileFixture, MissingFileAndImpossiblePhaseCounts) {
-    EXPECT_THROW(readPhaseFile(path, 1), FatalError);
-    write({});
-    EXPECT_THROW(readPhaseFile(path, 7), FatalError);
-    EXPECT_THROW(readPhaseFile(path, -1), FatalError);
-    EXPECT_EQ(phaseProblem(readPhaseFile(path, 1).records[1]), PhaseProblem::NoRecord);
+    EXPECT_THROW(ReadPhaseFile(path, 1), FatalError);
+    Write({});
+    EXPECT_THROW(ReadPhaseFile(path, 7), FatalError);
+    EXPECT_THROW(ReadPhaseFile(path, -1), FatalError);
+    EXPECT_EQ(PhaseProblemOf(ReadPhaseFile(path, 1).records[1]), PhaseProblem::NoRecord);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace tav {
 namespace {
 
-std::string writePlant(const std::string& tag, const std::vector<std::string>& lines) {
+std::string WritePlant(const std::string& tag, const std::vector<std::string>& lines) {
     std::string path = ::testing::TempDir() + "plant_" + tag + ".PLT";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (const std::string& l : lines) out << l << "\r\n";
@@ -21,7 +21,7 @@ std::string writePlant(const std::string& tag, const std::vector<std::string>& l
 }
 
 // A block: "Reln", the ratings line, the breakpoints line and the parameters line.
-void addBlock(std::vector<std::string>& lines, const std::string& ratings,
+void AddBlock(std::vector<std::string>& lines, const std::string& ratings,
               const std::string& breakpoints, const std::string& params) {
     lines.push_back("Reln");
     lines.push_back(ratings);
@@ -30,32 +30,32 @@ void addBlock(std::vector<std::string>& lines, const std::string& ratings,
 }
 
 // A whole number in an 8-character field.
-std::string field(int v) {
+std::string IntField(int v) {
     std::string s = std::to_string(v);
     return std::string(8 - s.size(), ' ') + s;
 }
 
 // A plant file of `blocks` blocks; block f has the rating f, the breakpoint 10 f and the first
 // parameter 100 f.
-std::vector<std::string> plantLines(int blocks, const std::vector<std::string>& ident) {
+std::vector<std::string> PlantLines(int blocks, const std::vector<std::string>& ident) {
     std::vector<std::string> lines{"PLANT FILE"};
     lines.insert(lines.end(), ident.begin(), ident.end());
     lines.push_back("*** relationships");
     for (int f = 1; f <= blocks; ++f) {
-        addBlock(lines, field(f), field(10 * f), field(100 * f));
+        AddBlock(lines, IntField(f), IntField(10 * f), IntField(100 * f));
     }
     return lines;
 }
 
-std::string readInto(EngineState& e, const std::string& path, const std::string& mode) {
+std::string ReadInto(EngineState& e, const std::string& path, const std::string& mode) {
     StringOut report;
     ReadPlantFile(e, path, mode, report);
-    return report.text();
+    return report.Text();
 }
 
-std::string fatalText(EngineState& e, const std::string& path) {
+std::string FatalText(EngineState& e, const std::string& path) {
     try {
-        readInto(e, path, "FULL");
+        ReadInto(e, path, "FULL");
     } catch (const FatalError& err) {
         return err.what();
     }
@@ -71,7 +71,7 @@ TEST(PlantFile, IdentificationLinesByReportMode) {
         "",                    // an empty line: FULL only
         "  two blanks only",   // not three blanks: FULL only
         "Source: tests"};
-    const std::string path = writePlant("ident", plantLines(24, ident));
+    const std::string path = WritePlant("ident", PlantLines(24, ident));
 
     struct Case {
         const char* mode;
@@ -83,11 +83,11 @@ TEST(PlantFile, IdentificationLinesByReportMode) {
     };
     for (const Case& c : cases) {
         EngineState e;
-        EXPECT_EQ(readInto(e, path, c.mode), c.expected) << c.mode;
+        EXPECT_EQ(ReadInto(e, path, c.mode), c.expected) << c.mode;
     }
 
     EngineState e;
-    std::string full = readInto(e, path, "FULL");
+    std::string full = ReadInto(e, path, "FULL");
     EXPECT_EQ(full.substr(0, full.find("KEY DATA")),
               "      Wheat, spring sown\n"
               "         Cultivar Red\n"
@@ -100,16 +100,16 @@ TEST(PlantFile, IdentificationLinesByReportMode) {
 TEST(PlantFile, BlocksFillTheTableRatingsFirstThenBreakpointsThenParameters) {
     std::vector<std::string> lines{"PLANT", "id", "***"};
     lines.push_back("Fact 1. a factor name standing before its block");
-    addBlock(lines, "       0       3     4.5       9", "       1       2       3     999",
+    AddBlock(lines, "       0       3     4.5       9", "       1       2       3     999",
              "      11      12      13      14      15      16      17      18      19      20");
     lines.push_back("");
     lines.push_back("a remark between the blocks");
     // A short data line: fields 1 and 2 only; the others read as 0.
-    addBlock(lines, "       1       2", "", "  -3.25 ");
+    AddBlock(lines, "       1       2", "", "  -3.25 ");
     EngineState e;
     e.T[2][13] = 7;  // the previous plant's value is overwritten by the empty field
     e.T[3][11] = 5;  // a block the file does not reach keeps its value
-    readInto(e, writePlant("blocks", lines), "SOIL");
+    ReadInto(e, WritePlant("blocks", lines), "SOIL");
 
     EXPECT_FLOAT_EQ(e.T[1][11], 0);
     EXPECT_FLOAT_EQ(e.T[1][13], 4.5f);
@@ -127,7 +127,7 @@ TEST(PlantFile, BlocksFillTheTableRatingsFirstThenBreakpointsThenParameters) {
 
 TEST(PlantFile, BlocksBeyondTheTableAreIgnored) {
     EngineState e;
-    readInto(e, writePlant("many", plantLines(30, {"id"})), "SOIL");
+    ReadInto(e, WritePlant("many", PlantLines(30, {"id"})), "SOIL");
     EXPECT_FLOAT_EQ(e.T[24][11], 24);
     EXPECT_FLOAT_EQ(e.T[25][11], 25);
     EXPECT_FLOAT_EQ(e.T[25][1], 250);
@@ -136,23 +136,23 @@ TEST(PlantFile, BlocksBeyondTheTableAreIgnored) {
 
 TEST(PlantFile, MissingEndOfIdentificationNamesFileAndLine) {
     EngineState e;
-    const std::string path = writePlant("nostars", {"PLANT", "id 1", "id 2", "Reln"});
-    const std::string msg = fatalText(e, path);
+    const std::string path = WritePlant("nostars", {"PLANT", "id 1", "id 2", "Reln"});
+    const std::string msg = FatalText(e, path);
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find("\"***\""), std::string::npos) << msg;
     EXPECT_NE(msg.find("line 4"), std::string::npos) << msg;
 
-    EXPECT_NE(fatalText(e, writePlant("empty", {})).find("empty"), std::string::npos);
+    EXPECT_NE(FatalText(e, WritePlant("empty", {})).find("empty"), std::string::npos);
 }
 
 TEST(PlantFile, TruncatedLastBlockNamesFileAndLine) {
-    std::vector<std::string> lines = plantLines(2, {"id"});
+    std::vector<std::string> lines = PlantLines(2, {"id"});
     lines.push_back("Reln");
     lines.push_back("       1");
     lines.push_back("       2");
     EngineState e;
-    const std::string path = writePlant("truncated", lines);
-    const std::string msg = fatalText(e, path);
+    const std::string path = WritePlant("truncated", lines);
+    const std::string msg = FatalText(e, path);
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find("block 3"), std::string::npos) << msg;
     EXPECT_NE(msg.find("line 12"), std::string::npos) << msg;  // the "Reln" line
@@ -161,11 +161,11 @@ TEST(PlantFile, TruncatedLastBlockNamesFileAndLine) {
 
 TEST(PlantFile, MissingFileIsAnError) {
     EngineState e;
-    EXPECT_THROW(readInto(e, ::testing::TempDir() + "no_such_plant.PLT", "FULL"), FatalError);
+    EXPECT_THROW(ReadInto(e, ::testing::TempDir() + "no_such_plant.PLT", "FULL"), FatalError);
 }
 
 // A report line made of texts placed at their columns.
-std::string line(const std::vector<std::pair<int, std::string>>& items) {
+std::string Line(const std::vector<std::pair<int, std::string>>& items) {
     std::string l;
     for (const auto& [col, text] : items) {
         l.resize(static_cast<std::size_t>(col - 1), ' ');
@@ -175,7 +175,7 @@ std::string line(const std::vector<std::pair<int, std::string>>& items) {
 }
 
 // A plant with the key values of the key data section.
-std::vector<std::string> keyPlant(const std::string& optdu, const std::string& sumdu) {
+std::vector<std::string> KeyPlant(const std::string& optdu, const std::string& sumdu) {
     std::vector<std::string> lines{"PLANT", "Wheat", "***"};
     for (int f = 1; f <= 24; ++f) {
         std::string r = "       9", b = "     999", p;
@@ -187,7 +187,7 @@ std::vector<std::string> keyPlant(const std::string& optdu, const std::string& s
         if (f == 19) p = "     1.1";
         if (f == 20) p = "      80";
         if (f == 23) p = "       0       0       0       0       0       0      19";
-        addBlock(lines, r, b, p);
+        AddBlock(lines, r, b, p);
     }
     return lines;
 }
@@ -195,7 +195,7 @@ std::vector<std::string> keyPlant(const std::string& optdu, const std::string& s
 TEST(PlantFile, KeyValuesAndKeyDataSection) {
     EngineState e;
     const std::string text =
-        readInto(e, writePlant("key", keyPlant("       0", "    1200")), "FULL");
+        ReadInto(e, WritePlant("key", KeyPlant("       0", "    1200")), "FULL");
     EXPECT_FLOAT_EQ(e.nld, 100);
     EXPECT_FLOAT_EQ(e.potentialRootingDepth, 120);
     EXPECT_FLOAT_EQ(e.nominatedHeight, 1.5f);
@@ -207,25 +207,25 @@ TEST(PlantFile, KeyValuesAndKeyDataSection) {
     EXPECT_FLOAT_EQ(e.qf, 19);
 
     // Each line as its items at their columns.
-    const std::string expected = line({{7, "Wheat"}}) + line({{1, "KEY DATA"}}) + "\n" +
-                                 line({{11, "Dimensions: "},
+    const std::string expected = Line({{7, "Wheat"}}) + Line({{1, "KEY DATA"}}) + "\n" +
+                                 Line({{11, "Dimensions: "},
                                        {25, "nominated height (m) -   1.5 "},
                                        {75, "potential rooting depth (cm) -  120 "}}) +
                                  "\n" +
-                                 line({{15, "non-limiting rooting depth (NLD, cm) -  100 "},
+                                 Line({{15, "non-limiting rooting depth (NLD, cm) -  100 "},
                                        {75, "critical drained depth (CRDRDEP, cm) -  80 "}}) +
-                                 "\n" + line({{11, "Temperatures (deg. C): "}}) + "\n" +
-                                 line({{15, "Thresholds:    brief cold - -2 "},
+                                 "\n" + Line({{11, "Temperatures (deg. C): "}}) + "\n" +
+                                 Line({{15, "Thresholds:    brief cold - -2 "},
                                        {55, "extended cold - -4 "},
                                        {95, "heat damage -  29 "}}) +
                                  "\n" +
-                                 line({{15, "Cardinal temps for devel.:  TA =  2 "},
+                                 Line({{15, "Cardinal temps for devel.:  TA =  2 "},
                                        {60, "TB =  14 "},
                                        {75, "TC =  16 "},
                                        {90, "TD =  26 "}}) +
-                                 "\n" + line({{15, "Development units (DUs):"}}) + "\n" +
-                                 line({{30, "optimum per week (OPTDU) =  50 "}}) + "\n" +
-                                 line({{30, "SUMDU (total DUs for growth season) =  1200 "}}) +
+                                 "\n" + Line({{15, "Development units (DUs):"}}) + "\n" +
+                                 Line({{30, "optimum per week (OPTDU) =  50 "}}) + "\n" +
+                                 Line({{30, "SUMDU (total DUs for growth season) =  1200 "}}) +
                                  "\f";
     EXPECT_EQ(text, expected);
 }
@@ -233,7 +233,7 @@ TEST(PlantFile, KeyValuesAndKeyDataSection) {
 TEST(PlantFile, PerennialPlantLine) {
     EngineState e;
     const std::string text =
-        readInto(e, writePlant("perennial", keyPlant("      40", "    9999")), "FULL");
+        ReadInto(e, WritePlant("perennial", KeyPlant("      40", "    9999")), "FULL");
     EXPECT_FLOAT_EQ(e.optdu, 40);
     EXPECT_NE(text.find("\n                             Perennial growth.  SUMDU = 9999\n\f"),
               std::string::npos)

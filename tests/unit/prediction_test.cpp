@@ -34,7 +34,7 @@ struct SampleDir {
     }
 };
 
-std::string readFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -42,8 +42,8 @@ std::string readFile(const fs::path& path) {
 }
 
 // A golden file of the end-to-end tests, back in the bytes TAV wrote (CR LF, form feeds).
-std::string goldenBytes(const std::string& name) {
-    std::string text = readFile(fs::path(TAV_SOURCE_DIR) / "tests/golden" / name);
+std::string GoldenBytes(const std::string& name) {
+    std::string text = ReadFile(fs::path(TAV_SOURCE_DIR) / "tests/golden" / name);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 4, "<FF>") == 0) {
@@ -58,7 +58,7 @@ std::string goldenBytes(const std::string& name) {
     return out;
 }
 
-int kindOfName(const std::string& climate) {
+int KindOfName(const std::string& climate) {
     const std::string ext = climate.substr(climate.size() - 3);
     const char* kinds[] = {"CML", "CMV", "CTL", "CTV", "CWL", "CWV"};
     for (int k = 0; k < 6; ++k)
@@ -66,31 +66,31 @@ int kindOfName(const std::string& climate) {
     return 0;
 }
 
-const char* kindDir(int kind) {
+const char* KindDir(int kind) {
     const char* dirs[] = {"MONTHS/ACTUAL",   "MONTHS/AVERAGE", "TENDAYS/ACTUAL",
                           "TENDAYS/AVERAGE", "WEEKS/ACTUAL",   "WEEKS/AVERAGE"};
     return dirs[kind - 1];
 }
 
 // The files of a run in the sample layout, by file name.
-PredictionFiles files(const std::string& plant, const std::string& soil,
+PredictionFiles Files(const std::string& plant, const std::string& soil,
                       const std::string& climate) {
     PredictionFiles f;
     f.plantPath = "PLANTS/GENERAL/" + plant;
     f.soilPath = "SOILS/" + soil;
-    const int kind = kindOfName(climate);
-    f.climatePath = std::string("CLIMATES/") + kindDir(kind) + "/" + climate;
+    const int kind = KindOfName(climate);
+    f.climatePath = std::string("CLIMATES/") + KindDir(kind) + "/" + climate;
     return f;
 }
 
-EngineState freshState() {
+EngineState FreshState() {
     EngineState e;
     LoadFactorNames(e);
     return e;
 }
 
 // The report of the first run after a standalone start, as the e2e runs make it.
-TextReportOptions standaloneFirstRun() {
+TextReportOptions StandaloneFirstRun() {
     TextReportOptions o;
     o.mode = "FULL";
     o.userName = "Kim";
@@ -113,9 +113,9 @@ TEST(TextReport, StandaloneReportsAreTheReportFilesTavKeeps) {
     };
     SampleDir dir;
     for (const Case& c : cases) {
-        RunState e{freshState(), {}};
-        EXPECT_EQ(TextReport(e, files(c.plant, c.soil, c.climate), standaloneFirstRun()),
-                  goldenBytes(c.golden))
+        RunState e{FreshState(), {}};
+        EXPECT_EQ(TextReport(e, Files(c.plant, c.soil, c.climate), StandaloneFirstRun()),
+                  GoldenBytes(c.golden))
             << c.golden;
     }
 }
@@ -125,17 +125,17 @@ TEST(TextReport, ModesFullThenSoilOnTheTavFixture) {
     ScratchDir dir;
     fs::copy(fs::path(TAV_SOURCE_DIR) / "tests/fixtures/tav", fs::current_path(),
              fs::copy_options::recursive);
-    RunState e{freshState(), {}};
-    const PredictionFiles run = files("WHEAT.PLT", "LOAM.SOL", "SITE1.CML");
-    EXPECT_EQ(TextReport(e, run, standaloneFirstRun()), goldenBytes("tav/report_full.txt"));
+    RunState e{FreshState(), {}};
+    const PredictionFiles run = Files("WHEAT.PLT", "LOAM.SOL", "SITE1.CML");
+    EXPECT_EQ(TextReport(e, run, StandaloneFirstRun()), GoldenBytes("tav/report_full.txt"));
     TextReportOptions soil;
     soil.mode = "SOIL";
-    EXPECT_EQ(TextReport(e, run, soil), goldenBytes("tav/report_soil.txt"));
+    EXPECT_EQ(TextReport(e, run, soil), GoldenBytes("tav/report_soil.txt"));
 }
 
 // The batch output file of a batch is its summary page followed by what each run adds.
-std::string batchPieces(const std::vector<PredictionFiles>& runs, const std::string& mode) {
-    RunState e{freshState(), {}};
+std::string BatchPieces(const std::vector<PredictionFiles>& runs, const std::string& mode) {
+    RunState e{FreshState(), {}};
     std::string out;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         TextReportOptions o;
@@ -147,7 +147,7 @@ std::string batchPieces(const std::vector<PredictionFiles>& runs, const std::str
     return out;
 }
 
-std::string withoutSummaryPage(const std::string& batchFile) {
+std::string WithoutSummaryPage(const std::string& batchFile) {
     const std::size_t end = batchFile.find("\f\r\n");
     return end == std::string::npos ? batchFile : batchFile.substr(end + 3);
 }
@@ -157,35 +157,35 @@ TEST(TextReport, BatchPiecesAreWhatTavAddsToTheBatchOutputFile) {
     std::vector<PredictionFiles> six;
     for (const char* plant : {"MAIZE.PLT", "WHEAT.PLT"})
         for (const char* climate : {"DESMOINE.CML", "KUALALUM.CML", "OXFORD.CML"})
-            six.push_back(files(plant, "DEEPLOAM.SOL", climate));
+            six.push_back(Files(plant, "DEEPLOAM.SOL", climate));
     for (const char* mode : {"FULL", "PREDICN", "LASTLINES"}) {
         std::string golden = std::string("suite/batch_") + mode + ".txt";
         for (char& ch : golden)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        EXPECT_EQ(batchPieces(six, mode), withoutSummaryPage(goldenBytes(golden))) << mode;
+        EXPECT_EQ(BatchPieces(six, mode), WithoutSummaryPage(GoldenBytes(golden))) << mode;
     }
-    const std::vector<PredictionFiles> stops = {files("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
-                                                files("WHEAT.PLT", "NOHORIZ.SOL", "OXFORD.CML"),
-                                                files("WHEAT.PLT", "HARDPAN.SOL", "OXFORD.CML")};
-    EXPECT_EQ(batchPieces(stops, "LASTLINES"),
-              withoutSummaryPage(goldenBytes("suite/batch_soil_stops_lastlines.txt")));
+    const std::vector<PredictionFiles> stops = {Files("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CML"),
+                                                Files("WHEAT.PLT", "NOHORIZ.SOL", "OXFORD.CML"),
+                                                Files("WHEAT.PLT", "HARDPAN.SOL", "OXFORD.CML")};
+    EXPECT_EQ(BatchPieces(stops, "LASTLINES"),
+              WithoutSummaryPage(GoldenBytes("suite/batch_soil_stops_lastlines.txt")));
 }
 
 TEST(TextReport, LastLinesAloneIsOneExtractEndingItsPage) {
     SampleDir dir;
-    RunState e{freshState(), {}};
+    RunState e{FreshState(), {}};
     TextReportOptions o;
     o.mode = "LASTLINES";
-    const std::string text = TextReport(e, files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), o);
+    const std::string text = TextReport(e, Files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), o);
     EXPECT_EQ(text.rfind("\r\n" + std::string(113, '=') + "\r\n\f\r\n"),
               text.size() - 2 - 113 - 2 - 3);
     EXPECT_EQ(text.find("THE PREDICTION"), std::string::npos);
     o.mode = "BRIEF";
-    EXPECT_THROW(TextReport(e, files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), o), FatalError);
+    EXPECT_THROW(TextReport(e, Files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), o), FatalError);
 }
 
 // The numbers of a report line "LABEL  n n n ...", from column `from`.
-std::vector<double> numbersOf(const std::string& report, const std::string& label) {
+std::vector<double> NumbersOf(const std::string& report, const std::string& label) {
     std::vector<double> v;
     const std::size_t at = report.find("\r\n   " + label);
     if (at == std::string::npos) return v;
@@ -196,40 +196,40 @@ std::vector<double> numbersOf(const std::string& report, const std::string& labe
 }
 
 template <typename T>
-std::vector<double> asDoubles(const Periods<T>& values) {
+std::vector<double> AsDoubles(const Periods<T>& values) {
     return std::vector<double>(values.begin(), values.end());
 }
 
 // The results as data carry the numbers the report prints.
 TEST(PredictFromFiles, ResultsAreTheNumbersOfTheReport) {
     SampleDir dir;
-    const PredictionFiles runs[] = {files("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),
-                                    files("SORGHUM.PLT", "SAND.SOL", "NIAMEY.CTV"),
-                                    files("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CMV"),
-                                    files("SOYBEAN.PLT", "FERRAL.SOL", "KUALALUM.CML")};
+    const PredictionFiles runs[] = {Files("MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML"),
+                                    Files("SORGHUM.PLT", "SAND.SOL", "NIAMEY.CTV"),
+                                    Files("WHEAT.PLT", "DEEPLOAM.SOL", "OXFORD.CMV"),
+                                    Files("SOYBEAN.PLT", "FERRAL.SOL", "KUALALUM.CML")};
     for (const PredictionFiles& run : runs) {
-        RunState forText{freshState(), {}};
-        const std::string report = TextReport(forText, run, standaloneFirstRun());
-        EngineState e = freshState();
+        RunState forText{FreshState(), {}};
+        const std::string report = TextReport(forText, run, StandaloneFirstRun());
+        EngineState e = FreshState();
         const PredictionResult r = PredictFromFiles(e, run);
         SCOPED_TRACE(run.climatePath);
         EXPECT_EQ(r.end, RunEnd::Complete);
-        EXPECT_EQ(r.climateKind, kindOfName(run.climatePath));
-        EXPECT_EQ(numbersOf(report, "GLRs"), asDoubles(r.glr));
-        EXPECT_EQ(numbersOf(report, "OVLR"), asDoubles(r.ovlr));
+        EXPECT_EQ(r.climateKind, KindOfName(run.climatePath));
+        EXPECT_EQ(NumbersOf(report, "GLRs"), AsDoubles(r.glr));
+        EXPECT_EQ(NumbersOf(report, "OVLR"), AsDoubles(r.ovlr));
         std::vector<double> lgs;
         for (float x : r.lgs) lgs.push_back(std::stod(std::to_string(x).substr(0, 8)));
-        const std::vector<double> printedLgs = numbersOf(report, "LGS (no. of periods)");
+        const std::vector<double> printedLgs = NumbersOf(report, "LGS (no. of periods)");
         ASSERT_EQ(printedLgs.size(), 12u);
         for (int s = 0; s < 12; ++s) EXPECT_NEAR(printedLgs[s], r.lgs[s], 0.05);
-        EXPECT_EQ(numbersOf(report, "RAIN (mm)"), asDoubles(r.rain));
-        EXPECT_EQ(numbersOf(report, "EVAP'N (mm)"), asDoubles(r.evap));
-        EXPECT_EQ(numbersOf(report, "PWATERSTORE - day 1 (mm)"), asDoubles(r.store));
-        EXPECT_EQ(numbersOf(report, "PWATERAVAIL (%)"), asDoubles(r.available));
-        EXPECT_EQ(numbersOf(report, "SURPLUS (mm)"), asDoubles(r.surplus));
-        EXPECT_EQ(numbersOf(report, "DRAINED DEPTH (cm)"), asDoubles(r.drainage));
-        EXPECT_EQ(numbersOf(report, "RUNOFF (mm)"), asDoubles(r.runoff));
-        EXPECT_EQ(numbersOf(report, "TMAX (deg. C)"), asDoubles(r.tmax));
+        EXPECT_EQ(NumbersOf(report, "RAIN (mm)"), AsDoubles(r.rain));
+        EXPECT_EQ(NumbersOf(report, "EVAP'N (mm)"), AsDoubles(r.evap));
+        EXPECT_EQ(NumbersOf(report, "PWATERSTORE - day 1 (mm)"), AsDoubles(r.store));
+        EXPECT_EQ(NumbersOf(report, "PWATERAVAIL (%)"), AsDoubles(r.available));
+        EXPECT_EQ(NumbersOf(report, "SURPLUS (mm)"), AsDoubles(r.surplus));
+        EXPECT_EQ(NumbersOf(report, "DRAINED DEPTH (cm)"), AsDoubles(r.drainage));
+        EXPECT_EQ(NumbersOf(report, "RUNOFF (mm)"), AsDoubles(r.runoff));
+        EXPECT_EQ(NumbersOf(report, "TMAX (deg. C)"), AsDoubles(r.tmax));
         const std::size_t soilGlr = report.find("SOILGLR (Soil Greatest Limitation Rating)");
         ASSERT_NE(soilGlr, std::string::npos);
         EXPECT_EQ(std::stoi(report.substr(soilGlr + 60, 6)), r.soilGlr);
@@ -253,10 +253,10 @@ TEST(PredictFromFiles, EarlyStopsAreDataWithTheirStage) {
     for (const Case& c : {Case{"NOHORIZ.SOL", RunEnd::NoSoilHorizons, "no soil horizons", "soil"},
                           Case{"HARDPAN.SOL", RunEnd::SoilTooHard, "texture too hard", "soil"},
                           Case{"DEEPLOAM.SOL", RunEnd::Complete, "", ""}}) {
-        EngineState e = freshState();
-        const PredictionResult r = PredictFromFiles(e, files("WHEAT.PLT", c.soil, "OXFORD.CML"));
+        EngineState e = FreshState();
+        const PredictionResult r = PredictFromFiles(e, Files("WHEAT.PLT", c.soil, "OXFORD.CML"));
         EXPECT_EQ(r.end, c.end) << c.soil;
-        EXPECT_STREQ(stopText(r.end), c.stop) << c.soil;
+        EXPECT_STREQ(StopText(r.end), c.stop) << c.soil;
         EXPECT_STREQ(StopStageText(r.end), c.stage) << c.soil;
         if (c.end != RunEnd::Complete) {
             EXPECT_TRUE(r.climateSite.empty());
@@ -268,9 +268,9 @@ TEST(PredictFromFiles, EarlyStopsAreDataWithTheirStage) {
 
 TEST(PredictWithClimate, GivenValuesGiveWhatTheFileGives) {
     SampleDir dir;
-    const PredictionFiles run = files("MAIZE.PLT", "DEEPLOAM.SOL", "KUALALUM.CML");
-    EngineState a = freshState();
-    EngineState b = freshState();
+    const PredictionFiles run = Files("MAIZE.PLT", "DEEPLOAM.SOL", "KUALALUM.CML");
+    EngineState a = FreshState();
+    EngineState b = FreshState();
     const ClimateInput climate = LoadClimateInput(run.climatePath);
     PredictionFiles elsewhere = run;
     elsewhere.climatePath = "NOWHERE/KUALALUM.CML";  // not opened
@@ -284,10 +284,10 @@ TEST(PredictWithClimate, GivenValuesGiveWhatTheFileGives) {
 TEST(PredictFromFiles, ErrorsNameTheFileAndTheLine) {
     SampleDir dir;
     std::ofstream("PLANTS/GENERAL/CUT.PLT", std::ios::binary) << [] {
-        const std::string maize = readFile("PLANTS/GENERAL/MAIZE.PLT");
+        const std::string maize = ReadFile("PLANTS/GENERAL/MAIZE.PLT");
         return maize.substr(0, maize.find('\n', maize.find("Reln  6")) + 1);
     }();
-    std::string climate = readFile("CLIMATES/MONTHS/ACTUAL/OXFORD.CML");
+    std::string climate = ReadFile("CLIMATES/MONTHS/ACTUAL/OXFORD.CML");
     const std::size_t rain = climate.find("CLIM 1");
     const std::size_t values = climate.find('\n', rain) + 1;
     climate.replace(values, 6, "99999 ");
@@ -302,18 +302,18 @@ TEST(PredictFromFiles, ErrorsNameTheFileAndTheLine) {
         std::string reason;
     };
     const Case cases[] = {
-        {files("NONE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), "PLANTS/GENERAL/NONE.PLT", 0,
+        {Files("NONE.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), "PLANTS/GENERAL/NONE.PLT", 0,
          "cannot open the plant file"},
-        {files("CUT.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), "PLANTS/GENERAL/CUT.PLT", -1,
+        {Files("CUT.PLT", "DEEPLOAM.SOL", "OXFORD.CML"), "PLANTS/GENERAL/CUT.PLT", -1,
          "ends inside relationship block"},
-        {files("MAIZE.PLT", "NONE.SOL", "OXFORD.CML"), "SOILS/NONE.SOL", 0, "cannot open"},
-        {files("MAIZE.PLT", "DEEPLOAM.SOL", "BIG.CML"), "CLIMATES/MONTHS/ACTUAL/BIG.CML",
+        {Files("MAIZE.PLT", "NONE.SOL", "OXFORD.CML"), "SOILS/NONE.SOL", 0, "cannot open"},
+        {Files("MAIZE.PLT", "DEEPLOAM.SOL", "BIG.CML"), "CLIMATES/MONTHS/ACTUAL/BIG.CML",
          rainValuesLine, "item 1, period 1, holds 99999"},
-        {files("MAIZE.PLT", "DEEPLOAM.SOL", "NONE.CML"), "CLIMATES/MONTHS/ACTUAL/NONE.CML", 0,
+        {Files("MAIZE.PLT", "DEEPLOAM.SOL", "NONE.CML"), "CLIMATES/MONTHS/ACTUAL/NONE.CML", 0,
          "cannot open"},
     };
     for (const Case& c : cases) {
-        EngineState e = freshState();
+        EngineState e = FreshState();
         try {
             PredictFromFiles(e, c.run);
             ADD_FAILURE() << c.file << ": no error";
@@ -327,9 +327,9 @@ TEST(PredictFromFiles, ErrorsNameTheFileAndTheLine) {
         }
         EXPECT_EQ(e.qf, 0);  // reset as at the end of every run
     }
-    PredictionFiles noKind = files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML");
+    PredictionFiles noKind = Files("MAIZE.PLT", "DEEPLOAM.SOL", "OXFORD.CML");
     noKind.climatePath = "CLIMATES/OXFORD.TXT";
-    EngineState e = freshState();
+    EngineState e = FreshState();
     EXPECT_THROW(PredictFromFiles(e, noKind), FatalError);
     noKind.climateKind = 1;
     noKind.climatePath = "CLIMATES/MONTHS/ACTUAL/OXFORD.CML";
@@ -341,8 +341,8 @@ TEST(PredictFromFiles, ErrorsNameTheFileAndTheLine) {
 // Files that leave things out, so that runs depend on the runs before them: a soil without a
 // depth, textures and an AWC; a plant file of 20 blocks; a plant whose flooding breakpoint
 // x2 is 0 (the flooding rule changes it when a period is flooded).
-void writeCarryOverFiles() {
-    std::istringstream soil(readFile("SOILS/DEEPLOAM.SOL"));
+void WriteCarryOverFiles() {
+    std::istringstream soil(ReadFile("SOILS/DEEPLOAM.SOL"));
     std::string partial;
     for (std::string line; std::getline(soil, line);) {
         if (line.rfind("     4.", 0) == 0 || line.rfind("    34.", 0) == 0 ||
@@ -352,29 +352,29 @@ void writeCarryOverFiles() {
     }
     std::ofstream("SOILS/PART.SOL", std::ios::binary) << partial;
 
-    const std::string maize = readFile("PLANTS/GENERAL/MAIZE.PLT");
+    const std::string maize = ReadFile("PLANTS/GENERAL/MAIZE.PLT");
     std::ofstream("PLANTS/GENERAL/SHORT.PLT", std::ios::binary)
         << maize.substr(0, maize.find("Reln 21"));
 
-    std::string wheat = readFile("PLANTS/GENERAL/WHEAT.PLT");
+    std::string wheat = ReadFile("PLANTS/GENERAL/WHEAT.PLT");
     const std::size_t reln = wheat.find("Reln 21");
     const std::size_t xs = wheat.find('\n', wheat.find('\n', reln) + 1) + 1;
     wheat.replace(xs, 24, "       0       0     999");
     std::ofstream("PLANTS/GENERAL/ZEROX2.PLT", std::ios::binary) << wheat;
 }
 
-std::vector<PredictionFiles> carryOverRunList() {
-    return {files("MAIZE.PLT", "DEEPLOAM.SOL", "KUALALUM.CML"),
-            files("ZEROX2.PLT", "DEEPLOAM.SOL", "KUALALUM.CML"),
-            files("SHORT.PLT", "PART.SOL", "NIAMEY.CML"),
-            files("SHORT.PLT", "NOHORIZ.SOL", "OXFORD.CML"),
-            files("MAIZE.PLT", "MISSING.SOL", "OXFORD.CML"),
-            files("MAIZE.PLT", "PART.SOL", "DESMOINE.CML"),
-            files("SHORT.PLT", "HARDPAN.SOL", "KUALALUM.CML"),
-            files("ZEROX2.PLT", "PART.SOL", "NIAMEY.CML"),
-            files("SHORT.PLT", "PART.SOL", "OXFORD.CML"),
-            files("WHEAT.PLT", "PART.SOL", "MISSING.CML"),
-            files("SHORT.PLT", "PART.SOL", "KUALALUM.CML")};
+std::vector<PredictionFiles> CarryOverRunList() {
+    return {Files("MAIZE.PLT", "DEEPLOAM.SOL", "KUALALUM.CML"),
+            Files("ZEROX2.PLT", "DEEPLOAM.SOL", "KUALALUM.CML"),
+            Files("SHORT.PLT", "PART.SOL", "NIAMEY.CML"),
+            Files("SHORT.PLT", "NOHORIZ.SOL", "OXFORD.CML"),
+            Files("MAIZE.PLT", "MISSING.SOL", "OXFORD.CML"),
+            Files("MAIZE.PLT", "PART.SOL", "DESMOINE.CML"),
+            Files("SHORT.PLT", "HARDPAN.SOL", "KUALALUM.CML"),
+            Files("ZEROX2.PLT", "PART.SOL", "NIAMEY.CML"),
+            Files("SHORT.PLT", "PART.SOL", "OXFORD.CML"),
+            Files("WHEAT.PLT", "PART.SOL", "MISSING.CML"),
+            Files("SHORT.PLT", "PART.SOL", "KUALALUM.CML")};
 }
 
 // One run's outcome: its whole report text and results, or its error.
@@ -385,7 +385,7 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome runOne(RunState& e, const PredictionFiles& run) {
+Outcome RunOne(RunState& e, const PredictionFiles& run) {
     Outcome o;
     TextReportOptions opt;
     opt.header = false;
@@ -401,26 +401,26 @@ Outcome runOne(RunState& e, const PredictionFiles& run) {
 
 TEST(CarryOver, ReplayingTheEarlierRunsGivesEachRunWhatTheWholeListGivesIt) {
     SampleDir dir;
-    writeCarryOverFiles();
-    const std::vector<PredictionFiles> list = carryOverRunList();
-    RunState sequential{freshState(), {}};
+    WriteCarryOverFiles();
+    const std::vector<PredictionFiles> list = CarryOverRunList();
+    RunState sequential{FreshState(), {}};
     std::vector<Outcome> inOrder;
-    for (const PredictionFiles& run : list) inOrder.push_back(runOne(sequential, run));
+    for (const PredictionFiles& run : list) inOrder.push_back(RunOne(sequential, run));
 
     bool carried = false;
     for (std::size_t k = 0; k < list.size(); ++k) {
-        RunState worker{freshState(), {}};
+        RunState worker{FreshState(), {}};
         for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(worker.engine, list[i]);
-        const Outcome replayed = runOne(worker, list[k]);
+        const Outcome replayed = RunOne(worker, list[k]);
         EXPECT_EQ(replayed, inOrder[k]) << "run " << k + 1;
         if (inOrder[k].result) {
             // The same result from the results-only road.
-            EngineState again = freshState();
+            EngineState again = FreshState();
             for (std::size_t i = 0; i < k; ++i) ReplayCarryOver(again, list[i]);
             EXPECT_EQ(PredictFromFiles(again, list[k]), *inOrder[k].result) << "run " << k + 1;
         }
-        RunState fresh{freshState(), {}};
-        if (!(runOne(fresh, list[k]) == inOrder[k])) carried = true;
+        RunState fresh{FreshState(), {}};
+        if (!(RunOne(fresh, list[k]) == inOrder[k])) carried = true;
     }
     // The list does depend on its order: some runs differ when made alone.
     EXPECT_TRUE(carried);
@@ -438,9 +438,9 @@ TEST(CarryOver, ReplayingTheEarlierRunsGivesEachRunWhatTheWholeListGivesIt) {
 // reached their extract: the replay with extracts counts them.
 TEST(CarryOver, ReplayWithExtractsGivesTheLastLinesPiecesOfTheWholeList) {
     SampleDir dir;
-    writeCarryOverFiles();
-    std::vector<PredictionFiles> list = carryOverRunList();
-    const std::vector<PredictionFiles> more = carryOverRunList();
+    WriteCarryOverFiles();
+    std::vector<PredictionFiles> list = CarryOverRunList();
+    const std::vector<PredictionFiles> more = CarryOverRunList();
     list.insert(list.end(), more.begin(), more.end());
     auto piece = [&](RunState& e, std::size_t k) {
         TextReportOptions o;
@@ -452,15 +452,15 @@ TEST(CarryOver, ReplayWithExtractsGivesTheLastLinesPiecesOfTheWholeList) {
             return std::string("error: ") + err.what();
         }
     };
-    RunState sequential{freshState(), {}};
+    RunState sequential{FreshState(), {}};
     std::vector<std::string> inOrder;
     for (std::size_t k = 0; k < list.size(); ++k) inOrder.push_back(piece(sequential, k));
     for (std::size_t k = 0; k < list.size(); ++k) {
-        RunState worker{freshState(), {}};
+        RunState worker{FreshState(), {}};
         // The replay tells which runs have an extract; their count makes the page breaks.
         for (std::size_t i = 0; i < k; ++i)
             if (ReplayCarryOver(worker.engine, list[i], Replay::WithExtracts))
-                worker.pages.countExtract();
+                worker.pages.CountExtract();
         EXPECT_EQ(piece(worker, k), inOrder[k]) << "run " << k + 1;
     }
 }

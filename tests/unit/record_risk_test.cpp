@@ -24,7 +24,7 @@ TEST(RecordRisk, SeasonClassesAtTheirEdges) {
         EXPECT_EQ(ClassOfSeason(c.lgs, c.ovlr), c.expected) << c.lgs << " " << c.ovlr;
 }
 
-YearSeasons year(int y, float lgs0, int ovlr0, float lgs1 = 99, int ovlr1 = 9) {
+YearSeasons Year(int y, float lgs0, int ovlr0, float lgs1 = 99, int ovlr1 = 9) {
     YearSeasons s;
     s.year = y;
     s.lgs.fill(99);
@@ -39,12 +39,12 @@ YearSeasons year(int y, float lgs0, int ovlr0, float lgs1 = 99, int ovlr1 = 9) {
 TEST(RecordRisk, QuartilesAreNearestRankOverTheSeasonsThatEnded) {
     // Start 1: LGS 1 to 5 and one ran-out year, which is no LGS of its own.
     std::vector<YearSeasons> years;
-    for (int i = 0; i < 5; ++i) years.push_back(year(2001 + i, static_cast<float>(5 - i), 2));
-    years.push_back(year(2006, 88, 88));
+    for (int i = 0; i < 5; ++i) years.push_back(Year(2001 + i, static_cast<float>(5 - i), 2));
+    years.push_back(Year(2006, 88, 88));
     const RecordRisk r = SummariseYears(years);
     const StartRisk& st = r.starts[0];
     EXPECT_EQ(r.years, 6);
-    EXPECT_EQ(st.high(), 5);
+    EXPECT_EQ(st.High(), 5);
     EXPECT_EQ(st.counts[static_cast<std::size_t>(SeasonClass::RanOut)], 1);
     // Ranks ceil(0.25 * 5) = 2, ceil(0.5 * 5) = 3, ceil(0.75 * 5) = 4 of 1 2 3 4 5.
     EXPECT_EQ(st.lgsQ1, 2.0f);
@@ -53,7 +53,7 @@ TEST(RecordRisk, QuartilesAreNearestRankOverTheSeasonsThatEnded) {
     // A start where every season died has no quartiles.
     EXPECT_FALSE(r.starts[5].lgsMedian.has_value());
     // One season alone is its own median and quartiles.
-    const RecordRisk one = SummariseYears({year(2001, 3.5f, 1)});
+    const RecordRisk one = SummariseYears({Year(2001, 3.5f, 1)});
     EXPECT_EQ(one.starts[0].lgsQ1, 3.5f);
     EXPECT_EQ(one.starts[0].lgsQ3, 3.5f);
 }
@@ -62,7 +62,7 @@ TEST(RecordRisk, TheBestStartsAreEveryStartWithTheMostHighYears) {
     // Start 1 and 2 both high in two of three years: a window of two, rank 1 each; the rest
     // share rank 3.
     const RecordRisk tie =
-        SummariseYears({year(2001, 4, 2, 4, 1), year(2002, 4, 5, 4, 2), year(2003, 4, 0, 4, 3)});
+        SummariseYears({Year(2001, 4, 2, 4, 1), Year(2002, 4, 5, 4, 2), Year(2003, 4, 0, 4, 3)});
     EXPECT_TRUE(tie.starts[0].best);
     EXPECT_TRUE(tie.starts[1].best);
     EXPECT_EQ(tie.starts[0].rank, 1);
@@ -77,25 +77,25 @@ TEST(RecordRisk, TheBestStartsAreEveryStartWithTheMostHighYears) {
     EXPECT_EQ(tie.byYear[2].start, 1);
 
     // No high year anywhere: no best start, and a year of deaths has no best OVLR.
-    const RecordRisk none = SummariseYears({year(2001, 99, 9, 99, 9), year(2002, 4, 5)});
+    const RecordRisk none = SummariseYears({Year(2001, 99, 9, 99, 9), Year(2002, 4, 5)});
     for (const StartRisk& st : none.starts) EXPECT_FALSE(st.best);
     EXPECT_FALSE(none.byYear[0].ovlr.has_value());
     EXPECT_EQ(none.byYear[0].start, 0);
     EXPECT_EQ(none.byYear[1].ovlr, 5);
 
     // Years without seasons count apart and give no best OVLR.
-    YearSeasons stopped = year(2001, 4, 1);
+    YearSeasons stopped = Year(2001, 4, 1);
     stopped.status = YearSeasons::Status::Stopped;
     const RecordRisk s = SummariseYears({stopped});
     EXPECT_EQ(s.starts[0].stop, 1);
-    EXPECT_EQ(s.starts[0].high(), 0);
+    EXPECT_EQ(s.starts[0].High(), 0);
     EXPECT_FALSE(s.byYear[0].ovlr.has_value());
 }
 
 TEST(RecordRisk, YearsTalliedOneAtATimeGiveTheSummarysCounts) {
     // A grid keeps counts, not years: the tallies of years added one by one are the summary's.
-    const std::vector<YearSeasons> years = {year(2001, 4, 2, 4, 1), year(2002, 99, 9, 88, 88),
-                                            year(2003, 4, 6, 4, 8)};
+    const std::vector<YearSeasons> years = {Year(2001, 4, 2, 4, 1), Year(2002, 99, 9, 88, 88),
+                                            Year(2003, 4, 6, 4, 8)};
     std::array<SeasonTally, 12> tally{};
     for (const YearSeasons& y : years) TallyYear(y, tally);
     const RecordRisk r = SummariseYears(years);

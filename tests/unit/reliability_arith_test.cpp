@@ -1,6 +1,6 @@
 // The two integer conversions are total: whatever a formula gives for absurd data (a NaN, an
 // infinity, a value beyond the target range), the result is a defined integer, never undefined
-// behaviour. Values beyond 16 bits saturate; fitsInt16 tells a reader when to refuse them.
+// behaviour. Values beyond 16 bits saturate; FitsInt16 tells a reader when to refuse them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,9 +35,9 @@ TEST(ReliabilityArith, ConversionsAreTotal) {
         {nan, 0, 0, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(toInt16(c.x), c.int16) << c.x;
-        EXPECT_EQ(intUp(c.x), c.up) << c.x;
-        EXPECT_EQ(fitsInt16(c.x), c.fits) << c.x;
+        EXPECT_EQ(ToInt16(c.x), c.int16) << c.x;
+        EXPECT_EQ(IntUp(c.x), c.up) << c.x;
+        EXPECT_EQ(FitsInt16(c.x), c.fits) << c.x;
     }
 }
 

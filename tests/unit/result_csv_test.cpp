@@ -10,7 +10,7 @@
 namespace tav {
 namespace {
 
-std::vector<std::string> rowsOf(const std::string& text) {
+std::vector<std::string> RowsOf(const std::string& text) {
     std::vector<std::string> rows;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -24,7 +24,7 @@ std::vector<std::string> rowsOf(const std::string& text) {
     return rows;
 }
 
-PredictionResult seasonsRun() {
+PredictionResult SeasonsRun() {
     PredictionResult r;
     r.plantName = "MAIZE.PLT";
     r.soilName = "DEEPLOAM.SOL";
@@ -41,23 +41,23 @@ PredictionResult seasonsRun() {
 }
 
 TEST(CsvTables, HeadersAreExact) {
-    EXPECT_EQ(csv::header(csv::Table::Seasons),
+    EXPECT_EQ(csv::Header(csv::Table::Seasons),
               "run,plant,soil,climate,climate_kind,start,period_of_year,start_label,lgs,lgs_code,"
               "ovlr,soil_glr,stop\n");
-    EXPECT_EQ(csv::header(csv::Table::Calendar),
+    EXPECT_EQ(csv::Header(csv::Table::Calendar),
               "run,plant,soil,climate,factor,factor_key,factor_name,period,period_label,lr\n");
-    EXPECT_EQ(csv::header(csv::Table::Runs),
+    EXPECT_EQ(csv::Header(csv::Table::Runs),
               "run,plant,soil,climate,climate_kind,best_ovlr,best_class,window_starts,"
               "window_labels,window_size,stop\n");
     EXPECT_EQ(
-        csv::header(csv::Table::Runs, {true}).substr(csv::header(csv::Table::Runs).size() - 1),
+        csv::Header(csv::Table::Runs, {true}).substr(csv::Header(csv::Table::Runs).size() - 1),
         "\r\n");
 }
 
 TEST(CsvTables, SeasonRowsCarryTheCodesOfRanOutAndDeath) {
     std::string out;
-    csv::appendRows(out, csv::Table::Seasons, 3, seasonsRun());
-    const auto rows = rowsOf(out);
+    csv::AppendRows(out, csv::Table::Seasons, 3, SeasonsRun());
+    const auto rows = RowsOf(out);
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0], "3,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,1,9,Sep,4.5,,1,2,");
     EXPECT_EQ(rows[1], "3,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,2,9,Sep,88,ran_out,2,2,");
@@ -80,14 +80,14 @@ TEST(CsvTables, RunsWithoutSeasonsHaveOneRowWithTheirStop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PredictionResult r = seasonsRun();
+        PredictionResult r = SeasonsRun();
         r.end = c.end;
         r.perennial = c.perennial;
         std::string out;
-        csv::appendRows(out, csv::Table::Seasons, 1, r);
+        csv::AppendRows(out, csv::Table::Seasons, 1, r);
         EXPECT_EQ(out, std::string(c.row) + "\n");
         std::string calendar;
-        csv::appendRows(calendar, csv::Table::Calendar, 1, r);
+        csv::AppendRows(calendar, csv::Table::Calendar, 1, r);
         EXPECT_EQ(calendar.empty(), c.end != RunEnd::Complete);
     }
     PredictionFiles f;
@@ -96,18 +96,18 @@ TEST(CsvTables, RunsWithoutSeasonsHaveOneRowWithTheirStop) {
     f.climateName = "OXFORD.CML";
     f.climateKind = 1;
     std::string out;
-    csv::appendErrorRows(out, csv::Table::Seasons, 9, f);
+    csv::AppendErrorRows(out, csv::Table::Seasons, 9, f);
     EXPECT_EQ(out, "9,BAD.PLT,SAND.SOL,OXFORD.CML,1,,,,,,,,error\n");
     out.clear();
-    csv::appendErrorRows(out, csv::Table::Runs, 9, f, {true});
+    csv::AppendErrorRows(out, csv::Table::Runs, 9, f, {true});
     EXPECT_EQ(out, "9,BAD.PLT,SAND.SOL,OXFORD.CML,1,,,,,,error\r\n");
 }
 
 TEST(CsvTables, CalendarHasARowPerFactorRowAndPeriod) {
-    PredictionResult r = seasonsRun();
+    PredictionResult r = SeasonsRun();
     std::string out;
-    csv::appendRows(out, csv::Table::Calendar, 2, r);
-    auto rows = rowsOf(out);
+    csv::AppendRows(out, csv::Table::Calendar, 2, r);
+    auto rows = RowsOf(out);
     EXPECT_EQ(rows.size(), 13u * 12u);  // rows 12 to 24 without 23 (no quality), and SOILGLR
     EXPECT_EQ(rows[0],
               "2,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,12,daylength_plant_clock,Fact12. Dayl.plnt "
@@ -117,8 +117,8 @@ TEST(CsvTables, CalendarHasARowPerFactorRowAndPeriod) {
     EXPECT_EQ(rows.back(), "2,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,soil_glr,SOILGLR,12,Sep,1");
     r.qualityFactor = 5;
     out.clear();
-    csv::appendRows(out, csv::Table::Calendar, 2, r);
-    EXPECT_EQ(rowsOf(out).size(), 14u * 12u);
+    csv::AppendRows(out, csv::Table::Calendar, 2, r);
+    EXPECT_EQ(RowsOf(out).size(), 14u * 12u);
 }
 
 // The runs table: the best OVLR and the whole sowing window by the period of the year, with the
@@ -168,7 +168,7 @@ TEST(CsvTables, RunsTableHoldsTheSowingWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PredictionResult r = seasonsRun();
+        PredictionResult r = SeasonsRun();
         r.plantName = "WHEAT.PLT";
         r.perennial = c.perennial;
         r.ovlr = c.ovlr;
@@ -176,13 +176,13 @@ TEST(CsvTables, RunsTableHoldsTheSowingWindow) {
         for (std::size_t p = 0; p < 12; ++p)
             r.periodLabels[p] = months[(c.firstMonth - 1 + p) % 12] + "  ";
         std::string out;
-        csv::appendRows(out, csv::Table::Runs, 1, r);
+        csv::AppendRows(out, csv::Table::Runs, 1, r);
         EXPECT_EQ(out, std::string(c.row) + "\n");
     }
-    PredictionResult stopped = seasonsRun();
+    PredictionResult stopped = SeasonsRun();
     stopped.end = RunEnd::NoSoilHorizons;
     std::string out;
-    csv::appendRows(out, csv::Table::Runs, 4, stopped, {true});
+    csv::AppendRows(out, csv::Table::Runs, 4, stopped, {true});
     EXPECT_EQ(out, "4,MAIZE.PLT,DEEPLOAM.SOL,OXFORD.CML,1,,,,,,no soil horizons\r\n");
 }
 
@@ -199,7 +199,7 @@ TEST(CsvFields, QuotedOnlyWhenTheyMustBe) {
     };
     for (const auto& c : cases) {
         std::string out;
-        csv::appendField(out, c.text);
+        csv::AppendField(out, c.text);
         EXPECT_EQ(out, c.field);
     }
 }

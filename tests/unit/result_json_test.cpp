@@ -14,9 +14,9 @@
 namespace tav {
 namespace {
 
-std::string floatText(float v) {
+std::string FloatText(float v) {
     std::string s;
-    json::appendFloat(s, v);
+    json::AppendFloat(s, v);
     return s;
 }
 
@@ -38,23 +38,23 @@ TEST(JsonNumbers, ShortestTextThatReadsBackToTheSameSingle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string text = floatText(c.value);
+        const std::string text = FloatText(c.value);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(std::strtof(text.c_str(), nullptr), c.value);
     }
     // JSON has no NaN or infinity.
-    EXPECT_EQ(floatText(std::numeric_limits<float>::quiet_NaN()), "null");
-    EXPECT_EQ(floatText(std::numeric_limits<float>::infinity()), "null");
+    EXPECT_EQ(FloatText(std::numeric_limits<float>::quiet_NaN()), "null");
+    EXPECT_EQ(FloatText(std::numeric_limits<float>::infinity()), "null");
 }
 
 TEST(JsonStrings, EscapesQuotesControlsAndBytesBeyondAscii) {
     std::string out;
-    json::appendString(out, std::string("a\"b\\c\td\x01\xe9", 9));
+    json::AppendString(out, std::string("a\"b\\c\td\x01\xe9", 9));
     EXPECT_EQ(out, "\"a\\\"b\\\\c\\td\\u0001\\u00e9\"");
     EXPECT_TRUE(nlohmann::json::accept(out));
 }
 
-PredictionResult completeRun() {
+PredictionResult CompleteRun() {
     PredictionResult r;
     r.plantName = "MAIZE.PLT";
     r.soilName = "DEEPLOAM.SOL";
@@ -80,16 +80,16 @@ PredictionResult completeRun() {
     return r;
 }
 
-nlohmann::json parsed(const PredictionResult& r, long long run = 0) {
+nlohmann::json Parsed(const PredictionResult& r, long long run = 0) {
     std::string out;
-    json::appendResult(out, r, run);
+    json::AppendResult(out, r, run);
     EXPECT_EQ(out.find('\n'), std::string::npos);
     EXPECT_EQ(testing::SchemaProblems(out, "result"), "");
     return nlohmann::json::parse(out);
 }
 
 TEST(JsonResult, CompleteRunHoldsEverySectionWithItsNumbers) {
-    const nlohmann::json j = parsed(completeRun());
+    const nlohmann::json j = Parsed(CompleteRun());
     EXPECT_EQ(j["schema"], json::kSchemaVersion);
     EXPECT_FALSE(j.contains("run"));
     EXPECT_EQ(j["plant"], "MAIZE.PLT");
@@ -115,31 +115,31 @@ TEST(JsonResult, CompleteRunHoldsEverySectionWithItsNumbers) {
 }
 
 TEST(JsonResult, WhatAStopOrAPerennialPlantLeavesOut) {
-    PredictionResult quality = completeRun();
+    PredictionResult quality = CompleteRun();
     quality.qualityFactor = 5;
-    EXPECT_EQ(parsed(quality)["lr"]["23"][0], 3);
+    EXPECT_EQ(Parsed(quality)["lr"]["23"][0], 3);
 
-    PredictionResult perennial = completeRun();
+    PredictionResult perennial = CompleteRun();
     perennial.perennial = true;
-    const nlohmann::json p = parsed(perennial, 7);
+    const nlohmann::json p = Parsed(perennial, 7);
     EXPECT_EQ(p["run"], 7);
     EXPECT_EQ(p["perennial"], true);
     EXPECT_TRUE(p["lgs"].is_null());
     EXPECT_TRUE(p["ovlr"].is_null());
     EXPECT_EQ(p["glr"][0], 3);
 
-    PredictionResult soil = completeRun();
+    PredictionResult soil = CompleteRun();
     soil.end = RunEnd::NoSoilHorizons;
-    const nlohmann::json s = parsed(soil);
+    const nlohmann::json s = Parsed(soil);
     EXPECT_EQ(s["stop"], "no soil horizons");
     EXPECT_EQ(s["stop_stage"], "soil");
     for (const char* member : {"soil_glr", "soil_lr", "climate_inputs", "water", "tu", "lr", "glr",
                                "lgs", "ovlr", "periods"})
         EXPECT_TRUE(s[member].is_null()) << member;
 
-    PredictionResult hard = completeRun();
+    PredictionResult hard = CompleteRun();
     hard.end = RunEnd::QualityTooHard;
-    const nlohmann::json h = parsed(hard);
+    const nlohmann::json h = Parsed(hard);
     EXPECT_EQ(h["stop"], "texture too hard");
     EXPECT_EQ(h["stop_stage"], "quality");
     EXPECT_EQ(h["soil_glr"], 2);
@@ -151,7 +151,7 @@ TEST(JsonResult, WhatAStopOrAPerennialPlantLeavesOut) {
 // `best` holds every start of the best OVLR (a tie is a window, not its first start) by the period
 // of the year and by label; a run without seasons has none.
 TEST(JsonResult, BestIsTheWholeSowingWindow) {
-    PredictionResult tie = completeRun();
+    PredictionResult tie = CompleteRun();
     const char* months[] = {"Nov", "Dec", "Jan", "Feb", "Mar", "Apr",
                             "May", "Jun", "Jul", "Aug", "Sep", "Oct"};
     for (std::size_t p = 0; p < 12; ++p) {
@@ -161,7 +161,7 @@ TEST(JsonResult, BestIsTheWholeSowingWindow) {
     }
     tie.lgs[4] = 99.0f;  // a death rated 0 is no part of the window
     tie.ovlr[4] = 0;
-    const nlohmann::json b = parsed(tie)["best"];
+    const nlohmann::json b = Parsed(tie)["best"];
     EXPECT_EQ(b["ovlr"], 4);
     EXPECT_EQ(b["class"], "moderate");
     EXPECT_EQ(b["window_starts"], nlohmann::json::array({1, 2, 10}));
@@ -170,22 +170,22 @@ TEST(JsonResult, BestIsTheWholeSowingWindow) {
     EXPECT_EQ(b["window_text"], "Jan-Feb, Oct");
 
     for (std::size_t p = 0; p < 12; ++p) tie.ovlr[p] = 2, tie.lgs[p] = 7.5f;
-    EXPECT_EQ(parsed(tie)["best"]["window_size"], 12);
-    EXPECT_EQ(parsed(tie)["best"]["window_text"], "any start");
+    EXPECT_EQ(Parsed(tie)["best"]["window_size"], 12);
+    EXPECT_EQ(Parsed(tie)["best"]["window_text"], "any start");
     for (std::size_t p = 0; p < 12; ++p) tie.lgs[p] = 99.0f;
-    const nlohmann::json none = parsed(tie)["best"];
+    const nlohmann::json none = Parsed(tie)["best"];
     EXPECT_TRUE(none["ovlr"].is_null());
     EXPECT_EQ(none["class"], "no season");
     EXPECT_EQ(none["window_size"], 0);
 
-    PredictionResult perennial = completeRun();
+    PredictionResult perennial = CompleteRun();
     perennial.perennial = true;
-    EXPECT_TRUE(parsed(perennial)["best"].is_null());
+    EXPECT_TRUE(Parsed(perennial)["best"].is_null());
 }
 
 // `factors` names every factor number of `lr` and `soil_lr`, on every object alike.
 TEST(JsonResult, FactorsNameEveryRow) {
-    const nlohmann::json f = parsed(completeRun())["factors"];
+    const nlohmann::json f = Parsed(CompleteRun())["factors"];
     ASSERT_EQ(f.size(), 24u);
     for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f[i]["number"], i + 1);
     EXPECT_EQ(f[14]["name"], "Fact15. Brief cold");
@@ -197,7 +197,7 @@ TEST(JsonResult, FactorsNameEveryRow) {
     for (const auto& e : f) keys.insert(e["key"].get<std::string>());
     EXPECT_EQ(keys.size(), 24u) << "every key is its factor's own";
     std::string out;
-    json::appendError(out, PredictionFiles{}, "x", 1);
+    json::AppendError(out, PredictionFiles{}, "x", 1);
     EXPECT_EQ(nlohmann::json::parse(out)["factors"], f);
 }
 
@@ -208,7 +208,7 @@ TEST(JsonResult, ARunThatFailedNamesItsFilesAndTheMessage) {
     f.climateName = "OXFORD.CML";
     f.climateKind = 1;
     std::string out;
-    json::appendError(out, f, "PLANTS/GENERAL/BAD.PLT:3: no \"***\" line", 4);
+    json::AppendError(out, f, "PLANTS/GENERAL/BAD.PLT:3: no \"***\" line", 4);
     EXPECT_EQ(testing::SchemaProblems(out, "result"), "");
     const nlohmann::json j = nlohmann::json::parse(out);
     EXPECT_EQ(j["run"], 4);
@@ -216,7 +216,7 @@ TEST(JsonResult, ARunThatFailedNamesItsFilesAndTheMessage) {
     EXPECT_EQ(j["message"], "PLANTS/GENERAL/BAD.PLT:3: no \"***\" line");
     EXPECT_TRUE(j["lgs"].is_null());
     // The same members as a computed run, so a reader of JSON lines finds every key on every line.
-    const nlohmann::json full = parsed(completeRun(), 4);
+    const nlohmann::json full = Parsed(CompleteRun(), 4);
     for (const auto& [key, value] : full.items()) EXPECT_TRUE(j.contains(key)) << key;
 }
 

@@ -18,8 +18,8 @@ const std::string kSample = std::string(TAV_SOURCE_DIR) + "/sample/";
 // Everything a run shows, in order: progress lines as they are, a soil stop as "STOP n".
 struct RecordingObserver : RunObserver {
     std::vector<std::string> seen;
-    void progress(std::string_view line) override { seen.emplace_back(line); }
-    void soilStop(SoilOutcome stop) override {
+    void Progress(std::string_view line) override { seen.emplace_back(line); }
+    void SoilStop(SoilOutcome stop) override {
         seen.push_back("STOP " + std::to_string(static_cast<int>(stop)));
     }
 };
@@ -30,13 +30,13 @@ struct SampleRun {
     ParsedClimate climate = ParseClimateFile(kSample + "CLIMATES/MONTHS/ACTUAL/DESMOINE.CML");
     EngineState state;
     SampleRun() { LoadFactorNames(state); }
-    RunInputs inputs() const { return RunInputs{&plant, &soil, &climate}; }
+    RunInputs SampleInputs() const { return RunInputs{&plant, &soil, &climate}; }
 };
 
 TEST(RunDriver, ProgressLinesAndTheSoilStopReachTheObserverInRunOrder) {
     SampleRun run;
     RecordingObserver seen;
-    ASSERT_EQ(DriveRun(run.state, SettingsForKind(1), run.inputs(), &seen), RunEnd::Complete);
+    ASSERT_EQ(DriveRun(run.state, SettingsForKind(1), run.SampleInputs(), &seen), RunEnd::Complete);
     EXPECT_EQ(seen.seen, (std::vector<std::string>{
                              "Estimating SOIL limitation ratings (LRs 0-9)",
                              "Entering CLIMATE sub-routines",
@@ -64,12 +64,12 @@ TEST(RunDriver, ProgressLinesAndTheSoilStopReachTheObserverInRunOrder) {
 TEST(RunDriver, PhaseLinesComeBackInStepOrderOnlyInAPhaseSequence) {
     SampleRun run;
     RunSettings settings = SettingsForKind(1);
-    DriveRun(run.state, settings, run.inputs());
+    DriveRun(run.state, settings, run.SampleInputs());
     EXPECT_TRUE(run.state.phaseLines.empty());
     FinishRun(run.state);
 
     settings.phaseCount = 1;
-    DriveRun(run.state, settings, run.inputs());
+    DriveRun(run.state, settings, run.SampleInputs());
     ASSERT_EQ(run.state.phaseLines.size(), 4u);
     const char* prefixes[] = {"DU ", "GLR ", "LGS ", "SUM "};
     for (std::size_t i = 0; i < 4; ++i)
@@ -80,7 +80,7 @@ TEST(RunDriver, PhaseLinesComeBackInStepOrderOnlyInAPhaseSequence) {
     FinishRun(run.state);
 
     // Each run gives back its own lines, not the ones of the run before.
-    DriveRun(run.state, settings, run.inputs());
+    DriveRun(run.state, settings, run.SampleInputs());
     EXPECT_EQ(run.state.phaseLines.size(), 4u);
 }
 
@@ -90,7 +90,7 @@ TEST(RunDriver, AFailedRunKeepsThePhaseLinesItMadeAndPredictStillEndsIt) {
     run.plant.blocks.at(18)[20] = 3e38f;
     RunSettings settings = SettingsForKind(1);
     settings.phaseCount = 1;
-    EXPECT_THROW(DriveRun(run.state, settings, run.inputs()), FatalError);
+    EXPECT_THROW(DriveRun(run.state, settings, run.SampleInputs()), FatalError);
     ASSERT_EQ(run.state.phaseLines.size(), 1u);
     EXPECT_EQ(run.state.phaseLines[0].rfind("DU ", 0), 0u);
 
@@ -98,7 +98,7 @@ TEST(RunDriver, AFailedRunKeepsThePhaseLinesItMadeAndPredictStillEndsIt) {
     PredictionResult result;
     run.state.qf = 5;
     run.plant.blocks.at(22)[26] = 19;  // a quality factor the plant brings
-    EXPECT_THROW(Predict(run.state, settings, run.inputs(), RunNames{}, result), FatalError);
+    EXPECT_THROW(Predict(run.state, settings, run.SampleInputs(), RunNames{}, result), FatalError);
     EXPECT_EQ(run.state.qf, 0);
     EXPECT_FALSE(run.state.climatePassFlag);
 }
@@ -107,7 +107,7 @@ TEST(RunDriver, PredictGivesTheResultsOfTheFinishedRun) {
     SampleRun a, b;
     PredictionResult viaPredict;
     const RunNames names{"MAIZE.PLT", "DEEPLOAM.SOL", "DESMOINE.CML", 1, ""};
-    EXPECT_EQ(Predict(a.state, SettingsForKind(1), a.inputs(), names, viaPredict),
+    EXPECT_EQ(Predict(a.state, SettingsForKind(1), a.SampleInputs(), names, viaPredict),
               RunEnd::Complete);
     PredictionFiles files;
     files.plantPath = a.plant.path;

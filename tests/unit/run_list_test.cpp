@@ -10,10 +10,10 @@
 namespace tav {
 namespace {
 
-std::string lineOf(const std::string& p, const std::string& s, const std::string& c) {
+std::string LineOf(const std::string& p, const std::string& s, const std::string& c) {
     StringOut out("\r\n");
     WriteRunListLine(out, p, s, c);
-    return out.text();
+    return out.Text();
 }
 
 TEST(RunListLine, NamesStandInTheZonesAtColumns1_15And29) {
@@ -33,7 +33,7 @@ TEST(RunListLine, NamesStandInTheZonesAtColumns1_15And29) {
         {"ABCDEFGHIJKLMN", "S", "C", "ABCDEFGHIJKL  S             C\r\n"},
     };
     for (const Case& c : cases) {
-        std::string line = lineOf(c.plant, c.soil, c.climate);
+        std::string line = LineOf(c.plant, c.soil, c.climate);
         EXPECT_EQ(line, c.line) << c.plant;
         EXPECT_LE(line.size(), 40u + 2u);
     }
@@ -47,7 +47,7 @@ TEST(RunListLine, FieldsAreReadBackFromTheirColumns) {
     };
     const std::vector<Case> cases = {
         // What the writer makes reads back as the names, their blanks after them dropped.
-        {lineOf("MAIZE.PLT   ", "CLAYLOAM.SOL", "HARARE.CMV  "), "MAIZE.PLT", "CLAYLOAM.SOL",
+        {LineOf("MAIZE.PLT   ", "CLAYLOAM.SOL", "HARARE.CMV  "), "MAIZE.PLT", "CLAYLOAM.SOL",
          "HARARE.CMV"},
         {"ABCDEFGHIJKL  S             C", "ABCDEFGHIJKL", "S", "C"},
         // A line that ends early leaves the later fields empty; blanks before a name stay.
@@ -65,8 +65,8 @@ TEST(RunListLine, FieldsAreReadBackFromTheirColumns) {
         EXPECT_EQ(RunListField(line, 1), c.soil) << c.line;
         EXPECT_EQ(RunListField(line, 2), c.climate) << c.line;
     }
-    EXPECT_TRUE(isBlankRunLine("    "));
-    EXPECT_FALSE(isBlankRunLine("   x"));
+    EXPECT_TRUE(IsBlankRunLine("    "));
+    EXPECT_FALSE(IsBlankRunLine("   x"));
 }
 
 TEST(RunListOrder, PlantsOutermostClimatesInnermost) {

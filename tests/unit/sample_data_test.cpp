@@ -34,33 +34,33 @@ struct CatalogueInfo {
     bool sorted;            // kept in ascending order
 };
 
-std::vector<CatalogueInfo> allCatalogues() {
+std::vector<CatalogueInfo> AllCatalogues() {
     std::vector<CatalogueInfo> list = {
         {kGeneralPlantCatalogue, kGeneralPlantDirectory, "", false},
         {kPhasicPlantCatalogue, kPhasicPlantDirectory, "", false},
         {kSoilCatalogue, kSoilDirectory, "", false},
     };
     for (int kind = 1; kind <= 6; ++kind) {
-        const ClimateKindInfo& k = *climateKindInfo(kind);
-        list.push_back({climateCataloguePath(k), climateDirectory(k), k.extension, true});
+        const ClimateKindInfo& k = *ClimateKindInfoOf(kind);
+        list.push_back({ClimateCataloguePath(k), ClimateDirectory(k), k.extension, true});
     }
     return list;
 }
 
-std::vector<CatalogueEntry> readCatalogue(const std::string& relPath) {
+std::vector<CatalogueEntry> ReadCatalogue(const std::string& relPath) {
     std::vector<CatalogueEntry> entries;
-    for (const std::string& line : readAllLines(kSample + relPath)) {
-        entries.push_back({trimRight(midText(line, 1, 12)), midText(line, 17)});
+    for (const std::string& line : ReadAllLines(kSample + relPath)) {
+        entries.push_back({TrimRight(MidText(line, 1, 12)), MidText(line, 17)});
     }
     return entries;
 }
 
 // Field j (1-based) of `width` characters, read as a number.
-double field(const std::string& line, int j, int width) {
-    return readNumber(midText(line, static_cast<std::size_t>(width * (j - 1) + 1), width));
+double FieldValue(const std::string& line, int j, int width) {
+    return ReadNumber(MidText(line, static_cast<std::size_t>(width * (j - 1) + 1), width));
 }
 
-bool isPlainDataName(const std::string& name) {
+bool IsPlainDataName(const std::string& name) {
     const auto dot = name.find('.');
     if (dot == std::string::npos || dot == 0 || dot > 8) return false;
     if (name.size() - dot - 1 < 1 || name.size() - dot - 1 > 3) return false;
@@ -69,13 +69,13 @@ bool isPlainDataName(const std::string& name) {
     });
 }
 
-std::string rawContent(const std::string& path) {
+std::string RawContent(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Every line ends with CR LF, the last one included.
-bool hasCrLfLineEnds(const std::string& content) {
+bool HasCrLfLineEnds(const std::string& content) {
     if (content.size() < 2 || content.substr(content.size() - 2) != "\r\n") return false;
     for (std::size_t i = 0; i < content.size(); ++i) {
         if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) return false;
@@ -85,24 +85,24 @@ bool hasCrLfLineEnds(const std::string& content) {
 }
 
 TEST(SampleCatalogues, EveryLineNamesAFileOfItsDirectoryAndEveryFileIsListed) {
-    for (const CatalogueInfo& cat : allCatalogues()) {
+    for (const CatalogueInfo& cat : AllCatalogues()) {
         SCOPED_TRACE(cat.path);
-        ASSERT_TRUE(fileExists(kSample + cat.path));
-        EXPECT_TRUE(hasCrLfLineEnds(rawContent(kSample + cat.path)));
-        const std::vector<std::string> lines = readAllLines(kSample + cat.path);
+        ASSERT_TRUE(FileExists(kSample + cat.path));
+        EXPECT_TRUE(HasCrLfLineEnds(RawContent(kSample + cat.path)));
+        const std::vector<std::string> lines = ReadAllLines(kSample + cat.path);
         ASSERT_FALSE(lines.empty());
         std::set<std::string> listed;
         for (const std::string& line : lines) {
             SCOPED_TRACE(line);
-            const std::string name = trimRight(midText(line, 1, 12));
-            EXPECT_TRUE(isPlainDataName(name));
-            EXPECT_EQ(midText(line, 13, 4), "    ");
-            EXPECT_NE(midText(line, 17, 1), " ");
-            EXPECT_FALSE(midText(line, 17).empty());
+            const std::string name = TrimRight(MidText(line, 1, 12));
+            EXPECT_TRUE(IsPlainDataName(name));
+            EXPECT_EQ(MidText(line, 13, 4), "    ");
+            EXPECT_NE(MidText(line, 17, 1), " ");
+            EXPECT_FALSE(MidText(line, 17).empty());
             if (!cat.extension.empty()) {
                 EXPECT_EQ(name.substr(name.find('.')), cat.extension);
             }
-            EXPECT_TRUE(fileExists(kSample + cat.directory + name));
+            EXPECT_TRUE(FileExists(kSample + cat.directory + name));
             EXPECT_TRUE(listed.insert(name).second) << "listed twice";
         }
         if (cat.sorted) {
@@ -127,9 +127,9 @@ struct PlantFile {
     std::array<std::array<double, 31>, 26> t{};  // T(f, r), f and r from 1
 };
 
-PlantFile readPlant(const std::string& path) {
+PlantFile ReadPlant(const std::string& path) {
     PlantFile p;
-    const std::vector<std::string> lines = readAllLines(path);
+    const std::vector<std::string> lines = ReadAllLines(path);
     std::size_t i = 1;
     for (; i < lines.size(); ++i) {
         if (lines[i].compare(0, 3, "***") == 0) {
@@ -151,9 +151,9 @@ PlantFile readPlant(const std::string& path) {
         }
         if (p.blocks <= 25) {
             for (int j = 1; j <= 10; ++j) {
-                p.t[p.blocks][10 + j] = field(lines[i + 1], j, 8);
-                p.t[p.blocks][j] = field(lines[i + 2], j, 8);
-                p.t[p.blocks][20 + j] = field(lines[i + 3], j, 8);
+                p.t[p.blocks][10 + j] = FieldValue(lines[i + 1], j, 8);
+                p.t[p.blocks][j] = FieldValue(lines[i + 2], j, 8);
+                p.t[p.blocks][20 + j] = FieldValue(lines[i + 3], j, 8);
             }
         }
         i += 3;
@@ -161,25 +161,25 @@ PlantFile readPlant(const std::string& path) {
     return p;
 }
 
-std::vector<std::string> plantPaths(bool phasic) {
+std::vector<std::string> PlantPaths(bool phasic) {
     std::vector<std::string> paths;
     const std::string dir = phasic ? kPhasicPlantDirectory : kGeneralPlantDirectory;
     for (const CatalogueEntry& e :
-         readCatalogue(phasic ? kPhasicPlantCatalogue : kGeneralPlantCatalogue)) {
+         ReadCatalogue(phasic ? kPhasicPlantCatalogue : kGeneralPlantCatalogue)) {
         paths.push_back(kSample + dir + e.name);
     }
     return paths;
 }
 
 // Position (1 to 8) of the 999 end mark among the first eight breakpoints, 0 when there is none.
-int endMark(const PlantFile& p, int f) {
+int EndMark(const PlantFile& p, int f) {
     for (int k = 1; k <= 8; ++k) {
         if (p.t[f][k] == 999) return k;
     }
     return 0;
 }
 
-void checkPlant(const PlantFile& p, bool phasic) {
+void CheckPlant(const PlantFile& p, bool phasic) {
     EXPECT_TRUE(p.hasEndOfIdentification);
     EXPECT_TRUE(p.hasContinuationLine) << "no line for the report modes other than FULL";
     EXPECT_EQ(p.blocks, 24);
@@ -189,11 +189,11 @@ void checkPlant(const PlantFile& p, bool phasic) {
     for (int f = 1; f <= 24; ++f) {
         SCOPED_TRACE("relationship " + std::to_string(f));
         // Texture lists one breakpoint per class 1 to 8 and needs no end mark.
-        const bool allTextureClasses = f == 11 && endMark(p, f) == 0;
+        const bool allTextureClasses = f == 11 && EndMark(p, f) == 0;
         if (allTextureClasses) {
             for (int k = 1; k <= 8; ++k) EXPECT_EQ(p.t[f][k], k);
         }
-        const int last = allTextureClasses ? 8 : endMark(p, f) - 1;
+        const int last = allTextureClasses ? 8 : EndMark(p, f) - 1;
         ASSERT_GE(last, 1) << "no 999 end mark within the first eight breakpoints";
         for (int k = 1; k < last; ++k) EXPECT_LT(p.t[f][k], p.t[f][k + 1]);
         if (f != 18 && f != 24) {  // 18 and 24 are rated on a fixed line
@@ -237,26 +237,26 @@ void checkPlant(const PlantFile& p, bool phasic) {
 }
 
 TEST(SamplePlants, GeneralPlantFilesReadAsTwentyFourUsableRelationships) {
-    const std::vector<std::string> paths = plantPaths(false);
+    const std::vector<std::string> paths = PlantPaths(false);
     ASSERT_GE(paths.size(), 5u);
     int perennials = 0;
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(hasCrLfLineEnds(rawContent(path)));
-        const PlantFile p = readPlant(path);
-        checkPlant(p, false);
+        EXPECT_TRUE(HasCrLfLineEnds(RawContent(path)));
+        const PlantFile p = ReadPlant(path);
+        CheckPlant(p, false);
         if (p.t[18][23] == 9999) ++perennials;
     }
     EXPECT_GE(perennials, 1);
 }
 
 TEST(SamplePlants, PhasicSetHasThreePhasesThatFitThePhaseFile) {
-    const std::vector<std::string> paths = plantPaths(true);
+    const std::vector<std::string> paths = PlantPaths(true);
     ASSERT_GE(paths.size(), 3u);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(hasCrLfLineEnds(rawContent(path)));
-        checkPlant(readPlant(path), true);
+        EXPECT_TRUE(HasCrLfLineEnds(RawContent(path)));
+        CheckPlant(ReadPlant(path), true);
     }
 }
 
@@ -269,14 +269,14 @@ struct SoilFile {
     std::set<int> items;
 };
 
-SoilFile readSoil(const std::string& path) {
+SoilFile ReadSoil(const std::string& path) {
     SoilFile soil;
-    const std::vector<std::string> lines = readAllLines(path);
+    const std::vector<std::string> lines = ReadAllLines(path);
     std::size_t i = 0;
     for (; i < lines.size() && i < 10; ++i) {
         if (lines[i].compare(0, 3, " 1.") == 0) {
             soil.hasSiteLine = true;
-            soil.siteName = midText(lines[i], 15);
+            soil.siteName = MidText(lines[i], 15);
             break;
         }
     }
@@ -290,16 +290,16 @@ SoilFile readSoil(const std::string& path) {
     }
     for (++i; i < lines.size(); ++i) {
         if (lines[i].find(':') == std::string::npos) continue;
-        const int item = static_cast<int>(readNumber(midText(lines[i], 5, 2)));
+        const int item = static_cast<int>(ReadNumber(MidText(lines[i], 5, 2)));
         if (item < 0 || item > 50) continue;
         soil.items.insert(item);
-        soil.s[item] = readNumber(midText(lines[i], 60, 5));
+        soil.s[item] = ReadNumber(MidText(lines[i], 60, 5));
     }
     return soil;
 }
 
 // The texture LR of a class as the soil step finds it; -1 for a class with no rating.
-int textureLr(const PlantFile& p, double textureClass) {
+int TextureLr(const PlantFile& p, double textureClass) {
     for (int k = 1; k <= 8; ++k) {
         if (p.t[11][k] == 999) return 9 - static_cast<int>(std::nearbyint(p.t[11][k + 9]));
         if (textureClass == p.t[11][k])
@@ -310,18 +310,18 @@ int textureLr(const PlantFile& p, double textureClass) {
 }
 
 TEST(SampleSoils, EverySoilHasItsSiteLineDataAndUsableValues) {
-    const std::vector<CatalogueEntry> soils = readCatalogue(kSoilCatalogue);
+    const std::vector<CatalogueEntry> soils = ReadCatalogue(kSoilCatalogue);
     ASSERT_GE(soils.size(), 7u);
     std::vector<PlantFile> plants;
     for (bool phasic : {false, true}) {
-        for (const std::string& path : plantPaths(phasic)) plants.push_back(readPlant(path));
+        for (const std::string& path : PlantPaths(phasic)) plants.push_back(ReadPlant(path));
     }
     int noHorizons = 0, tooHard = 0;
     for (const CatalogueEntry& e : soils) {
         SCOPED_TRACE(e.name);
         const std::string path = kSample + kSoilDirectory + e.name;
-        EXPECT_TRUE(hasCrLfLineEnds(rawContent(path)));
-        const SoilFile soil = readSoil(path);
+        EXPECT_TRUE(HasCrLfLineEnds(RawContent(path)));
+        const SoilFile soil = ReadSoil(path);
         ASSERT_TRUE(soil.hasSiteLine);
         EXPECT_NE(soil.siteName.find_first_not_of(' '), std::string::npos);
         EXPECT_TRUE(soil.hasDataMarker);
@@ -340,15 +340,15 @@ TEST(SampleSoils, EverySoilHasItsSiteLineDataAndUsableValues) {
         EXPECT_GT(s[4], 0);
         EXPECT_GT(s[31] * s[37] + s[32] * s[38], 0);
         const bool hardForAll = std::all_of(plants.begin(), plants.end(), [&](const PlantFile& p) {
-            return textureLr(p, s[34]) >= 8;
+            return TextureLr(p, s[34]) >= 8;
         });
         if (hardForAll) ++tooHard;
         for (const PlantFile& p : plants) {
             if (s[31] > 0) {
-                EXPECT_GE(textureLr(p, s[34]), 0) << "texture A has no rating";
+                EXPECT_GE(TextureLr(p, s[34]), 0) << "texture A has no rating";
             }
             if (s[32] > 0) {
-                EXPECT_GE(textureLr(p, s[35]), 0) << "texture B has no rating";
+                EXPECT_GE(TextureLr(p, s[35]), 0) << "texture B has no rating";
             }
         }
     }
@@ -373,16 +373,16 @@ const char* const kItemLabels[11] = {
     "CLIM11. Wind - extreme (km/hr)",
 };
 
-void checkClimateFile(const ClimateKindInfo& k, const CatalogueEntry& entry) {
-    const std::string path = kSample + climateDirectory(k) + entry.name;
-    EXPECT_TRUE(hasCrLfLineEnds(rawContent(path)));
-    const std::vector<std::string> lines = readAllLines(path);
+void CheckClimateFile(const ClimateKindInfo& k, const CatalogueEntry& entry) {
+    const std::string path = kSample + ClimateDirectory(k) + entry.name;
+    EXPECT_TRUE(HasCrLfLineEnds(RawContent(path)));
+    const std::vector<std::string> lines = ReadAllLines(path);
     ASSERT_EQ(lines.size(), 59u);
     const std::string words = std::string(k.periodDirectory) + " - " + k.dataKind;
     EXPECT_EQ(lines[0], "***CLIMATE FILE*** - " + entry.name + "  -  (" + words + ")");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], " 1. CLIMATE site:  " + entry.description);
-    EXPECT_EQ(midText(lines[2], 5, 12), "CLIMATE site");
+    EXPECT_EQ(MidText(lines[2], 5, 12), "CLIMATE site");
     EXPECT_EQ(lines[17], "");
     // The first line after line 1 that begins with "***" is the data marker on line 23.
     for (std::size_t i = 1; i < 22; ++i) EXPECT_NE(lines[i].compare(0, 3, "***"), 0) << i + 1;
@@ -395,11 +395,11 @@ void checkClimateFile(const ClimateKindInfo& k, const CatalogueEntry& entry) {
     const int first = k.daysPerPeriod == 30
                           ? static_cast<int>(std::find_if(std::begin(kMonths), std::end(kMonths),
                                                           [&](const char* m) {
-                                                              return midText(labels, 1, 3) == m;
+                                                              return MidText(labels, 1, 3) == m;
                                                           }) -
                                              std::begin(kMonths)) +
                                 1
-                          : static_cast<int>(field(labels, 1, 6));
+                          : static_cast<int>(FieldValue(labels, 1, 6));
     ASSERT_TRUE(first >= 1 && first <= k.periodsPerYear);
     if (k.kind == 2) {
         EXPECT_EQ(first, 1);
@@ -407,10 +407,10 @@ void checkClimateFile(const ClimateKindInfo& k, const CatalogueEntry& entry) {
     for (int j = 1; j <= 12; ++j) {
         const int period = (first + j - 2) % k.periodsPerYear + 1;
         const std::string expected =
-            k.daysPerPeriod == 30 ? std::string(kMonths[period - 1]) : intText(period);
-        EXPECT_EQ(trimRight(midText(labels, 6 * j - 5, 6)), expected) << "label " << j;
+            k.daysPerPeriod == 30 ? std::string(kMonths[period - 1]) : IntText(period);
+        EXPECT_EQ(TrimRight(MidText(labels, 6 * j - 5, 6)), expected) << "label " << j;
         if (j == 12) {  // the note follows the last label at once
-            EXPECT_EQ(midText(labels, 67 + expected.size()), "      (period name or no.)");
+            EXPECT_EQ(MidText(labels, 67 + expected.size()), "      (period name or no.)");
         }
     }
 
@@ -420,14 +420,14 @@ void checkClimateFile(const ClimateKindInfo& k, const CatalogueEntry& entry) {
         const std::size_t at = 26 + 3 * static_cast<std::size_t>(item - 1);
         EXPECT_EQ(lines[at], "");
         EXPECT_EQ(lines[at + 1], kItemLabels[item - 1]);
-        EXPECT_EQ(readNumber(midText(lines[at + 1], 5, 2)), item);
+        EXPECT_EQ(ReadNumber(MidText(lines[at + 1], 5, 2)), item);
         const std::string& values = lines[at + 2];
         EXPECT_LE(values.size(), 72u);
         for (int j = 1; j <= 12; ++j) {
-            const std::string text = trimRight(midText(values, 6 * j - 5, 6));
+            const std::string text = TrimRight(MidText(values, 6 * j - 5, 6));
             ASSERT_GE(text.size(), 2u) << "value " << j;
             EXPECT_TRUE(text[0] == ' ' || text[0] == '-') << "value " << j;
-            v[item][j] = field(values, j, 6);
+            v[item][j] = FieldValue(values, j, 6);
             if (item != 5) {
                 EXPECT_EQ(v[item][j], static_cast<int>(v[item][j])) << "value " << j;
             } else {
@@ -448,13 +448,13 @@ void checkClimateFile(const ClimateKindInfo& k, const CatalogueEntry& entry) {
 
 TEST(SampleClimates, EveryFileOfEveryKindHasTheFiftyNineLineLayout) {
     for (int kind = 1; kind <= 6; ++kind) {
-        const ClimateKindInfo& k = *climateKindInfo(kind);
+        const ClimateKindInfo& k = *ClimateKindInfoOf(kind);
         SCOPED_TRACE(k.catalogueFile);
-        const std::vector<CatalogueEntry> entries = readCatalogue(climateCataloguePath(k));
+        const std::vector<CatalogueEntry> entries = ReadCatalogue(ClimateCataloguePath(k));
         ASSERT_GE(entries.size(), 4u);
         for (const CatalogueEntry& e : entries) {
             SCOPED_TRACE(e.name);
-            checkClimateFile(k, e);
+            CheckClimateFile(k, e);
         }
     }
 }

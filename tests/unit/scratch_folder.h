@@ -22,13 +22,13 @@ class ScratchFolder : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     // Writes the file afresh (an existing one keeps its inode: the same file, other bytes).
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary | std::ios::trunc) << bytes;
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();
         return ss.str();

@@ -38,8 +38,8 @@ TEST(ShownText, ControlCharactersBecomePlaceholdersAndLettersStay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(shownText(c.text), c.shown);
-        EXPECT_EQ(holdsControlCharacter(c.text), c.text != c.shown);
+        EXPECT_EQ(ShownText(c.text), c.shown);
+        EXPECT_EQ(HoldsControlCharacter(c.text), c.text != c.shown);
     }
 }
 

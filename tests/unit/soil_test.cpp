@@ -12,13 +12,13 @@
 namespace tav {
 namespace {
 
-using testing::compareGolden;
+using testing::CompareGolden;
 using testing::EngineRun;
-using testing::fixture;
+using testing::Fixture;
 using testing::ScratchDir;
 
 // A soil data line: item number in columns 5-6, value in columns 60-64.
-std::string dataLine(int item, const std::string& value, const std::string& what = "item") {
+std::string DataLine(int item, const std::string& value, const std::string& what = "item") {
     std::string s = "    " + std::string(item < 10 && item >= 0 ? " " : "") + std::to_string(item) +
                     ". " + what;
     s.resize(57, ' ');
@@ -26,25 +26,26 @@ std::string dataLine(int item, const std::string& value, const std::string& what
     return s + std::string(5 - std::min<std::size_t>(5, value.size()), ' ') + value;
 }
 
-std::string soilFile(const std::vector<std::string>& data, const std::string& site = "Test site") {
+std::string SoilFileText(const std::vector<std::string>& data,
+                         const std::string& site = "Test site") {
     std::string s = "SOIL FILE\r\n 1.          " + site + "\r\n***\r\n";
     for (const auto& d : data) s += d + "\r\n";
     return s;
 }
 
 // Relationships 1 to 11 of a plant, NLD 100 and potential rooting depth 120.
-void soilPlant(EngineRun& t) {
-    t.relationship(1, {1, 2, 3, 4, 5, 6, 999}, {1, 3, 5, 7, 9, 9});
-    t.relationship(2, {0, 50, 999}, {5, 9});
-    t.relationship(3, {0, 20, 999}, {4, 9});
-    t.relationship(4, {0, 100, 999}, {0, 9});
-    t.relationship(5, {0, .2f, 999}, {6, 9});
-    t.relationship(6, {4, 5.5f, 7, 8.5f, 999}, {2, 9, 9, 3});
-    t.relationship(7, {0, 30, 999}, {3, 9});
-    t.relationship(8, {0, .3f, 999}, {5, 9});
-    t.relationship(9, {0, 2, 8, 999}, {9, 9, 1});
-    t.relationship(10, {0, 10, 30, 999}, {9, 8, 2});
-    t.relationship(11, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 5, 9, 9, 7, 6, 4, 3});
+void SoilPlant(EngineRun& t) {
+    t.Relationship(1, {1, 2, 3, 4, 5, 6, 999}, {1, 3, 5, 7, 9, 9});
+    t.Relationship(2, {0, 50, 999}, {5, 9});
+    t.Relationship(3, {0, 20, 999}, {4, 9});
+    t.Relationship(4, {0, 100, 999}, {0, 9});
+    t.Relationship(5, {0, .2f, 999}, {6, 9});
+    t.Relationship(6, {4, 5.5f, 7, 8.5f, 999}, {2, 9, 9, 3});
+    t.Relationship(7, {0, 30, 999}, {3, 9});
+    t.Relationship(8, {0, .3f, 999}, {5, 9});
+    t.Relationship(9, {0, 2, 8, 999}, {9, 9, 1});
+    t.Relationship(10, {0, 10, 30, 999}, {9, 8, 2});
+    t.Relationship(11, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 5, 9, 9, 7, 6, 4, 3});
     t.e.nld = t.e.T[4][21] = 100;
     t.e.potentialRootingDepth = t.e.T[4][22] = 120;
     t.run.soilName = "TEST.SOL";
@@ -53,13 +54,13 @@ void soilPlant(EngineRun& t) {
 TEST(ReadSoilFile, ReadsTheSiteAndTheDataLines) {
     ScratchDir dir;
     EngineRun t;
-    soilPlant(t);
+    SoilPlant(t);
     t.e.S[8] = 3.5f;  // not in the file: keeps its earlier value
-    dir.write("SOILS/TEST.SOL",
-              "header\nmore\n 1.   Site:   Hill top\nnotes\n***\n" + dataLine(1, "4") + "\n" +
+    dir.Write("SOILS/TEST.SOL",
+              "header\nmore\n 1.   Site:   Hill top\nnotes\n***\n" + DataLine(1, "4") + "\n" +
                   "    31. no colon on this line                                  99\n" +
-                  dataLine(31, "20") + "\n" + dataLine(31, "25") + "\n" + dataLine(77, "5") + "\n" +
-                  dataLine(-1, "5") + "\n" + dataLine(2, "") + "\n" + dataLine(4, "60"));
+                  DataLine(31, "20") + "\n" + DataLine(31, "25") + "\n" + DataLine(77, "5") + "\n" +
+                  DataLine(-1, "5") + "\n" + DataLine(2, "") + "\n" + DataLine(4, "60"));
     t.e.S[2] = 7;
     ReadSoilFile(t.e, t.run);
     EXPECT_EQ(t.e.soilSiteName, "Hill top");  // from column 15
@@ -68,25 +69,25 @@ TEST(ReadSoilFile, ReadsTheSiteAndTheDataLines) {
     EXPECT_EQ(t.e.S[2], 0);    // a blank value field reads as 0
     EXPECT_EQ(t.e.S[8], 3.5f);
     EXPECT_EQ(t.e.S[4], 60);
-    EXPECT_NE(t.screenText().find("         Estimating SOIL limitation ratings (LRs 0-9)"),
+    EXPECT_NE(t.ScreenText().find("         Estimating SOIL limitation ratings (LRs 0-9)"),
               std::string::npos);
 }
 
 TEST(ReadSoilFile, SiteLineOnlyInTheFirstTenLines) {
     ScratchDir dir;
     EngineRun t;
-    soilPlant(t);
+    SoilPlant(t);
     t.e.soilSiteName = "earlier";
     std::string s;
     for (int i = 0; i < 10; ++i) s += "line\n";
-    s += " 1.          Too late\n***\n" + dataLine(4, "50") + "\n";
-    dir.write("SOILS/TEST.SOL", s);
+    s += " 1.          Too late\n***\n" + DataLine(4, "50") + "\n";
+    dir.Write("SOILS/TEST.SOL", s);
     ReadSoilFile(t.e, t.run);
     EXPECT_EQ(t.e.soilSiteName, "earlier");
     EXPECT_EQ(t.e.S[4], 50);
 
     // A file that ends before its site line stops the program.
-    dir.write("SOILS/TEST.SOL", "one\ntwo\n");
+    dir.Write("SOILS/TEST.SOL", "one\ntwo\n");
     EXPECT_THROW(ReadSoilFile(t.e, t.run), FatalError);
 }
 
@@ -104,9 +105,9 @@ TEST(ReadSoilFile, VerticalDepths) {
     for (const auto& c : cases) {
         ScratchDir dir;
         EngineRun t;
-        soilPlant(t);
-        dir.write("SOILS/TEST.SOL",
-                  soilFile({dataLine(10, c.slope), dataLine(4, c.depth), dataLine(31, c.da)}));
+        SoilPlant(t);
+        dir.Write("SOILS/TEST.SOL",
+                  SoilFileText({DataLine(10, c.slope), DataLine(4, c.depth), DataLine(31, c.da)}));
         ReadSoilFile(t.e, t.run);
         if (c.c == 1) {
             EXPECT_EQ(t.e.c, 1.0f) << c.slope;
@@ -117,8 +118,8 @@ TEST(ReadSoilFile, VerticalDepths) {
     }
     ScratchDir dir;
     EngineRun t;
-    soilPlant(t);
-    dir.write("SOILS/TEST.SOL", soilFile({dataLine(10, "60")}));
+    SoilPlant(t);
+    dir.Write("SOILS/TEST.SOL", SoilFileText({DataLine(10, "60")}));
     ReadSoilFile(t.e, t.run);
     EXPECT_NEAR(t.e.c, 0.5, 1e-3);
 }
@@ -126,12 +127,12 @@ TEST(ReadSoilFile, VerticalDepths) {
 TEST(ReadSoilFile, AFileWithoutADepthKeepsTheEarlierDepthNotItsPercentage) {
     ScratchDir dir;
     EngineRun t;
-    soilPlant(t);
+    SoilPlant(t);
     t.e.nld = t.e.T[4][21] = 50;
-    dir.write("SOILS/TEST.SOL", soilFile({dataLine(4, "40")}));
+    dir.Write("SOILS/TEST.SOL", SoilFileText({DataLine(4, "40")}));
     ReadSoilFile(t.e, t.run);
     EXPECT_EQ(t.e.S[4], 80);  // 40 cm is 80 % of NLD
-    dir.write("SOILS/TEST.SOL", soilFile({dataLine(31, "20")}));
+    dir.Write("SOILS/TEST.SOL", SoilFileText({DataLine(31, "20")}));
     ReadSoilFile(t.e, t.run);
     EXPECT_EQ(t.e.Dv, 40);  // still 40 cm, not 80
     EXPECT_EQ(t.e.S[4], 80);
@@ -141,9 +142,9 @@ TEST(ReadSoilFile, ZeroNldIsADataError) {
     for (float nld : {0.0f, -10.0f}) {
         ScratchDir dir;
         EngineRun t;
-        soilPlant(t);
+        SoilPlant(t);
         t.e.nld = nld;
-        dir.write("SOILS/TEST.SOL", soilFile({dataLine(4, "60")}));
+        dir.Write("SOILS/TEST.SOL", SoilFileText({DataLine(4, "60")}));
         try {
             ReadSoilFile(t.e, t.run);
             ADD_FAILURE() << "no error for NLD " << nld;
@@ -179,7 +180,7 @@ TEST(RateSoilFactors, TextureAndRootedDepths) {
     };
     for (const auto& c : cases) {
         EngineRun t;
-        soilPlant(t);
+        SoilPlant(t);
         t.e.DAv = c.da;
         t.e.S[31] = c.da;
         t.e.S[32] = c.db;
@@ -200,11 +201,11 @@ TEST(RateSoilFactors, TextureAndRootedDepths) {
 
 TEST(RateSoilFactors, TextureBetweenBreakpointsStopsTheProgram) {
     EngineRun t;
-    soilPlant(t);
+    SoilPlant(t);
     t.e.S[31] = 20;
     t.e.S[34] = 2.5f;
     EXPECT_THROW(RateSoilFactors(t.e, t.run), FatalError);
-    EXPECT_NE(t.screenText().find("Error in texture LR routine : value apparently < x"),
+    EXPECT_NE(t.ScreenText().find("Error in texture LR routine : value apparently < x"),
               std::string::npos);
 }
 
@@ -223,7 +224,7 @@ TEST(RateSoilFactors, EarlyStops) {
     };
     for (const auto& c : cases) {
         EngineRun t;
-        soilPlant(t);
+        SoilPlant(t);
         t.context.reportMode = c.mode;
         t.context.phaseCount = c.phaseCount;
         t.e.S[31] = c.da;
@@ -239,8 +240,8 @@ TEST(RateSoilFactors, EarlyStops) {
         std::string want = names + "\n         " + c.message + "\n\n";
         if (c.mode == "LASTLINES") want += std::string(110, '=');
         if (c.phaseCount > 0) want = "";
-        EXPECT_EQ(t.report.text(), want) << c.mode;
-        const std::string screen = t.screenText();
+        EXPECT_EQ(t.report.Text(), want) << c.mode;
+        const std::string screen = t.ScreenText();
         EXPECT_NE(screen.find("\n         " + c.message + "\n"), std::string::npos) << screen;
     }
 }
@@ -248,47 +249,47 @@ TEST(RateSoilFactors, EarlyStops) {
 TEST(RateSoilFactors, SoilSectionGolden) {
     ScratchDir dir;
     EngineRun t;
-    soilPlant(t);
+    SoilPlant(t);
     t.run.soilName = "LOAM.SOL";
     t.context.reportMode = "SOIL";
-    dir.write("SOILS/LOAM.SOL", fixture("SOILS/LOAM.SOL"));
-    t.report.print("\f");  // the plant section ends with a form feed
+    dir.Write("SOILS/LOAM.SOL", Fixture("SOILS/LOAM.SOL"));
+    t.report.Print("\f");  // the plant section ends with a form feed
     ReadSoilFile(t.e, t.run);
     ASSERT_EQ(RateSoilFactors(t.e, t.run), SoilOutcome::Continue);
     EXPECT_EQ(t.e.soilGlr, 2);
     EXPECT_EQ(t.e.RA, 26);
     EXPECT_EQ(t.e.RB, 66);
-    EXPECT_EQ(compareGolden(t.report.text(), "soil_section.txt"), "");
+    EXPECT_EQ(CompareGolden(t.report.Text(), "soil_section.txt"), "");
 
     // Other modes rate the same but write nothing.
     for (const char* mode : {"CLIMATE", "PREDICN", "LASTLINES"}) {
         EngineRun q;
-        soilPlant(q);
+        SoilPlant(q);
         q.run.soilName = "LOAM.SOL";
         q.context.reportMode = mode;
         ReadSoilFile(q.e, q.run);
         ASSERT_EQ(RateSoilFactors(q.e, q.run), SoilOutcome::Continue);
         EXPECT_EQ(q.e.soilGlr, 2);
-        EXPECT_EQ(q.report.text(), "") << mode;
+        EXPECT_EQ(q.report.Text(), "") << mode;
     }
 }
 
 TEST(RateSoilQuality, FillsTheQualityRow) {
     EngineRun t;
-    soilPlant(t);
+    SoilPlant(t);
     t.e.S[4] = 75;  // the depth as % NLD
     t.e.S[31] = 20;
     t.e.S[32] = 60;
     t.e.DAv = 20;
     t.e.S[34] = 2;
     t.e.S[35] = 5;
-    t.relationship(23, {0, 100, 999}, {0, 8});
+    t.Relationship(23, {0, 100, 999}, {0, 8});
     EXPECT_EQ(RateSoilQuality(t.e, t.run, 4), SoilOutcome::Continue);
     for (int p = 1; p <= 12; ++p) EXPECT_EQ(t.e.L[23][p], 3);  // rating 6 at 75
     EXPECT_TRUE(t.e.soilPassFlag);
 
     // Texture quality: relationship 23 by class, weighted over the potential rooting depth 120.
-    t.relationship(23, {1, 2, 3, 4, 5, 999}, {1, 5, 9, 9, 8});
+    t.Relationship(23, {1, 2, 3, 4, 5, 999}, {1, 5, 9, 9, 8});
     EXPECT_EQ(RateSoilQuality(t.e, t.run, 11), SoilOutcome::Continue);
     // LRA 4 over 20 cm, LRB 1 over 100 cm: 4/6 + 5/6 = 1.5, rounded 2.
     EXPECT_EQ(t.e.soilLr[23], 2);

@@ -71,7 +71,7 @@ TEST(SowingWindow, HoldsEveryStartOfTheBestOvlr) {
         EXPECT_EQ(w.ovlr, c.ovlr_best);
         EXPECT_EQ(w.size, c.size);
         EXPECT_EQ(w.first, c.first);
-        EXPECT_EQ(w.starts(), c.starts);
+        EXPECT_EQ(w.Starts(), c.starts);
         std::uint16_t mask = 0;
         for (int s : c.starts) mask = static_cast<std::uint16_t>(mask | 1u << (s - 1));
         EXPECT_EQ(w.mask, mask);

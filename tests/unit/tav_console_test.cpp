@@ -21,7 +21,7 @@ TEST(ReportFileName, TypedNamesBecomePlainUpperCaseNames) {
         {"   ", std::nullopt},     {"..", std::nullopt},        {".", std::nullopt},
         {"a/b", std::nullopt},     {"..\\x", std::nullopt},     {"/etc", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(reportFileNameFrom(c.typed), c.name) << c.typed;
+    for (const Case& c : cases) EXPECT_EQ(ReportFileNameFrom(c.typed), c.name) << c.typed;
 }
 
 TEST(ReportFileName, ARefusedNameIsToldWhy) {
@@ -37,7 +37,7 @@ TEST(ReportFileName, ARefusedNameIsToldWhy) {
         {".", "A plain name please: no path, no \".\" or \"..\", no control characters."},
         {"a\tb", "A plain name please: no path, no \".\" or \"..\", no control characters."},
     };
-    for (const auto& c : cases) EXPECT_EQ(reportFileNameProblem(c.typed), c.problem) << c.typed;
+    for (const auto& c : cases) EXPECT_EQ(ReportFileNameProblem(c.typed), c.problem) << c.typed;
 }
 
 TEST(RunList, EveryLineIsAnEntryWithItsThreeNames) {
@@ -65,7 +65,7 @@ TEST(BatchSummary, PageLayout) {
     c.batchFlag = "Y";
     const std::vector<std::string> runs{"WHEAT.PLT     LOAM.SOL      SITE1.CML   ",
                                         "PASTURE.PLT   NOHOR.SOL     SITE1.CML"};
-    const std::string page = batchSummaryText(c, "Kim", "22-12-2026", "10:30:00", runs);
+    const std::string page = BatchSummaryText(c, "Kim", "22-12-2026", "10:30:00", runs);
     const std::string blanks69(69 - 18, ' ');
     std::string expected = "PROGRAM:  MULTITAV" + blanks69 +
                            "This was run on 22-12-2026 at 10:30:00\r\n" + "-------------" +
@@ -84,7 +84,7 @@ TEST(BatchSummary, PageLayout) {
 
     // PHASETAV wins when both hold.
     c.phaseCount = 2;
-    EXPECT_EQ(batchSummaryText(c, "", "d", "t", {}).substr(0, 18), "PROGRAM:  PHASETAV");
+    EXPECT_EQ(BatchSummaryText(c, "", "d", "t", {}).substr(0, 18), "PROGRAM:  PHASETAV");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace tav {
 namespace {
 
-std::string writeReport(const std::string& tag, const std::vector<std::string>& lines) {
+std::string WriteReport(const std::string& tag, const std::vector<std::string>& lines) {
     std::string path = ::testing::TempDir() + "report_" + tag + ".OUT";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (const std::string& l : lines) out << l << "\r\n";
@@ -26,14 +26,14 @@ TEST(WarningBlock, ListsTheDummyRelationshipsOfFactorsOneToTwentyTwo) {
     e.T[24][29] = 1;
     StringOut out;
     WriteWarningBlock(e, out);
-    EXPECT_EQ(out.text(),
+    EXPECT_EQ(out.Text(),
               "\n      Warning !  Dummy relationships were used for the following:\n\n" +
                   std::string(23, ' ') + "Factor 3\n" + std::string(23, ' ') + "Factor 20\n");
 
     e.T[3][29] = e.T[20][29] = 0;
-    out.clear();
+    out.Clear();
     WriteWarningBlock(e, out);
-    EXPECT_EQ(out.text(),
+    EXPECT_EQ(out.Text(),
               "\n      Warning !  Dummy relationships were used for the following:\n\n" +
                   std::string(23, ' ') + "No dummy relationships used\n");
 }
@@ -50,14 +50,14 @@ const std::vector<std::string> kReport{"   continuation",
                                        "prediction line",
                                        "last line"};
 
-std::string copied(const std::string& mode, bool soilStopped) {
+std::string Copied(const std::string& mode, bool soilStopped) {
     ReportPages e;
     StringOut dest;
-    CopyReport(e, writeReport(mode, kReport), dest, CopyFilter{mode, soilStopped, false, false});
-    return dest.text();
+    CopyReport(e, WriteReport(mode, kReport), dest, CopyFilter{mode, soilStopped, false, false});
+    return dest.Text();
 }
 
-std::string joined(std::size_t from) {
+std::string Joined(std::size_t from) {
     std::string s;
     for (std::size_t i = from; i < kReport.size(); ++i) s += kReport[i] + "\n";
     return s;
@@ -69,24 +69,24 @@ TEST(CopyReport, EachModeLetsThroughItsPartOfTheReport) {
         bool soilStopped;
         std::string expected;
     } cases[] = {
-        {"FULL", false, joined(0)},
-        {"SOIL", false, joined(0)},
-        {"CLIMATE", false, joined(4)},  // a "THE CLIMATE" further right does not start it
-        {"PREDICN", false, joined(7)},
-        {"PREDICN", true, joined(0)},  // a soil stop has no prediction page: all of it
-        {"LASTLINES", true, joined(0)},
+        {"FULL", false, Joined(0)},
+        {"SOIL", false, Joined(0)},
+        {"CLIMATE", false, Joined(4)},  // a "THE CLIMATE" further right does not start it
+        {"PREDICN", false, Joined(7)},
+        {"PREDICN", true, Joined(0)},  // a soil stop has no prediction page: all of it
+        {"LASTLINES", true, Joined(0)},
         {"START", false, ""},  // a mode of no meaning lets nothing through
         {"", false, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(copied(c.mode, c.soilStopped), c.expected) << c.mode;
+    for (const Case& c : cases) EXPECT_EQ(Copied(c.mode, c.soilStopped), c.expected) << c.mode;
 }
 
 TEST(CopyReport, AReportWithoutItsPageCopiesNothing) {
     ReportPages e;
     StringOut dest;
-    CopyReport(e, writeReport("noclimate", {"   plant", "soil"}), dest,
+    CopyReport(e, WriteReport("noclimate", {"   plant", "soil"}), dest,
                CopyFilter{"CLIMATE", false, false, false});
-    EXPECT_EQ(dest.text(), "");
+    EXPECT_EQ(dest.Text(), "");
 }
 
 TEST(CopyReport, LastLinesHandsThePredictionPageToTheExtract) {
@@ -97,18 +97,18 @@ TEST(CopyReport, LastLinesHandsThePredictionPageToTheExtract) {
     for (int i = 1; i <= 28; ++i) lines.push_back("dropped " + std::to_string(i));
     for (int i = 1; i <= 14; ++i) lines.push_back("kept " + std::to_string(i));
     lines.push_back("after the extract");
-    const std::string path = writeReport("lastlines", lines);
+    const std::string path = WriteReport("lastlines", lines);
 
     std::string expected = "\nPLANT file: A\n\n";
     for (int i = 1; i <= 14; ++i) expected += "kept " + std::to_string(i) + "\n";
     ReportPages e;
     StringOut printer;
     CopyReport(e, path, printer, CopyFilter{"LASTLINES", false, false, true});
-    EXPECT_EQ(printer.text(), expected + "\n" + std::string(108, '=') + "\n\f\n");
+    EXPECT_EQ(printer.Text(), expected + "\n" + std::string(108, '=') + "\n\f\n");
 
     StringOut batchFile;
     CopyReport(e, path, batchFile, CopyFilter{"LASTLINES", false, true, false});
-    EXPECT_EQ(batchFile.text(), expected + " \n" + std::string(113, '=') + "\n");
+    EXPECT_EQ(batchFile.Text(), expected + " \n" + std::string(113, '=') + "\n");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(ReportNotice, TextsFitTheirRowAndKeepTheEndOfALongName) {
          "Batch finished: 0 runs; the output went to the printer, |lpr"},
         {BatchNotice(27000, longPrinter, 74),
          "Batch finished: 27000 runs; the output went to ...e-second-floor/queue.prn"},
-        {fitFromEnd("abcdef", 3), "def"},
-        {fitFromEnd("abcdef", 6), "abcdef"},
+        {FitFromEnd("abcdef", 3), "def"},
+        {FitFromEnd("abcdef", 6), "abcdef"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
     // A cut name fills its row exactly.

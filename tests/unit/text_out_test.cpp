@@ -16,40 +16,40 @@ namespace {
 
 TEST(TextOut, TabMovesToColumnOrStartsANewLine) {
     StringOut o;
-    o.print("1234567890123").tab(12).print("x");
-    EXPECT_EQ(o.text(), "1234567890123\n           x");
+    o.Print("1234567890123").Tab(12).Print("x");
+    EXPECT_EQ(o.Text(), "1234567890123\n           x");
     StringOut p;
-    p.print("ab").tab(6).print("c").tab(6).print("d");
-    EXPECT_EQ(p.text(), "ab   c\n     d");  // past column 6 after "c": a new line first
+    p.Print("ab").Tab(6).Print("c").Tab(6).Print("d");
+    EXPECT_EQ(p.Text(), "ab   c\n     d");  // past column 6 after "c": a new line first
     StringOut q;
-    q.print("abcde").tab(6).print("f");  // already at column 6: nothing to write
-    EXPECT_EQ(q.text(), "abcdef");
+    q.Print("abcde").Tab(6).Print("f");  // already at column 6: nothing to write
+    EXPECT_EQ(q.Text(), "abcdef");
 }
 
 TEST(TextOut, PrintZonesAre14ColumnsWide) {
     StringOut o;
-    o.print("PLANT - A").zone().print("SOIL - B").zone().print("C");
-    EXPECT_EQ(o.text(), "PLANT - A     SOIL - B      C");
-    EXPECT_EQ(o.column(), 30);
+    o.Print("PLANT - A").Zone().Print("SOIL - B").Zone().Print("C");
+    EXPECT_EQ(o.Text(), "PLANT - A     SOIL - B      C");
+    EXPECT_EQ(o.Column(), 30);
     StringOut z;
-    z.zone();
-    EXPECT_EQ(z.column(), 15);
+    z.Zone();
+    EXPECT_EQ(z.Column(), 15);
 }
 
 TEST(TextOut, NumbersInFreeFormatAndFormFeedTakesNoColumn) {
     StringOut o;
-    o.print("\f").print("THE SOIL").tab(60).print("Data-file:");
-    EXPECT_EQ(o.text().find("Data-file:"), 60u);  // the form feed is character 0
+    o.Print("\f").Print("THE SOIL").Tab(60).Print("Data-file:");
+    EXPECT_EQ(o.Text().find("Data-file:"), 60u);  // the form feed is character 0
     StringOut n;
-    n.print("x").num(-2.5f).integer(3);
-    EXPECT_EQ(n.text(), "x-2.5  3 ");
+    n.Print("x").Num(-2.5f).Integer(3);
+    EXPECT_EQ(n.Text(), "x-2.5  3 ");
 }
 
 TEST(TextOut, LineWidthContinuesOnTheNextLine) {
     StringOut o("\n", 150);
-    o.print(std::string(160, 'a'));
-    EXPECT_EQ(o.text(), std::string(150, 'a') + "\n" + std::string(10, 'a'));
-    EXPECT_EQ(o.column(), 11);
+    o.Print(std::string(160, 'a'));
+    EXPECT_EQ(o.Text(), std::string(150, 'a') + "\n" + std::string(10, 'a'));
+    EXPECT_EQ(o.Column(), 11);
 }
 
 // A channel that keeps each piece it is handed, with the column it starts at, the way the screen
@@ -61,15 +61,15 @@ class PieceOut : public TextOut {
     std::string columns;  // the column each character was written at, as a letter from 'A'
 
   protected:
-    void emit(std::string_view chars) override {
-        int c = column();
+    void Emit(std::string_view chars) override {
+        int c = Column();
         for (char ch : chars) {
             text += ch;
             columns += ch == '\f' ? '-' : static_cast<char>('A' + (c - 1) % 26);
             if (ch != '\f') ++c;
         }
     }
-    void emitLineEnd() override {
+    void EmitLineEnd() override {
         text += "|";
         columns += "|";
     }
@@ -94,14 +94,14 @@ TEST(TextOut, TextPrintedWholeIsTextPrintedCharacterByCharacter) {
                              "\", from column " + std::to_string(start + 1));
                 PieceOut whole(width);
                 PieceOut single(width);
-                whole.blanks(start).print(text).blanks(start).print(text);
-                single.blanks(start);
-                for (char c : text) single.print(std::string_view(&c, 1));
-                for (int i = 0; i < start; ++i) single.print(" ");
-                for (char c : text) single.print(std::string_view(&c, 1));
+                whole.Blanks(start).Print(text).Blanks(start).Print(text);
+                single.Blanks(start);
+                for (char c : text) single.Print(std::string_view(&c, 1));
+                for (int i = 0; i < start; ++i) single.Print(" ");
+                for (char c : text) single.Print(std::string_view(&c, 1));
                 EXPECT_EQ(whole.text, single.text);
                 EXPECT_EQ(whole.columns, single.columns);
-                EXPECT_EQ(whole.column(), single.column());
+                EXPECT_EQ(whole.Column(), single.Column());
             }
         }
     }
@@ -111,12 +111,12 @@ TEST(FileOut, WritesCrLfAndAppends) {
     std::string path = ::testing::TempDir() + "fileout_test.txt";
     {
         FileOut f(path, FileOut::Mode::Write);
-        f.print("one").endLine();
-        f.close();
+        f.Print("one").EndLine();
+        f.Close();
     }
     {
         FileOut f(path, FileOut::Mode::Append);
-        f.formFeedLine();
+        f.FormFeedLine();
     }
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -131,11 +131,11 @@ TEST(Printer, AppendsToTheNamedFileWithItsWidth) {
     ::setenv("TAV_PRINTER", path.c_str(), 1);
     {
         Printer p(150);
-        p.print(std::string(151, 'x')).endLine();
+        p.Print(std::string(151, 'x')).EndLine();
     }
     {
         Printer p(150);
-        p.formFeedLine();
+        p.FormFeedLine();
     }
     ::unsetenv("TAV_PRINTER");
     std::ifstream in(path, std::ios::binary);
@@ -152,7 +152,7 @@ TEST(Printer, PipesToACommand) {
     ::setenv("TAV_PRINTER", cmd.c_str(), 1);
     {
         Printer p;
-        p.print("through a command").endLine();
+        p.Print("through a command").EndLine();
     }
     ::unsetenv("TAV_PRINTER");
     std::ifstream in(path, std::ios::binary);

@@ -24,41 +24,41 @@ TEST(WaterBalance, WetStartFraction) {
         {1, 0, 0, 20, 20, 0.2f},   {0, 0, 0, 20, 20, 1},  // no demand
     };
     for (const auto& c : cases)
-        EXPECT_EQ(wetStartFraction(c.petcf, c.rain1, c.rain12, c.evap1, c.evap12), c.f)
+        EXPECT_EQ(WetStartFraction(c.petcf, c.rain1, c.rain12, c.evap1, c.evap12), c.f)
             << c.petcf << " " << c.rain1 << "+" << c.rain12 << " " << c.evap1 << "+" << c.evap12;
 }
 
 TEST(WaterBalance, TextureShape) {
-    EXPECT_EQ(textureShape(1), 1.5f);
-    EXPECT_EQ(textureShape(3.9f), 1.5f);
-    EXPECT_EQ(textureShape(4), 3.5f);
-    EXPECT_EQ(textureShape(5), 7.5f);
+    EXPECT_EQ(TextureShape(1), 1.5f);
+    EXPECT_EQ(TextureShape(3.9f), 1.5f);
+    EXPECT_EQ(TextureShape(4), 3.5f);
+    EXPECT_EQ(TextureShape(5), 7.5f);
     // Class 4 in both horizons: 3.5 whatever the rooted depths.
     for (float ra : {0.0f, 1.0f, 17.0f, 80.0f})
         for (float rb : {0.0f, 3.0f, 55.0f})
-            EXPECT_EQ(textureShapeFactor(ra, rb, 3.5f, 3.5f), 3.5f);
-    EXPECT_EQ(textureShapeFactor(10, 30, 1.5f, 7.5f), 6.0f);
+            EXPECT_EQ(TextureShapeFactor(ra, rb, 3.5f, 3.5f), 3.5f);
+    EXPECT_EQ(TextureShapeFactor(10, 30, 1.5f, 7.5f), 6.0f);
     // No rooted depth at all: horizon A's value.
-    EXPECT_EQ(textureShapeFactor(0, 0, 7.5f, 1.5f), 7.5f);
+    EXPECT_EQ(TextureShapeFactor(0, 0, 7.5f, 1.5f), 7.5f);
     // A negative rooted depth cannot push K beyond the horizons' values.
-    EXPECT_EQ(textureShapeFactor(1, -0.999f, 1.5f, 7.5f), 1.5f);
+    EXPECT_EQ(TextureShapeFactor(1, -0.999f, 1.5f, 7.5f), 1.5f);
 }
 
 TEST(WaterBalance, WaterOnHandAndUseFactor) {
-    EXPECT_EQ(waterOnHandPercent(50, 200), 25);
-    EXPECT_EQ(waterOnHandPercent(500, 200), 100);
-    EXPECT_EQ(waterOnHandPercent(-20, 200), 0);
+    EXPECT_EQ(WaterOnHandPercent(50, 200), 25);
+    EXPECT_EQ(WaterOnHandPercent(500, 200), 100);
+    EXPECT_EQ(WaterOnHandPercent(-20, 200), 0);
     // No store: any water on hand is a full store, none is an empty one.
-    EXPECT_EQ(waterOnHandPercent(3, 0), 100);
-    EXPECT_EQ(waterOnHandPercent(0, 0), 0);
-    EXPECT_EQ(waterUseFactor(3.5f, 100), 1);
-    EXPECT_EQ(waterUseFactor(3.5f, 0), 0);
-    EXPECT_NEAR(waterUseFactor(1.5f, 50), (1 - std::exp(-0.75)) / (1 - std::exp(-1.5)), 1e-7);
-    EXPECT_FLOAT_EQ(waterUseFactor(0, 40), 0.4f);  // the limit of the curve as K goes to 0
+    EXPECT_EQ(WaterOnHandPercent(3, 0), 100);
+    EXPECT_EQ(WaterOnHandPercent(0, 0), 0);
+    EXPECT_EQ(WaterUseFactor(3.5f, 100), 1);
+    EXPECT_EQ(WaterUseFactor(3.5f, 0), 0);
+    EXPECT_NEAR(WaterUseFactor(1.5f, 50), (1 - std::exp(-0.75)) / (1 - std::exp(-1.5)), 1e-7);
+    EXPECT_FLOAT_EQ(WaterUseFactor(0, 40), 0.4f);  // the limit of the curve as K goes to 0
 }
 
 // Layers of 20, 30 and 50 cm with 10 % drainable water: capacities 2, 3 and 5 cm.
-EngineState layeredSoil() {
+EngineState LayeredSoil() {
     EngineState e;
     e.DAv = 20, e.DBv = 30, e.DIv = 50;
     e.capA = 2, e.capB = 3, e.capI = 5, e.cap = 10;
@@ -66,7 +66,7 @@ EngineState layeredSoil() {
 }
 
 TEST(WaterBalance, SurplusFillsLayersIThenBThenA) {
-    const EngineState e = layeredSoil();
+    const EngineState e = LayeredSoil();
     struct Case {
         float w;
         int dd, runoff;
@@ -82,7 +82,7 @@ TEST(WaterBalance, SurplusFillsLayersIThenBThenA) {
         {12.5f, 0, 20},  // excess 2.5 rounds to even
     };
     for (const auto& c : cases) {
-        const Drainage d = drainageOf(c.w, e);
+        const Drainage d = DrainageOf(c.w, e);
         EXPECT_EQ(d.dd, c.dd) << "w " << c.w;
         EXPECT_EQ(d.runoff, c.runoff) << "w " << c.w;
     }
@@ -90,23 +90,23 @@ TEST(WaterBalance, SurplusFillsLayersIThenBThenA) {
 
 TEST(WaterBalance, SurplusWithoutDrainableRoom) {
     // No drainable capacity in A: a surplus beyond capB + capI leaves A undrained and runs off.
-    EngineState e = layeredSoil();
+    EngineState e = LayeredSoil();
     e.capA = 0, e.cap = 8;
-    EXPECT_EQ(drainageOf(9, e).dd, 0);
-    EXPECT_EQ(drainageOf(9, e).runoff, 10);
+    EXPECT_EQ(DrainageOf(9, e).dd, 0);
+    EXPECT_EQ(DrainageOf(9, e).runoff, 10);
     // Nothing drainable anywhere: the water stands at the surface and all of it runs off.
     e.capB = e.capI = e.cap = 0;
-    EXPECT_EQ(drainageOf(4, e).dd, 0);
-    EXPECT_EQ(drainageOf(4, e).runoff, 40);
+    EXPECT_EQ(DrainageOf(4, e).dd, 0);
+    EXPECT_EQ(DrainageOf(4, e).runoff, 40);
     // No room in I: the surplus goes straight to B.
-    e = layeredSoil();
+    e = LayeredSoil();
     e.capI = 0, e.cap = 5;
-    EXPECT_EQ(drainageOf(1.5f, e).dd, 35);
+    EXPECT_EQ(DrainageOf(1.5f, e).dd, 35);
 }
 
 // A soil of one horizon A 50 cm deep, rooted throughout, 20 % available and 10 % drainable water;
 // texture class 4. MAXSTORE = 100 mm.
-EngineState oneHorizon() {
+EngineState OneHorizon() {
     EngineState e;
     e.DAv = 50, e.RA = 50;
     e.S[37] = 20, e.S[39] = 10, e.S[34] = 4, e.S[35] = 4;
@@ -116,7 +116,7 @@ EngineState oneHorizon() {
 }
 
 TEST(WaterBalance, APeriodWithSurplus) {
-    EngineState e = oneHorizon();
+    EngineState e = OneHorizon();
     ComputeWaterBalance(e, false, 30);
     EXPECT_EQ(e.maxstore, 100);
     EXPECT_EQ(e.startFraction, 1);
@@ -139,7 +139,7 @@ TEST(WaterBalance, APeriodWithSurplus) {
 
 // PWATERSTORE takes INT(W + 0.5); SURPLUS goes to the nearest integer with halves to even.
 TEST(WaterBalance, TheTwoRoundings) {
-    EngineState e = oneHorizon();
+    EngineState e = OneHorizon();
     e.T[19][21] = 0.5f;
     for (int p = 1; p <= 12; ++p) e.rain[p] = 0, e.evap[p] = 7;
     e.rain[1] = 5, e.evap[1] = 5;      // a full store: E = 2.5 used, 2.5 mm surplus
@@ -152,7 +152,7 @@ TEST(WaterBalance, TheTwoRoundings) {
 }
 
 TEST(WaterBalance, DryPeriodsAndTheStoreCap) {
-    EngineState e = oneHorizon();
+    EngineState e = OneHorizon();
     e.S[37] = 40;  // MAXSTORE 200 mm: the start is capped at 100 mm
     for (int p = 1; p <= 12; ++p) e.rain[p] = 0, e.evap[p] = 10;
     e.rain[1] = 400;
@@ -172,11 +172,11 @@ TEST(WaterBalance, DryPeriodsAndTheStoreCap) {
 }
 
 TEST(WaterBalance, DeficitAndWaterAvailability) {
-    EngineState e = oneHorizon();
+    EngineState e = OneHorizon();
     for (int p = 1; p <= 12; ++p) e.rain[p] = 0, e.evap[p] = 100;
     e.evap[5] = 0;  // counts as 1 from the water balance on
     ComputeWaterBalance(e, false, 30);
-    EXPECT_EQ(e.startFraction, kf(0.2));
+    EXPECT_EQ(e.startFraction, Kf(0.2));
     EXPECT_EQ(e.pwaterstore[1], 20);
     EXPECT_EQ(e.deficit[1], 80);      // E - (IRRIG + RAIN + store) = 100 - 20
     EXPECT_EQ(e.pwateravail[1], 20);  // the plant wishes more than the 20 mm on hand
@@ -190,7 +190,7 @@ TEST(WaterBalance, DeficitAndWaterAvailability) {
 // Months average: three passes, so the year starts from its own end state; once otherwise.
 TEST(WaterBalance, AverageMonthsPassThreeTimes) {
     // A dry year: the store of 20 mm is used up in period 1 and the average year starts empty.
-    EngineState dry = oneHorizon();
+    EngineState dry = OneHorizon();
     for (int p = 1; p <= 12; ++p) dry.rain[p] = 0, dry.evap[p] = 100;
     EngineState once = dry;
     ComputeWaterBalance(once, false, 30);
@@ -201,7 +201,7 @@ TEST(WaterBalance, AverageMonthsPassThreeTimes) {
 
     // A store that grows slowly from year to year: each pass ends elsewhere, and the printed
     // values are those of the third pass.
-    EngineState grow = oneHorizon();
+    EngineState grow = OneHorizon();
     for (int p = 1; p <= 12; ++p) grow.rain[p] = 6, grow.evap[p] = 10;
     grow.rain[1] = grow.rain[12] = 0;
     grow.T[19][21] = 0.5f;  // start fraction 0.2
@@ -219,7 +219,7 @@ TEST(WaterBalance, AverageMonthsPassThreeTimes) {
     ASSERT_NE(passEnd[1], passEnd[2]);
     EXPECT_EQ(grow.pwaterstore, reference.pwaterstore);
     EXPECT_EQ(grow.aetcf, reference.aetcf);
-    EXPECT_EQ(grow.pwaterstore[1], toInt16(intUp(passEnd[1])));
+    EXPECT_EQ(grow.pwaterstore[1], ToInt16(IntUp(passEnd[1])));
 }
 
 // An average year whose pass starts with the water the pass before it started with is not passed
@@ -241,7 +241,7 @@ TEST(WaterBalance, AnAverageYearThatRepeatsItselfGivesTheValuesOfThreePasses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EngineState e = oneHorizon();
+        EngineState e = OneHorizon();
         for (int p = 1; p <= 12; ++p) e.rain[p] = int16_t(c.rain), e.evap[p] = int16_t(c.evap);
         e.rain[1] = int16_t(c.rain1);
         e.evap[5] = int16_t(c.evap5);
@@ -299,10 +299,10 @@ TEST(WaterBalance, ZeroDivisorsGiveSoundResults) {
 // Soil or plant values so large that a store or a demand leaves the single-precision range are
 // refused with a message, never carried on as infinities.
 TEST(WaterBalance, ValuesBeyondSinglePrecisionAreRefused) {
-    EngineState soil = oneHorizon();
+    EngineState soil = OneHorizon();
     soil.S[37] = 3e38f;
     EXPECT_THROW(ComputeWaterBalance(soil, false, 30), FatalError);
-    EngineState plant = oneHorizon();
+    EngineState plant = OneHorizon();
     plant.T[19][21] = 3e38f;
     EXPECT_THROW(ComputeWaterBalance(plant, false, 30), FatalError);
 }

@@ -37,45 +37,45 @@ using namespace Rcpp;
 namespace {
 
 // What R is told of a failure: the command line's message and, for a file, its parts.
-List failure(const std::string& cls, const std::string& message, const std::string& file = "",
+List Failure(const std::string& cls, const std::string& message, const std::string& file = "",
              long line = 0, const std::string& reason = "") {
     return List::create(_["error"] = cls, _["message"] = message, _["file"] = file,
                         _["line"] = static_cast<int>(line), _["reason"] = reason);
 }
 
-List failure(const tav::FatalError& e) {
-    return failure("tav_file_error", tav::cli::ErrorText(e), e.file, e.line,
+List Failure(const tav::FatalError& e) {
+    return Failure("tav_file_error", tav::cli::ErrorText(e), e.file, e.line,
                    e.reason.empty() ? std::string(e.what()) : e.reason);
 }
 
 // Runs `body`, turning the suite's exceptions into the failure list R signals.
 template <typename Body>
-SEXP guarded(Body body) {
+SEXP Guarded(Body body) {
     try {
         return body();
     } catch (const tav::FatalError& e) {
-        return failure(e);
+        return Failure(e);
     } catch (const tav::cli::UsageError& e) {
-        return failure("tav_value_error", e.what());
+        return Failure("tav_value_error", e.what());
     } catch (const std::bad_alloc&) {
-        return failure("tav_error", "out of memory");
+        return Failure("tav_error", "out of memory");
     } catch (const std::exception& e) {
-        return failure("tav_error", e.what());
+        return Failure("tav_error", e.what());
     }
 }
 
-void rethrowIf(const std::exception_ptr& e) {
+void RethrowIf(const std::exception_ptr& e) {
     if (e) std::rethrow_exception(e);
 }
 
 // Parsed files live behind R's external pointers.
 template <typename T>
-SEXP handle(T&& parsed) {
+SEXP Handle(T&& parsed) {
     return XPtr<T>(new T(std::forward<T>(parsed)), true);
 }
 
 template <typename T>
-const T& parsedOf(SEXP ptr, const char* what) {
+const T& ParsedOf(SEXP ptr, const char* what) {
     XPtr<T> p(ptr);
     if (!p.get())
         throw tav::cli::UsageError(
@@ -86,14 +86,14 @@ const T& parsedOf(SEXP ptr, const char* what) {
 
 // --- Waiting on the suite's threads, interruptibly -------------------------------------------
 
-void checkInterruptFn(void*) {
+void CheckInterruptFn(void*) {
     R_CheckUserInterrupt();
 }
 
 // True when the user has asked to interrupt. Safe to call from R's thread only: the longjmp of
 // an interrupt stays inside R_ToplevelExec.
-bool interruptPending() {
-    return R_ToplevelExec(checkInterruptFn, nullptr) == FALSE;
+bool InterruptPending() {
+    return R_ToplevelExec(CheckInterruptFn, nullptr) == FALSE;
 }
 
 struct Interrupted : std::runtime_error {
@@ -104,20 +104,20 @@ struct Interrupted : std::runtime_error {
 // and on one sets `cancel` for the job to see.
 class Waiter {
   public:
-    void done() {
+    void Done() {
         std::lock_guard<std::mutex> lock(m_);
         finished_ = true;
         cv_.notify_all();
     }
     // Returns true when the wait was interrupted (the job has still ended when this returns).
-    bool wait(std::atomic<bool>& cancel) {
+    bool Wait(std::atomic<bool>& cancel) {
         bool interrupted = false;
         std::unique_lock<std::mutex> lock(m_);
         while (!finished_) {
             cv_.wait_for(lock, std::chrono::milliseconds(50));
             if (finished_ || interrupted) continue;
             lock.unlock();
-            if (interruptPending()) {
+            if (InterruptPending()) {
                 interrupted = true;
                 cancel = true;
             }
@@ -136,17 +136,17 @@ class Waiter {
 
 // [[Rcpp::export(.tav_read)]]
 SEXP tav_read(int what, std::string path) {
-    return guarded([&]() -> SEXP {
+    return Guarded([&]() -> SEXP {
         if (what == 0) {
             tav::ParsedPlant p = tav::ParsePlantFile(path);
-            rethrowIf(p.error);
+            RethrowIf(p.error);
             CharacterVector id;
             for (const auto& line : p.identification) id.push_back(line.text);
-            return List::create(_["ptr"] = handle(std::move(p)), _["identification"] = id);
+            return List::create(_["ptr"] = Handle(std::move(p)), _["identification"] = id);
         }
         if (what == 1) {
             tav::ParsedSoil s = tav::ParseSoilFile(path);
-            rethrowIf(s.error);
+            RethrowIf(s.error);
             IntegerVector item;
             NumericVector value;
             for (const auto& [i, v] : s.items) {
@@ -154,11 +154,11 @@ SEXP tav_read(int what, std::string path) {
                 value.push_back(v);
             }
             const std::string site = s.siteName.value_or("");
-            return List::create(_["ptr"] = handle(std::move(s)), _["site"] = site, _["item"] = item,
+            return List::create(_["ptr"] = Handle(std::move(s)), _["site"] = site, _["item"] = item,
                                 _["value"] = value);
         }
         tav::ParsedClimate c = tav::ParseClimateFile(path);
-        rethrowIf(c.error);
+        RethrowIf(c.error);
         NumericMatrix values(12, 11);
         CharacterVector periods(12);
         for (int p = 0; p < 12; ++p) {
@@ -166,7 +166,7 @@ SEXP tav_read(int what, std::string path) {
             for (int i = 0; i < 11; ++i) values(p, i) = c.input.items[i][p];
         }
         const std::string site = c.input.siteName;
-        return List::create(_["ptr"] = handle(std::move(c)), _["site"] = site,
+        return List::create(_["ptr"] = Handle(std::move(c)), _["site"] = site,
                             _["periods"] = periods, _["values"] = values);
     });
 }
@@ -175,11 +175,11 @@ SEXP tav_read(int what, std::string path) {
 // [[Rcpp::export(.tav_predict)]]
 SEXP tav_predict(SEXP plant, SEXP soil, SEXP climate, std::string plantPath, std::string soilPath,
                  std::string climatePath, int kind) {
-    return guarded([&]() -> SEXP {
+    return Guarded([&]() -> SEXP {
         tav::cli::RunInputs inputs;
-        inputs.plant = &parsedOf<tav::ParsedPlant>(plant, "plant");
-        inputs.soil = &parsedOf<tav::ParsedSoil>(soil, "soil");
-        inputs.climate = &parsedOf<tav::ParsedClimate>(climate, "climate");
+        inputs.plant = &ParsedOf<tav::ParsedPlant>(plant, "plant");
+        inputs.soil = &ParsedOf<tav::ParsedSoil>(soil, "soil");
+        inputs.climate = &ParsedOf<tav::ParsedClimate>(climate, "climate");
         const tav::PredictionFiles files =
             tav::cli::FilesOfRun(plantPath, soilPath, climatePath, kind);
         tav::cli::RunOptions options;
@@ -195,9 +195,9 @@ SEXP tav_predict(SEXP plant, SEXP soil, SEXP climate, std::string plantPath, std
                 tav::PredictParsed(again.engine, files, *inputs.plant, *inputs.soil,
                                    *inputs.climate, r);
             } catch (const tav::FatalError& e) {
-                if (tav::cli::ErrorText(e) == message) return failure(e);
+                if (tav::cli::ErrorText(e) == message) return Failure(e);
             }
-            return failure("tav_run_error", message);
+            return Failure("tav_run_error", message);
         }
         return wrap(out);
     });
@@ -208,7 +208,7 @@ SEXP tav_predict(SEXP plant, SEXP soil, SEXP climate, std::string plantPath, std
 // [[Rcpp::export(.tav_batch)]]
 SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
                std::vector<std::string> climates, int kind, int jobs, std::string table) {
-    return guarded([&]() -> SEXP {
+    return Guarded([&]() -> SEXP {
         tav::cli::RunOptions options;
         options.format = tav::cli::Format::Csv;
         if (table == "seasons")
@@ -224,11 +224,11 @@ SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
         tav::cli::ParsedRunList parsed(pool);
         const tav::cli::RunList runs = tav::cli::RunList::Combine(plants, soils, climates, kind);
         options.batch = true;
-        options.lastRun = runs.size();
-        parsed.addAll(runs);
-        parsed.finish();
+        options.lastRun = runs.Size();
+        parsed.AddAll(runs);
+        parsed.Finish();
 
-        std::string csv(tav::csv::header(options.table));
+        std::string csv(tav::csv::Header(options.table));
         std::vector<std::string> errors;
         std::atomic<bool> cancel{false};
         const tav::cli::BatchSink sink = [&](const std::string& bytes,
@@ -241,21 +241,21 @@ SEXP tav_batch(std::vector<std::string> plants, std::vector<std::string> soils,
         // watch for an interrupt while it runs.
         tav::batch::ThreadPool driver(1);
         std::exception_ptr failure;
-        if (driver.size() == 0) {
-            tav::cli::RunSlice({&runs, &parsed, 1, runs.size()}, options, &pool, sink);
+        if (driver.Size() == 0) {
+            tav::cli::RunSlice({&runs, &parsed, 1, runs.Size()}, options, &pool, sink);
         } else {
             Waiter waiter;
             const std::function<void(int)> job = [&](int) {
                 try {
-                    tav::cli::RunSlice({&runs, &parsed, 1, runs.size()}, options, &pool, sink);
+                    tav::cli::RunSlice({&runs, &parsed, 1, runs.Size()}, options, &pool, sink);
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                waiter.done();
+                waiter.Done();
             };
-            driver.start(job);
-            const bool interrupted = waiter.wait(cancel);
-            driver.wait();
+            driver.Start(job);
+            const bool interrupted = waiter.Wait(cancel);
+            driver.Wait();
             if (interrupted) return List::create(_["interrupted"] = true);
             if (failure) std::rethrow_exception(failure);
         }
@@ -304,7 +304,7 @@ struct MapSetup {
         // A block still running (its R loop interrupted) ends before its buffers go.
         if (block) {
             block->cancel = true;
-            if (pool && pool->size() > 0) pool->wait();
+            if (pool && pool->Size() > 0) pool->Wait();
             R_ReleaseObject(block->keep);
         }
     }
@@ -318,7 +318,7 @@ struct MapSetup {
 SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int start,
                    std::vector<int> items, int width, int height, std::vector<double> geotransform,
                    std::string crsWkt, int jobs) {
-    return guarded([&]() -> SEXP {
+    return Guarded([&]() -> SEXP {
         auto st = std::make_unique<MapSetup>();
         st->kind = kind;
         st->start = start;
@@ -363,7 +363,7 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
 namespace {
 
 // Predicts the cells [from, to) of a block, each from a fresh engine, as `tav map` does.
-void computeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t to) {
+void ComputeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t to) {
     const std::size_t cells = b.cells;
     tav::map::CellValues cell;
     cell.fill(NAN);
@@ -389,14 +389,14 @@ void computeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t
     }
 }
 
-void work(const MapSetup& st, MapBlock& b) {
+void Work(const MapSetup& st, MapBlock& b) {
     constexpr std::size_t kChunk = 256;
     for (;;) {
         if (b.cancel) return;
         const std::size_t from = b.next.fetch_add(kChunk);
         if (from >= b.cells) return;
         try {
-            computeCells(st, b, from, std::min(b.cells, from + kChunk));
+            ComputeCells(st, b, from, std::min(b.cells, from + kChunk));
         } catch (const std::exception& e) {
             std::lock_guard<std::mutex> lock(b.failLock);
             if (from < b.failAt) {
@@ -417,8 +417,8 @@ void work(const MapSetup& st, MapBlock& b) {
 // reads them).
 // [[Rcpp::export(.tav_map_start)]]
 SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
-    return guarded([&]() -> SEXP {
-        MapSetup& st = const_cast<MapSetup&>(parsedOf<MapSetup>(setup, "map"));
+    return Guarded([&]() -> SEXP {
+        MapSetup& st = const_cast<MapSetup&>(ParsedOf<MapSetup>(setup, "map"));
         if (st.block) throw tav::cli::UsageError("a block of the map is still being predicted");
         auto b = std::make_unique<MapBlock>();
         b->cells = static_cast<std::size_t>(rows) * st.grid.width;
@@ -430,7 +430,7 @@ SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
                 throw tav::cli::UsageError("the block's values do not fit its cells");
             b->values.push_back(REAL(v));
         }
-        if (st.latitudes) st.latitudes->find({0, row0, st.grid.width, rows}, b->latitude);
+        if (st.latitudes) st.latitudes->Find({0, row0, st.grid.width, rows}, b->latitude);
         b->bands.resize(b->cells * tav::map::kBandCount);
         b->fault.assign(b->cells, tav::map::kCellOk);
         b->failAt = b->cells;
@@ -439,16 +439,16 @@ SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
         R_PreserveObject(b->keep);
         MapBlock& block = *b;
         st.block = std::move(b);
-        if (st.pool->size() == 0) {
-            work(st, block);
-            block.waiter.done();
+        if (st.pool->Size() == 0) {
+            Work(st, block);
+            block.waiter.Done();
         } else {
-            block.left = st.pool->size();
+            block.left = st.pool->Size();
             block.job = [&st, &block](int) {
-                work(st, block);
-                if (--block.left == 0) block.waiter.done();
+                Work(st, block);
+                if (--block.left == 0) block.waiter.Done();
             };
-            st.pool->start(block.job);
+            st.pool->Start(block.job);
         }
         return R_NilValue;
     });
@@ -458,12 +458,12 @@ SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
 // band-major, NaN for nodata.
 // [[Rcpp::export(.tav_map_finish)]]
 SEXP tav_map_finish(SEXP setup) {
-    return guarded([&]() -> SEXP {
-        MapSetup& st = const_cast<MapSetup&>(parsedOf<MapSetup>(setup, "map"));
+    return Guarded([&]() -> SEXP {
+        MapSetup& st = const_cast<MapSetup&>(ParsedOf<MapSetup>(setup, "map"));
         if (!st.block) throw tav::cli::UsageError("no block of the map is being predicted");
         MapBlock& b = *st.block;
-        const bool interrupted = b.waiter.wait(b.cancel);
-        if (st.pool->size() > 0) st.pool->wait();
+        const bool interrupted = b.waiter.Wait(b.cancel);
+        if (st.pool->Size() > 0) st.pool->Wait();
         std::unique_ptr<MapBlock> done = std::move(st.block);
         R_ReleaseObject(b.keep);
         if (interrupted) return List::create(_["interrupted"] = true);
@@ -482,8 +482,8 @@ SEXP tav_map_finish(SEXP setup) {
 // The warnings of the cells predicted so far, one line each, as `tav map` prints them.
 // [[Rcpp::export(.tav_map_warnings)]]
 SEXP tav_map_warnings(SEXP setup) {
-    return guarded([&]() -> SEXP {
-        return wrap(tav::map::WarningText(parsedOf<MapSetup>(setup, "map").warnings));
+    return Guarded([&]() -> SEXP {
+        return wrap(tav::map::WarningText(ParsedOf<MapSetup>(setup, "map").warnings));
     });
 }
 
@@ -491,12 +491,12 @@ SEXP tav_map_warnings(SEXP setup) {
 // a cell without a season.
 // [[Rcpp::export(.tav_palette)]]
 SEXP tav_palette() {
-    return guarded([&]() -> SEXP {
+    return Guarded([&]() -> SEXP {
         CharacterVector className(10), classColour(10), ratingColour(10);
         for (int r = 0; r <= 9; ++r) {
             const tav::palette::RatingClass& c = tav::palette::RatingClassOf(r);
             className[r] = c.name;
-            classColour[r] = c.colour().hex;
+            classColour[r] = c.ClassColour().hex;
             ratingColour[r] = tav::palette::RatingColour(r).hex;
         }
         CharacterVector classes;

@@ -24,30 +24,30 @@ constexpr std::string_view kRunsHeader =
 // The factor rows of the prediction page, in the order the calendar table lists them.
 constexpr int kCalendarFactors[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1};
 
-void appendInt(std::string& out, long long n) {
+void AppendInt(std::string& out, long long n) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, n);
     out.append(buf, r.ptr);
 }
 
 // run,plant,soil,climate (and climate_kind when `kind` is given) with the comma after them.
-void appendRunFields(std::string& out, long long run, std::string_view plant, std::string_view soil,
+void AppendRunFields(std::string& out, long long run, std::string_view plant, std::string_view soil,
                      std::string_view climate, const int* kind) {
-    appendInt(out, run);
+    AppendInt(out, run);
     out += ',';
-    appendField(out, plant);
+    AppendField(out, plant);
     out += ',';
-    appendField(out, soil);
+    AppendField(out, soil);
     out += ',';
-    appendField(out, climate);
+    AppendField(out, climate);
     out += ',';
     if (kind) {
-        appendInt(out, *kind);
+        AppendInt(out, *kind);
         out += ',';
     }
 }
 
-const char* lgsCode(float lgs) {
+const char* LgsCode(float lgs) {
     if (lgs == 88) return "ran_out";
     if (lgs == 99) return "death";
     return "";
@@ -55,15 +55,15 @@ const char* lgsCode(float lgs) {
 
 }  // namespace
 
-std::string header(Table table, LineEnd eol) {
+std::string Header(Table table, LineEnd eol) {
     std::string h(table == Table::Seasons    ? kSeasonsHeader
                   : table == Table::Calendar ? kCalendarHeader
                                              : kRunsHeader);
-    h += eol.text();
+    h += eol.Text();
     return h;
 }
 
-void appendField(std::string& out, std::string_view text) {
+void AppendField(std::string& out, std::string_view text) {
     // Looked for byte by byte: find_first_of would search its set for every byte.
     bool plain = true;
     for (const char c : text)
@@ -83,106 +83,106 @@ void appendField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void appendRows(std::string& out, Table table, long long run, const PredictionResult& r,
+void AppendRows(std::string& out, Table table, long long run, const PredictionResult& r,
                 LineEnd eol) {
     if (table == Table::Runs) {
-        appendRunFields(out, run, r.plantName, r.soilName, r.climateName, &r.climateKind);
-        if (render::hasSeasons(r)) {
-            const render::SowingWindow w = render::windowOf(r);
-            if (!w.empty()) appendInt(out, w.ovlr);
+        AppendRunFields(out, run, r.plantName, r.soilName, r.climateName, &r.climateKind);
+        if (render::HasSeasons(r)) {
+            const render::SowingWindow w = render::ResultWindow(r);
+            if (!w.Empty()) AppendInt(out, w.ovlr);
             out += ',';
-            appendField(out,
-                        w.empty() ? palette::kNoSeasonName : palette::RatingClassOf(w.ovlr).name);
+            AppendField(out,
+                        w.Empty() ? palette::kNoSeasonName : palette::RatingClassOf(w.ovlr).name);
             out += ',';
             bool first = true;
-            for (const int s : w.starts()) {
+            for (const int s : w.Starts()) {
                 if (!first) out += ' ';
-                appendInt(out, render::periodOfYear(r, s));
+                AppendInt(out, render::PeriodOfYear(r, s));
                 first = false;
             }
             out += ',';
             std::string labels;
-            for (const int s : w.starts()) {
+            for (const int s : w.Starts()) {
                 if (!labels.empty()) labels += ' ';
-                labels += render::trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]);
+                labels += render::Trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]);
             }
-            appendField(out, labels);
+            AppendField(out, labels);
             out += ',';
-            appendInt(out, w.size);
+            AppendInt(out, w.size);
             out += ',';
         } else if (r.perennial && r.end == RunEnd::Complete) {
             out += ',';
-            appendField(out, palette::kPerennialName);
+            AppendField(out, palette::kPerennialName);
             out += ",,,,perennial";
         } else {
             out += ",,,,,";
-            out += stopText(r.end);
+            out += StopText(r.end);
         }
-        out += eol.text();
+        out += eol.Text();
         return;
     }
     if (table == Table::Calendar) {
-        if (!render::seasonsComputed(r)) return;
+        if (!render::SeasonsComputed(r)) return;
         for (const int f : kCalendarFactors) {
             if (f == 23 && r.qualityFactor == 0) continue;
             for (int p = 0; p < 12; ++p) {
-                appendRunFields(out, run, r.plantName, r.soilName, r.climateName, nullptr);
-                appendInt(out, f);
+                AppendRunFields(out, run, r.plantName, r.soilName, r.climateName, nullptr);
+                AppendInt(out, f);
                 out += ',';
                 out += f == 1 ? render::kSoilGlrKey : render::FactorKeyOf(f);
                 out += ',';
-                appendField(out, f == 1 ? "SOILGLR" : FactorCatalogueText(f));
+                AppendField(out, f == 1 ? "SOILGLR" : FactorCatalogueText(f));
                 out += ',';
-                appendInt(out, p + 1);
+                AppendInt(out, p + 1);
                 out += ',';
-                appendField(out, render::trimmed(r.periodLabels[static_cast<std::size_t>(p)]));
+                AppendField(out, render::Trimmed(r.periodLabels[static_cast<std::size_t>(p)]));
                 out += ',';
-                appendInt(out, r.lr[static_cast<std::size_t>(f)][static_cast<std::size_t>(p)]);
-                out += eol.text();
+                AppendInt(out, r.lr[static_cast<std::size_t>(f)][static_cast<std::size_t>(p)]);
+                out += eol.Text();
             }
         }
         return;
     }
 
-    const bool soilRated = render::climateComputed(r);
-    if (!render::seasonsComputed(r) || r.perennial) {
+    const bool soilRated = render::ClimateComputed(r);
+    if (!render::SeasonsComputed(r) || r.perennial) {
         // One row: the season fields empty, the stop (or "perennial") last.
-        appendRunFields(out, run, r.plantName, r.soilName, r.climateName, &r.climateKind);
+        AppendRunFields(out, run, r.plantName, r.soilName, r.climateName, &r.climateKind);
         out += ",,,,,,";
-        if (soilRated) appendInt(out, r.soilGlr);
+        if (soilRated) AppendInt(out, r.soilGlr);
         out += ',';
-        out += r.perennial && r.end == RunEnd::Complete ? "perennial" : stopText(r.end);
-        out += eol.text();
+        out += r.perennial && r.end == RunEnd::Complete ? "perennial" : StopText(r.end);
+        out += eol.Text();
         return;
     }
     for (int s = 0; s < 12; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        appendRunFields(out, run, r.plantName, r.soilName, r.climateName, &r.climateKind);
-        appendInt(out, s + 1);
+        AppendRunFields(out, run, r.plantName, r.soilName, r.climateName, &r.climateKind);
+        AppendInt(out, s + 1);
         out += ',';
-        appendInt(out, render::periodOfYear(r, s + 1));
+        AppendInt(out, render::PeriodOfYear(r, s + 1));
         out += ',';
-        appendField(out, render::trimmed(r.periodLabels[i]));
+        AppendField(out, render::Trimmed(r.periodLabels[i]));
         out += ',';
-        json::appendFloat(out, r.lgs[i]);
+        json::AppendFloat(out, r.lgs[i]);
         out += ',';
-        out += lgsCode(r.lgs[i]);
+        out += LgsCode(r.lgs[i]);
         out += ',';
-        appendInt(out, r.ovlr[i]);
+        AppendInt(out, r.ovlr[i]);
         out += ',';
-        appendInt(out, r.soilGlr);
+        AppendInt(out, r.soilGlr);
         out += ',';
-        out += eol.text();
+        out += eol.Text();
     }
 }
 
-void appendErrorRows(std::string& out, Table table, long long run, const PredictionFiles& files,
+void AppendErrorRows(std::string& out, Table table, long long run, const PredictionFiles& files,
                      LineEnd eol) {
     if (table == Table::Calendar) return;
-    appendRunFields(out, run, files.plantName, files.soilName, files.climateName,
+    AppendRunFields(out, run, files.plantName, files.soilName, files.climateName,
                     &files.climateKind);
     out += table == Table::Runs ? ",,,,,error" : ",,,,,,,error";
-    out += eol.text();
+    out += eol.Text();
 }
 
 }  // namespace tav::csv

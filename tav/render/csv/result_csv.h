@@ -16,22 +16,22 @@ enum class Table { Seasons, Calendar, Runs };
 // The line end of every line: "\n", or "\r\n" for readers that want it.
 struct LineEnd {
     bool crlf = false;
-    std::string_view text() const { return crlf ? "\r\n" : "\n"; }
+    std::string_view Text() const { return crlf ? "\r\n" : "\n"; }
 };
 
 // The header line of the table, with its line end.
-std::string header(Table table, LineEnd eol = {});
+std::string Header(Table table, LineEnd eol = {});
 
 // Appends the rows of one run (numbered from 1 in run-list order).
-void appendRows(std::string& out, Table table, long long run, const PredictionResult& result,
+void AppendRows(std::string& out, Table table, long long run, const PredictionResult& result,
                 LineEnd eol = {});
 
 // Appends the row of a run that could not be made: its files and stop "error" (the seasons and
 // runs tables), or nothing (the calendar, which has no place for a stop).
-void appendErrorRows(std::string& out, Table table, long long run, const PredictionFiles& files,
+void AppendErrorRows(std::string& out, Table table, long long run, const PredictionFiles& files,
                      LineEnd eol = {});
 
 // Appends one field, quoted when it has to be.
-void appendField(std::string& out, std::string_view text);
+void AppendField(std::string& out, std::string_view text);
 
 }  // namespace tav::csv

@@ -26,7 +26,7 @@ constexpr std::size_t kFlushAt = 1 << 16;
 struct Order {
     std::vector<std::uint32_t> items;
     std::map<std::uint32_t, std::size_t> index;
-    std::size_t of(std::uint32_t item) {
+    std::size_t Of(std::uint32_t item) {
         const auto [it, added] = index.try_emplace(item, items.size());
         if (added) items.push_back(item);
         return it->second;
@@ -48,7 +48,7 @@ std::string AxisLabel(const std::string& label) {
 
 }  // namespace
 
-void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
+void BatchPage::WriteIndex(std::string& out, const PageSink& sink) const {
     out += "<section class=\"index\" id=\"index\"><h2>Index: OVLR by starting period</h2>\n";
     if (runs_.empty()) {
         out += "<p class=\"note\">The batch has no runs.</p>\n</section>\n";
@@ -68,7 +68,7 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
     Order soils;
     std::vector<std::vector<std::uint32_t>> bySoil;
     for (std::uint32_t i = 0; i < runs_.size(); ++i) {
-        const std::size_t si = soils.of(runs_[i].soil);
+        const std::size_t si = soils.Of(runs_[i].soil);
         if (si == bySoil.size()) bySoil.emplace_back();
         bySoil[si].push_back(i);
     }
@@ -80,10 +80,10 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
         std::vector<const Periods<std::string>*> axis;
         for (const std::uint32_t i : bySoil[si]) {
             const Brief& run = runs_[i];
-            const std::size_t pi = plants.of(run.plant);
-            const std::size_t ci = climates.of(run.climate);
+            const std::size_t pi = plants.Of(run.plant);
+            const std::size_t ci = climates.Of(run.climate);
             if (ci == axis.size()) axis.push_back(nullptr);
-            if (!axis[ci] && run.error == 0) axis[ci] = &labelsOf(run);
+            if (!axis[ci] && run.error == 0) axis[ci] = &LabelsOf(run);
             cells[{pi, ci}].push_back(i);
         }
         // Row heights: a cell holds one strip per run of its combination (a run list may repeat
@@ -148,15 +148,15 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
             double top = rowTop[key.first];
             for (const std::uint32_t i : list) {
                 const Brief& run = runs_[i];
-                const Periods<std::string>& labels = labelsOf(run);
+                const Periods<std::string>& labels = LabelsOf(run);
                 const std::string number = std::to_string(i + 1);
-                const std::string target = linkOf(i);
+                const std::string target = LinkOf(i);
                 std::string hover =
                     "Run " + number + ": " +
                     RunTitle(names_[run.plant], names_[run.soil], names_[run.climate]) + ". ";
                 out += "<a href=\"" + Escape(target) + "\" class=\"cell\" data-run=\"" + number +
                        "\">";
-                if (!run.rated()) {
+                if (!run.Rated()) {
                     const std::string why = run.error != 0  ? "error"
                                             : run.perennial ? "perennial"
                                                             : "stopped";
@@ -168,8 +168,8 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
                          "stroke=\"#808080\" stroke-width=\"0.6\"");
                     Text(out, x0 + 6 * kSlotWidth, top + 11.5, why, "text-anchor=\"middle\"");
                 } else {
-                    const render::SowingWindow w = windowOf(run);
-                    hover += w.empty() ? "No start completes a season (best OVLR 9)."
+                    const render::SowingWindow w = SowingWindowFor(run);
+                    hover += w.Empty() ? "No start completes a season (best OVLR 9)."
                                        : "Sowing window " + WindowName(w, labels, run.kind) +
                                              ": OVLR " + std::to_string(w.ovlr) + ".";
                     hover += " OVLR by start:";
@@ -192,7 +192,7 @@ void BatchPage::writeIndex(std::string& out, const PageSink& sink) const {
                     Rect(out, x0, top, 12 * kSlotWidth, kStripHeight, "none", {},
                          "stroke=\"#606060\" stroke-width=\"0.6\"");
                     for (int s = 1; s <= 12; ++s) {
-                        if (!w.contains(s)) continue;
+                        if (!w.Contains(s)) continue;
                         const double x = x0 + (s - 1) * kSlotWidth;
                         Rect(out, x, top + kStripHeight + 0.5, kSlotWidth, 1.8, "#000000", {},
                              "class=\"window\"");

@@ -28,7 +28,7 @@ class Reader {
   public:
     Reader(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
 
-    bool field(std::string& out) {
+    bool ReadField(std::string& out) {
         const std::size_t colon = bytes_.find(':', at_);
         if (colon == std::string_view::npos || colon == at_) return false;
         std::size_t n = 0;
@@ -40,22 +40,22 @@ class Reader {
         return true;
     }
     template <typename T>
-    bool number(T& out) {
+    bool ReadNumber(T& out) {
         std::string text;
-        if (!field(text)) return false;
+        if (!ReadField(text)) return false;
         long long x = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
         if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
         out = static_cast<T>(x);
         return true;
     }
-    bool single(float& out) {
+    bool ReadSingle(float& out) {
         std::uint32_t bits = 0;
-        if (!number(bits)) return false;
+        if (!ReadNumber(bits)) return false;
         out = std::bit_cast<float>(bits);
         return true;
     }
-    std::size_t at() const { return at_; }
+    std::size_t At() const { return at_; }
 
   private:
     std::string_view bytes_;
@@ -90,19 +90,20 @@ bool ReadRecord(std::string_view bytes, std::size_t& at, RunSummary& run) {
     RunSummary r;
     std::string tag;
     int end = 0, perennial = 0;
-    bool ok = in.field(tag) && tag == kTag && in.number(r.number) && in.field(r.plant) &&
-              in.field(r.soil) && in.field(r.climate) && in.field(r.error) && in.number(end) &&
-              in.number(perennial) && in.number(r.climateKind);
-    for (float& x : r.lgs) ok = ok && in.single(x);
-    for (int16_t& x : r.ovlr) ok = ok && in.number(x);
-    for (std::string& label : r.labels) ok = ok && in.field(label);
-    ok = ok && in.number(r.best.start) && in.number(r.best.ovlr) && in.single(r.best.lgs) &&
-         in.field(r.section);
+    bool ok = in.ReadField(tag) && tag == kTag && in.ReadNumber(r.number) &&
+              in.ReadField(r.plant) && in.ReadField(r.soil) && in.ReadField(r.climate) &&
+              in.ReadField(r.error) && in.ReadNumber(end) && in.ReadNumber(perennial) &&
+              in.ReadNumber(r.climateKind);
+    for (float& x : r.lgs) ok = ok && in.ReadSingle(x);
+    for (int16_t& x : r.ovlr) ok = ok && in.ReadNumber(x);
+    for (std::string& label : r.labels) ok = ok && in.ReadField(label);
+    ok = ok && in.ReadNumber(r.best.start) && in.ReadNumber(r.best.ovlr) &&
+         in.ReadSingle(r.best.lgs) && in.ReadField(r.section);
     if (!ok || end < 0 || end > static_cast<int>(RunEnd::QualityTooHard)) return false;
     r.end = static_cast<RunEnd>(end);
     r.perennial = perennial != 0;
     run = std::move(r);
-    at = in.at();
+    at = in.At();
     return true;
 }
 

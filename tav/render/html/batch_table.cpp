@@ -20,12 +20,12 @@ constexpr std::size_t kFlushAt = 1 << 16;
 
 }  // namespace
 
-void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
+void BatchPage::WriteTable(std::string& out, const PageSink& sink) const {
     // The order: rated runs by best OVLR (no window counts as 9), then perennials, then the rest.
     const auto rank = [&](const Brief& b) {
-        if (b.rated()) {
-            const render::SowingWindow w = windowOf(b);
-            return w.empty() ? 9 : std::clamp(w.ovlr, -1000, 1000);
+        if (b.Rated()) {
+            const render::SowingWindow w = SowingWindowFor(b);
+            return w.Empty() ? 9 : std::clamp(w.ovlr, -1000, 1000);
         }
         return b.perennial && b.error == 0 && b.end == RunEnd::Complete ? 2000 : 3000;
     };
@@ -41,8 +41,8 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
     bool sameLabels = true;
     for (const Brief& run : runs_) {
         if (run.error != 0) continue;
-        if (first == nullptr) first = &labelsOf(run);
-        sameLabels = sameLabels && labelsOf(run) == *first;
+        if (first == nullptr) first = &LabelsOf(run);
+        sameLabels = sameLabels && LabelsOf(run) == *first;
     }
     sameLabels = sameLabels && first != nullptr;
 
@@ -67,25 +67,25 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
     bool apart = false;
     for (const auto& [key, i] : order) {
         const Brief& run = runs_[i];
-        if (!run.rated() && !apart) {
+        if (!run.Rated() && !apart) {
             apart = true;
             out += "</tbody>\n<tbody class=\"unrated\">\n";
         }
-        const Periods<std::string>& labels = labelsOf(run);
+        const Periods<std::string>& labels = LabelsOf(run);
         const std::string n = std::to_string(i + 1);
         out += "<tr id=\"row-" + n + "\" data-run=\"" + n + "\"><td>" +
-               (sections_ || pages_ ? "<a href=\"" + Escape(linkOf(i)) + "\">" + n + "</a>" : n) +
+               (sections_ || pages_ ? "<a href=\"" + Escape(LinkOf(i)) + "\">" + n + "</a>" : n) +
                "</td><td class=\"name\">" + Escape(names_[run.plant]) + "</td><td class=\"name\">" +
                Escape(names_[run.soil]) + "</td><td class=\"name\">" + Escape(names_[run.climate]) +
                "</td>";
-        const render::SowingWindow w = windowOf(run);
-        if (!w.empty()) {
+        const render::SowingWindow w = SowingWindowFor(run);
+        if (!w.Empty()) {
             out += "<td class=\"name\" data-starts=\"" + std::to_string(w.mask) +
                    "\" data-first=\"" + std::to_string(w.first) + "\">" +
                    Escape(WindowName(w, labels, run.kind)) + "</td><td>" + std::to_string(w.ovlr) +
                    "</td><td data-value=\"" + FloatText(w.firstLgs) + "\">" + LgsText(w.firstLgs) +
                    "</td>";
-        } else if (run.rated()) {
+        } else if (run.Rated()) {
             out += "<td class=\"name\" data-starts=\"0\">no season</td><td>9</td><td>&#8211;</td>";
         } else {
             const bool perennial = run.perennial && run.error == 0 && run.end == RunEnd::Complete;
@@ -95,8 +95,8 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
         }
         for (int s = 1; s <= 12; ++s) {
             const std::size_t k = static_cast<std::size_t>(s - 1);
-            const std::string mark = w.contains(s) ? " window" : "";
-            if (!run.rated()) {
+            const std::string mark = w.Contains(s) ? " window" : "";
+            if (!run.Rated()) {
                 out += "<td></td>";
             } else if (run.ranOut >> k & 1u) {
                 out += "<td class=\"ran-out\" title=\"88+ ran out of time-periods\">" +
@@ -104,7 +104,7 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
             } else if (run.died >> k & 1u) {
                 out += "<td class=\"death\" title=\"99 death before reaching SUMDU\">" +
                        std::to_string(run.ovlr[k]) + "</td>";
-            } else if (w.contains(s)) {
+            } else if (w.Contains(s)) {
                 out += "<td class=\"window\" title=\"in the sowing window\">" +
                        std::to_string(run.ovlr[k]) + "</td>";
             } else {
@@ -118,7 +118,7 @@ void BatchPage::writeTable(std::string& out, const PageSink& sink) const {
             note = StopMessage(run.end);
         } else if (run.perennial) {
             note = kPerennialWords;
-        } else if (w.empty()) {
+        } else if (w.Empty()) {
             note = "no start completes a season";
         } else if (w.size > 1 && w.size < 12) {
             note = std::to_string(w.size) + " starts tie; the first is " + labels[w.first - 1];

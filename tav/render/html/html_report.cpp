@@ -22,7 +22,7 @@ namespace tav::html {
 
 namespace {
 
-bool digits(std::string_view s) {
+bool Digits(std::string_view s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -32,7 +32,7 @@ constexpr std::size_t kBlock = 1 << 16;
 
 // A file without a name in `dir` (made, then unlinked at once, so that the system removes it
 // however the program ends); nullptr when none can be made there.
-std::FILE* unnamedFile(const std::string& dir) {
+std::FILE* UnnamedFile(const std::string& dir) {
     std::string name = (dir.empty() ? std::string(".") : dir) + "/.tav-sections-XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return nullptr;
@@ -43,13 +43,13 @@ std::FILE* unnamedFile(const std::string& dir) {
 }
 
 // The spill file of the sections: in the caller's folder, else $TMPDIR, /var/tmp, /tmp.
-std::FILE* spillFile(const std::string& dir) {
+std::FILE* SpillFile(const std::string& dir) {
     std::vector<std::string> dirs;
     if (!dir.empty()) dirs.push_back(dir);
     if (const char* t = std::getenv("TMPDIR"); t && *t) dirs.emplace_back(t);
     dirs.emplace_back("/var/tmp");
     for (const std::string& d : dirs)
-        if (std::FILE* f = unnamedFile(d)) return f;
+        if (std::FILE* f = UnnamedFile(d)) return f;
     return std::tmpfile();
 }
 
@@ -58,14 +58,14 @@ std::FILE* spillFile(const std::string& dir) {
 std::string PageDate(const PageOptions& options) {
     if (options.date.empty()) {
         // The clock's "MM-DD-YYYY".
-        const std::string d = systemClock().date();
+        const std::string d = SystemClock().Date();
         if (d.size() == 10 && d[2] == '-' && d[5] == '-')
             return d.substr(6, 4) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2);
         return d;
     }
     const std::string& d = options.date;
-    if (d.size() == 10 && d[2] == '-' && d[5] == '-' && digits(d.substr(0, 2)) &&
-        digits(d.substr(3, 2)) && digits(d.substr(6, 4)))
+    if (d.size() == 10 && d[2] == '-' && d[5] == '-' && Digits(d.substr(0, 2)) &&
+        Digits(d.substr(3, 2)) && Digits(d.substr(6, 4)))
         return d.substr(6, 4) + "-" + d.substr(3, 2) + "-" + d.substr(0, 2);
     return d;
 }
@@ -100,7 +100,7 @@ BatchPage::BatchPage(PageOptions options, std::size_t totalRuns)
       pagesDir_(options.pagesDir),
       pagesLink_(options.pagesLink) {
     runs_.reserve(totalRuns);
-    if (sections_) spill_ = spillFile(options.spillDir);
+    if (sections_) spill_ = SpillFile(options.spillDir);
     if (pages_) {
         if (pagesLink_.empty()) pagesLink_ = pagesDir_;
         if (!pagesLink_.empty() && pagesLink_.back() != '/') pagesLink_ += '/';
@@ -112,24 +112,24 @@ BatchPage::BatchPage(PageOptions options, std::size_t totalRuns)
     }
 }
 
-std::string BatchPage::linkOf(std::size_t index) const {
+std::string BatchPage::LinkOf(std::size_t index) const {
     const std::string n = std::to_string(index + 1);
     if (pages_) return pagesLink_ + "run-" + n + ".html";
     return (sections_ ? "#run-" : "#row-") + n;
 }
 
-void BatchPage::writePage(std::size_t index, const std::string& page) const {
+void BatchPage::WritePage(std::size_t index, const std::string& page) const {
     // Under a work name, renamed when whole: a page is there complete or not at all, and a signal
     // that ends the batch removes the work file.
     const std::string path = pagesDir_ + "/run-" + std::to_string(index + 1) + ".html";
     batch::WorkFile work(path);
     {
-        std::ofstream out(work.workPath(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(work.WorkPath(), std::ios::binary | std::ios::trunc);
         out.write(page.data(), static_cast<std::streamsize>(page.size()));
         out.close();
         if (!out) throw FatalError(path + ": cannot write the run's page: " + std::strerror(errno));
     }
-    work.commit();
+    work.Commit();
 }
 
 BatchPage::BatchPage(BatchPage&& o) noexcept
@@ -208,28 +208,28 @@ std::string ErrorRecord(const std::string& plant, const std::string& soil,
     return out;
 }
 
-void BatchPage::add(const PredictionResult& r) {
-    addRecords(RunRecord(r, static_cast<long long>(runs_.size()) + 1, sections_, date_, pages_));
+void BatchPage::Add(const PredictionResult& r) {
+    AddRecords(RunRecord(r, static_cast<long long>(runs_.size()) + 1, sections_, date_, pages_));
 }
 
-void BatchPage::addError(const std::string& plant, const std::string& soil,
+void BatchPage::AddError(const std::string& plant, const std::string& soil,
                          const std::string& climate, const std::string& message) {
-    addRecords(ErrorRecord(plant, soil, climate, message, static_cast<long long>(runs_.size()) + 1,
+    AddRecords(ErrorRecord(plant, soil, climate, message, static_cast<long long>(runs_.size()) + 1,
                            sections_, pages_));
 }
 
-std::uint32_t BatchPage::nameOf(const std::string& name) {
+std::uint32_t BatchPage::NameOf(const std::string& name) {
     const auto [it, added] =
         nameIndex_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
     if (added) names_.push_back(name);
     return it->second;
 }
 
-void BatchPage::keep(RunSummary&& run) {
+void BatchPage::Keep(RunSummary&& run) {
     Brief b;
-    b.plant = nameOf(run.plant);
-    b.soil = nameOf(run.soil);
-    b.climate = nameOf(run.climate);
+    b.plant = NameOf(run.plant);
+    b.soil = NameOf(run.soil);
+    b.climate = NameOf(run.climate);
     const auto [it, added] =
         labelIndex_.try_emplace(run.labels, static_cast<std::uint32_t>(labelSets_.size()));
     if (added) labelSets_.push_back(run.labels);
@@ -246,12 +246,12 @@ void BatchPage::keep(RunSummary&& run) {
         if (RanOut(run.lgs[s])) b.ranOut = static_cast<std::uint16_t>(b.ranOut | 1u << s);
         if (Died(run.lgs[s])) b.died = static_cast<std::uint16_t>(b.died | 1u << s);
     }
-    if (b.rated()) {
+    if (b.Rated()) {
         const render::SowingWindow w = render::SowingWindowOf(run.lgs, run.ovlr);
         b.firstLgs = w.firstLgs;
     }
     runs_.push_back(b);
-    if (pages_ && !run.section.empty()) writePage(runs_.size() - 1, run.section);
+    if (pages_ && !run.section.empty()) WritePage(runs_.size() - 1, run.section);
     if (!sections_ || run.section.empty()) return;
     if (spill_) {
         if (std::fwrite(run.section.data(), 1, run.section.size(), spill_) != run.section.size())
@@ -262,8 +262,8 @@ void BatchPage::keep(RunSummary&& run) {
     }
 }
 
-render::SowingWindow BatchPage::windowOf(const Brief& b) const {
-    if (!b.rated()) return {};
+render::SowingWindow BatchPage::SowingWindowFor(const Brief& b) const {
+    if (!b.Rated()) return {};
     Periods<float> lgs{};
     for (std::size_t s = 0; s < 12; ++s)
         lgs[s] = (b.ranOut >> s & 1u) ? 88.0f : (b.died >> s & 1u) ? 99.0f : 1.0f;
@@ -272,7 +272,7 @@ render::SowingWindow BatchPage::windowOf(const Brief& b) const {
     return w;
 }
 
-void BatchPage::addRecords(std::string_view records) {
+void BatchPage::AddRecords(std::string_view records) {
     std::size_t at = 0;
     while (at < records.size()) {
         RunSummary run;
@@ -280,11 +280,11 @@ void BatchPage::addRecords(std::string_view records) {
             throw std::invalid_argument("not a record of a batch page at byte " +
                                         std::to_string(at));
         }
-        keep(std::move(run));
+        Keep(std::move(run));
     }
 }
 
-void BatchPage::write(const PageSink& sink) const {
+void BatchPage::Write(const PageSink& sink) const {
     std::string out;
     OpenPage(out, "Batch of " + std::to_string(runs_.size()) + " predictions");
     out += "<header class=\"page\"><h1>Batch of " + std::to_string(runs_.size()) +
@@ -304,8 +304,8 @@ void BatchPage::write(const PageSink& sink) const {
         out += "</p>";
     }
     out += "</header>\n";
-    writeIndex(out, sink);
-    writeTable(out, sink);
+    WriteIndex(out, sink);
+    WriteTable(out, sink);
     sink(out);
     out.clear();
     if (spill_) {
@@ -327,14 +327,14 @@ void BatchPage::write(const PageSink& sink) const {
     sink(out);
 }
 
-std::string BatchPage::render() const {
+std::string BatchPage::Render() const {
     std::string page;
-    write([&](std::string_view bytes) { page += bytes; });
+    Write([&](std::string_view bytes) { page += bytes; });
     return page;
 }
 
-void BatchPage::write(std::ostream& out) const {
-    write([&](std::string_view bytes) {
+void BatchPage::Write(std::ostream& out) const {
+    Write([&](std::string_view bytes) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     });
 }

@@ -50,8 +50,8 @@ std::string RenderPredictionPage(const PredictionResult& r, const PageOptions& o
 
 // One run's part of a batch page, made where the run is made (any thread) and added to the page in
 // run order: `run` numbers it from 1, `section` says whether its full section goes in (as the
-// page's writesSections() says), `page` whether it is a page of its own (writesPages()) and
-// `date` is the page's date().
+// page's WritesSections() says), `page` whether it is a page of its own (WritesPages()) and
+// `date` is the page's Date().
 std::string RunRecord(const PredictionResult& r, long long run, bool section,
                       const std::string& date, bool page = false);
 // The same for a run that failed (a file that cannot be read or used), with its message.
@@ -76,22 +76,22 @@ class BatchPage {
     BatchPage(BatchPage&& other) noexcept;
 
     // The next run, numbered after the runs before it.
-    void add(const PredictionResult& r);
-    void addError(const std::string& plant, const std::string& soil, const std::string& climate,
+    void Add(const PredictionResult& r);
+    void AddError(const std::string& plant, const std::string& soil, const std::string& climate,
                   const std::string& message);
     // Records of consecutive runs, as RunRecord and ErrorRecord make them; std::invalid_argument
     // when the bytes are not whole records.
-    void addRecords(std::string_view records);
+    void AddRecords(std::string_view records);
 
-    bool writesSections() const { return sections_; }
-    bool writesPages() const { return pages_; }
-    const std::string& date() const { return date_; }
-    std::size_t runs() const { return runs_.size(); }
+    bool WritesSections() const { return sections_; }
+    bool WritesPages() const { return pages_; }
+    const std::string& Date() const { return date_; }
+    std::size_t Runs() const { return runs_.size(); }
 
     // Writes the page to `sink` a block at a time.
-    void write(const PageSink& sink) const;
-    void write(std::ostream& out) const;
-    std::string render() const;
+    void Write(const PageSink& sink) const;
+    void Write(std::ostream& out) const;
+    std::string Render() const;
 
     // What the page keeps of a run.
     struct Brief {
@@ -104,7 +104,7 @@ class BatchPage {
         std::uint16_t ranOut = 0, died = 0;  // start j sets bit j - 1
         Periods<std::int16_t> ovlr{};
         float firstLgs = 0;  // the LGS of the window's first start
-        bool rated() const { return error == 0 && end == RunEnd::Complete && !perennial; }
+        bool Rated() const { return error == 0 && end == RunEnd::Complete && !perennial; }
     };
 
   private:
@@ -121,16 +121,16 @@ class BatchPage {
     std::FILE* spill_ = nullptr;  // the sections, in run order
     std::string spillInMemory_;   // where no temporary file could be made
 
-    std::uint32_t nameOf(const std::string& name);
-    void keep(RunSummary&& run);
-    render::SowingWindow windowOf(const Brief& b) const;
-    const Periods<std::string>& labelsOf(const Brief& b) const { return labelSets_[b.labels]; }
+    std::uint32_t NameOf(const std::string& name);
+    void Keep(RunSummary&& run);
+    render::SowingWindow SowingWindowFor(const Brief& b) const;
+    const Periods<std::string>& LabelsOf(const Brief& b) const { return labelSets_[b.labels]; }
 
     // Where the index and the table link a run to: its section, its page, or its row.
-    std::string linkOf(std::size_t index) const;
-    void writePage(std::size_t index, const std::string& page) const;
-    void writeIndex(std::string& out, const PageSink& sink) const;
-    void writeTable(std::string& out, const PageSink& sink) const;
+    std::string LinkOf(std::size_t index) const;
+    void WritePage(std::size_t index, const std::string& page) const;
+    void WriteIndex(std::string& out, const PageSink& sink) const;
+    void WriteTable(std::string& out, const PageSink& sink) const;
 };
 
 }  // namespace tav::html

@@ -70,7 +70,7 @@ void WriteLrCalendarChart(std::string& out, const RunView& v) {
     for (int p = 1; p <= 12; ++p) {
         setter[static_cast<std::size_t>(p)] = GlrSetter(r, p);
         if (p > 1) alt += "; ";
-        alt += v.label(p) + " " + std::to_string(r.glr[static_cast<std::size_t>(p - 1)]);
+        alt += v.Label(p) + " " + std::to_string(r.glr[static_cast<std::size_t>(p - 1)]);
         const int f = setter[static_cast<std::size_t>(p)];
         alt += f == 0 ? " (no limitation)" : " (" + SetterName(f) + ")";
     }
@@ -100,7 +100,7 @@ void WriteLrCalendarChart(std::string& out, const RunView& v) {
     OpenSvg(out, id, width, height, "Calendar of limitation ratings by factor and period", alt);
     out += "<g class=\"heads\" font-size=\"12\" text-anchor=\"middle\">";
     for (int p = 1; p <= 12; ++p) {
-        Text(out, kLabelWidth + (p - 0.5) * kCellWidth, 18, v.label(p),
+        Text(out, kLabelWidth + (p - 0.5) * kCellWidth, 18, v.Label(p),
              "class=\"period\" font-weight=\"bold\"");
     }
     Text(out, kLabelWidth - 8, 18, v.periodName, "text-anchor=\"end\" font-style=\"italic\"");
@@ -108,7 +108,7 @@ void WriteLrCalendarChart(std::string& out, const RunView& v) {
 
     const auto cell = [&](int f, double top, int p, int lr, bool bypassed) {
         const double x = kLabelWidth + (p - 1) * kCellWidth;
-        std::string hover = RowLabel(r, f) + ", " + v.label(p) + ": ";
+        std::string hover = RowLabel(r, f) + ", " + v.Label(p) + ": ";
         if (bypassed) {
             hover += "quality bypassed";
             Rect(out, x + 1, top + 1, kCellWidth - 2, kCellHeight - 2, "#f4f4f4", hover);
@@ -118,7 +118,7 @@ void WriteLrCalendarChart(std::string& out, const RunView& v) {
         const bool sets = f != 0 && setter[static_cast<std::size_t>(p)] == f;
         hover += "LR " + std::to_string(lr) + " (" + RatingClass(lr) + ")";
         if (f == 0)
-            hover = "GLR, " + v.label(p) + ": " + std::to_string(lr) + " (" + RatingClass(lr) +
+            hover = "GLR, " + v.Label(p) + ": " + std::to_string(lr) + " (" + RatingClass(lr) +
                     ")" +
                     (setter[static_cast<std::size_t>(p)] != 0
                          ? ", set by " + SetterName(setter[static_cast<std::size_t>(p)])
@@ -178,7 +178,7 @@ void WriteLrCalendarChart(std::string& out, const RunView& v) {
     // The numbers.
     out += "<table class=\"numbers\" id=\"" + id + "-table\"><caption>Limitation ratings by " +
            Escape(v.periodName) + "</caption>\n<thead><tr><th scope=\"col\">Factor</th>";
-    for (int p = 1; p <= 12; ++p) out += "<th scope=\"col\">" + Escape(v.label(p)) + "</th>";
+    for (int p = 1; p <= 12; ++p) out += "<th scope=\"col\">" + Escape(v.Label(p)) + "</th>";
     out += "</tr></thead>\n<tbody>\n";
     for (const Placed& row : rows) {
         out += "<tr data-factor=\"" + std::to_string(row.f) + "\"><th scope=\"row\">" +

@@ -29,20 +29,20 @@ constexpr std::array<ClassLook, 7> kLooks = {{
 }};
 
 // The years of a start in each look's order.
-std::array<int, 7> yearsByLook(const StartRisk& st) {
+std::array<int, 7> YearsByLook(const StartRisk& st) {
     std::array<int, 7> n{};
     for (std::size_t c = 0; c < kSeasonClasses; ++c) n[c] = st.counts[c];
     n[6] = st.stop + st.perennial + st.error;
     return n;
 }
 
-std::string shareText(int count, int years) {
+std::string ShareText(int count, int years) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f%%", years > 0 ? 100.0 * count / years : 0.0);
     return buf;
 }
 
-void stackedBars(std::string& out, const std::string& id, const RecordSection& s) {
+void StackedBars(std::string& out, const std::string& id, const RecordSection& s) {
     constexpr double kLeft = 50, kBar = 40, kGap = 12, kPlot = 200, kTop = 20;
     const double width = kLeft + 12 * (kBar + kGap) + 20;
     const double height = kTop + kPlot + 40 + 22 * 4;
@@ -57,7 +57,7 @@ void stackedBars(std::string& out, const std::string& id, const RecordSection& s
     for (std::size_t st = 0; st < 12; ++st) {
         const double x = kLeft + kGap / 2 + static_cast<double>(st) * (kBar + kGap);
         double below = 0;
-        const std::array<int, 7> n = yearsByLook(s.risk.starts[st]);
+        const std::array<int, 7> n = YearsByLook(s.risk.starts[st]);
         for (std::size_t c = 0; c < kLooks.size(); ++c) {
             if (n[c] == 0) continue;
             const double top = yOf(below + n[c]);
@@ -83,7 +83,7 @@ void stackedBars(std::string& out, const std::string& id, const RecordSection& s
     CloseFigure(out);
 }
 
-void bestStrip(std::string& out, const std::string& id, const RecordSection& s) {
+void BestStrip(std::string& out, const std::string& id, const RecordSection& s) {
     constexpr double kLeft = 10, kCell = 24, kTop = 10, kHigh = 30;
     const auto n = static_cast<double>(s.risk.byYear.size());
     const double width = kLeft * 2 + std::max(1.0, n) * kCell;
@@ -115,7 +115,7 @@ void bestStrip(std::string& out, const std::string& id, const RecordSection& s) 
     CloseFigure(out);
 }
 
-void summaryTable(std::string& out, const std::string& id, const RecordSection& s) {
+void SummaryTable(std::string& out, const std::string& id, const RecordSection& s) {
     out += "<table class=\"numbers\" id=\"" + id +
            "\"><caption>Years by class for each start</caption>\n<thead><tr>";
     for (const char* h : {"Start", "Years", "High", "Moderate", "Low", "Nil", "Death", "Ran out",
@@ -127,13 +127,13 @@ void summaryTable(std::string& out, const std::string& id, const RecordSection& 
         out += std::string("<tr") + (r.best ? " class=\"best\"" : "") + "><th scope=\"row\">" +
                Escape(s.startLabels[st]) + (r.best ? " (best)" : "") + "</th>";
         out += "<td>" + std::to_string(s.risk.years) + "</td>";
-        for (const int n : yearsByLook(r)) out += "<td>" + std::to_string(n) + "</td>";
+        for (const int n : YearsByLook(r)) out += "<td>" + std::to_string(n) + "</td>";
         out += "<td>" + (r.lgsMedian ? FloatText(*r.lgsMedian) : "&#8211;") + "</td>";
         out += "<td>" +
                (r.lgsQ1 ? FloatText(*r.lgsQ1) + " &#8211; " + FloatText(*r.lgsQ3)
                         : std::string("&#8211;")) +
                "</td>";
-        out += "<td>" + shareText(r.high(), s.risk.years) + "</td>";
+        out += "<td>" + ShareText(r.High(), s.risk.years) + "</td>";
         out += "<td>" + std::to_string(r.rank) + "</td></tr>\n";
     }
     out += "</tbody></table>\n";
@@ -156,9 +156,9 @@ std::string RenderRecordPage(std::string_view record, const std::vector<RecordSe
         out += "<section id=\"" + id + "\">\n<h2>" + Escape(s.plant) + " on " + Escape(s.soil) +
                " at " + Escape(s.station) + ", " + std::to_string(s.firstYear) + " to " +
                std::to_string(s.lastYear) + "</h2>\n";
-        stackedBars(out, id + "-classes", s);
-        bestStrip(out, id + "-best", s);
-        summaryTable(out, id + "-table", s);
+        StackedBars(out, id + "-classes", s);
+        BestStrip(out, id + "-best", s);
+        SummaryTable(out, id + "-table", s);
         out += "</section>\n";
     }
     ClosePage(out);

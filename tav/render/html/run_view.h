@@ -19,7 +19,7 @@ struct RunView {
 
     RunView(const PredictionResult& r, std::string idPrefix);
 
-    const std::string& label(int p) const { return labels[static_cast<std::size_t>(p - 1)]; }
+    const std::string& Label(int p) const { return labels[static_cast<std::size_t>(p - 1)]; }
 };
 
 // The climate kind in words: "monthly average" ...; "" for a number that is not a kind.

@@ -33,11 +33,11 @@ std::string LgsText(float lgs) {
 
 std::string BestStartText(const RunView& v) {
     const render::SowingWindow w = WindowOf(v.result);
-    if (w.empty()) return "none (every season ran out of periods or died; OVLR 9)";
+    if (w.Empty()) return "none (every season ran out of periods or died; OVLR 9)";
     std::string text = WindowName(w, v.labels, v.result.climateKind) + " (OVLR " +
                        std::to_string(w.ovlr) + ", " + RatingClass(w.ovlr) + "; ";
     text += w.size == 1 ? "LGS " + LgsText(w.firstLgs) + " periods)"
-                        : std::to_string(w.size) + " starts tie; the first, " + v.label(w.first) +
+                        : std::to_string(w.size) + " starts tie; the first, " + v.Label(w.first) +
                               ", has LGS " + LgsText(w.firstLgs) + " periods)";
     return text;
 }
@@ -53,7 +53,7 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
         const float lgs = r.lgs[static_cast<std::size_t>(s - 1)];
         const int ovlr = r.ovlr[static_cast<std::size_t>(s - 1)];
         if (s > 1) alt += "; ";
-        alt += v.label(s) + " " + SeasonWords(lgs, ovlr);
+        alt += v.Label(s) + " " + SeasonWords(lgs, ovlr);
         if (!RanOut(lgs) && !Died(lgs) && std::isfinite(lgs)) longest = std::max(longest, lgs);
     }
     alt += ".";
@@ -82,7 +82,7 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
         const double x = kLeft + (s - 1) * kBarStep + 10;
         const double w = kBarStep - 20;
         const double mid = x + w / 2;
-        const std::string hover = "Start " + v.label(s) + ": " + SeasonWords(lgs, ovlr);
+        const std::string hover = "Start " + v.Label(s) + ": " + SeasonWords(lgs, ovlr);
         std::string top;
         double topY;
         if (RanOut(lgs)) {
@@ -101,14 +101,14 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
             top = LgsText(lgs);
         }
         Text(out, mid, topY - 5, top);
-        if (window.contains(s)) {
+        if (window.Contains(s)) {
             Text(out, mid, topY - 19, "\xE2\x96\xBC", "font-weight=\"bold\" class=\"window\"");
             // The window as a band under the axis, joined across neighbouring starts.
-            const double left = window.contains(s - 1) ? x - 10 : x;
-            const double right = window.contains(s + 1) ? x + w + 10 : x + w;
+            const double left = window.Contains(s - 1) ? x - 10 : x;
+            const double right = window.Contains(s + 1) ? x + w + 10 : x + w;
             Rect(out, left, base + 2, right - left, 4, "#000000", {}, "class=\"window-band\"");
         }
-        Text(out, mid, base + 16, v.label(s), "class=\"period\" font-weight=\"bold\"");
+        Text(out, mid, base + 16, v.Label(s), "class=\"period\" font-weight=\"bold\"");
         // The OVLR of the start, as a cell of the rating scale.
         if (RanOut(lgs)) {
             Rect(out, x, ovlrY, w, 20, "url(#" + id + "-ranout)", hover);
@@ -147,7 +147,7 @@ void WriteSeasonChart(std::string& out, const RunView& v) {
     out += "<table class=\"numbers\" id=\"" + id +
            "-table\"><caption>LGS and OVLR by starting period</caption>\n<thead><tr><th "
            "scope=\"col\">Starting period</th>";
-    for (int s = 1; s <= 12; ++s) out += "<th scope=\"col\">" + Escape(v.label(s)) + "</th>";
+    for (int s = 1; s <= 12; ++s) out += "<th scope=\"col\">" + Escape(v.Label(s)) + "</th>";
     out +=
         "</tr></thead>\n<tbody>\n<tr data-row=\"lgs\"><th scope=\"row\">LGS (no. of "
         "periods)</th>";

@@ -47,14 +47,14 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
     for (int p = 1; p <= 12; ++p) {
         const std::size_t i = static_cast<std::size_t>(p - 1);
         if (p > 1) alt += "; ";
-        alt += v.label(p) + " " + std::to_string(r.du[i]) + " (total " + std::to_string(total[i]) +
+        alt += v.Label(p) + " " + std::to_string(r.du[i]) + " (total " + std::to_string(total[i]) +
                ")";
         if (sumduShown && reached == 0 && static_cast<double>(total[i]) >= r.sumdu) reached = p;
     }
     alt += ".";
     if (sumduShown) {
         alt += reached
-                   ? " From the first period the total reaches SUMDU in " + v.label(reached) + "."
+                   ? " From the first period the total reaches SUMDU in " + v.Label(reached) + "."
                    : " From the first period the total stays below SUMDU within the year.";
     }
 
@@ -65,7 +65,7 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
     ValueGrid(out, std::ceil(lo / tick) * tick, tick, hi, kLeft, kLeft + 12 * kStep, yOf);
     AxisTitle(out, kTop + kPlotHeight / 2, "DU");
     for (int p = 1; p <= 12; ++p) {
-        Text(out, xOf(p), kTop + kPlotHeight + 16, v.label(p),
+        Text(out, xOf(p), kTop + kPlotHeight + 16, v.Label(p),
              "class=\"period\" text-anchor=\"middle\" font-weight=\"bold\"");
     }
     out += "</g>\n<g class=\"du\">";
@@ -73,7 +73,7 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
         const std::size_t i = static_cast<std::size_t>(p - 1);
         const double y0 = yOf(0), y1 = yOf(r.du[i]);
         Rect(out, xOf(p) - 20, std::min(y0, y1), 40, std::abs(y0 - y1), kUnitsColour,
-             v.label(p) + ": DU " + std::to_string(r.du[i]));
+             v.Label(p) + ": DU " + std::to_string(r.du[i]));
     }
     out += "</g>\n<g class=\"total\"><polyline fill=\"none\" stroke=\"" +
            std::string(kAccumulatedColour) + "\" stroke-width=\"2.5\" points=\"";
@@ -86,7 +86,7 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
         const long t = total[static_cast<std::size_t>(p - 1)];
         out += "<circle cx=\"" + Coord(xOf(p)) + "\" cy=\"" + Coord(yOf(t)) + "\" r=\"4\" fill=\"" +
                kAccumulatedColour + "\"><title>" +
-               Escape(v.label(p) + ": accumulated DU " + std::to_string(t)) + "</title></circle>";
+               Escape(v.Label(p) + ": accumulated DU " + std::to_string(t)) + "</title></circle>";
     }
     out += "</g>\n";
     if (sumduShown) {
@@ -113,7 +113,7 @@ void WriteUnitsChart(std::string& out, const RunView& v) {
            "-table\"><caption>Thermal and development "
            "units by " +
            Escape(v.periodName) + "</caption>\n<thead><tr><th scope=\"col\">Item</th>";
-    for (int p = 1; p <= 12; ++p) out += "<th scope=\"col\">" + Escape(v.label(p)) + "</th>";
+    for (int p = 1; p <= 12; ++p) out += "<th scope=\"col\">" + Escape(v.Label(p)) + "</th>";
     out += "</tr></thead>\n<tbody>\n<tr data-row=\"tu\"><th scope=\"row\">TU</th>";
     for (int16_t x : r.tu) out += "<td>" + std::to_string(x) + "</td>";
     out += "</tr>\n<tr data-row=\"du\"><th scope=\"row\">DU</th>";

@@ -82,7 +82,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
     for (int p = 1; p <= 12; ++p) {
         const std::size_t i = static_cast<std::size_t>(p - 1);
         if (p > 1) alt += "; ";
-        alt += v.label(p) + " store " + std::to_string(r.store[i]) + ", deficit " +
+        alt += v.Label(p) + " store " + std::to_string(r.store[i]) + ", deficit " +
                std::to_string(r.deficit[i]) + ", surplus " + std::to_string(r.surplus[i]) +
                ", available " + std::to_string(r.available[i]) + "%";
     }
@@ -101,7 +101,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
              "text-anchor=\"end\"");
     }
     for (int p = 1; p <= 12; ++p) {
-        Text(out, xOf(p), kLowerTop + kLowerHeight + 16, v.label(p),
+        Text(out, xOf(p), kLowerTop + kLowerHeight + 16, v.Label(p),
              "class=\"period\" text-anchor=\"middle\" font-weight=\"bold\"");
     }
     out += "</g>\n<g class=\"available\">";
@@ -109,7 +109,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
         const int pc = r.available[static_cast<std::size_t>(p - 1)];
         const double h = std::clamp(pc, 0, 100) / 100.0 * kLowerHeight;
         Rect(out, xOf(p) - 22, kLowerTop + kLowerHeight - h, 44, h, kAvailableColour,
-             v.label(p) + ": water available " + std::to_string(pc) + "%");
+             v.Label(p) + ": water available " + std::to_string(pc) + "%");
     }
     out += "</g>\n";
     for (const Series& s : kLines) {
@@ -126,7 +126,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
         for (int p = 1; p <= 12; ++p) {
             const int x = values[static_cast<std::size_t>(p - 1)];
             Marker(out, s.marker, xOf(p), yOf(x), s.colour,
-                   v.label(p) + ": " + s.label + " " + std::to_string(x));
+                   v.Label(p) + ": " + s.label + " " + std::to_string(x));
         }
         out += "</g>\n";
     }
@@ -148,7 +148,7 @@ void WriteWaterChart(std::string& out, const RunView& v) {
 
     out += "<table class=\"numbers\" id=\"" + id + "-table\"><caption>Water balance by " +
            Escape(v.periodName) + "</caption>\n<thead><tr><th scope=\"col\">Item</th>";
-    for (int p = 1; p <= 12; ++p) out += "<th scope=\"col\">" + Escape(v.label(p)) + "</th>";
+    for (int p = 1; p <= 12; ++p) out += "<th scope=\"col\">" + Escape(v.Label(p)) + "</th>";
     out += "</tr></thead>\n<tbody>\n";
     struct Row {
         const char* key;

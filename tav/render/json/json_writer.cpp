@@ -5,20 +5,20 @@
 
 namespace tav::json {
 
-void appendFloat(std::string& out, float v) {
+void AppendFloat(std::string& out, float v) {
     if (!std::isfinite(v)) {
         out += "null";
         return;
     }
     char buf[kFloatText];
-    out.append(buf, writeFloat(buf, v));
+    out.append(buf, WriteFloat(buf, v));
 }
 
-char* writeFloat(char* first, float v) {
+char* WriteFloat(char* first, float v) {
     return std::to_chars(first, first + kFloatText, v).ptr;
 }
 
-void appendString(std::string& out, std::string_view text) {
+void AppendString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (const char ch : text) {
@@ -61,79 +61,79 @@ void appendString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void Writer::separate() {
+void Writer::Separate() {
     if (needComma_) out_ += ',';
     needComma_ = true;
 }
 
-Writer& Writer::beginObject() {
-    separate();
+Writer& Writer::BeginObject() {
+    Separate();
     out_ += '{';
     needComma_ = false;
     return *this;
 }
 
-Writer& Writer::endObject() {
+Writer& Writer::EndObject() {
     out_ += '}';
     needComma_ = true;
     return *this;
 }
 
-Writer& Writer::beginArray() {
-    separate();
+Writer& Writer::BeginArray() {
+    Separate();
     out_ += '[';
     needComma_ = false;
     return *this;
 }
 
-Writer& Writer::endArray() {
+Writer& Writer::EndArray() {
     out_ += ']';
     needComma_ = true;
     return *this;
 }
 
-Writer& Writer::key(std::string_view name) {
-    separate();
-    appendString(out_, name);
+Writer& Writer::Key(std::string_view name) {
+    Separate();
+    AppendString(out_, name);
     out_ += ':';
     needComma_ = false;
     return *this;
 }
 
-Writer& Writer::value(std::string_view text) {
-    separate();
-    appendString(out_, text);
+Writer& Writer::Value(std::string_view text) {
+    Separate();
+    AppendString(out_, text);
     return *this;
 }
 
-Writer& Writer::value(long long n) {
-    separate();
+Writer& Writer::Value(long long n) {
+    Separate();
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, n);
     out_.append(buf, r.ptr);
     return *this;
 }
 
-Writer& Writer::value(float v) {
-    separate();
-    appendFloat(out_, v);
+Writer& Writer::Value(float v) {
+    Separate();
+    AppendFloat(out_, v);
     return *this;
 }
 
-Writer& Writer::value(bool b) {
-    separate();
+Writer& Writer::Value(bool b) {
+    Separate();
     out_ += b ? "true" : "false";
     return *this;
 }
 
-Writer& Writer::raw(std::string_view json) {
-    separate();
+Writer& Writer::Raw(std::string_view json) {
+    Separate();
     out_ += json;
     return *this;
 }
 
-Writer& Writer::null() {
-    separate();
+Writer& Writer::Null() {
+    Separate();
     out_ += "null";
     return *this;
 }

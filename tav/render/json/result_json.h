@@ -13,11 +13,11 @@ inline constexpr int kSchemaVersion = 2;
 
 // Appends the object of one prediction, without a line end. `run` is the run's number in a
 // batch (written as "run"), or 0 for a single prediction (no "run" member).
-void appendResult(std::string& out, const PredictionResult& result, long long run = 0);
+void AppendResult(std::string& out, const PredictionResult& result, long long run = 0);
 
 // Appends the object of a run that could not be made: its files, stop "error" and the message,
 // every result member null.
-void appendError(std::string& out, const PredictionFiles& files, std::string_view message,
+void AppendError(std::string& out, const PredictionFiles& files, std::string_view message,
                  long long run = 0);
 
 }  // namespace tav::json

@@ -2,9 +2,9 @@
 // calls of json::Writer: the JSON text (result_json.h) and the Python module's dicts are made by
 // the same code, so they name and order the members alike.
 //
-// A builder `Out` has beginObject, endObject, beginArray, endArray, key(const char*) (names of
-// static storage, the same pointers on every call), value(...) of texts, integers, floats and
-// bools, null() and array(range); factorTable(Out&) writes the `factors` member's value (the
+// A builder `Out` has BeginObject, EndObject, BeginArray, EndArray, Key(const char*) (names of
+// static storage, the same pointers on every call), Value(...) of texts, integers, floats and
+// bools, Null() and Array(range); FactorTable(Out&) writes the `factors` member's value (the
 // generic one below, or a builder's own that keeps what it made once).
 #pragma once
 
@@ -34,24 +34,24 @@ inline constexpr const char* kFactorNumbers[] = {
 
 // An object from factor numbers (as strings) to values, for `factors` in order.
 template <typename Out, typename Value>
-void factorObject(Out& w, std::initializer_list<int> factors, const Value& valueOf) {
-    w.beginObject();
+void FactorObject(Out& w, std::initializer_list<int> factors, const Value& valueOf) {
+    w.BeginObject();
     for (const int f : factors) {
-        w.key(kFactorNumbers[f]);
+        w.Key(kFactorNumbers[f]);
         valueOf(f);
     }
-    w.endObject();
+    w.EndObject();
 }
 
 template <typename Out>
-void identity(Out& w, long long run, std::string_view plant, std::string_view soil,
+void Identity(Out& w, long long run, std::string_view plant, std::string_view soil,
               std::string_view climate, int kind) {
-    w.key("schema").value(kSchemaVersion);
-    if (run > 0) w.key("run").value(run);
-    w.key("plant").value(plant);
-    w.key("soil").value(soil);
-    w.key("climate").value(climate);
-    w.key("climate_kind").value(kind);
+    w.Key("schema").Value(kSchemaVersion);
+    if (run > 0) w.Key("run").Value(run);
+    w.Key("plant").Value(plant);
+    w.Key("soil").Value(soil);
+    w.Key("climate").Value(climate);
+    w.Key("climate_kind").Value(kind);
 }
 
 // The members that only a computed prediction has, all null.
@@ -87,64 +87,64 @@ inline constexpr const char* kResultMembers[] = {"stop_stage",
 // The factors by number, name, key and kind: the same on every object, so that a reader of one
 // line can name the rows of `lr` and `soil_lr`.
 template <typename Out>
-void writeFactorTable(Out& f) {
-    f.beginArray();
+void WriteFactorTable(Out& f) {
+    f.BeginArray();
     for (const render::FactorKey& k : render::kFactorKeys) {
-        f.beginObject();
-        f.key("number").value(k.number);
-        f.key("name").value(render::trimmed(FactorCatalogueText(k.number)));
-        f.key("key").value(k.key);
-        f.key("kind").value(k.kind);
-        f.endObject();
+        f.BeginObject();
+        f.Key("number").Value(k.number);
+        f.Key("name").Value(render::Trimmed(FactorCatalogueText(k.number)));
+        f.Key("key").Value(k.key);
+        f.Key("kind").Value(k.kind);
+        f.EndObject();
     }
-    f.endArray();
+    f.EndArray();
 }
 
 // The value of `factors` for a builder without a table of its own.
 template <typename Out>
-void factorTable(Out& w) {
-    writeFactorTable(w);
+void FactorTable(Out& w) {
+    WriteFactorTable(w);
 }
 
 // The JSON text's: the text made once (result_text.cpp).
 class Writer;
 template <>
-void factorTable(Writer& w);
+void FactorTable(Writer& w);
 
 namespace members {
 
 template <typename Out>
-void factors(Out& w) {
-    w.key("factors");
-    factorTable(w);
+void Factors(Out& w) {
+    w.Key("factors");
+    FactorTable(w);
 }
 
 // The sowing window: every start whose season reaches the best OVLR.
 template <typename Out>
-void best(Out& w, const PredictionResult& r) {
-    w.key("best");
-    if (!render::hasSeasons(r)) {
-        w.null();
+void Best(Out& w, const PredictionResult& r) {
+    w.Key("best");
+    if (!render::HasSeasons(r)) {
+        w.Null();
         return;
     }
-    const render::SowingWindow win = render::windowOf(r);
-    w.beginObject();
-    w.key("ovlr");
-    win.empty() ? w.null() : w.value(win.ovlr);
-    w.key("class").value(win.empty() ? palette::kNoSeasonName
+    const render::SowingWindow win = render::ResultWindow(r);
+    w.BeginObject();
+    w.Key("ovlr");
+    win.Empty() ? w.Null() : w.Value(win.ovlr);
+    w.Key("class").Value(win.Empty() ? palette::kNoSeasonName
                                      : palette::RatingClassOf(win.ovlr).name);
-    w.key("window_starts").beginArray();
+    w.Key("window_starts").BeginArray();
     for (int s = 1; s <= 12; ++s)
-        if (win.contains(s)) w.value(render::periodOfYear(r, s));
-    w.endArray();
-    w.key("window_labels").beginArray();
+        if (win.Contains(s)) w.Value(render::PeriodOfYear(r, s));
+    w.EndArray();
+    w.Key("window_labels").BeginArray();
     for (int s = 1; s <= 12; ++s)
-        if (win.contains(s))
-            w.value(render::trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]));
-    w.endArray();
-    w.key("window_size").value(win.size);
-    w.key("window_text").value(render::windowText(r, win));
-    w.endObject();
+        if (win.Contains(s))
+            w.Value(render::Trimmed(r.periodLabels[static_cast<std::size_t>(s - 1)]));
+    w.EndArray();
+    w.Key("window_size").Value(win.size);
+    w.Key("window_text").Value(render::ResultWindowText(r, win));
+    w.EndObject();
 }
 
 }  // namespace members
@@ -152,132 +152,132 @@ void best(Out& w, const PredictionResult& r) {
 // The object of one prediction. `run` is the run's number in a batch (written as "run"), or 0 for
 // a single prediction (no "run" member).
 template <typename Out>
-void writeResult(Out& w, const PredictionResult& r, long long run = 0) {
+void WriteResult(Out& w, const PredictionResult& r, long long run = 0) {
     using namespace members;
-    const bool climate = render::climateComputed(r);
-    const bool seasons = render::seasonsComputed(r);
-    w.beginObject();
-    identity(w, run, r.plantName, r.soilName, r.climateName, r.climateKind);
-    w.key("stop");
-    r.end != RunEnd::Complete ? w.value(stopText(r.end)) : w.null();
-    w.key("stop_stage");
-    r.end != RunEnd::Complete ? w.value(StopStageText(r.end)) : w.null();
-    w.key("soil_site").value(render::trimmed(r.soilSite));
-    w.key("climate_site");
-    climate ? w.value(render::trimmed(r.climateSite)) : w.null();
-    w.key("period_heading");
-    climate ? w.value(r.periodHeading) : w.null();
-    w.key("periods");
+    const bool climate = render::ClimateComputed(r);
+    const bool seasons = render::SeasonsComputed(r);
+    w.BeginObject();
+    Identity(w, run, r.plantName, r.soilName, r.climateName, r.climateKind);
+    w.Key("stop");
+    r.end != RunEnd::Complete ? w.Value(StopText(r.end)) : w.Null();
+    w.Key("stop_stage");
+    r.end != RunEnd::Complete ? w.Value(StopStageText(r.end)) : w.Null();
+    w.Key("soil_site").Value(render::Trimmed(r.soilSite));
+    w.Key("climate_site");
+    climate ? w.Value(render::Trimmed(r.climateSite)) : w.Null();
+    w.Key("period_heading");
+    climate ? w.Value(r.periodHeading) : w.Null();
+    w.Key("periods");
     if (climate) {
-        w.beginArray();
-        for (const std::string& label : r.periodLabels) w.value(render::trimmed(label));
-        w.endArray();
+        w.BeginArray();
+        for (const std::string& label : r.periodLabels) w.Value(render::Trimmed(label));
+        w.EndArray();
     } else {
-        w.null();
+        w.Null();
     }
-    w.key("perennial").value(r.perennial);
+    w.Key("perennial").Value(r.perennial);
 
-    w.key("plant_data").beginObject();
-    w.key("nominated_height").value(r.nominatedHeight);
-    w.key("potential_rooting_depth").value(r.potentialRootingDepth);
-    w.key("nld").value(r.nld);
-    w.key("crdrdep").value(r.crdrdep);
-    w.key("optdu").value(r.optdu);
-    w.key("sumdu").value(r.sumdu);
-    w.key("petcf").value(r.petcf);
-    w.key("quality_factor").value(r.qualityFactor);
-    w.endObject();
+    w.Key("plant_data").BeginObject();
+    w.Key("nominated_height").Value(r.nominatedHeight);
+    w.Key("potential_rooting_depth").Value(r.potentialRootingDepth);
+    w.Key("nld").Value(r.nld);
+    w.Key("crdrdep").Value(r.crdrdep);
+    w.Key("optdu").Value(r.optdu);
+    w.Key("sumdu").Value(r.sumdu);
+    w.Key("petcf").Value(r.petcf);
+    w.Key("quality_factor").Value(r.qualityFactor);
+    w.EndObject();
 
-    w.key("soil_values");
-    factorObject(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                 [&](int f) { w.value(r.soilValue[static_cast<std::size_t>(f - 1)]); });
-    w.key("texture").beginArray().value(r.textureA).value(r.textureB).endArray();
-    w.key("depths").beginObject();
-    w.key("da").value(r.depthA).key("db").value(r.depthB).key("di").value(r.depthI);
-    w.endObject();
+    w.Key("soil_values");
+    FactorObject(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                 [&](int f) { w.Value(r.soilValue[static_cast<std::size_t>(f - 1)]); });
+    w.Key("texture").BeginArray().Value(r.textureA).Value(r.textureB).EndArray();
+    w.Key("depths").BeginObject();
+    w.Key("da").Value(r.depthA).Key("db").Value(r.depthB).Key("di").Value(r.depthI);
+    w.EndObject();
     const bool soilRated = climate;
-    w.key("soil_lr");
+    w.Key("soil_lr");
     if (soilRated)
-        factorObject(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-                     [&](int f) { w.value(r.soilLr[static_cast<std::size_t>(f - 1)]); });
+        FactorObject(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                     [&](int f) { w.Value(r.soilLr[static_cast<std::size_t>(f - 1)]); });
     else
-        w.null();
-    w.key("soil_glr");
-    soilRated ? w.value(r.soilGlr) : w.null();
+        w.Null();
+    w.Key("soil_glr");
+    soilRated ? w.Value(r.soilGlr) : w.Null();
 
-    w.key("climate_inputs");
+    w.Key("climate_inputs");
     if (climate) {
         const std::pair<const char*, const Periods<int16_t>*> ints[] = {
             {"rain", &r.rain}, {"evap", &r.evap}, {"irrig", &r.irrig}, {"flood", &r.flood}};
-        w.beginObject();
-        for (const auto& [name, values] : ints) w.key(name).array(*values);
-        w.key(kItemNames[4]).array(r.daylength);
-        w.key(kItemNames[5]).array(r.solar);
-        w.key("tmax").array(r.tmax);
-        w.key("tmin").array(r.tmin);
-        w.key("tlow").array(r.tlow);
-        w.key("wind").array(r.wind);
-        w.key("wind_max").array(r.windMax);
-        w.endObject();
-        w.key("dlfactor_pc").array(r.dlfactorPc);
-        w.key("dlfactor_man").array(r.dlfactorMan);
-        w.key("tu").array(r.tu);
-        w.key("du").array(r.du);
-        w.key("optimum_per_period").value(r.optimumPerPeriod);
-        w.key("water").beginObject();
-        w.key("store").array(r.store);
-        w.key("deficit").array(r.deficit);
-        w.key("available").array(r.available);
-        w.key("surplus").array(r.surplus);
-        w.key("drainage").array(r.drainage);
-        w.key("runoff").array(r.runoff);
-        w.key("aetcf").array(r.aetcf);
-        w.key("max_store").value(r.maxStore);
-        w.endObject();
+        w.BeginObject();
+        for (const auto& [name, values] : ints) w.Key(name).Array(*values);
+        w.Key(kItemNames[4]).Array(r.daylength);
+        w.Key(kItemNames[5]).Array(r.solar);
+        w.Key("tmax").Array(r.tmax);
+        w.Key("tmin").Array(r.tmin);
+        w.Key("tlow").Array(r.tlow);
+        w.Key("wind").Array(r.wind);
+        w.Key("wind_max").Array(r.windMax);
+        w.EndObject();
+        w.Key("dlfactor_pc").Array(r.dlfactorPc);
+        w.Key("dlfactor_man").Array(r.dlfactorMan);
+        w.Key("tu").Array(r.tu);
+        w.Key("du").Array(r.du);
+        w.Key("optimum_per_period").Value(r.optimumPerPeriod);
+        w.Key("water").BeginObject();
+        w.Key("store").Array(r.store);
+        w.Key("deficit").Array(r.deficit);
+        w.Key("available").Array(r.available);
+        w.Key("surplus").Array(r.surplus);
+        w.Key("drainage").Array(r.drainage);
+        w.Key("runoff").Array(r.runoff);
+        w.Key("aetcf").Array(r.aetcf);
+        w.Key("max_store").Value(r.maxStore);
+        w.EndObject();
     } else {
         for (const char* name : {"climate_inputs", "dlfactor_pc", "dlfactor_man", "tu", "du",
                                  "optimum_per_period", "water"}) {
-            if (name != std::string_view("climate_inputs")) w.key(name);
-            w.null();
+            if (name != std::string_view("climate_inputs")) w.Key(name);
+            w.Null();
         }
     }
 
-    w.key("lr");
+    w.Key("lr");
     if (seasons)
-        factorObject(w, {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, [&](int f) {
+        FactorObject(w, {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, [&](int f) {
             if (f == 23 && r.qualityFactor == 0)
-                w.null();
+                w.Null();
             else
-                w.array(r.lr[static_cast<std::size_t>(f)]);
+                w.Array(r.lr[static_cast<std::size_t>(f)]);
         });
     else
-        w.null();
-    w.key("glr");
-    seasons ? w.array(r.glr) : w.null();
+        w.Null();
+    w.Key("glr");
+    seasons ? w.Array(r.glr) : w.Null();
     const bool coded = seasons && !r.perennial;
-    w.key("lgs");
-    coded ? w.array(r.lgs) : w.null();
-    w.key("ovlr");
-    coded ? w.array(r.ovlr) : w.null();
-    best(w, r);
-    w.key("dummy_factors").array(r.dummyFactors);
-    w.key("warnings").array(r.warnings);
-    factors(w);
-    w.endObject();
+    w.Key("lgs");
+    coded ? w.Array(r.lgs) : w.Null();
+    w.Key("ovlr");
+    coded ? w.Array(r.ovlr) : w.Null();
+    Best(w, r);
+    w.Key("dummy_factors").Array(r.dummyFactors);
+    w.Key("warnings").Array(r.warnings);
+    Factors(w);
+    w.EndObject();
 }
 
 // The object of a run that could not be made: its files, stop "error" and the message, every
 // result member null.
 template <typename Out>
-void writeError(Out& w, const PredictionFiles& files, std::string_view message, long long run = 0) {
+void WriteError(Out& w, const PredictionFiles& files, std::string_view message, long long run = 0) {
     using namespace members;
-    w.beginObject();
-    identity(w, run, files.plantName, files.soilName, files.climateName, files.climateKind);
-    w.key("stop").value("error");
-    w.key("message").value(message);
-    for (const char* name : kResultMembers) w.key(name).null();
-    factors(w);
-    w.endObject();
+    w.BeginObject();
+    Identity(w, run, files.plantName, files.soilName, files.climateName, files.climateKind);
+    w.Key("stop").Value("error");
+    w.Key("message").Value(message);
+    for (const char* name : kResultMembers) w.Key(name).Null();
+    Factors(w);
+    w.EndObject();
 }
 
 }  // namespace tav::json

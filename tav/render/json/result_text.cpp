@@ -8,25 +8,25 @@ namespace tav::json {
 
 // Made once: every object of a batch carries the same text.
 template <>
-void factorTable(Writer& w) {
+void FactorTable(Writer& w) {
     static const std::string text = [] {
         std::string out;
         Writer f(out);
-        writeFactorTable(f);
+        WriteFactorTable(f);
         return out;
     }();
-    w.raw(text);
+    w.Raw(text);
 }
 
-void appendResult(std::string& out, const PredictionResult& result, long long run) {
+void AppendResult(std::string& out, const PredictionResult& result, long long run) {
     Writer w(out);
-    writeResult(w, result, run);
+    WriteResult(w, result, run);
 }
 
-void appendError(std::string& out, const PredictionFiles& files, std::string_view message,
+void AppendError(std::string& out, const PredictionFiles& files, std::string_view message,
                  long long run) {
     Writer w(out);
-    writeError(w, files, message, run);
+    WriteError(w, files, message, run);
 }
 
 }  // namespace tav::json

@@ -8,42 +8,42 @@ namespace tav {
 
 namespace {
 
-bool startsWith(std::string_view line, std::string_view prefix) {
+bool StartsWith(std::string_view line, std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
 }
 
 }  // namespace
 
 void WriteWarningBlock(const EngineState& e, TextOut& report) {
-    report.endLine();
-    report.print("      Warning !  Dummy relationships were used for the following:").endLine();
-    report.endLine();
+    report.EndLine();
+    report.Print("      Warning !  Dummy relationships were used for the following:").EndLine();
+    report.EndLine();
     bool listed = false;
     for (int f = 1; f <= 22; ++f) {
         if (e.T[f][29] == 0) continue;
-        report.tab(24).print(e.factorNames[f]).endLine();
+        report.Tab(24).Print(e.factorNames[f]).EndLine();
         listed = true;
     }
-    if (!listed) report.tab(24).print("No dummy relationships used").endLine();
+    if (!listed) report.Tab(24).Print("No dummy relationships used").EndLine();
 }
 
 void ExtractLastLines(ReportPages& pages, LineFile& report, TextOut& dest, bool toBatchFile,
                       bool lastRun) {
     // A report that ends before the page does gives a shorter extract, never a read past its end.
-    for (int i = 0; i < 3 && !report.atEnd(); ++i)
-        dest.print(midText(report.readLine(), 2)).endLine();
-    for (int i = 0; i < 28 && !report.atEnd(); ++i) report.readLine();
+    for (int i = 0; i < 3 && !report.AtEnd(); ++i)
+        dest.Print(MidText(report.ReadLine(), 2)).EndLine();
+    for (int i = 0; i < 28 && !report.AtEnd(); ++i) report.ReadLine();
     int copied = 0;
-    while (copied < 14 && !report.atEnd()) {
-        dest.print(report.readLine()).endLine();
+    while (copied < 14 && !report.AtEnd()) {
+        dest.Print(report.ReadLine()).EndLine();
         ++copied;
     }
-    if (copied == 14) dest.print(toBatchFile ? " " : "").endLine();
-    dest.print(std::string(toBatchFile ? 113 : 108, '=')).endLine();
+    if (copied == 14) dest.Print(toBatchFile ? " " : "").EndLine();
+    dest.Print(std::string(toBatchFile ? 113 : 108, '=')).EndLine();
     if (lastRun) {
-        dest.formFeedLine();
-    } else if (pages.countExtract()) {
-        dest.formFeedLine();
+        dest.FormFeedLine();
+    } else if (pages.CountExtract()) {
+        dest.FormFeedLine();
     }
 }
 
@@ -52,8 +52,8 @@ void CopyReportLines(ReportPages& pages, LineFile& report, TextOut& dest,
     const std::string& mode = filter.reportMode;
     bool climateReached = false;
     bool predictionReached = false;
-    while (!report.atEnd()) {
-        const std::string& line = report.readLine();
+    while (!report.AtEnd()) {
+        const std::string& line = report.ReadLine();
         bool write = false;
         if (climateReached || predictionReached || mode == "FULL" || mode == "SOIL") {
             write = true;
@@ -61,22 +61,22 @@ void CopyReportLines(ReportPages& pages, LineFile& report, TextOut& dest,
             // A run stopped for a soil reason has no climate part: its stop lines go out whole.
             if (filter.soilStopped)
                 write = true;
-            else if (startsWith(line, "THE CLIMATE"))
+            else if (StartsWith(line, "THE CLIMATE"))
                 write = climateReached = true;
         } else if (mode == "PREDICN") {
             if (filter.soilStopped)
                 write = true;
-            else if (startsWith(line, "THE PREDI"))
+            else if (StartsWith(line, "THE PREDI"))
                 write = predictionReached = true;
         } else if (mode == "LASTLINES") {
             if (filter.soilStopped) {
                 write = true;
-            } else if (startsWith(line, "THE PREDI")) {
+            } else if (StartsWith(line, "THE PREDI")) {
                 ExtractLastLines(pages, report, dest, filter.toBatchFile, filter.lastRun);
                 return;
             }
         }
-        if (write) dest.print(line).endLine();
+        if (write) dest.Print(line).EndLine();
     }
 }
 

@@ -15,7 +15,7 @@ namespace tav {
 struct ReportPages {
     int lastLinesCount = 0;
     // Counts one extract that is not the last of its batch; true when a page break follows it.
-    bool countExtract() {
+    bool CountExtract() {
         if (++lastLinesCount < 3) return false;
         lastLinesCount = 0;
         return true;

@@ -4,15 +4,15 @@ namespace tav {
 
 void WriteReportHeader(TextOut& report, const std::string& date, const std::string& time,
                        const std::string& userName, const std::string& plantName) {
-    report.endLine();
-    report.endLine();
-    report.print("PROGRAM: TAV").tab(70).print("This was run on " + date + " at " + time).endLine();
-    report.print("-------------").tab(83).print("by " + userName).endLine();
-    report.endLine();
-    report.endLine();
-    report.endLine();
-    report.print("THE PLANT (identification)").tab(60).print("Data-file:").tab(74);
-    report.print(plantName).endLine();
+    report.EndLine();
+    report.EndLine();
+    report.Print("PROGRAM: TAV").Tab(70).Print("This was run on " + date + " at " + time).EndLine();
+    report.Print("-------------").Tab(83).Print("by " + userName).EndLine();
+    report.EndLine();
+    report.EndLine();
+    report.EndLine();
+    report.Print("THE PLANT (identification)").Tab(60).Print("Data-file:").Tab(74);
+    report.Print(plantName).EndLine();
 }
 
 }  // namespace tav

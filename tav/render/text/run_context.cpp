@@ -11,15 +11,15 @@ RunSettings SettingsOf(const ChainContext& context) {
     return RunSettings{context.climateKind, context.daysPerPeriod, context.phaseCount};
 }
 
-std::string climateFilePath(const ChainContext& context, const std::string& climateName) {
+std::string ClimateFilePath(const ChainContext& context, const std::string& climateName) {
     return "CLIMATES/" + context.periodDirectory + "/" + context.climateDataKind + "/" +
            climateName;
 }
 
-StepContext RunContext::steps() {
+StepContext RunContext::Steps() {
     std::string soil = soilPath.empty() ? "SOILS/" + soilName : soilPath;
     std::string climate =
-        climatePath.empty() ? climateFilePath(context, trimRight(climateName)) : climatePath;
+        climatePath.empty() ? ClimateFilePath(context, TrimRight(climateName)) : climatePath;
     if (soil != resolvedSoil) resolvedSoil = std::move(soil);
     if (climate != resolvedClimate) resolvedClimate = std::move(climate);
     return StepContext{SettingsOf(context), observer, plantPath, resolvedSoil, resolvedClimate};
@@ -27,21 +27,21 @@ StepContext RunContext::steps() {
 
 void KeepPeriodHeadings(ChainContext& context, const EngineState& e) {
     if (!e.periodLabelsRead) return;
-    if (!context.hasPeriodHeadings) context.newPeriodHeadings();
+    if (!context.hasPeriodHeadings) context.NewPeriodHeadings();
     context.periodHeadings = e.periodLabels;
 }
 
 void WritePhaseLines(const RunContext& run, const EngineState& e) {
-    for (const std::string& line : e.phaseLines) appendPhaseLine(run.phaseFile, line);
+    for (const std::string& line : e.phaseLines) AppendPhaseLine(run.phaseFile, line);
 }
 
 void ReadSoilFile(EngineState& e, RunContext& run) {
-    const StepContext sc = run.steps();
+    const StepContext sc = run.Steps();
     ApplySoil(e, ParseSoilFile(std::string(sc.soilPath)), sc);
 }
 
 void ReadClimateFile(EngineState& e, RunContext& run) {
-    const StepContext sc = run.steps();
+    const StepContext sc = run.Steps();
     e.climateSiteName.clear();
     e.periodLabelsRead = false;
     try {

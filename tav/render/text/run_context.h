@@ -1,6 +1,6 @@
 // One run of the console program as its text report sees it: the context it runs in (report
 // mode, climate kind, period headings, phase count), the report channel, the names of its files
-// and who sees its progress. The engine is given plain settings from it (steps()), and what a
+// and who sees its progress. The engine is given plain settings from it (Steps()), and what a
 // run gives back is kept in the context afterwards (KeepRunOutputs).
 #pragma once
 
@@ -27,9 +27,9 @@ struct RunContext {
     std::string climatePath{};
 
     // The step context of this run; valid while the RunContext lives and until the next call.
-    StepContext steps();
+    StepContext Steps();
 
-    // Filled by steps(): the paths it hands out.
+    // Filled by Steps(): the paths it hands out.
     std::string resolvedSoil{};
     std::string resolvedClimate{};
 };
@@ -38,7 +38,7 @@ struct RunContext {
 RunSettings SettingsOf(const ChainContext& context);
 
 // "CLIMATES/" + periodDirectory + "/" + climateDataKind + "/" + the climate file name.
-std::string climateFilePath(const ChainContext& context, const std::string& climateName);
+std::string ClimateFilePath(const ChainContext& context, const std::string& climateName);
 
 // Keeps in the context what the run gave back: the climate file's period names become the period
 // headings (a table is made when the context has none). Nothing when the run read no climate.

@@ -29,8 +29,8 @@ std::string TextReportOf(const EngineState& state, RunEnd end, const PredictionF
     // The report's setting as TAV's would be for this run: its climate kind, its mode and the
     // period headings the run read.
     ChainContext context;
-    setClimateSlots(context, *climateKindInfo(RunClimateKind(files)), "");
-    context.newPeriodHeadings();
+    SetClimateSlots(context, *ClimateKindInfoOf(RunClimateKind(files)), "");
+    context.NewPeriodHeadings();
     context.reportMode = options.mode;
     KeepPeriodHeadings(context, state);
     StringOut report("\r\n");
@@ -43,23 +43,23 @@ std::string TextReportOf(const EngineState& state, RunEnd end, const PredictionF
                          ClimateNameOf(files)};
 
     if (options.mode == "FULL" && options.header && !options.batchPiece) {
-        Clock& clock = systemClock();
-        const std::string date = options.date.empty() ? dayMonthYear(clock.date()) : options.date;
-        const std::string time = options.time.empty() ? clock.time() : options.time;
+        Clock& clock = SystemClock();
+        const std::string date = options.date.empty() ? DayMonthYear(clock.Date()) : options.date;
+        const std::string time = options.time.empty() ? clock.Time() : options.time;
         WriteReportHeader(report, date, time, options.userName, run.plantName);
     }
     WriteRunReport(state, run, plant, end);
     const bool stopped = end != RunEnd::Complete;
     if (!stopped) WriteWarningBlock(state, report);
-    if (!options.batchPiece && options.mode != "LASTLINES") return report.text();
+    if (!options.batchPiece && options.mode != "LASTLINES") return report.Text();
 
-    LineFile lines = LineFile::fromText("report", report.text());
+    LineFile lines = LineFile::FromText("report", report.Text());
     StringOut piece("\r\n");
     CopyReportLines(pages, lines, piece,
                     CopyFilter{options.mode, stopped, /*toBatchFile=*/true, options.lastRun});
     // As TAV's end of run: a last run stopped for a soil reason ends its page itself.
-    if (options.mode != "LASTLINES" || (stopped && options.lastRun)) piece.formFeedLine();
-    return piece.text();
+    if (options.mode != "LASTLINES" || (stopped && options.lastRun)) piece.FormFeedLine();
+    return piece.Text();
 }
 
 }  // namespace tav
