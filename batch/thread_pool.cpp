@@ -35,7 +35,8 @@ void ThreadPool::Loop(int index) {
             failure = std::current_exception();
         }
         std::lock_guard lock(m_);
-        if (failure && !failure_) failure_ = failure;
+        // Moved: this thread keeps no reference to the exception once it has unlocked.
+        if (failure && !failure_) failure_ = std::move(failure);
         if (--running_ == 0) done_.notify_all();
     }
 }
@@ -97,11 +98,17 @@ void ThreadPool::RunQueuedTasks() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
+        std::exception_ptr failure;
         try {
             task();
         } catch (...) {
+            failure = std::current_exception();
+        }
+        // Kept outside the handler and moved: this thread holds no reference to the exception
+        // once it has unlocked, so the thread that throws it again is its last holder.
+        if (failure) {
             std::lock_guard lock(tasksM_);
-            if (!taskFailure_) taskFailure_ = std::current_exception();
+            if (!taskFailure_) taskFailure_ = std::move(failure);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "batch/fingerprint.h"
 #include "batch/names.h"
@@ -381,7 +382,7 @@ class BlockPipeline {
         } catch (...) {
             failure = std::current_exception();
         }
-        ReadDone(s, i, failure);
+        ReadDone(s, i, std::move(failure));
     }
 
     void ReadDone(Slot& s, std::size_t i, std::exception_ptr failure) {
@@ -389,7 +390,7 @@ class BlockPipeline {
         {
             std::lock_guard lock(m_);
             if (failure && (!s.readFailure || i < s.readFailedAt)) {
-                s.readFailure = failure;
+                s.readFailure = std::move(failure);
                 s.readFailedAt = i;
             }
             if (s.readsLeft > 0) --s.readsLeft;

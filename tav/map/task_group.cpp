@@ -42,7 +42,9 @@ void TaskGroup::RunTask(std::function<void()> task) {
         }
         std::lock_guard lock(m_);
         if (failure && (!failure_ || index < failedAt_)) {
-            failure_ = failure;
+            // Moved, not copied: this thread then holds no reference to the exception once it
+            // has unlocked, so the waiting thread that throws it again is its last holder.
+            failure_ = std::move(failure);
             failedAt_ = index;
         }
         if (--pending_ == 0) done_.notify_all();
