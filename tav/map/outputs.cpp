@@ -27,6 +27,18 @@ TileSize TileSizeFor(int width, int height) {
     return {side(width), side(height)};
 }
 
+void PlaceOnGrid(GDALDataset& ds, const GridInfo& grid) {
+    if (grid.hasGeotransform) {
+        double gt[6];
+        for (int i = 0; i < 6; ++i) gt[i] = grid.geotransform[i];
+        ds.SetGeoTransform(gt);
+    }
+    if (!grid.crsWkt.empty()) {
+        OGRSpatialReference srs;
+        if (srs.importFromWkt(grid.crsWkt.c_str()) == OGRERR_NONE) ds.SetSpatialRef(&srs);
+    }
+}
+
 namespace {
 
 std::string BandDescription(int band, const MapMeta& meta) {
@@ -79,15 +91,7 @@ MapRasterWriter::MapRasterWriter(std::string finalPath, const GridInfo& grid, co
     ds_.reset(gtiff->Create(work_.WorkPath().c_str(), grid.width, grid.height, kBandCount,
                             GDT_Float32, const_cast<char**>(options.data())));
     if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
-    if (grid.hasGeotransform) {
-        double gt[6];
-        for (int i = 0; i < 6; ++i) gt[i] = grid.geotransform[i];
-        ds_->SetGeoTransform(gt);
-    }
-    if (!grid.crsWkt.empty()) {
-        OGRSpatialReference srs;
-        if (srs.importFromWkt(grid.crsWkt.c_str()) == OGRERR_NONE) ds_->SetSpatialRef(&srs);
-    }
+    PlaceOnGrid(*ds_, grid);
     ds_->SetMetadataItem("TAV_PLANT", meta.plant.c_str());
     ds_->SetMetadataItem("TAV_CLIMATE_KIND", std::to_string(meta.kind).c_str());
     ds_->SetMetadataItem("TAV_START", std::to_string(meta.start).c_str());

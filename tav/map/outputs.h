@@ -28,6 +28,10 @@ struct TileSize {
 };
 TileSize TileSizeFor(int width, int height);
 
+// Lays a raster made for the grid on the grid's place: its geotransform and its CRS, where the
+// grid has them.
+void PlaceOnGrid(GDALDataset& ds, const GridInfo& grid);
+
 // How a map raster is stored. A piece is a file of its own (deflate with the floating-point
 // predictor, compressed on `threads` of GDAL's threads: the same bytes for any number). The work
 // raster of a whole map is read back once, into the map's files, so it is stored for speed:

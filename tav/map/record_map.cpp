@@ -1,7 +1,6 @@
 #include "tav/map/record_map.h"
 
 #include <gdal_priv.h>
-#include <ogr_spatialref.h>
 
 #include <algorithm>
 #include <bit>
@@ -267,15 +266,7 @@ class BandRasterWriter {
                                 static_cast<int>(descriptions.size()), GDT_Float32,
                                 const_cast<char**>(options)));
         if (!ds_) throw FatalError(finalPath_ + ": cannot create the map: " + LastGdalError());
-        if (grid.hasGeotransform) {
-            double gt[6];
-            for (int i = 0; i < 6; ++i) gt[i] = grid.geotransform[i];
-            ds_->SetGeoTransform(gt);
-        }
-        if (!grid.crsWkt.empty()) {
-            OGRSpatialReference srs;
-            if (srs.importFromWkt(grid.crsWkt.c_str()) == OGRERR_NONE) ds_->SetSpatialRef(&srs);
-        }
+        PlaceOnGrid(*ds_, grid);
         for (const auto& [key, value] : metadata) ds_->SetMetadataItem(key.c_str(), value.c_str());
         for (std::size_t b = 0; b < descriptions.size(); ++b) {
             GDALRasterBand* band = ds_->GetRasterBand(static_cast<int>(b) + 1);
