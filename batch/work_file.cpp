@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -65,9 +66,8 @@ struct LinuxDirent64 {
     char name[1];
 };
 
-// Removes a file, or a work folder with the files in it, with system calls only.
-void RemoveNow(const char* path) {
-    if (::unlink(path) == 0 || errno != EISDIR) return;
+// Removes the files in a folder, with system calls only.
+void EmptyNow(const char* path) {
     const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     alignas(8) char buf[4096];
@@ -80,7 +80,19 @@ void RemoveNow(const char* path) {
             at += d->reclen;
         }
     ::close(fd);
-    ::rmdir(path);
+}
+
+// Removes a file, or a work folder with the files in it, with system calls only. Other threads
+// may still be making files in the folder (a map makes its files side by side), so a folder that
+// is not empty yet is emptied again, a bounded number of times a millisecond apart.
+void RemoveNow(const char* path) {
+    if (::unlink(path) == 0 || errno != EISDIR) return;
+    for (int pass = 0; pass < 200; ++pass) {
+        EmptyNow(path);
+        if (::rmdir(path) == 0 || (errno != ENOTEMPTY && errno != EEXIST)) return;
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 extern "C" void removeWorkFilesAndEnd(int sig) {
