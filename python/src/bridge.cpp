@@ -28,6 +28,7 @@
 #include "tav/engine/run_driver.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/cell_climate.h"
+#include "tav/map/cell_run.h"
 #include "tav/map/manifest.h"
 #include "tav/map/map_warnings.h"
 #include "tav/map/soil_grid.h"
@@ -585,6 +586,7 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
     m::SoilTable table;
     table.byClass = soils.byClass;
     std::vector<tav::PredictionFiles> files;
+    std::vector<m::CellRunStart> runs;  // what every cell of a soil shares
     for (const Soil* soil : soils.soils) {
         table.soils.push_back({soil->path, soil->name});
         tav::PredictionFiles f;
@@ -601,6 +603,8 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
         if (r.perennial)
             throw BadValue(plant.path +
                            ": a perennial plant (SUMDU 9999) has no growing seasons to map");
+        Guarded(
+            [&] { runs.push_back(m::PrepareCellRuns(f, plant.data->parsed, soil->data->parsed)); });
         files.push_back(std::move(f));
     }
 
@@ -612,10 +616,10 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
     std::mutex warningsLock;
     m::MapWarnings warnings;
     const auto work = [&](int) {
-        m::CellValues values;
-        values.fill(NAN);
-        tav::ParsedClimate climate;
-        tav::PredictionResult r;
+        m::CellScratch scratch;  // the result's storage and the state serve every cell
+        m::CellValues& values = scratch.values;
+        tav::ParsedClimate& climate = scratch.climate;
+        const tav::PredictionResult& r = scratch.result;
         m::MapWarnings w;
         while (!stop) {
             const std::size_t k = next.fetch_add(1);
@@ -649,7 +653,7 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                     }
                 }
                 if (fault == m::kCellOk) {
-                    fault = m::CellClimate(frame, values, lat, climate.input);
+                    fault = m::CellClimate(frame, values, lat, climate.input, &scratch.dayLengths);
                 } else if (fault == m::kCellSoilClass) {
                     if (m::CellClimate(frame, values, NAN, climate.input) == m::kCellNodata)
                         fault = m::kCellNodata;
@@ -661,12 +665,11 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
                 m::CellBandValues bands = m::NodataBands();
                 float windowSize = NAN, windowMask = NAN;
                 if (fault == m::kCellOk) {
-                    tav::EngineState state;  // every cell starts from a fresh engine
-                    DriveOne(state, files[soil], plant.data->parsed,
-                             soils.soils[soil]->data->parsed, climate, r);
+                    // Every cell goes on from its soil's start, as from a fresh engine.
+                    fault = m::PredictCell(runs[soil], plant.data->parsed,
+                                           soils.soils[soil]->data->parsed, scratch);
                     bands = m::CellBands(r, in.kind, in.start);
-                    if (r.end != tav::RunEnd::Complete) {
-                        fault = m::kCellSoilStopped;
+                    if (fault == m::kCellSoilStopped) {
                         windowSize = windowMask = 0;
                     } else {
                         const tav::render::SowingWindow window =

@@ -242,6 +242,17 @@ std::array<int, 2> InputRaster::BlockSize() const {
     return {bx, by};
 }
 
+bool InputRaster::Unpacks() const {
+    for (const BandInfo& b : bandInfo_)
+        if (b.scale != 1 || b.offset != 0) return true;
+    return false;
+}
+
+std::string InputRaster::DriverName() const {
+    GDALDriver* d = ds_.front()->GetDriver();
+    return d ? d->GetDescription() : "";
+}
+
 void InputRaster::Read(const Window& w, double scale, double offset, std::vector<double>& out) {
     ReadBands(w, 0, bands_, scale, offset, out);
 }

@@ -83,6 +83,10 @@ class InputRaster {
 
     // The raster's block size (of band 1).
     std::array<int, 2> BlockSize() const;
+    // True when a band declares a scale or an offset that its values are unpacked by.
+    bool Unpacks() const;
+    // The short name of the GDAL driver that reads the (first) file, as "GTiff".
+    std::string DriverName() const;
 
   private:
     void OpenRasters(const std::vector<std::string>& names, bool allowRemote);

@@ -29,6 +29,7 @@
 #include "tav/engine/soil.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/cell_climate.h"
+#include "tav/map/cell_run.h"
 #include "tav/map/latitude.h"
 #include "tav/map/legend.h"
 #include "tav/map/manifest.h"
@@ -68,12 +69,7 @@ struct MapState {
     std::vector<ParsedSoil> parsedSoils;  // by soil index
     // What every cell of a soil shares: the plant's and the soil's part of its run, from a fresh
     // engine, and the names its result gives the run (by soil index).
-    RunSettings settings;
-    std::vector<RunStart> starts;
-    struct Names {
-        std::string plant, soil, climate;
-    };
-    std::vector<Names> names;
+    std::vector<CellRunStart> runs;
     ClimateFrame frame;
     std::unique_ptr<LatitudeFinder> latitudes;
     GridInfo inputGrid;
@@ -177,10 +173,7 @@ void CheckFiles(MapState& st, const MapOptions& o) {
         if (r.perennial)
             throw FatalError(o.plant +
                              ": a perennial plant (SUMDU 9999) has no growing seasons to map");
-        st.settings = SettingsForKind(RunClimateKind(f));
-        st.starts.push_back(
-            PrepareRunStart(EngineState{}, st.settings, st.plant, st.parsedSoils.back()));
-        st.names.push_back({PlantNameOf(f), SoilNameOf(f), ClimateNameOf(f)});
+        st.runs.push_back(PrepareCellRuns(f, st.plant, st.parsedSoils.back()));
         st.files.push_back(f);
     }
 }
@@ -215,21 +208,10 @@ void ComputeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
     const std::size_t cells = static_cast<std::size_t>(b.input.Cells());
     // A thread's buffers, kept from chunk to chunk: the result's storage serves every cell, the
     // state is set to the soil's start for every cell (each cell starts afresh).
-    struct Scratch {
-        CellValues values;
-        ParsedClimate climate;
-        PredictionResult r;
-        EngineState state;
-        DayLengthMemo dayLengths;
-    };
-    thread_local Scratch scratch;
+    thread_local CellScratch scratch;
     CellValues& values = scratch.values;
     values.fill(NAN);
     ParsedClimate& climate = scratch.climate;
-    PredictionResult& r = scratch.r;
-    EngineState& state = scratch.state;
-    DayLengthMemo& dayLengths = scratch.dayLengths;
-    const char* heading = ClimateKindInfoOf(st.manifest.kind)->periodLabel;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
             const double* v = b.items[k].data() + c * 12;
@@ -250,7 +232,7 @@ void ComputeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
         if (fault == kCellOk) {
             const double lat = st.latitudes ? b.latitude[c] : NAN;
             const CellFault climateFault =
-                CellClimate(st.frame, values, lat, climate.input, &dayLengths);
+                CellClimate(st.frame, values, lat, climate.input, &scratch.dayLengths);
             // Nodata anywhere wins over an unknown class, so that nodata stays nodata.
             fault = climateFault;
         } else if (fault == kCellSoilClass) {
@@ -258,12 +240,8 @@ void ComputeCells(const MapState& st, Block& b, std::size_t from, std::size_t to
             if (climateFault == kCellNodata) fault = kCellNodata;
         }
         if (fault == kCellOk) {
-            const MapState::Names& n = st.names[soil];
-            PredictFromStart(state, st.starts[soil], st.settings,
-                             RunInputs{&st.plant, &st.parsedSoils[soil], &climate},
-                             RunNames{n.plant, n.soil, n.climate, st.manifest.kind, heading}, r);
-            out = CellBands(r, st.manifest.kind, st.manifest.start);
-            if (r.end != RunEnd::Complete) fault = kCellSoilStopped;
+            fault = PredictCell(st.runs[soil], st.plant, st.parsedSoils[soil], scratch);
+            out = CellBands(scratch.result, st.manifest.kind, st.manifest.start);
         }
         for (int band = 0; band < kBandCount; ++band) b.bands[band * cells + c] = out[band];
         b.fault[c] = fault;

@@ -13,8 +13,8 @@
     .Call(`_tavsuite_tav_batch`, plants, soils, climates, kind, jobs, table)
 }
 
-.tav_map_setup <- function(plantPath, soilPath, kind, start, items, width, height, geotransform, crsWkt, jobs) {
-    .Call(`_tavsuite_tav_map_setup`, plantPath, soilPath, kind, start, items, width, height, geotransform, crsWkt, jobs)
+.tav_map_setup <- function(plantPath, soilPath, kind, start, items, sources, width, height, geotransform, crsWkt, jobs) {
+    .Call(`_tavsuite_tav_map_setup`, plantPath, soilPath, kind, start, items, sources, width, height, geotransform, crsWkt, jobs)
 }
 
 .tav_map_start <- function(setup, values, row0, rows) {

@@ -31,6 +31,22 @@ tav_period_of_year <- function(kind, start, column) {
 
 tav_grid_text <- function(r) paste(terra::ncol(r), "x", terra::nrow(r), "cells")
 
+# The file a raster's values are, when they are its twelve bands as the file holds them: no
+# layer in memory, no window, no scale, offset or NA flag set in R. The package reads such a file
+# itself, on its threads; "" when terra must read the raster. (The option tavsuite.native_read =
+# FALSE has terra read every raster.)
+tav_native_source <- function(r) {
+    if (!isTRUE(getOption("tavsuite.native_read", TRUE))) return("")
+    s <- terra::sources(r)
+    if (length(s) != 1L || !nzchar(s) || any(terra::inMemory(r)) || any(terra::window(r)))
+        return("")
+    if (!identical(as.integer(terra::sources(r, bands = TRUE)$bands), 1:12)) return("")
+    so <- terra::scoff(r)
+    if (any(so[, 1] != 1) || any(so[, 2] != 0) || !all(is.nan(terra::NAflag(r)))) return("")
+    if (!file.exists(s)) return("")
+    normalizePath(s)
+}
+
 tav_check_items <- function(items) {
     if (!is.list(items) || !length(items) || is.null(names(items)) || any(!nzchar(names(items))))
         tav_raster_error("items must be a named list of SpatRasters (rain, evap, ...)",
@@ -94,9 +110,11 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     height <- terra::nrow(ref)
     gt <- c(e[["xmin"]], terra::xres(ref), 0, e[["ymax"]], 0, -terra::yres(ref))
     index <- match(names(items), tav_items) - 1L
+    sources <- vapply(items, tav_native_source, "", USE.NAMES = FALSE)
     setup <- tav_checked(.tav_map_setup(path.expand(plant), path.expand(soil), k,
-                                        as.integer(start), index, width, height, gt,
+                                        as.integer(start), index, sources, width, height, gt,
                                         terra::crs(ref), as.integer(min(jobs, 1024))))
+    native <- setup$native
 
     out <- terra::rast(ref, nlyrs = setup$bands)
     labels <- trimws(setup$labels)
@@ -128,12 +146,14 @@ tav_map <- function(items, plant, soil, kind, start = 1, jobs = 1) {
     rows <- getOption("tavsuite.block_cells", 262144L) %/% width
     if (rows >= 256) rows <- rows %/% 256 * 256
     rows <- as.integer(max(1L, min(height, rows)))
-    for (r in items) terra::readStart(r)
-    on.exit(for (r in items) terra::readStop(r), add = TRUE)
+    for (r in items[!native]) terra::readStart(r)
+    on.exit(for (r in items[!native]) terra::readStop(r), add = TRUE)
     terra::writeStart(out, filename = "")
+    # The rasters R reads; the threads read the others at the start of each block.
     read_block <- function(row, n) {
-        lapply(items, function(r) {
-            v <- terra::readValues(r, row = row, nrows = n, mat = FALSE)
+        lapply(seq_along(items), function(j) {
+            if (native[j]) return(NULL)
+            v <- terra::readValues(items[[j]], row = row, nrows = n, mat = FALSE)
             if (is.double(v)) v else as.double(v)
         })
     }

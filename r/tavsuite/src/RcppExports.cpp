@@ -56,8 +56,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // tav_map_setup
-SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int start, std::vector<int> items, int width, int height, std::vector<double> geotransform, std::string crsWkt, int jobs);
-RcppExport SEXP _tavsuite_tav_map_setup(SEXP plantPathSEXP, SEXP soilPathSEXP, SEXP kindSEXP, SEXP startSEXP, SEXP itemsSEXP, SEXP widthSEXP, SEXP heightSEXP, SEXP geotransformSEXP, SEXP crsWktSEXP, SEXP jobsSEXP) {
+SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int start, std::vector<int> items, std::vector<std::string> sources, int width, int height, std::vector<double> geotransform, std::string crsWkt, int jobs);
+RcppExport SEXP _tavsuite_tav_map_setup(SEXP plantPathSEXP, SEXP soilPathSEXP, SEXP kindSEXP, SEXP startSEXP, SEXP itemsSEXP, SEXP sourcesSEXP, SEXP widthSEXP, SEXP heightSEXP, SEXP geotransformSEXP, SEXP crsWktSEXP, SEXP jobsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -66,12 +66,13 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< int >::type kind(kindSEXP);
     Rcpp::traits::input_parameter< int >::type start(startSEXP);
     Rcpp::traits::input_parameter< std::vector<int> >::type items(itemsSEXP);
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type sources(sourcesSEXP);
     Rcpp::traits::input_parameter< int >::type width(widthSEXP);
     Rcpp::traits::input_parameter< int >::type height(heightSEXP);
     Rcpp::traits::input_parameter< std::vector<double> >::type geotransform(geotransformSEXP);
     Rcpp::traits::input_parameter< std::string >::type crsWkt(crsWktSEXP);
     Rcpp::traits::input_parameter< int >::type jobs(jobsSEXP);
-    rcpp_result_gen = Rcpp::wrap(tav_map_setup(plantPath, soilPath, kind, start, items, width, height, geotransform, crsWkt, jobs));
+    rcpp_result_gen = Rcpp::wrap(tav_map_setup(plantPath, soilPath, kind, start, items, sources, width, height, geotransform, crsWkt, jobs));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -126,7 +127,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_tavsuite_tav_read", (DL_FUNC) &_tavsuite_tav_read, 2},
     {"_tavsuite_tav_predict", (DL_FUNC) &_tavsuite_tav_predict, 7},
     {"_tavsuite_tav_batch", (DL_FUNC) &_tavsuite_tav_batch, 6},
-    {"_tavsuite_tav_map_setup", (DL_FUNC) &_tavsuite_tav_map_setup, 10},
+    {"_tavsuite_tav_map_setup", (DL_FUNC) &_tavsuite_tav_map_setup, 11},
     {"_tavsuite_tav_map_start", (DL_FUNC) &_tavsuite_tav_map_start, 4},
     {"_tavsuite_tav_map_finish", (DL_FUNC) &_tavsuite_tav_map_finish, 1},
     {"_tavsuite_tav_map_warnings", (DL_FUNC) &_tavsuite_tav_map_warnings, 1},

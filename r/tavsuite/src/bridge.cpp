@@ -3,6 +3,8 @@
 // frames: a failure comes back to R as a list describing it, and R signals the condition.
 #include <R_ext/Utils.h>
 #include <Rcpp.h>
+#include <cpl_error.h>
+#include <gdal.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +27,7 @@
 #include "tav/engine/soil.h"
 #include "tav/map/cell_bands.h"
 #include "tav/map/cell_climate.h"
+#include "tav/map/cell_run.h"
 #include "tav/map/grid.h"
 #include "tav/map/latitude.h"
 #include "tav/map/manifest.h"
@@ -131,6 +134,28 @@ class Waiter {
     std::condition_variable cv_;
     bool finished_ = false;
 };
+
+// GDAL's messages stay with this package while it calls GDAL: on R's thread R's own handler
+// (terra's) would be called from inside C++, and on the suite's threads from outside R.
+struct QuietGdal {
+    QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+    ~QuietGdal() { CPLPopErrorHandler(); }
+    QuietGdal(const QuietGdal&) = delete;
+    QuietGdal& operator=(const QuietGdal&) = delete;
+};
+
+// GDAL set up for the suite's reading, leaving what the R session set as it was: the error
+// handler terra installed and the block cache terra reads through.
+void InitGdalBesideR() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const GIntBig cache = GDALGetCacheMax64();
+        const CPLErrorHandler handler = CPLSetErrorHandler(CPLQuietErrorHandler);
+        tav::map::InitGdal();
+        CPLSetErrorHandler(handler);
+        GDALSetCacheMax64(cache);
+    });
+}
 
 }  // namespace
 
@@ -270,10 +295,21 @@ namespace {
 // One block of cells being predicted: its inputs, its bands and the threads' shared counters.
 struct MapBlock {
     std::size_t cells = 0;
-    std::vector<const double*> values;  // each item's 12 bands, in R's vectors (kept alive)
-    SEXP keep = R_NilValue;             // the R list that holds them, preserved while in use
-    std::vector<double> latitude;       // of each cell, without a daylength raster
-    std::vector<double> bands;          // band-major
+    tav::map::Window window;
+    // Each item's 12 bands: R's band-major, or cell by cell as read here; value p of cell c at
+    // values[k][c * cellStep[k] + p * periodStep[k]].
+    std::vector<const double*> values;
+    std::vector<std::size_t> cellStep, periodStep;
+    SEXP keep = R_NilValue;  // the R list that holds the bands R read, preserved while in use
+    // The bands of the items read here from their files, each by one thread before any cell.
+    std::vector<std::vector<double>> read;
+    std::vector<std::size_t> toRead;  // those items
+    std::atomic<std::size_t> nextRead{0};
+    std::mutex readLock;
+    std::condition_variable readDone;
+    std::size_t readsLeft = 0;     // guarded by readLock
+    std::vector<double> latitude;  // of each cell, without a daylength raster
+    std::vector<double> bands;     // band-major
     std::vector<uint8_t> fault;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> cancel{false};
@@ -291,11 +327,14 @@ struct MapSetup {
     tav::ParsedPlant plant;
     tav::ParsedSoil soil;
     tav::PredictionFiles files;
+    tav::map::CellRunStart run;  // what every cell's run shares
     tav::map::ClimateFrame frame;
     std::unique_ptr<tav::map::LatitudeFinder> latitudes;
     tav::map::GridInfo grid;
     int kind = 0, start = 1;
     std::vector<int> items;  // the item index of each raster given, in the order given
+    // Of each raster given, its file when it is read here, on the threads (nullptr: R reads it).
+    std::vector<std::unique_ptr<tav::map::InputRaster>> native;
     std::unique_ptr<tav::batch::ThreadPool> pool;  // the threads that predict the cells
     tav::map::MapWarnings warnings;                // of the blocks predicted so far
     std::unique_ptr<MapBlock> block;               // the block being predicted, if any
@@ -316,9 +355,10 @@ struct MapSetup {
 // what the blocks share.
 // [[Rcpp::export(.tav_map_setup)]]
 SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int start,
-                   std::vector<int> items, int width, int height, std::vector<double> geotransform,
-                   std::string crsWkt, int jobs) {
+                   std::vector<int> items, std::vector<std::string> sources, int width, int height,
+                   std::vector<double> geotransform, std::string crsWkt, int jobs) {
     return Guarded([&]() -> SEXP {
+        QuietGdal quiet;
         auto st = std::make_unique<MapSetup>();
         st->kind = kind;
         st->start = start;
@@ -332,7 +372,7 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
         st->grid.hasGeotransform = true;
         st->grid.crsWkt = crsWkt;
         if (!present[tav::map::kDaylength]) {
-            tav::map::InitGdal();
+            InitGdalBesideR();
             st->latitudes = std::make_unique<tav::map::LatitudeFinder>(st->grid, "the rasters");
         }
         st->pool = std::make_unique<tav::batch::ThreadPool>(std::max(1, jobs));
@@ -353,35 +393,51 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
         if (r.perennial)
             throw tav::FatalError(plantPath +
                                   ": a perennial plant (SUMDU 9999) has no growing seasons to map");
+        st->run = tav::map::PrepareCellRuns(f, st->plant, st->soil);
+        // A raster that is its file's twelve bands as they stand is read here, on the threads,
+        // as `tav map` reads it; any other (or a file that does not open so) is read by R.
+        LogicalVector native(items.size());
+        st->native.resize(items.size());
+        for (std::size_t k = 0; k < items.size() && k < sources.size(); ++k) {
+            if (sources[k].empty()) continue;
+            InitGdalBesideR();
+            try {
+                auto r = std::make_unique<tav::map::InputRaster>(sources[k], 12, "climate");
+                if (r->DriverName() == "GTiff" && !r->Unpacks() && r->Grid().width == width &&
+                    r->Grid().height == height) {
+                    st->native[k] = std::move(r);
+                    native[k] = true;
+                }
+            } catch (const tav::FatalError&) {
+            }
+        }
         CharacterVector labels(12);
         for (int p = 0; p < 12; ++p) labels[p] = st->frame.periodLabels[p];
         return List::create(_["ptr"] = XPtr<MapSetup>(st.release(), true), _["labels"] = labels,
-                            _["bands"] = tav::map::kBandCount);
+                            _["bands"] = tav::map::kBandCount, _["native"] = native);
     });
 }
 
 namespace {
 
 // Predicts the cells [from, to) of a block, each from a fresh engine, as `tav map` does.
-void ComputeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t to) {
+void ComputeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t to,
+                  tav::map::CellScratch& scratch) {
     const std::size_t cells = b.cells;
-    tav::map::CellValues cell;
-    cell.fill(NAN);
-    tav::ParsedClimate climate;
-    tav::PredictionResult r;  // its storage serves every cell of the thread
+    tav::map::CellValues& cell = scratch.values;
     for (std::size_t c = from; c < to; ++c) {
         for (std::size_t k = 0; k < st.items.size(); ++k) {
-            const double* v = b.values[k] + c;
-            for (int p = 0; p < 12; ++p) cell[st.items[k] * 12 + p] = v[p * cells];
+            const double* v = b.values[k] + c * b.cellStep[k];
+            const std::size_t step = b.periodStep[k];
+            for (int p = 0; p < 12; ++p) cell[st.items[k] * 12 + p] = v[p * step];
         }
         tav::map::CellBandValues out = tav::map::NodataBands();
         const double lat = st.latitudes ? b.latitude[c] : NAN;
-        tav::map::CellFault f = tav::map::CellClimate(st.frame, cell, lat, climate.input);
+        tav::map::CellFault f =
+            tav::map::CellClimate(st.frame, cell, lat, scratch.climate.input, &scratch.dayLengths);
         if (f == tav::map::kCellOk) {
-            tav::EngineState state;
-            tav::PredictParsed(state, st.files, st.plant, st.soil, climate, r);
-            out = tav::map::CellBands(r, st.kind, st.start);
-            if (r.end != tav::RunEnd::Complete) f = tav::map::kCellSoilStopped;
+            f = tav::map::PredictCell(st.run, st.plant, st.soil, scratch);
+            out = tav::map::CellBands(scratch.result, st.kind, st.start);
         }
         for (int band = 0; band < tav::map::kBandCount; ++band)
             b.bands[band * cells + c] = out[band] == tav::map::kNodata ? NA_REAL : out[band];
@@ -389,21 +445,51 @@ void ComputeCells(const MapSetup& st, MapBlock& b, std::size_t from, std::size_t
     }
 }
 
+void Fail(MapBlock& b, std::size_t from, const std::string& why) {
+    std::lock_guard<std::mutex> lock(b.failLock);
+    if (from < b.failAt) {
+        b.failAt = from;
+        b.failure = why;
+    }
+    b.next = b.cells;
+}
+
+// Reads the block's items that are read here, one raster a thread at a time, and waits until
+// every one is read. Every item is taken by some thread, read or not (after a failure or an
+// interrupt), so the wait always ends.
+void ReadItems(const MapSetup& st, MapBlock& b) {
+    for (;;) {
+        const std::size_t i = b.nextRead.fetch_add(1);
+        if (i >= b.toRead.size()) break;
+        const std::size_t k = b.toRead[i];
+        if (!b.cancel && b.next < b.cells) {
+            try {
+                QuietGdal quiet;
+                st.native[k]->ReadByCell(b.window, 1, 0, nullptr, nullptr, b.read[k]);
+                b.values[k] = b.read[k].data();
+            } catch (const std::exception& e) {
+                Fail(b, 0, e.what());
+            }
+        }
+        std::lock_guard<std::mutex> lock(b.readLock);
+        if (--b.readsLeft == 0) b.readDone.notify_all();
+    }
+    std::unique_lock<std::mutex> lock(b.readLock);
+    b.readDone.wait(lock, [&b] { return b.readsLeft == 0; });
+}
+
 void Work(const MapSetup& st, MapBlock& b) {
     constexpr std::size_t kChunk = 256;
+    ReadItems(st, b);
+    tav::map::CellScratch scratch;  // the result's storage and the state serve every cell
     for (;;) {
         if (b.cancel) return;
         const std::size_t from = b.next.fetch_add(kChunk);
         if (from >= b.cells) return;
         try {
-            ComputeCells(st, b, from, std::min(b.cells, from + kChunk));
+            ComputeCells(st, b, from, std::min(b.cells, from + kChunk), scratch);
         } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> lock(b.failLock);
-            if (from < b.failAt) {
-                b.failAt = from;
-                b.failure = e.what();
-            }
-            b.next = b.cells;
+            Fail(b, from, e.what());
             return;
         }
     }
@@ -420,16 +506,31 @@ SEXP tav_map_start(SEXP setup, List values, int row0, int rows) {
     return Guarded([&]() -> SEXP {
         MapSetup& st = const_cast<MapSetup&>(ParsedOf<MapSetup>(setup, "map"));
         if (st.block) throw tav::cli::UsageError("a block of the map is still being predicted");
+        if (row0 < 0 || rows < 1 || row0 > st.grid.height - rows)
+            throw tav::cli::UsageError("the block's rows are not rows of the map");
         auto b = std::make_unique<MapBlock>();
         b->cells = static_cast<std::size_t>(rows) * st.grid.width;
+        b->window = {0, row0, st.grid.width, rows};
         if (static_cast<std::size_t>(values.size()) != st.items.size())
             throw tav::cli::UsageError("the block has not the map's items");
+        b->read.resize(st.items.size());
         for (R_xlen_t k = 0; k < values.size(); ++k) {
+            if (st.native[k]) {
+                b->toRead.push_back(k);
+                b->values.push_back(nullptr);  // set once read
+                b->cellStep.push_back(12);
+                b->periodStep.push_back(1);
+                continue;
+            }
             SEXP v = values[k];
             if (TYPEOF(v) != REALSXP || static_cast<std::size_t>(XLENGTH(v)) != b->cells * 12)
                 throw tav::cli::UsageError("the block's values do not fit its cells");
             b->values.push_back(REAL(v));
+            b->cellStep.push_back(1);
+            b->periodStep.push_back(b->cells);
         }
+        b->readsLeft = b->toRead.size();
+        QuietGdal quiet;
         if (st.latitudes) st.latitudes->Find({0, row0, st.grid.width, rows}, b->latitude);
         b->bands.resize(b->cells * tav::map::kBandCount);
         b->fault.assign(b->cells, tav::map::kCellOk);

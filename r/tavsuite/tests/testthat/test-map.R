@@ -129,3 +129,52 @@ test_that("bad rasters and files are refused with conditions, before any cell", 
     })
     expect_error(tav_map(nocrs, plant, soil, kind = 2), "no CRS", class = "tav_file_error")
 })
+
+test_that("rasters that are their files are read on the threads, as `tav map` and terra read them", {
+    plant <- sample_file("PLANTS/GENERAL/MAIZE.PLT")
+    soil <- sample_file("SOILS/DEEPLOAM.SOL")
+    g <- terra::rast(nrows = 40, ncols = 9, xmin = -95, xmax = -86, ymin = 20, ymax = 60,
+                     crs = "EPSG:4326")
+    items <- random_items(g, 11, nodata = 12)
+    dir <- write_grid(items, 2)
+    t <- cli_map(dir, plant, soil)
+    from_files <- function() {
+        lapply(stats::setNames(nm = names(items)),
+               function(n) terra::rast(file.path(dir, paste0(n, ".tif"))))
+    }
+    files <- from_files()
+    # Which rasters the package reads itself: a file's twelve bands as they stand, nothing else.
+    expect_identical(tavsuite:::tav_native_source(files$rain),
+                     normalizePath(file.path(dir, "rain.tif")))
+    # (A SpatRaster's settings are shared by its copies: each case opens the file anew.)
+    flagged <- terra::rast(file.path(dir, "rain.tif"))
+    terra::NAflag(flagged) <- 0
+    scaled <- terra::rast(file.path(dir, "rain.tif"))
+    terra::scoff(scaled) <- cbind(rep(2, 12), rep(0, 12))
+    thirteen <- file.path(dir, "thirteen.tif")
+    terra::writeRaster(c(files$rain[[1]], files$rain), thirteen, datatype = "FLT8S")
+    for (r in list(flagged, scaled, terra::rast(thirteen)[[2:13]], files$rain * 1, items$rain))
+        expect_identical(tavsuite:::tav_native_source(r), "")
+    cache <- terra::gdalCache()
+    # Blocks of a few rows, so that many blocks are read on the threads; every N of threads.
+    old <- options(tavsuite.block_cells = 45)
+    on.exit(options(old), add = TRUE)
+    for (jobs in c(1, 3)) {
+        expect_same_map(suppressWarnings(tav_map(files, plant, soil, kind = 2, jobs = jobs)), t)
+    }
+    # Files read here beside rasters that R reads (one in memory, one with R's own NA flag),
+    # equal to terra reading every one.
+    # A file of thirteen bands, its first twelve given, is left to terra by the package.
+    mixed <- from_files()
+    mixed$tmax <- mixed$tmax + 0
+    terra::NAflag(mixed$rain) <- -1e30
+    evap13 <- file.path(dir, "evap13.tif")
+    terra::writeRaster(c(mixed$evap, mixed$evap[[1]]), evap13, datatype = "FLT8S", NAflag = -1e30)
+    mixed$evap <- terra::rast(evap13)[[1:12]]
+    m <- suppressWarnings(tav_map(mixed, plant, soil, kind = 2, jobs = 2))
+    expect_same_map(m, t)
+    options(tavsuite.native_read = FALSE)
+    expect_same_map(suppressWarnings(tav_map(from_files(), plant, soil, kind = 2, jobs = 2)), t)
+    # The R session's GDAL is left as it was (its block cache).
+    expect_identical(terra::gdalCache(), cache)
+})
