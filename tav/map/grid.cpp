@@ -23,6 +23,11 @@ void InitGdal() {
         // GDAL's default (a share of the machine's memory) would let the cache grow with the
         // grid. GDAL_CACHEMAX set by the user still decides.
         if (!CPLGetConfigOption("GDAL_CACHEMAX", nullptr)) GDALSetCacheMax64(kGdalCacheBytes);
+        // The map reads and writes its rasters on threads of its own (--jobs), so GDAL's own
+        // threads for decoding stay off, whatever GDAL_NUM_THREADS says: GDAL 3.6 decoding
+        // several datasets of one file that way at once crashes (the files' compression threads
+        // are given as NUM_THREADS where they are wanted).
+        CPLSetConfigOption("GDAL_NUM_THREADS", "1");
     });
 }
 

@@ -103,6 +103,28 @@ TEST(MapBlocks, ManyBlocksGiveTheSameFilesOnAnyNumberOfJobs) {
     }
 }
 
+// GDAL_NUM_THREADS in the environment (GDAL's own threads to decode and compress): the map
+// decides its threads itself and writes the same files. GDAL 3.6 decoding the map's work raster
+// that way from several threads at once crashed the map in most runs of this size.
+TEST(MapBlocks, GdalsOwnThreadsFromTheEnvironmentChangeNothing) {
+    Scratch s;
+    WriteClimateGrid(s, "g", VariedGrid(s, 700, 330));
+    const Result plain = s.Execute(
+        "tav-map", "", MapArgs("g/grid.json", "plain") + std::vector<std::string>{"--jobs", "8"});
+    ASSERT_EQ(plain.status, 0) << RunDiff(plain);
+    const std::vector<std::string> names = FilesIn(s, "plain");
+    for (const char* threads : {"8", "ALL_CPUS"}) {
+        const std::string dir = std::string("gdal") + threads;
+        const Result r = s.Execute(
+            "tav-map", "", MapArgs("g/grid.json", dir) + std::vector<std::string>{"--jobs", "8"},
+            {{"GDAL_NUM_THREADS", threads}});
+        ASSERT_EQ(r.status, 0) << threads << "\n" << RunDiff(r);
+        EXPECT_EQ(FilesIn(s, dir), names);
+        for (const std::string& n : names)
+            EXPECT_TRUE(s.Read("plain/" + n) == s.Read(dir + "/" + n)) << dir << "/" << n;
+    }
+}
+
 // A tile of an input that cannot be decoded, in the second block: the map fails with the
 // raster's name on any number of jobs, and leaves neither outputs nor work files.
 TEST(MapBlocks, ABlockThatCannotBeReadEndsTheMapWithoutOutputs) {

@@ -3,6 +3,7 @@
 // frames: a failure comes back to R as a list describing it, and R signals the condition.
 #include <R_ext/Utils.h>
 #include <Rcpp.h>
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal.h>
 
@@ -145,15 +146,18 @@ struct QuietGdal {
 };
 
 // GDAL set up for the suite's reading, leaving what the R session set as it was: the error
-// handler terra installed and the block cache terra reads through.
+// handler terra installed, the block cache terra reads through and GDAL's own threads.
 void InitGdalBesideR() {
     static std::once_flag once;
     std::call_once(once, [] {
         const GIntBig cache = GDALGetCacheMax64();
+        const char* threads = CPLGetConfigOption("GDAL_NUM_THREADS", nullptr);
+        const std::string threadsBefore = threads ? threads : "";
         const CPLErrorHandler handler = CPLSetErrorHandler(CPLQuietErrorHandler);
         tav::map::InitGdal();
         CPLSetErrorHandler(handler);
         GDALSetCacheMax64(cache);
+        CPLSetConfigOption("GDAL_NUM_THREADS", threads ? threadsBefore.c_str() : nullptr);
     });
 }
 
@@ -458,6 +462,22 @@ void Fail(MapBlock& b, std::size_t from, const std::string& why) {
 // every one is read. Every item is taken by some thread, read or not (after a failure or an
 // interrupt), so the wait always ends.
 void ReadItems(const MapSetup& st, MapBlock& b) {
+    // This thread reads a raster at a time, beside the others: GDAL's own threads for decoding
+    // stay off here (GDAL 3.6 crashes decoding that way from several threads at once).
+    struct OwnThreadsOnly {
+        std::string before;
+        bool had = false;
+        OwnThreadsOnly() {
+            if (const char* v = CPLGetThreadLocalConfigOption("GDAL_NUM_THREADS", nullptr)) {
+                before = v;
+                had = true;
+            }
+            CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", "1");
+        }
+        ~OwnThreadsOnly() {
+            CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", had ? before.c_str() : nullptr);
+        }
+    } ownThreadsOnly;
     for (;;) {
         const std::size_t i = b.nextRead.fetch_add(1);
         if (i >= b.toRead.size()) break;

@@ -156,12 +156,17 @@ test_that("rasters that are their files are read on the threads, as `tav map` an
     for (r in list(flagged, scaled, terra::rast(thirteen)[[2:13]], files$rain * 1, items$rain))
         expect_identical(tavsuite:::tav_native_source(r), "")
     cache <- terra::gdalCache()
-    # Blocks of a few rows, so that many blocks are read on the threads; every N of threads.
+    # Blocks of a few rows, so that many blocks are read on the threads; every N of threads, and
+    # GDAL's own threads asked for in the environment (left to the session, not to the threads).
     old <- options(tavsuite.block_cells = 45)
     on.exit(options(old), add = TRUE)
+    Sys.setenv(GDAL_NUM_THREADS = "ALL_CPUS")
+    on.exit(Sys.unsetenv("GDAL_NUM_THREADS"), add = TRUE)
     for (jobs in c(1, 3)) {
         expect_same_map(suppressWarnings(tav_map(files, plant, soil, kind = 2, jobs = jobs)), t)
     }
+    expect_identical(unname(terra::getGDALconfig("GDAL_NUM_THREADS")), "ALL_CPUS")
+    Sys.unsetenv("GDAL_NUM_THREADS")
     # Files read here beside rasters that R reads (one in memory, one with R's own NA flag),
     # equal to terra reading every one.
     # A file of thirteen bands, its first twelve given, is left to terra by the package.
