@@ -540,20 +540,7 @@ BatchResult PredictRunList(const std::string& path, const std::string& plantDir,
 
 // --- Grid --------------------------------------------------------------------------------------
 
-namespace {
-
-// A climate every plant and soil can be run against, to find their faults (and a perennial
-// plant) before the cells.
-tav::ClimateInput CheckClimate(const tav::map::ClimateFrame& frame) {
-    tav::ClimateInput c;
-    c.siteName = "  check";
-    c.periodLabels = frame.periodLabels;
-    for (auto& item : c.items) item.fill(0);
-    c.items[tav::map::kDaylength] = frame.dayLengths[60];
-    return c;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in, GridOutput& out,
                  int jobs, const InterruptCheck& interrupted) {
@@ -585,7 +572,6 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
     // fault (and a perennial plant) is found before the cells.
     m::SoilTable table;
     table.byClass = soils.byClass;
-    std::vector<tav::PredictionFiles> files;
     std::vector<m::CellRunStart> runs;  // what every cell of a soil shares
     for (const Soil* soil : soils.soils) {
         table.soils.push_back({soil->path, soil->name});
@@ -596,16 +582,10 @@ void PredictGrid(const Plant& plant, const GridSoils& soils, const GridInput& in
         f.soilName = soil->name;
         f.climateName = "GRID" + std::string(info.extension);
         f.climateKind = in.kind;
-        tav::ParsedClimate check{CheckClimate(frame), nullptr};
-        tav::EngineState state;
-        tav::PredictionResult r;
-        Guarded([&] { DriveOne(state, f, plant.data->parsed, soil->data->parsed, check, r); });
-        if (r.perennial)
-            throw BadValue(plant.path +
-                           ": a perennial plant (SUMDU 9999) has no growing seasons to map");
-        Guarded(
-            [&] { runs.push_back(m::PrepareCellRuns(f, plant.data->parsed, soil->data->parsed)); });
-        files.push_back(std::move(f));
+        Guarded([&] {
+            runs.push_back(m::PrepareCellRuns(f, plant.data->parsed, soil->data->parsed, frame));
+        });
+        if (runs.back().perennial) throw BadValue(m::PerennialPlantMessage(plant.path));
     }
 
     const std::size_t cells = static_cast<std::size_t>(in.height * in.width);

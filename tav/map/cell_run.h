@@ -11,6 +11,10 @@
 
 namespace tav::map {
 
+// A climate every plant and soil can be run against, to find faults in those files (and a
+// perennial plant) before the cells: the frame's period labels, zeros, the equator's day lengths.
+ClimateInput CheckClimate(const ClimateFrame& frame);
+
 // The part of a map's runs that one plant and soil decide (from a fresh engine), and the names
 // the results give the files.
 struct CellRunStart {
@@ -18,11 +22,17 @@ struct CellRunStart {
     RunStart start;
     std::string plant, soil, climate;
     int kind = 0;
+    bool perennial = false;  // the plant has no growing seasons to map: nothing else is made
 };
 
-// Raises the plant's or soil's failure as a point prediction would.
+// Runs the plant and soil against CheckClimate(frame) first, which raises a fault of either file
+// as a point prediction would; a perennial plant comes back with `perennial` set (the caller
+// refuses it, with PerennialPlantMessage).
 CellRunStart PrepareCellRuns(const PredictionFiles& files, const ParsedPlant& plant,
-                             const ParsedSoil& soil);
+                             const ParsedSoil& soil, const ClimateFrame& frame);
+
+// "PATH: a perennial plant (SUMDU 9999) has no growing seasons to map"
+std::string PerennialPlantMessage(const std::string& plantPath);
 
 // A thread's buffers for its cells, kept from cell to cell: CellClimate fills `climate`,
 // PredictCell leaves the run's result in `result`.

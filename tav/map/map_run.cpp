@@ -94,17 +94,6 @@ struct Block {
     std::vector<int> soilIndex;
 };
 
-// A climate that every plant and soil file can be run against, to find faults in those files
-// (and a perennial plant) before the map starts.
-ClimateInput CheckClimate(const ClimateFrame& frame) {
-    ClimateInput c;
-    c.siteName = "  check";
-    c.periodLabels = frame.periodLabels;
-    for (auto& item : c.items) item.fill(0);
-    c.items[kDaylength] = frame.dayLengths[60];
-    return c;
-}
-
 void OpenInputs(MapState& st, const MapOptions& o) {
     st.manifest = ReadManifest(o.grid);
     if (o.years.Any()) {
@@ -155,7 +144,6 @@ void OpenInputs(MapState& st, const MapOptions& o) {
 
 void CheckFiles(MapState& st, const MapOptions& o) {
     const ClimateKindInfo& kind = *ClimateKindInfoOf(st.manifest.kind);
-    ParsedClimate check{CheckClimate(st.frame), nullptr};
     st.plant = ParsePlantFile(o.plant);
     for (const SoilChoice& soil : st.soils.soils) {
         PredictionFiles f;
@@ -167,13 +155,8 @@ void CheckFiles(MapState& st, const MapOptions& o) {
         f.climateName = "GRID" + std::string(kind.extension);
         f.climateKind = st.manifest.kind;
         st.parsedSoils.push_back(ParseSoilFile(soil.path));
-        EngineState state;
-        PredictionResult r;
-        PredictParsed(state, f, st.plant, st.parsedSoils.back(), check, r);
-        if (r.perennial)
-            throw FatalError(o.plant +
-                             ": a perennial plant (SUMDU 9999) has no growing seasons to map");
-        st.runs.push_back(PrepareCellRuns(f, st.plant, st.parsedSoils.back()));
+        st.runs.push_back(PrepareCellRuns(f, st.plant, st.parsedSoils.back(), st.frame));
+        if (st.runs.back().perennial) throw FatalError(PerennialPlantMessage(o.plant));
         st.files.push_back(f);
     }
 }

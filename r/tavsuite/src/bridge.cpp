@@ -384,20 +384,10 @@ SEXP tav_map_setup(std::string plantPath, std::string soilPath, int kind, int st
         st->soil = tav::ParseSoilFile(soilPath);
         tav::PredictionFiles& f = st->files;
         f = tav::cli::FilesOfRun(plantPath, soilPath, "GRID", kind);
-        // A climate every plant and soil can be run against finds faults in those files (and a
-        // perennial plant) before the map starts.
-        tav::ParsedClimate check;
-        check.input.siteName = "  check";
-        check.input.periodLabels = st->frame.periodLabels;
-        for (auto& item : check.input.items) item.fill(0);
-        check.input.items[tav::map::kDaylength] = st->frame.dayLengths[60];
-        tav::EngineState state;
-        tav::PredictionResult r;
-        tav::PredictParsed(state, f, st->plant, st->soil, check, r);
-        if (r.perennial)
-            throw tav::FatalError(plantPath +
-                                  ": a perennial plant (SUMDU 9999) has no growing seasons to map");
-        st->run = tav::map::PrepareCellRuns(f, st->plant, st->soil);
+        // The plant and soil run against a climate every file can be run against first: their
+        // faults (and a perennial plant) show before the map starts.
+        st->run = tav::map::PrepareCellRuns(f, st->plant, st->soil, st->frame);
+        if (st->run.perennial) throw tav::FatalError(tav::map::PerennialPlantMessage(plantPath));
         // A raster that is its file's twelve bands as they stand is read here, on the threads,
         // as `tav map` reads it; any other (or a file that does not open so) is read by R.
         LogicalVector native(items.size());
