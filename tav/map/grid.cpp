@@ -24,10 +24,12 @@ void InitGdal() {
         // grid. GDAL_CACHEMAX set by the user still decides.
         if (!CPLGetConfigOption("GDAL_CACHEMAX", nullptr)) GDALSetCacheMax64(kGdalCacheBytes);
         // The map reads and writes its rasters on threads of its own (--jobs), so GDAL's own
-        // threads for decoding stay off, whatever GDAL_NUM_THREADS says: GDAL 3.6 decoding
+        // threads for decoding stay off when GDAL_NUM_THREADS asks for them: GDAL 3.6 decoding
         // several datasets of one file that way at once crashes (the files' compression threads
-        // are given as NUM_THREADS where they are wanted).
-        CPLSetConfigOption("GDAL_NUM_THREADS", "1");
+        // are given as NUM_THREADS where they are wanted). Left unset, it stays unset: set to 1
+        // it also held back GDAL's COG (maps about 4% slower).
+        if (CPLGetConfigOption("GDAL_NUM_THREADS", nullptr))
+            CPLSetConfigOption("GDAL_NUM_THREADS", "1");
     });
 }
 
